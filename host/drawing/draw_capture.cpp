@@ -176,6 +176,17 @@ int32_t DrawObjectsIntoCapture(DrawingCapture handle, int32_t, const ObjectRef* 
   return kResultOk;
 }
 
+// The object made, its bounds brought up to date; when a step of making it
+// failed it is disposed and nothing is answered.
+ObjectRef ObjectIfMade(HostProcs& procs, ObjectRef object, bool made) {
+  if (!made) {
+    procs.DisposeObject(object);
+    return kNoObject;
+  }
+  procs.RecalcObjectBounds(object, 0);
+  return object;
+}
+
 // A captured shape as an object: a polygon (a closed one without its
 // repeated first point) or a curve of whole cubic segments.
 ObjectRef ObjectOfShape(const PictureShapeData& shape, const Drawing::CapturedPaint& paint) {
@@ -204,12 +215,7 @@ ObjectRef ObjectOfShape(const PictureShapeData& shape, const Drawing::CapturedPa
     made = procs.SetObjectStrokeData(object, kStrokePlain, &stroke, sizeof stroke) == kResultOk;
     if (made && paint.dash.count > 0) made = procs.SetObjectDash(object, &paint.dash) == kResultOk;
   }
-  if (!made) {
-    procs.DisposeObject(object);
-    return kNoObject;
-  }
-  procs.RecalcObjectBounds(object, 0);
-  return object;
+  return ObjectIfMade(procs, object, made);
 }
 
 // A captured text run as a text object of one style, standing where the run
@@ -249,12 +255,7 @@ ObjectRef ObjectOfText(const Drawing::CapturedText& text) {
     procs.UnrefInk(style.ink);
     globals.inTextUpdate = 0, globals.objectBuildFlag = 0, globals.textEditMode = 0;
   }
-  if (!made) {
-    procs.DisposeObject(object);
-    return kNoObject;
-  }
-  procs.RecalcObjectBounds(object, 0);
-  return object;
+  return ObjectIfMade(procs, object, made);
 }
 
 // A captured image as a paint object of its pixels in its box.
@@ -306,7 +307,8 @@ MemBlock ObjectsFromDrawing(DrawingCapture handle, int32_t) {
   const auto keep = [&objects](ObjectRef object) {
     if (object != kNoObject) objects.push_back(object);
   };
-  const auto textsUpTo = [&](size_t shapes) {
+  // The texts and images drawn before shape number `shapes`.
+  const auto othersUpTo = [&](size_t shapes) {
     const auto& texts = capture->texts;
     const auto& images = capture->images;
     for (;;) {
@@ -322,11 +324,10 @@ MemBlock ObjectsFromDrawing(DrawingCapture handle, int32_t) {
     }
   };
   for (size_t i = 0; i < shapes->size(); ++i) {
-    textsUpTo(i);
-    const ObjectRef object = ObjectOfShape((*shapes)[i], capture->paints[i]);
-    if (object != kNoObject) objects.push_back(object);
+    othersUpTo(i);
+    keep(ObjectOfShape((*shapes)[i], capture->paints[i]));
   }
-  textsUpTo(SIZE_MAX);
+  othersUpTo(SIZE_MAX);
   const size_t bytes = offsetof(DrawnObjectList, objects) + sizeof(ObjectRef) * std::max<size_t>(objects.size(), 1);
   auto* list = objects.empty() ? nullptr : static_cast<DrawnObjectList*>(procs.AllocMemBlock(uint32_t(bytes), 0));
   if (list == nullptr) {
