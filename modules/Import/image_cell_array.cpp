@@ -292,17 +292,27 @@ void CImageCellArray::WriteBand(const uint8_t* data, size_t size, uint32_t bandR
 
   ImageDocSuite* docs = Suites().imageDoc;
   ChannelSuite* channels = Suites().channel;
-  const Rect32 rect{topRow, 0, topRow + int32_t(bandRows), int32_t(bandColumns)};
-  for (int16_t i = 0; i < channelCount; ++i) {
-    Channel* channel = nullptr;
-    if (docs->GetImageChannel(image, i, &channel) != 0) ThrowHostFailure();
-    int32_t status = 0;
-    if (mode == kCellBitmap) {
-      status = channels->WriteBitmapRect(channel, &rect, pixels, int32_t(rowStep), 0);
-    } else {
-      status = channels->WriteChannelRect(channel, &rect, pixels + i, int32_t(rowStep), int32_t(pixelBytes));
+  Channel* planes[4] = {};
+  for (int16_t i = 0; i < channelCount; ++i)
+    if (docs->GetImageChannel(image, i, &planes[i]) != 0) ThrowHostFailure();
+  // Interleaved cells go to their channels a band of tile rows at a time, so
+  // a band is read from memory once and stays in the cache for the other
+  // channels instead of the whole array being read once per channel.
+  const int32_t bottom = topRow + int32_t(bandRows);
+  for (int32_t top = topRow; top < bottom;) {
+    const int32_t next = channelCount == 1 ? bottom : std::min(bottom, (top / kTileSize + 1) * kTileSize);
+    const Rect32 rect{top, 0, next, int32_t(bandColumns)};
+    const uint8_t* band = pixels + int64_t(top - topRow) * rowStep;
+    for (int16_t i = 0; i < channelCount; ++i) {
+      int32_t status = 0;
+      if (mode == kCellBitmap) {
+        status = channels->WriteBitmapRect(planes[i], &rect, band, int32_t(rowStep), 0);
+      } else {
+        status = channels->WriteChannelRect(planes[i], &rect, band + i, int32_t(rowStep), int32_t(pixelBytes));
+      }
+      if (status != 0) ThrowHostFailure();
     }
-    if (status != 0) ThrowHostFailure();
+    top = next;
   }
 }
 
