@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
   std::printf("both give the source pixels\n");
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
-  lm::bench::PrintRatio(times, "ImportCellArray", "LibtiffReadRGBAImage", "4000 x 3000 RGB cells, libtiff", 1.5);
+  lm::bench::PrintRatio(times, "ImportCellArray", "LibtiffReadRGBAImage", "4000 x 3000 RGB cells, libtiff", 1.0);
   Suites().ReleaseSuites(kAllSuites);
   ModuleHostProcs = nullptr;
   ModuleHostGlobals = nullptr;
