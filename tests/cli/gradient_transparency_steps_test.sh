@@ -3,14 +3,16 @@
 # (x 100..300, y 100..200), every module loaded:
 # - laying a transparency where there was none is one transparency step
 #   (ObFl 26317, read with json), which replayed on a fresh copy gives the
-#   same document (Python) and render (ImageMagick compare, no pixel apart);
+#   same document (Python) and render (ImageMagick compare, no pixel apart),
+#   and is refused with nothing selected;
 # - a stop added with the level pop-up in a transparency session is one
 #   transparency step of three stops, replayed the same way;
 # - with the rectangle holding both a colour gradient and a transparency,
 #   an end handle dragged in a transparency session replays onto the
 #   transparency, and the same drag in a Vector Gradient session onto the
 #   colour gradient: each replay gives the document recorded, and each
-#   differs from the other and from the one before.
+#   differs from the other and from the one before; a target step out of
+#   range is refused.
 # usage: gradient_transparency_steps_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
@@ -59,6 +61,11 @@ check lay-step 0 '^ObFl 26317 2$' -- joined steps "$work/lay-steps.json"
 replayed lay "$work/in.json" "$work/lay-out.json"
 check render-in 0 '^$' -- run render "$work/in.json" "$work/in.png"
 check lay-changed 1 '^[1-9]' -- /usr/bin/compare -metric AE "$work/in.png" "$work/lay-replayed.png" null:
+
+# Replayed with nothing selected there is no object to give it to: refused.
+printf '[{"replay": "%s"}]\n' "$work/lay-steps.json" >"$work/lay-none.json"
+check lay-none-refused 1 'action 26317\) was refused' -- run play "$work/in.json" "$work/lay-none.json" \
+  "$work/lay-none-out.json"
 
 # A stop added half way with the level pop-up let go at 0.3.
 record stop "$work/lay-out.json" '{"tool": "OBDc"}, {"context": [200, 150]}, {"dialog": [5603, 0.3]}'
