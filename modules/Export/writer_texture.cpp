@@ -150,12 +150,14 @@ void ClearTextureTiles() {
 void ForgetTexturePattern() { PatternInk() = kNoInk; }
 
 int32_t WriteTextureFill(int32_t verb) {
-  const int16_t tool = Host().FindToolByCode(FourCC("TXUR"));
-  if (tool == -1) return 0;
   const InkSource source = InkOfVerb(verb);
-  // One drawing per texture ink and export, however many objects use it.
+  // One drawing per texture ink and export, however many objects use it;
+  // the texture tool is looked for only when a tile is to be drawn (a tile
+  // kept from this export means it was there).
   auto found = Tiles().find(source.ink);
   if (found == Tiles().end()) {
+    const int16_t tool = Host().FindToolByCode(FourCC("TXUR"));
+    if (tool == -1) return 0;
     found = Tiles().emplace(source.ink, RenderTile(tool, source.ink)).first;
     // Said once per ink: the fill of last resort stands in for it.
     if (found->second.rgb.empty()) EXPORT_REPORT("the texture's tile could not be drawn");

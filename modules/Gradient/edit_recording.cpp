@@ -1,8 +1,11 @@
 #include "edit_recording.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "edit_session.h"
 #include "fill_descriptor.h"
@@ -20,6 +23,8 @@ namespace lm::gradient {
 namespace {
 
 constexpr double kAngleStepDegreesPerRadian = 57.29577951308;
+// More property steps than one session writes (seven at most).
+constexpr int32_t kMostEditSteps = 16;
 
 struct Reference {
   GradientRecord gradient{};
@@ -34,11 +39,87 @@ Reference& Last() {
 int32_t WholePercent(Fixed value) { return value >> 16; }
 
 template <typename T>
-void WriteStep(uint32_t actionId, T value) {
+void WriteStep(uint32_t owner, uint32_t actionId, T value) {
   uint8_t bytes[sizeof value];
   std::memcpy(bytes, &value, sizeof value);
-  if (Services().action->RecordActionData(kEditStepOwner, actionId, bytes, sizeof bytes, 0) != 0)
-    ReportStepNotRecorded(kEditStepOwner, actionId);
+  if (Services().action->RecordActionData(owner, actionId, bytes, sizeof bytes, 0) != 0)
+    ReportStepNotRecorded(owner, actionId);
+}
+
+struct EditStep {
+  uint32_t id;
+  int32_t value;
+};
+
+// The property steps from the copy `l` to `r` (the object's box gives a
+// radial gradient's angle).
+std::vector<EditStep> StepsBetween(const GradientRecord& l, const GradientRecord& r, ObjectRef object) {
+  std::vector<EditStep> steps;
+  if (r.kind != l.kind) steps.push_back({kStepKind, StoredKind(r.kind)});
+  // Levels belong to a transparency: a colour gradient has none to record.
+  if (r.hasColors == 0) {
+    if (r.startLevel != l.startLevel && !(l.startLevel == kGradientLevelUnset && r.startLevel == 0))
+      steps.push_back({kStepStartLevel, WholePercent(r.startLevel)});
+    if (r.endLevel != l.endLevel && !(l.endLevel == kGradientLevelUnset && r.endLevel == DoubleToFixed(100.0)))
+      steps.push_back({kStepEndLevel, WholePercent(r.endLevel)});
+  }
+  if (r.startPoint.h != l.startPoint.h) steps.push_back({kStepStartX, WholePercent(r.startPoint.h)});
+  if (r.startPoint.v != l.startPoint.v) steps.push_back({kStepStartY, WholePercent(r.startPoint.v)});
+  if (r.kind == kGradientRadial) {
+    if (r.endPoint.h != l.endPoint.h || r.endPoint.v != l.endPoint.v)
+      steps.push_back({kStepRadialAngle, RadialAngle(r, object)});
+  } else {
+    if (r.endPoint.h != l.endPoint.h) steps.push_back({kStepExtentX, WholePercent(r.endPoint.h - r.startPoint.h)});
+    if (r.endPoint.v != l.endPoint.v) steps.push_back({kStepExtentY, WholePercent(r.endPoint.v - r.startPoint.v)});
+  }
+  return steps;
+}
+
+void WriteSteps(const std::vector<EditStep>& steps) {
+  for (const EditStep& step : steps) {
+    if (step.id == kStepKind)
+      WriteStep(kEditStepOwner, step.id, int16_t(step.value));
+    else
+      WriteStep(kEditStepOwner, step.id, step.value);
+  }
+}
+
+// An intermediate stop's place along the gradient, whichever way the
+// record's kind stores it.
+float StopPlace(const GradientRecord& g, int32_t i) {
+  const bool mirrored = g.kind == kGradientRectangular || g.kind == kGradientElliptical;
+  return mirrored ? 1.0f - g.positions[i] : g.positions[i];
+}
+
+// True when a stop was added, moved, removed or given another level or
+// colour; a change of kind alone moves none.
+bool StopsDiffer(const GradientRecord& l, const GradientRecord& r) {
+  if (l.midCount != r.midCount) return true;
+  const int32_t mid = std::clamp(r.midCount, 0, kGradientRecordMaxMid);
+  for (int32_t i = 0; i < mid; ++i) {
+    if (StopPlace(l, i) != StopPlace(r, i) || l.levels[i] != r.levels[i]) return true;
+  }
+  if (r.hasColors == 0) return false;
+  const int32_t colours = std::min(mid + 2, kGradientRecordMaxColors);
+  return std::memcmp(l.colors, r.colors, sizeof r.colors[0] * size_t(colours)) != 0;
+}
+
+// The edit target still to be used by the next replayed steps.
+struct PendingTarget {
+  int32_t target = kEditTargetColour;
+  int32_t remaining = 0;
+};
+
+PendingTarget& Pending() {
+  static PendingTarget pending;
+  return pending;
+}
+
+std::optional<int32_t> TakeEditTarget() {
+  PendingTarget& pending = Pending();
+  if (pending.remaining <= 0) return std::nullopt;
+  --pending.remaining;
+  return pending.target;
 }
 
 template <typename T>
@@ -49,8 +130,10 @@ bool ReadValue(const void* data, uint32_t size, T& value) {
 }
 
 // The record replayed: the one selected object's colour gradient or its
-// transparency. A level step is a transparency's; any other step goes to the
-// colour gradient when the object has one, else to its transparency.
+// transparency, as an edit-target step named it. Without one (steps
+// recorded before such steps were written) a level step is a
+// transparency's and any other step goes to the colour gradient when the
+// object has one, else to its transparency.
 struct Target {
   ObjectRef object = -1;
   GradientRecord gradient{};
@@ -68,7 +151,18 @@ std::optional<Target> SelectedGradient(uint32_t actionId) {
   Target t;
   t.object = selection.GetSelectedObject(1);
   const bool level = actionId == kStepStartLevel || actionId == kStepEndLevel;
-  std::optional<GradientRecord> read = level ? std::nullopt : ColourGradientOf(t.object);
+  std::optional<GradientRecord> read;
+  if (const std::optional<int32_t> target = TakeEditTarget()) {
+    // A colour gradient has no levels to set.
+    if (*target == kEditTargetTransparency)
+      read = TransparencyOf(t.object);
+    else if (!level)
+      read = ColourGradientOf(t.object);
+    if (!read) return std::nullopt;
+    t.gradient = *read;
+    return t;
+  }
+  read = level ? std::nullopt : ColourGradientOf(t.object);
   if (!read) read = TransparencyOf(t.object);
   if (!read) return std::nullopt;
   t.gradient = *read;
@@ -185,54 +279,70 @@ int32_t RadialAngle(const GradientRecord& record, ObjectRef object) {
 
 void RecordGradientEdits(const GradientRecord& r) {
   Reference& last = Last();
+  ActionService* actions = Services().action;
+  if (actions != nullptr && actions->IsRecording() != 0) WriteSteps(StepsBetween(last.gradient, r, last.object));
+  last.object = -1;
+}
+
+namespace {
+
+// The whole gradient the session edited as one step: a colour gradient as
+// the fill step of the ink it lies in (the fill's, else the pen's), a
+// transparency as the transparency step.
+void RecordWholeGradient(ObjectRef object, bool transparency) {
+  InkRef ink = 0;
+  int32_t target = kInkTargetFill;
+  if (transparency) {
+    ink = TransparencyInk(object);
+  } else {
+    const InkRef fill = Host().GetObjectFillInk(object);
+    const bool onFill = fill != 0 && Host().GetInkType(fill) == kGradientToolCode;
+    ink = onFill ? fill : Host().GetObjectPenInk(object);
+    target = onFill ? kInkTargetFill : kInkTargetPen;
+  }
+  const uint32_t step = transparency ? kTransparencyStep : kGradientFillStep;
+  const std::optional<GradientInk> whole = ink != 0 ? GradientOfInk(ink) : std::nullopt;
+  if (!whole) return ReportStepNotRecorded(kGradientToolCode, step);
+  char name[64]{};
+  if (!transparency) Host().GetInkName(ink, name, sizeof name);
+  RecordGradientStep(step, *whole, name, target);
+}
+
+}  // namespace
+
+void RecordSessionEdits(ObjectRef object, const GradientRecord& r, bool transparency) {
+  Reference& last = Last();
   const GradientRecord& l = last.gradient;
   ActionService* actions = Services().action;
   if (actions == nullptr || actions->IsRecording() == 0) {
     last.object = -1;
     return;
   }
-  if (r.kind != l.kind) WriteStep(kStepKind, StoredKind(r.kind));
-  // Levels belong to a transparency: a colour gradient has none to record.
-  if (r.hasColors == 0) {
-    if (r.startLevel != l.startLevel && !(l.startLevel == kGradientLevelUnset && r.startLevel == 0))
-      WriteStep(kStepStartLevel, WholePercent(r.startLevel));
-    if (r.endLevel != l.endLevel && !(l.endLevel == kGradientLevelUnset && r.endLevel == DoubleToFixed(100.0)))
-      WriteStep(kStepEndLevel, WholePercent(r.endLevel));
-  }
-  if (r.startPoint.h != l.startPoint.h) WriteStep(kStepStartX, WholePercent(r.startPoint.h));
-  if (r.startPoint.v != l.startPoint.v) WriteStep(kStepStartY, WholePercent(r.startPoint.v));
-  if (r.kind == kGradientRadial) {
-    if (r.endPoint.h != l.endPoint.h || r.endPoint.v != l.endPoint.v)
-      WriteStep(kStepRadialAngle, RadialAngle(r, last.object));
-  } else {
-    if (r.endPoint.h != l.endPoint.h) WriteStep(kStepExtentX, WholePercent(r.endPoint.h - r.startPoint.h));
-    if (r.endPoint.v != l.endPoint.v) WriteStep(kStepExtentY, WholePercent(r.endPoint.v - r.startPoint.v));
+  // A transparency laid where there was none has no property to set on
+  // replay: the whole of it is the step.
+  if (StopsDiffer(l, r) || (transparency && l.kind == 0)) {
+    RecordWholeGradient(object, transparency);
+  } else if (const std::vector<EditStep> steps = StepsBetween(l, r, last.object); !steps.empty()) {
+    const std::array<int32_t, 2> routed{transparency ? kEditTargetTransparency : kEditTargetColour,
+                                        int32_t(steps.size())};
+    WriteStep(kGradientToolCode, kEditTargetStep, routed);
+    WriteSteps(steps);
   }
   last.object = -1;
 }
 
-void RecordColourGradientEdits(ObjectRef object, const GradientRecord& r) {
-  Reference& last = Last();
-  const GradientRecord& l = last.gradient;
-  const bool stopsChanged = r.midCount != l.midCount || std::memcmp(r.colors, l.colors, sizeof r.colors) != 0 ||
-                            std::memcmp(r.positions, l.positions, sizeof r.positions) != 0;
-  ActionService* actions = Services().action;
-  if (!stopsChanged || actions == nullptr || actions->IsRecording() == 0) return RecordGradientEdits(r);
-  // The ink the session edited: the fill's gradient, else the pen's.
-  const InkRef fill = Host().GetObjectFillInk(object);
-  const bool onFill = fill != 0 && Host().GetInkType(fill) == kGradientToolCode;
-  const InkRef ink = onFill ? fill : Host().GetObjectPenInk(object);
-  if (const std::optional<GradientInk> whole = GradientOfInk(ink)) {
-    char name[64]{};
-    Host().GetInkName(ink, name, sizeof name);
-    RecordGradientStep(kGradientFillStep, *whole, name, onFill ? kInkTargetFill : kInkTargetPen);
-  } else {
-    ReportStepNotRecorded(kGradientToolCode, kGradientFillStep);
-  }
-  last.object = -1;
-}
+void ForgetEditTarget() { Pending() = {}; }
 
 int32_t PerformEditStep(uint32_t actionId, const void* data, uint32_t size) {
+  if (actionId == kEditTargetStep) {
+    std::array<int32_t, 2> routed{};
+    ForgetEditTarget();
+    if (!ReadValue(data, size, routed) || (routed[0] != kEditTargetColour && routed[0] != kEditTargetTransparency) ||
+        routed[1] < 1 || routed[1] > kMostEditSteps)
+      return kResultRefused;
+    Pending() = {routed[0], routed[1]};
+    return 0;
+  }
   std::optional<Target> t = SelectedGradient(actionId);
   if (!t || !ApplyStep(*t, actionId, data, size)) return kResultRefused;
   return ApplyRecordToObject(t->object, &t->gradient) == 0 ? 0 : kResultRefused;

@@ -23,6 +23,14 @@ inline constexpr uint32_t kStepExtentX = 24424;
 inline constexpr uint32_t kStepExtentY = 24425;
 inline constexpr uint32_t kStepRadialAngle = 24426;
 
+// A step of our own, written before the property steps of one session:
+// the next `count` steps (1 to 16) are replayed onto the colour gradient
+// (target 0) or the transparency (target 1), which an object having both
+// could not tell from the steps themselves. Data: two 32-bit values.
+inline constexpr uint32_t kEditTargetStep = 26318;
+inline constexpr int32_t kEditTargetColour = 0;
+inline constexpr int32_t kEditTargetTransparency = 1;
+
 // Tells the host that a step meant for the recording could not be made, so
 // the recording is marked incomplete and the user told once.
 void ReportStepNotRecorded(uint32_t ownerCode, uint32_t actionId);
@@ -35,10 +43,14 @@ ObjectRef LastEditedObject();
 // reference copy, then forgets the copy's object. Nothing is written while
 // the host does not record.
 void RecordGradientEdits(const GradientRecord& record);
-// The same for a colour gradient session on `object`: when its stops were
-// changed (added, moved, removed or re-coloured), which no property step
-// says, the object's whole gradient is one fill step instead.
-void RecordColourGradientEdits(ObjectRef object, const GradientRecord& record);
+
+// The end of a session on `object`, whose gradient (colour, or with
+// `transparency` its transparency) is now `record`: stops changed (added,
+// moved, removed or re-coloured), which no property step says, or a
+// transparency laid where there was none, become one step holding the
+// whole gradient; otherwise the property steps are written behind an
+// edit-target step naming the gradient they belong to.
+void RecordSessionEdits(ObjectRef object, const GradientRecord& record, bool transparency);
 
 // Whole degrees, 0 to 360, of a radial gradient's end seen from its start
 // in the object's box (0 up, 90 right, 180 down).
@@ -49,9 +61,14 @@ int32_t RadialAngle(const GradientRecord& record, ObjectRef object);
 int16_t StoredKind(int32_t kind);
 int32_t KindOfStored(int16_t stored);
 
-// Plays one step back onto the one selected object's colour gradient (a
-// level step, or an object without one: onto its transparency): 0 when done, -1 (the object left as it was) for an
-// unknown step, data of the wrong size, a value out of range or no single gradient object.
+// Plays one step back onto the one selected object's gradient: the one an
+// edit-target step named, else the colour gradient (a level step, or an
+// object without one: the transparency). An edit-target step itself is
+// taken (0) when its values are in range. 0 when done, -1 (the object left
+// as it was) for an unknown step, data of the wrong size, a value out of
+// range or no single gradient object.
 int32_t PerformEditStep(uint32_t actionId, const void* data, uint32_t size);
+// Forgets an edit target not used up (a replay that stopped midway).
+void ForgetEditTarget();
 
 }  // namespace lm::gradient

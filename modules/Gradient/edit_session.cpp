@@ -406,11 +406,7 @@ bool EndEditSession(bool keepSelection) {
     } else if (GradientRecord read{}; GetObjectGradient(s.object, &read, 1) == 0 && read.kind != 0) {
       now = read;
     }
-    if (now && s.gradient.hasColors != 0) {
-      RecordColourGradientEdits(s.object, *now);
-    } else if (now) {
-      RecordGradientEdits(*now);
-    }
+    if (now) RecordSessionEdits(s.object, *now, s.gradient.hasColors == 0);
   }
   if (!keepSelection && s.object != -1) {
     PageService& pages = *Services().page;

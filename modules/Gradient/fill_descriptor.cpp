@@ -8,6 +8,7 @@
 #include "ink_data.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
 #include "vector_gradient_drag.h"
 
@@ -199,7 +200,9 @@ void RecordGradientAction(const RecordFillMessage& message) {
 
 void PlayGradientAction(ActionPlayRecord& record) {
   record.result = kResultRefused;
-  if ((record.actionId != kGradientFillStep && record.actionId != kVectorGradientStep) || record.descriptor == nullptr)
+  ForgetEditTarget();
+  const uint32_t id = record.actionId;
+  if ((id != kGradientFillStep && id != kVectorGradientStep && id != kTransparencyStep) || record.descriptor == nullptr)
     return;
   uint32_t expected[] = {kDescriptorVersionKey,
                          kStepKeys.target,
@@ -226,6 +229,19 @@ void PlayGradientAction(ActionPlayRecord& record) {
   if (!read) return;
   if (record.actionId == kVectorGradientStep) {
     if (LayGradientOverSelection(read->ink, read->name, read->target) != 0) return;
+    record.result = 0;
+    return;
+  }
+  if (record.actionId == kTransparencyStep) {
+    SelectionService& selection = *Services().selection;
+    if (selection.GetSelectionCount() != 1) return;
+    // Read back as the edit session reads an object's transparency, and
+    // written as the session writes it.
+    GradientRecord transparency{};
+    transparency.startLevel = transparency.endLevel = kGradientLevelUnset;
+    if (FillRecordFromInkData(transparency, read->ink) != 0 ||
+        ApplyRecordToTarget(selection.GetSelectedObject(1), &transparency, kInkTargetFill) != 0)
+      return;
     record.result = 0;
     return;
   }

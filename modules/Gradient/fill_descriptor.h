@@ -19,6 +19,10 @@ inline constexpr uint32_t kGradientFillStep = 26315;
 // fill step; replayed, the gradient is laid over the union of the selected
 // objects' boxes as the drag laid it.
 inline constexpr uint32_t kVectorGradientStep = 26316;
+// A transparency as a whole, with the items of a fill step (the target is
+// the fill): replayed, it becomes the selected object's transparency, made
+// where the object had none.
+inline constexpr uint32_t kTransparencyStep = 26317;
 inline constexpr uint32_t kDescriptorVersionKey = 25116;
 inline constexpr int32_t kDescriptorVersion = 8000010;
 inline constexpr uint32_t kTargetPenValue = 25055;
@@ -66,7 +70,8 @@ void RecordGradientAction(const RecordFillMessage& message);
 void RecordGradientStep(uint32_t actionId, const GradientInk& ink, const char* name, int32_t target);
 
 // TM_ACTION_PLAY: result 0 when the step's gradient was applied (laid over
-// the selection for a Vector Gradient step), -1 for another step or one
+// the selection for a Vector Gradient step, made the one selected object's
+// transparency for a transparency step), -1 for another step or one
 // that cannot be read (nothing applied).
 void PlayGradientAction(ActionPlayRecord& record);
 

@@ -215,6 +215,15 @@ int32_t ApplyColorGradient(ObjectRef object, GradientInk& ink, const GradientRec
 
 }  // namespace
 
+InkRef TransparencyInk(ObjectRef object) {
+  ObjectAttributeService& attributes = *Services().objectAttribute;
+  int32_t kind = 0;
+  ObjectRef transparency = -1;
+  if (attributes.HasObjectAttribute(object, &kind) == 0 || kind != kAttributeTransparency) return 0;
+  if (attributes.GetAttributeObject(object, &transparency, 0, 0, 0) == 0) return 0;
+  return Host().GetObjectFillInk(transparency);
+}
+
 int32_t GetObjectGradient(ObjectRef object, GradientRecord* record, uint8_t fromTransparency) {
   if (record == nullptr) return kResultRefused;
   std::memset(record, 0, sizeof *record);
@@ -226,15 +235,7 @@ int32_t GetObjectGradient(ObjectRef object, GradientRecord* record, uint8_t from
     object = selection.GetSelectedObject(1);
   }
   if (object == -1) return kResultRefused;
-  InkRef ink = Host().GetObjectFillInk(object);
-  if (fromTransparency != 0) {
-    ObjectAttributeService& attributes = *Services().objectAttribute;
-    int32_t kind = 0;
-    ObjectRef transparency = -1;
-    if (attributes.HasObjectAttribute(object, &kind) == 0 || kind != kAttributeTransparency) return 0;
-    if (attributes.GetAttributeObject(object, &transparency, 0, 0, 0) == 0) return 0;
-    ink = Host().GetObjectFillInk(transparency);
-  }
+  const InkRef ink = fromTransparency != 0 ? TransparencyInk(object) : Host().GetObjectFillInk(object);
   if (ink == 0 || Host().GetInkType(ink) != kGradientToolCode) return 0;
   const std::optional<GradientInk> read = GradientOfInk(ink);
   if (!read) return kResultRefused;

@@ -17,6 +17,9 @@ namespace lm::gradient {
 // object or the ink has no data.
 int32_t GetObjectGradient(ObjectRef object, GradientRecord* record, uint8_t fromTransparency);
 
+// The fill ink of the object's transparency, 0 when it has none.
+InkRef TransparencyInk(ObjectRef object);
+
 // Writes the record to the object (0: the one selected object) as its
 // gradient; 0 when done (also when there was no single object), else the
 // status of what failed, the object left as it was.

@@ -3,6 +3,7 @@
 // boxes, a directional axis across a box, and a cut piece's gradient.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -931,6 +932,56 @@ TEST_F(GradientObjects, EditStepsReplayOntoTheSelectedGradient) {
   ASSERT_EQ(lm::Services().selection->SelectObject(Object(1), nullptr, 1, 0), 0);
   EXPECT_EQ(play(kStepStartX, int32_t(10)), lm::kResultRefused);  // two objects
   EXPECT_EQ(Bytes(FillOf(Object(0))), before);
+}
+
+// On an object holding both a colour gradient and a transparency, the
+// edit-target step sends the steps after it to the gradient it names, as
+// many as it says; then the rule for steps without one applies again.
+TEST_F(GradientObjects, AnEditTargetStepSendsTheNextStepsToItsGradient) {
+  Open({Rect(0, 0, 100, 200)});
+  Fill(Object(0), LeftToRight());
+  lm::GradientRecord clear{};
+  clear.kind = lm::kGradientDirectional;
+  clear.startLevel = 0, clear.endLevel = 100 << 16;
+  clear.startPoint = {50 << 16, 0}, clear.endPoint = {50 << 16, 100 << 16};
+  ASSERT_EQ(ApplyRecordToObject(Object(0), &clear), 0);
+  ASSERT_EQ(host_.host().documents().Select(Object(0)), 0);
+  const auto transparencyEnd = [&] {
+    lm::GradientRecord read{};
+    EXPECT_EQ(GetObjectGradient(Object(0), &read, 1), 0);
+    return read.endPoint.h >> 16;
+  };
+  const auto colourEnd = [&] { return FillOf(Object(0)).header.editEndPoint.h >> 16; };
+  const int32_t colourBefore = colourEnd();
+  const auto play = [](uint32_t id, auto value) { return PerformEditStep(id, &value, sizeof value); };
+
+  EXPECT_EQ(play(kEditTargetStep, std::array<int32_t, 2>{kEditTargetTransparency, 2}), 0);
+  EXPECT_EQ(play(kStepExtentX, int32_t(75)), 0);
+  EXPECT_EQ(transparencyEnd(), 75);
+  EXPECT_EQ(play(kStepStartLevel, int32_t(20)), 0);
+  EXPECT_EQ(colourEnd(), colourBefore);
+  // Used up: an extent goes to the colour gradient again.
+  EXPECT_EQ(play(kStepExtentX, int32_t(60)), 0);
+  EXPECT_EQ(colourEnd(), 60);
+  EXPECT_EQ(transparencyEnd(), 75);
+
+  EXPECT_EQ(play(kEditTargetStep, std::array<int32_t, 2>{kEditTargetColour, 1}), 0);
+  EXPECT_EQ(play(kStepStartLevel, int32_t(30)), lm::kResultRefused);  // a colour gradient has no levels
+  EXPECT_EQ(play(kStepExtentX, int32_t(40)), 0);
+  EXPECT_EQ(colourEnd(), 40);
+
+  // Target steps out of range are refused and route nothing.
+  const struct {
+    const char* what;
+    std::vector<int32_t> values;
+  } refused[] = {{"no such target", {2, 1}}, {"no steps", {1, 0}}, {"too many", {1, 17}}, {"one value", {1}}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PerformEditStep(kEditTargetStep, c.values.data(), uint32_t(c.values.size() * 4)), lm::kResultRefused);
+    EXPECT_EQ(play(kStepExtentX, int32_t(30)), 0);
+    EXPECT_EQ(colourEnd(), 30);
+    EXPECT_EQ(transparencyEnd(), 75);
+  }
 }
 
 namespace {
