@@ -134,20 +134,16 @@ void DragHandle(int32_t handle) {
       vertical ? -Host().FixedDiv(p[0].v - p[1].v, p[0].h - p[1].h) : Host().FixedDiv(p[2].h - p[1].h, p[2].v - p[1].v);
   const ObjectRef text = gHook.object;
   if (Host().SetEditObject(text) == 0 && Context().editObject == text && Context().activeText != nullptr) {
-    // The command's own undo step holds the first drag; a later one is a
-    // step of its own.
-    const bool ownStep = !TakePendingSlantUndo();
-    if (ownStep) {
-      Host().BeginUndoStep();
-      Services().undo->SetUndoText(ToolString().FromResource(kStrUndoSlant).Text(),
-                                   ToolString().FromResource(kStrRedoSlant).Text());
-      RecordSlantChange(text);
-      Host().SetEditObject(text);
-    }
+    // Every drag is an undo step of its own.
+    Host().BeginUndoStep();
+    Services().undo->SetUndoText(ToolString().FromResource(kStrUndoSlant).Text(),
+                                 ToolString().FromResource(kStrRedoSlant).Text());
+    RecordSlantChange(text);
+    Host().SetEditObject(text);
     if (ApplySlant(amount, int16_t(gHook.corner), gHook.link) == 0) StoreTextOrUpdate(nullptr, text);
     Host().RecalcObjectBounds(text, 0);
     Host().EndEditObject(text, 0);
-    if (ownStep) Host().EndUndoStep();
+    Host().EndUndoStep();
   }
   block.pointCount = 2;
 }

@@ -26,9 +26,6 @@ constexpr uint32_t kSlantBlockSize = 50;
 // The link data of the text whose block is being replaced, written into
 // the new block so that a linked text stays linked.
 std::optional<TextLinkData> gSavedLink;
-// The undo record of the running command: its first drag changes the text
-// within the command's own step; later drags are steps of their own.
-UndoRecord* gPendingSlantUndo = nullptr;
 
 bool IsSlantKind(uint16_t kind) { return (kind & ~uint16_t(kShapeLinked)) >= kShapeSlant; }
 
@@ -117,16 +114,12 @@ std::optional<SlantSnapshot> StoredSnapshot(UndoRecord* record) {
 
 // Undo and redo alike swap the recorded state with the text's own.
 uint8_t SlantUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
-  if (code != TM_UNDO && code != TM_REDO) {
-    if (record == gPendingSlantUndo) gPendingSlantUndo = nullptr;
-    return code >= TM_UNDO && code <= TM_UNDO_CENSUS ? 1 : 0;
-  }
+  if (code != TM_UNDO && code != TM_REDO) return code >= TM_UNDO && code <= TM_UNDO_CENSUS ? 1 : 0;
   gSavedLink.reset();
   const std::optional<SlantSnapshot> recorded = StoredSnapshot(record);
   if (!recorded) return 1;
   // Handles drawn for the frame as it was would be wrong after the swap.
   if (SlantedObject() == recorded->header.text) EndSlantHook();
-  gPendingSlantUndo = nullptr;
   const std::optional<SlantSnapshot> current = Snapshot(recorded->header.text);
   Restore(*recorded);
   if (current) StoreSnapshot(record, *current);
@@ -148,15 +141,20 @@ UndoRecord* RecordSlantUndo(ObjectRef text) {
   return record;
 }
 
+bool HasDropCaps(ObjectRef text) {
+  TextObjectInfo info{};
+  if (Host().GetTextObjectInfo(text, &info) != 0 || info.paragraphs == nullptr) return false;
+  const ParagraphFormat* formats = FormatsOf(const_cast<TextStyleBlock*>(info.paragraphs));
+  for (int32_t i = 0; i < info.paragraphs->formatCount; ++i) {
+    if (formats[i].dropCap != 0) return true;
+  }
+  return false;
+}
+
 // Slanted text has no drop caps: every paragraph of the text in edit loses
 // its drop cap.
 void RemoveDropCaps(ObjectRef text) {
-  TextRecord* record = Context().activeText;
-  if (record == nullptr || record->paragraphs == nullptr) return;
-  const ParagraphFormat* formats = FormatsOf(record->paragraphs);
-  bool any = false;
-  for (int32_t i = 0; i < record->paragraphs->formatCount && !any; ++i) any = formats[i].dropCap != 0;
-  if (!any) return;
+  if (Context().activeText == nullptr) return;
   Host().ActivateText(&Context().activeText);
   Context().activeText->selStart = 0;
   Context().activeText->selEnd = Context().activeText->length;
@@ -231,10 +229,15 @@ void SlantMargins() {
     Host().BeginUndoStep();
     Services().undo->SetUndoText(ToolString().FromResource(kStrUndoSlant).Text(),
                                  ToolString().FromResource(kStrRedoSlant).Text());
-    gPendingSlantUndo = RecordSlantUndo(text);
+    // The command itself changes only a text with a drop cap, a wrap or a
+    // slant; a plain text's step stays empty until its first drag, which
+    // is a step of its own as every later one is.
+    const bool dropCaps = HasDropCaps(text);
+    const bool shaped = GetStoredShapeKind(text) != 0 || FindTextAttachment(text, kWrapAttachmentKey) != kNoObject;
+    if (shaped) RecordSlantUndo(text);
     if (Host().SetEditObject(text) == 0 && Context().editObject == text && Context().activeText != nullptr) {
-      RemoveDropCaps(text);
-      if (Context().activeText != nullptr && Context().activeText->shapeBlock != nullptr) PrepareBlock(text);
+      if (dropCaps) RemoveDropCaps(text);
+      if (shaped && Context().activeText != nullptr && Context().activeText->shapeBlock != nullptr) PrepareBlock(text);
       if (Context().activeText != nullptr) Host().RecalcText(&Context().activeText);
       StoreTextOrUpdate(nullptr, text);
       Host().SelectOnly(text);
@@ -317,12 +320,6 @@ int32_t ApplySlant(Fixed amount, int16_t corner, const std::optional<TextLinkDat
   record->rect = Rect16{int16_t(record->rect.top + dv), int16_t(record->rect.left + dh),
                         int16_t(record->rect.bottom + dv), int16_t(record->rect.right + dh)};
   return 0;
-}
-
-bool TakePendingSlantUndo() {
-  const bool pending = gPendingSlantUndo != nullptr;
-  gPendingSlantUndo = nullptr;
-  return pending;
 }
 
 UndoRecord* RecordSlantChange(ObjectRef text) { return RecordSlantUndo(text); }

@@ -22,9 +22,6 @@ void SlantMargins();
 // `corner` (0 to 3) on the text in edit, keeping the text's `link` in the
 // new block; 0 or the host's memory error.
 int32_t ApplySlant(Fixed amount, int16_t corner, const std::optional<TextLinkData>& link);
-// True once for the command's own undo record, which the first drag's
-// change belongs to.
-bool TakePendingSlantUndo();
 // Posts an undo record of the text's slant as it is now; null when none.
 UndoRecord* RecordSlantChange(ObjectRef text);
 // Ends the handle editing, when it runs.

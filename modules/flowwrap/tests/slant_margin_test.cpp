@@ -75,8 +75,10 @@ class SlantMargin : public FlowHost {
 TEST_F(SlantMargin, DraggingTheBottomEdgeSlantsTheLinesAndEachDragIsAnUndoStep) {
   Open(PlainText());
   const lm::ObjectRef text = FrameAt(0);
+  const size_t steps = host_.host().undo().UndoStepCount();
   SlantCommand(0);
   EXPECT_TRUE(host_.host().ui().IsHookActive()) << "the handles are being edited";
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps) << "nothing changed yet";
   EXPECT_EQ(host_.host().documents().highlightedHandles().size(), 4u) << "all four corners shown";
   EXPECT_TRUE(Content(0).shapeBlock.empty()) << "no slant before a drag";
 
@@ -117,7 +119,7 @@ TEST_F(SlantMargin, DraggingTheBottomEdgeSlantsTheLinesAndEachDragIsAnUndoStep) 
   ASSERT_EQ(undo.UndoStep(), 0);
   EXPECT_NEAR(Header().endRow / 65536.0, 0.25, 0.001) << "the second drag undone alone";
   ASSERT_EQ(undo.UndoStep(), 0);
-  EXPECT_TRUE(Content(0).shapeBlock.empty()) << "the command and its first drag undone together";
+  EXPECT_TRUE(Content(0).shapeBlock.empty()) << "the first drag undone";
   EXPECT_NEAR(LineStarts()[3].first, 0, 0.01);
   ASSERT_EQ(undo.RedoStep(), 0);
   EXPECT_NEAR(Header().endRow / 65536.0, 0.25, 0.001);
@@ -152,6 +154,37 @@ TEST_F(SlantMargin, ALinkedTextKeepsItsLinkAndASlantedOneStartsFromItsPlainFrame
   EXPECT_NEAR(Header().endRow / 65536.0, 0.2, 0.001);
   EXPECT_EQ(Header().firstRow, 201 << 16);
   EXPECT_EQ(Header().kind, lm::kShapeSlant | lm::kShapeLinked);
+}
+
+// Slanted text has no drop caps: the command takes the drop cap off before
+// the handles are shown, and undo gives it back.
+TEST_F(SlantMargin, TheCommandTakesADropCapOffAndUndoGivesItBack) {
+  json document = PlainText();
+  document["pages"][0]["layers"][0]["objects"][0]["content"]["formats"] =
+      json::array({{{"alignment", 0}, {"dropCap", 1}, {"dropCapSize", {1, 2}}}});
+  Open(document);
+  auto dropCap = [this] {
+    const lm::TextObjectInfo info = Info(0);
+    const lm::ParagraphFormat* formats = lm::FormatsOf(const_cast<lm::TextStyleBlock*>(info.paragraphs));
+    int caps = 0;
+    for (int32_t i = 0; i < info.paragraphs->formatCount; ++i) caps += formats[i].dropCap != 0 ? 1 : 0;
+    return caps;
+  };
+  ASSERT_EQ(dropCap(), 1);
+  lm::host::Undo& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  SlantCommand(0);
+  EXPECT_EQ(dropCap(), 0);
+  EXPECT_EQ(undo.UndoStepCount(), steps + 1) << "taking the drop cap off is a step";
+  Drag({SlantF(272), SlantF(272)}, {SlantF(272), SlantF(322)});
+  EXPECT_NEAR(Header().endRow / 65536.0, 0.25, 0.001);
+  lm::ToolKeyRecord escape{0, 27, 0, 0};
+  host_.host().ui().SendHookEvent(lm::TM_HOOK_KEY_DOWN, &escape);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_TRUE(Content(0).shapeBlock.empty()) << "the drag undone";
+  EXPECT_EQ(dropCap(), 0);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(dropCap(), 1) << "the command undone";
 }
 
 }  // namespace
