@@ -134,6 +134,38 @@ void HighlightHandleAt(const FixedPoint* point) {
   if (point != nullptr) Docs().highlightedHandles().push_back(*point);
 }
 
+FrameHandleBlock* NewFrameHandles(const FixedRect* frame) {
+  if (frame == nullptr) return nullptr;
+  auto* block = static_cast<FrameHandleBlock*>(CurrentHost().procs().AllocMemBlock(sizeof(FrameHandleBlock), 2));
+  if (block == nullptr) return nullptr;
+  const FixedPoint topLeft{frame->top, frame->left};
+  *block = FrameHandleBlock{
+      0,
+      4,
+      {topLeft, {frame->top, frame->right}, {frame->bottom, frame->right}, {frame->bottom, frame->left}, topLeft}};
+  return block;
+}
+
+void DragOutline(const FixedPoint* from, const FixedPoint* to) {
+  if (from != nullptr && to != nullptr) Docs().draggedEdges().emplace_back(*from, *to);
+}
+
+// Out of the selection quietly: the tool editing the frame gives it back
+// with SelectOnly, which tells the listeners of the selection as it is then.
+void DeselectForEdit(ObjectRef object) {
+  if (Document* document = Docs().current()) std::erase(document->selection, object);
+}
+
+// The selected objects' areas are drawn again, their handles with them.
+void RefreshSelectionDisplay() {
+  Document* document = Docs().current();
+  if (document == nullptr) return;
+  for (ObjectRef ref : document->selection) {
+    if (const DrawingObject* object = Docs().FindObject(ref))
+      Docs().invalidatedRects().push_back(object->header.bounds);
+  }
+}
+
 ObjectRef GetEnclosingGroup(ObjectRef object) {
   const DrawingObject* found = Docs().Single(object);
   return found ? found->parent : kNoObject;
@@ -153,6 +185,10 @@ void InstallHitProcs(HostProcs& procs) {
 #include "sdk/procs/hits.def"
 #undef LM_PROC
 #undef LM_PROC_ALIAS
+  procs.NewFrameHandles = &NewFrameHandles;
+  procs.DragOutline = &DragOutline;
+  procs.DeselectForEdit = &DeselectForEdit;
+  procs.RefreshSelectionDisplay = &RefreshSelectionDisplay;
 }
 
 }  // namespace lm::host

@@ -284,6 +284,35 @@ TEST_F(ObjectAttachmentsTest, HitTestsAtWindowPointsAskTheOwner) {
   EXPECT_EQ(procs().IsPointOnHandle({10, 10}, {14, 10}), 0);
 }
 
+// A tool editing a frame itself: the frame's corner handles, the edges it
+// shows while dragging, and the selection taken away quietly and given back.
+TEST_F(ObjectAttachmentsTest, AFrameEditedByAToolHasCornerHandlesAndLeavesTheSelectionQuietly) {
+  const FixedRect frame{ObjectAttachmentsF(10), ObjectAttachmentsF(20), ObjectAttachmentsF(50), ObjectAttachmentsF(80)};
+  lm::FrameHandleBlock* handles = procs().NewFrameHandles(&frame);
+  ASSERT_NE(handles, nullptr);
+  EXPECT_EQ(handles->pointCount, 4);
+  const FixedPoint tl{frame.top, frame.left}, tr{frame.top, frame.right}, br{frame.bottom, frame.right},
+      bl{frame.bottom, frame.left};
+  const std::vector<FixedPoint> corners(handles->points, handles->points + 5);
+  EXPECT_EQ(corners, (std::vector<FixedPoint>{tl, tr, br, bl, tl}));
+  procs().FreeMemBlock(handles);
+  EXPECT_EQ(procs().NewFrameHandles(nullptr), nullptr);
+
+  procs().DragOutline(&tl, &tr);
+  ASSERT_EQ(docs().draggedEdges().size(), 1u);
+  EXPECT_EQ(docs().draggedEdges()[0], std::make_pair(tl, tr));
+
+  ASSERT_EQ(procs().SelectOnly(first), lm::kResultOk);
+  procs().DeselectForEdit(first);
+  EXPECT_TRUE(docs().current()->selection.empty());
+  ASSERT_EQ(procs().SelectOnly(first), lm::kResultOk);
+  EXPECT_EQ(docs().current()->selection, std::vector<ObjectRef>{first});
+  docs().invalidatedRects().clear();
+  procs().RefreshSelectionDisplay();
+  ASSERT_EQ(docs().invalidatedRects().size(), 1u);
+  EXPECT_EQ(docs().invalidatedRects()[0], docs().FindObject(first)->header.bounds);
+}
+
 // The pointer over a plug-in object: its owner sets the cursor, may take a
 // click on its mark, adds to the object's menu and runs its command, and
 // hears a text style applied to it.

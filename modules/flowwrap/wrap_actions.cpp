@@ -3,8 +3,8 @@
 #include "flowwrap_ids.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 #include "shell/refused_step.h"
+#include "slant_margin.h"
 #include "wrap_commands.h"
 #include "wrap_menu.h"
 
@@ -50,7 +50,7 @@ int32_t Replay(WrapActionId action) {
     case kActionWrapInside: return WrapInsideSelectionNow();
     case kActionRemoveWrap: return RemoveWrapsNow();
     case kActionRepel: return FreeLoneText() ? 0 : RepelSelectionNow();
-    case kActionSlantMargin: return TellNotAvailable("replay the step", "Slant Margin");
+    case kActionSlantMargin: SlantMargins(); return 0;
     default: return 0;
   }
 }

@@ -9,6 +9,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "slant_margin.h"
 #include "text_case.h"
 #include "text_geometry.h"
 #include "wrap_actions.h"
@@ -134,6 +135,11 @@ int32_t RunWrapCommand(int32_t command, MenuHandle item) {
       if (!Confirmed(kStrRemoveWrap)) return 0;
       InUndoGroup(kStrUndoRemoveWrap, kStrRedoRemoveWrap,
                   [] { return RecordedIfDone(RemoveWrapsNow(), kActionRemoveWrap); });
+      return 0;
+    case kCmdSlantMargin:
+      if (!Confirmed(kStrSlantTheMargins)) return 0;
+      SlantMargins();
+      RecordWrapAction(kActionSlantMargin);
       return 0;
     case kCmdRepelOptions: return RunRepelOptions();
     case kCmdFlowBars: ToggleFlowBars(); return 0;

@@ -328,7 +328,12 @@ TEST_F(TextUtilitiesModule, UnbuiltToolsAndWrapCommandsAnswerNotAvailable) {
     if (item->text.find("Slant") != std::string::npos) slant = item;
   }
   ASSERT_NE(slant, nullptr);
-  EXPECT_EQ(lm::flowwrap::RunCommand(3, slant), lm::kFilterNotAvailable);
-  EXPECT_NE(owned_->host().alerts().shown().back().message.find("Slant Margin is not available yet"), std::string::npos)
+  // Slant Margin is built: it asks to go ahead (nothing is selected, so
+  // nothing more happens); a command the module does not carry says so.
+  EXPECT_EQ(lm::flowwrap::RunCommand(3, slant), 0);
+  EXPECT_NE(owned_->host().alerts().shown().back().message.find("Do you want to"), std::string::npos)
+      << owned_->host().alerts().shown().back().message;
+  EXPECT_EQ(lm::flowwrap::RunCommand(77, slant), lm::kFilterNotAvailable);
+  EXPECT_NE(owned_->host().alerts().shown().back().message.find("is not available yet"), std::string::npos)
       << owned_->host().alerts().shown().back().message;
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "host/attachments.h"
@@ -247,6 +248,8 @@ class Documents {
   std::vector<FixedPoint>& invalidatedHandles() { return invalidatedHandles_; }
   // The handles drawn highlighted (HighlightHandleAt), in order.
   std::vector<FixedPoint>& highlightedHandles() { return highlightedHandles_; }
+  // The edges a tool showed while dragging them (DragOutline), in order.
+  std::vector<std::pair<FixedPoint, FixedPoint>>& draggedEdges() { return draggedEdges_; }
   // The areas the view was asked to draw again (InvalidateDocumentRect), in order.
   std::vector<FixedRect>& invalidatedRects() { return invalidatedRects_; }
   // Sends TM_OBJECT_DRAW_HANDLES to the owners of the plug-in objects that
@@ -299,6 +302,7 @@ class Documents {
   int32_t lastSelectFlag_ = 0;
   std::vector<FixedPoint> invalidatedHandles_;
   std::vector<FixedPoint> highlightedHandles_;
+  std::vector<std::pair<FixedPoint, FixedPoint>> draggedEdges_;
   std::vector<FixedRect> invalidatedRects_;
   std::vector<ObjectRef> handlesShown_;
   DocumentFileTables* fileTables_ = nullptr;

@@ -74,4 +74,15 @@ enum MousePositionMode : int32_t {
 // Half the side of a selection handle, in window pixels.
 inline constexpr int16_t kHandleHalfSize = 3;
 
+// The corner handles of a frame (NewFrameHandles): P1 top left, P2 top
+// right, P3 bottom right, P4 bottom left, and a fifth point that closes the
+// outline (P1 again). A tool dragging an edge moves the points itself and
+// sets how many of them it shows.
+struct FrameHandleBlock {
+  int32_t reserved;      // +0
+  int32_t pointCount;    // +4
+  FixedPoint points[5];  // +8
+};
+static_assert(sizeof(FrameHandleBlock) == 48);
+
 }  // namespace lm
