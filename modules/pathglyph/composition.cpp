@@ -190,6 +190,23 @@ int32_t PlaceCompositionWindow(CompositionWindowQuery& query) {
   return 1;
 }
 
+int32_t AnswerInputFont(InputFontQuery& query) {
+  const CurveTextEditSession* session = EditSession();
+  CurveTextRecord* working = WorkingRecord();
+  if (session == nullptr || working == nullptr) return 0;
+  const int32_t real = RealCharCount();
+  const int32_t at = std::clamp<int32_t>(session->anchor, 0, real);
+  const int32_t style = std::clamp<int32_t>(TypingStyleAt(at), 0, working->numOfStyles - 1);
+  query.answered = 1;
+  query.doubleByte = Host().IsDoubleByteFont(CurveTextStyleAt(working, style)->style.font) != 0 ? 1 : 0;
+  return 1;
+}
+
+int32_t AnswerInputInPlace(InputMethodQuery& query) {
+  query.inPlace = EditSession() != nullptr && WorkingRecord() != nullptr ? 1 : 0;
+  return 1;
+}
+
 int32_t HitEditedObject(EditedObjectHitQuery& query) {
   const ObjectRef object = EditedObject();
   if (EditSession() == nullptr || object == -1) return 0;

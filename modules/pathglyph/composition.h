@@ -21,6 +21,10 @@ int32_t EndComposition(const CompositionSpan& span);
 int32_t Reconvert(const CompositionSpan& span);
 int32_t PlaceCompositionWindow(CompositionWindowQuery& query);
 int32_t HitEditedObject(EditedObjectHitQuery& query);
+// The input method's questions: the typing font's kind, and whether the
+// edit takes the composition in place (while its working copy is held).
+int32_t AnswerInputFont(InputFontQuery& query);
+int32_t AnswerInputInPlace(InputMethodQuery& query);
 // An edit ending while the input method composes keeps what was composed, unmarked.
 void ForgetComposition();
 

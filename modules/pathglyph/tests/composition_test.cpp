@@ -126,6 +126,36 @@ TEST_F(CompositionTest, TheWindowGoesToTheCaretAndPointsOnTheTextAreTheEditedObj
   EXPECT_EQ(away.hit, 0);
 }
 
+// The input method's questions: the font of the typing style (the style of
+// the character before the caret) and whether the edit composes in place.
+TEST_F(CompositionTest, TheInputMethodHearsTheTypingFontAndThatTheEditComposesInPlace) {
+  StartAt(3);
+  InputMethodQuery inPlace{};
+  ASSERT_EQ(EditHook(TM_HOOK_INPUT_IN_PLACE, &inPlace), 1);
+  EXPECT_EQ(inPlace.inPlace, 1);
+  EXPECT_EQ(EditHook(TM_HOOK_INPUT_ATTACH, nullptr), 1);
+  EXPECT_EQ(EditHook(TM_HOOK_INPUT_DETACH, nullptr), 1);
+  InputFontQuery font{-1, 0};
+  ASSERT_EQ(EditHook(TM_HOOK_INPUT_FONT, &font), 1);
+  EXPECT_EQ(font.answered, 1);
+  EXPECT_EQ(font.doubleByte, 0);
+  // A double-byte font in a style of its own for the character before the caret.
+  CurveTextRecord*& working = WorkingRecord();
+  CurveTextStyleElement element = *CurveTextStyleAt(working, Char(2).styleIndex);
+  element.style.font = 15;  // a double-byte font of the host's
+  const int32_t style = InternCurveTextStyle(&working, element);
+  ASSERT_GE(style, 0);
+  CharTable(working)[2].styleIndex = int16_t(style);
+  font = {-1, 0};
+  ASSERT_EQ(EditHook(TM_HOOK_INPUT_FONT, &font), 1);
+  EXPECT_EQ(font.doubleByte, 1);
+  PlaceCaret(5, false);
+  ASSERT_EQ(EditHook(TM_HOOK_INPUT_FONT, &font), 1);
+  EXPECT_EQ(font.doubleByte, 0) << "the style before the caret, not an earlier one";
+  EndEditSession(true, false);
+  EXPECT_EQ(EditHook(TM_HOOK_INPUT_FONT, &font), 0) << "no edit, no answers";
+}
+
 TEST_F(CompositionTest, AnEditEndingWhileComposingKeepsTheTextUnmarked) {
   StartAt(6);
   Start();
