@@ -7,7 +7,10 @@
 #include "edit_hook.h"
 #include "edit_session.h"
 #include "edit_undo.h"
+#include "overflow_mark.h"
+#include "sdk/draw_port.h"
 #include "sdk/sdk.h"
+#include "shell/module_globals.h"
 #include "tool_state.h"
 #include "turned_point.h"
 
@@ -188,6 +191,23 @@ int32_t PlaceCompositionWindow(CompositionWindowQuery& query) {
   query.v = box.top + (box.bottom - box.top) / 2;
   query.h = box.left + (box.right - box.left) / 2;
   return 1;
+}
+
+void DrawCompositionMark(FixedPoint from, Fixed length, uint8_t drawCode) {
+  if ((drawCode & 0x1E) == 0 || length <= 0 || DrawingForOutput()) return;
+  DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
+  const Fixed top = from.v + kFixedOne;
+  if (drawCode & 0x02) {
+    // Being typed: a point on, a point off.
+    for (Fixed h = 0; h < length; h += 2 * kFixedOne) {
+      const FixedRect dot{top, from.h + h, top + kFixedOne, from.h + std::min(h + kFixedOne, length)};
+      port.DrawRect(kVerbFill, &dot);
+    }
+    return;
+  }
+  const Fixed thickness = (drawCode & (0x04 | 0x10)) != 0 ? 2 * kFixedOne : kFixedOne;
+  const FixedRect bar{top, from.h, top + thickness, from.h + length};
+  port.DrawRect(kVerbFill, &bar);
 }
 
 int32_t AnswerInputFont(InputFontQuery& query) {
