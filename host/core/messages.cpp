@@ -83,6 +83,10 @@ int32_t Messages::Broadcast(uint32_t code, void* record) {
 
 void Messages::SetHostHandler(uint32_t code, Handler handler) { hostHandlers_[code] = std::move(handler); }
 void Messages::SetToolboxHandler(uint32_t code, Handler handler) { toolboxHandlers_[code] = std::move(handler); }
+Messages::Handler Messages::HostHandler(uint32_t code) const {
+  const auto it = hostHandlers_.find(code);
+  return it == hostHandlers_.end() ? Handler{} : it->second;
+}
 void Messages::SetObjectOwner(std::function<int16_t(uint32_t)> ownerTool) { objectOwner_ = std::move(ownerTool); }
 void Messages::SetWindowSink(WindowSink sink) { windowSink_ = std::move(sink); }
 

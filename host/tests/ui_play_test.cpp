@@ -25,6 +25,7 @@
 #include "platform/messages.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
+#include "sdk/input_method.h"
 
 namespace {
 
@@ -214,6 +215,46 @@ TEST_F(UiPlayTest, ACompositionStepCarriesItsClausesAndNeedsAnEditedText) {
     EXPECT_THROW(lm::host::ParsePlayScript(json::parse(bad)), lm::host::PlayScriptError) << bad;
   }
   EXPECT_NE(Play(R"([{"compose": {"text": "ka"}}])").find("no text is edited by a tool-event hook"), std::string::npos);
+}
+
+// An edited text that answers the input method's questions; whether it
+// takes the composition in place is the test's to say.
+int16_t gTakesInPlace = 1;
+std::vector<uint32_t> gImeEvents;
+int32_t ComposedTextHook(uint32_t code, void* data) {
+  gImeEvents.push_back(code);
+  switch (code) {
+    case lm::TM_HOOK_INPUT_IN_PLACE: static_cast<lm::InputMethodQuery*>(data)->inPlace = gTakesInPlace; return 1;
+    case lm::TM_HOOK_INPUT_FONT: *static_cast<lm::InputFontQuery*>(data) = {1, 1}; return 1;
+    case lm::TM_HOOK_COMPOSITION_START: static_cast<lm::CompositionStart*>(data)->offset = 0; return 1;
+    case lm::TM_HOOK_INPUT_ATTACH:
+    case lm::TM_HOOK_INPUT_DETACH:
+    case lm::TM_HOOK_COMPOSITION_UPDATE:
+    case lm::TM_HOOK_COMPOSITION_END: return 1;
+    default: gImeEvents.pop_back(); return 0;
+  }
+}
+
+// The stand-in input method asks the text whether it composes in place
+// before it starts, takes the text for its own, asks the font before each
+// update and gives the text up after the end; a text that composes
+// elsewhere hears no composition.
+TEST_F(UiPlayTest, TheInputMethodAsksTheEditedTextBeforeItComposes) {
+  lm::HostProcs& procs = host().procs();
+  ASSERT_EQ(procs.InstallToolEventHook(ComposedTextHook), 1);
+  using namespace lm;
+  gTakesInPlace = 0;
+  gImeEvents.clear();
+  EXPECT_NE(Play(R"([{"compose": {"text": "ka"}}])").find("takes no composition in place"), std::string::npos);
+  EXPECT_EQ(gImeEvents, (std::vector<uint32_t>{TM_HOOK_INPUT_IN_PLACE}));
+  gTakesInPlace = 1;
+  gImeEvents.clear();
+  EXPECT_EQ(Play(R"([{"compose": {"text": "ka"}}, {"compose": {"text": "kan"}}, {"compose": "end"}])"), "");
+  EXPECT_EQ(gImeEvents,
+            (std::vector<uint32_t>{TM_HOOK_INPUT_IN_PLACE, TM_HOOK_INPUT_ATTACH, TM_HOOK_COMPOSITION_START,
+                                   TM_HOOK_INPUT_FONT, TM_HOOK_COMPOSITION_UPDATE, TM_HOOK_INPUT_FONT,
+                                   TM_HOOK_COMPOSITION_UPDATE, TM_HOOK_COMPOSITION_END, TM_HOOK_INPUT_DETACH}));
+  procs.RemoveToolEventHook(ComposedTextHook);
 }
 
 // An alert's answer may tick its check box: the button and the box go to

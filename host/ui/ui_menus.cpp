@@ -20,6 +20,7 @@
 #include "sdk/align_records.h"
 #include "sdk/filter_records.h"
 #include "sdk/place_object.h"
+#include "sdk/text_records.h"
 #include "sdk/tool_param_records.h"
 #include "ui_internal.h"
 #include "ui_palette_placement.h"
@@ -422,6 +423,14 @@ void Ui::InstallMessageHandlers(Messages& messages) {
     SendHookEvent(code, record);
     return 1;
   });
+  // A type change that no text of the host's in edit takes goes to the
+  // running hooks (a tool's own text edited in place) before the sender
+  // makes it the defaults.
+  messages.SetHostHandler(TM_APPLY_TEXT_STYLE,
+                          [this, hostText = messages.HostHandler(TM_APPLY_TEXT_STYLE)](uint32_t code, void* record) {
+                            if (hostText && hostText(code, record) != 0) return 1;
+                            return IsHookActive() ? SendHookEvent(code, record) : 0;
+                          });
 }
 
 int32_t Ui::SendToolEvent(uint32_t code, void* data) {

@@ -33,13 +33,25 @@ std::string PlayComposition(Host& host, const PlayStep& step) {
     if (!running) return "no composition runs";
     CompositionSpan span{gComposition.base, gComposition.length};
     gComposition = {};
-    return ui.SendHookEvent(TM_HOOK_COMPOSITION_END, &span) != 0 ? "" : "the edited text took no composition end";
+    const bool ended = ui.SendHookEvent(TM_HOOK_COMPOSITION_END, &span) != 0;
+    ui.SendHookEvent(TM_HOOK_INPUT_DETACH, nullptr);
+    return ended ? "" : "the edited text took no composition end";
   }
   if (!running) {
+    // The input method composes in the text itself only where the text says
+    // it takes that; it first makes the text its own.
+    InputMethodQuery inPlace{};
+    if (ui.SendHookEvent(TM_HOOK_INPUT_IN_PLACE, &inPlace) == 0 || inPlace.inPlace == 0)
+      return "the edited text takes no composition in place";
+    ui.SendHookEvent(TM_HOOK_INPUT_ATTACH, nullptr);
     CompositionStart start{};
     if (ui.SendHookEvent(TM_HOOK_COMPOSITION_START, &start) == 0) return "the edited text takes no composition";
     gComposition = {&host, start.offset, 0};
   }
+  // Its window shows the composition in the kind of font the text is typed
+  // in (the stand-in has no window of its own to show it in).
+  InputFontQuery font{};
+  ui.SendHookEvent(TM_HOOK_INPUT_FONT, &font);
   // The input method's window goes where the edited text says.
   CompositionWindowQuery window{};
   ui.SendHookEvent(TM_HOOK_COMPOSITION_WINDOW, &window);

@@ -4,6 +4,8 @@
 
 #include "curve_text_make.h"
 #include "curve_text_record.h"
+#include "curve_text_undo.h"
+#include "edit_undo.h"
 #include "hook_codes.h"
 #include "sdk/path_records.h"
 #include "sdk/procs/pointer_types.h"
@@ -20,6 +22,19 @@ namespace lm::pathglyph {
 namespace {
 
 bool gHookInstalled = false;
+
+constexpr int32_t kStrUndoRebind = 13661, kStrRedoRebind = 13662;
+
+// {text, path, duplicate switch (word 26), toggle}: a binding that waits for
+// its click. Undo gives the wait up; redo waits again.
+struct RebindData {
+  ObjectRef text;
+  ObjectRef path;
+  int16_t duplicatePath;
+  int16_t unused;
+  int32_t toggle;
+};
+static_assert(sizeof(RebindData) == 16);
 
 void RemovePickHook() {
   if (!gHookInstalled) return;
@@ -64,6 +79,13 @@ void CompleteBinding(const ToolMouseEvent* click) {
   CurveTextToolState* state = ToolState();
   CurveTextRecord* record = WorkingRecord();
   if (state == nullptr || record == nullptr || state->path == -1) return;
+  // A text removed while the binding waited (its step undone or redone
+  // meanwhile) leaves nothing to bind: its copy would be a second one.
+  if (state->text == -1 || Host().GetObjectKind(state->text) != kObjectText) {
+    FreeWorkingRecord();
+    state->text = -1;
+    return;
+  }
   Host().BeginUndoStep();
   ScopeExit endStep([] { Host().EndUndoStep(); });
   ObjectRef path = state->path;
@@ -86,6 +108,46 @@ void CompleteBinding(const ToolMouseEvent* click) {
   ScopeExit endChanges([] { Host().EndObjectChanges(); });
   if (MakeCurveTextObject(path) == -1) FreeWorkingRecord();
   state->text = -1;
+}
+
+// Starts the wait for the click on the path: the text's record becomes the
+// working copy and the pick hook listens. False when either fails.
+bool ArmBinding(ObjectRef text, ObjectRef path) {
+  CurveTextToolState* state = ToolState();
+  if (state == nullptr) return false;
+  state->text = text;
+  state->path = path;
+  state->edited = -1;
+  InteractiveSwitch(*state) = 1;
+  FinishBinding(false);
+  if (WorkingRecord() == nullptr) return false;
+  if (Host().InstallToolEventHook(Guarded<&PickHook>) == 0) {
+    FreeWorkingRecord();
+    state->text = -1;
+    return false;
+  }
+  gHookInstalled = true;
+  return true;
+}
+
+uint8_t RebindUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
+  if (!IsUndoOrRedo(code)) return code >= TM_UNDO_FREED_UNDONE && code <= TM_UNDO_CENSUS ? 1 : 0;
+  ChangeUndoData<RebindData>(record, [](RebindData& data) {
+    if (data.toggle != 0) {
+      // The wait, if it still runs, ends as the host's finish of the hooks
+      // would end it; a binding already made is its own step's to undo.
+      CancelPendingBinding();
+      data.toggle = 0;
+      return;
+    }
+    data.toggle = 1;
+    CurveTextToolState* state = ToolState();
+    if (state == nullptr || Host().GetObjectKind(data.text) != kObjectText || !IsUsablePath(data.path)) return;
+    CancelPendingBinding();
+    state->duplicatePath = data.duplicatePath;
+    ArmBinding(data.text, data.path);
+  });
+  return 1;
 }
 
 }  // namespace
@@ -129,18 +191,11 @@ void RunBindText() {
     if (path == -1) return;
     state->duplicatePath = 0;
   }
-  state->text = text;
-  state->path = path;
-  state->edited = -1;
-  InteractiveSwitch(*state) = 1;
-  FinishBinding(false);
-  if (WorkingRecord() == nullptr) return;
-  if (Host().InstallToolEventHook(Guarded<&PickHook>) == 0) {
-    FreeWorkingRecord();
-    state->text = -1;
-    return;
-  }
-  gHookInstalled = true;
+  if (!ArmBinding(text, path)) return;
+  if (ModuleHostGlobals->undoRecordingOff != 0) return;
+  const RebindData data{text, path, int16_t(state->duplicatePath), 0, 1};
+  UndoGroup group(kStrUndoRebind, kStrRedoRebind);
+  PostCurveTextUndo(Guarded<&RebindUndoProc>, &data, sizeof data, nullptr);
 }
 
 void BindTextToPath(BindTextToPathRequest& request) {

@@ -7,7 +7,10 @@
 #include "edit_hook.h"
 #include "edit_session.h"
 #include "edit_undo.h"
+#include "overflow_mark.h"
+#include "sdk/draw_port.h"
 #include "sdk/sdk.h"
+#include "shell/module_globals.h"
 #include "tool_state.h"
 #include "turned_point.h"
 
@@ -187,6 +190,40 @@ int32_t PlaceCompositionWindow(CompositionWindowQuery& query) {
   query.placed = 1;
   query.v = box.top + (box.bottom - box.top) / 2;
   query.h = box.left + (box.right - box.left) / 2;
+  return 1;
+}
+
+void DrawCompositionMark(FixedPoint from, Fixed length, uint8_t drawCode) {
+  if ((drawCode & 0x1E) == 0 || length <= 0 || DrawingForOutput()) return;
+  DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
+  const Fixed top = from.v + kFixedOne;
+  if (drawCode & 0x02) {
+    // Being typed: a point on, a point off.
+    for (Fixed h = 0; h < length; h += 2 * kFixedOne) {
+      const FixedRect dot{top, from.h + h, top + kFixedOne, from.h + std::min(h + kFixedOne, length)};
+      port.DrawRect(kVerbFill, &dot);
+    }
+    return;
+  }
+  const Fixed thickness = (drawCode & (0x04 | 0x10)) != 0 ? 2 * kFixedOne : kFixedOne;
+  const FixedRect bar{top, from.h, top + thickness, from.h + length};
+  port.DrawRect(kVerbFill, &bar);
+}
+
+int32_t AnswerInputFont(InputFontQuery& query) {
+  const CurveTextEditSession* session = EditSession();
+  CurveTextRecord* working = WorkingRecord();
+  if (session == nullptr || working == nullptr) return 0;
+  const int32_t real = RealCharCount();
+  const int32_t at = std::clamp<int32_t>(session->anchor, 0, real);
+  const int32_t style = std::clamp<int32_t>(TypingStyleAt(at), 0, working->numOfStyles - 1);
+  query.answered = 1;
+  query.doubleByte = Host().IsDoubleByteFont(CurveTextStyleAt(working, style)->style.font) != 0 ? 1 : 0;
+  return 1;
+}
+
+int32_t AnswerInputInPlace(InputMethodQuery& query) {
+  query.inPlace = EditSession() != nullptr && WorkingRecord() != nullptr ? 1 : 0;
   return 1;
 }
 

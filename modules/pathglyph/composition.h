@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "sdk/geometry.h"
 #include "sdk/input_method.h"
 
 namespace lm::pathglyph {
@@ -21,6 +22,15 @@ int32_t EndComposition(const CompositionSpan& span);
 int32_t Reconvert(const CompositionSpan& span);
 int32_t PlaceCompositionWindow(CompositionWindowQuery& query);
 int32_t HitEditedObject(EditedObjectHitQuery& query);
+// The input method's questions: the typing font's kind, and whether the
+// edit takes the composition in place (while its working copy is held).
+int32_t AnswerInputFont(InputFontQuery& query);
+int32_t AnswerInputInPlace(InputMethodQuery& query);
+// The mark under a character the input method composes, by how it shows
+// the character's clause (its drawCode): dotted while being typed, thin
+// once converted, thick for the clause being chosen; in the port's fill
+// and matrix, from `from` (the baseline) along `length`. Nothing on output.
+void DrawCompositionMark(FixedPoint from, Fixed length, uint8_t drawCode);
 // An edit ending while the input method composes keeps what was composed, unmarked.
 void ForgetComposition();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "composition.h"
 #include "curve_text_layout.h"
 #include "curve_text_make.h"
 #include "edit_session.h"
@@ -74,7 +75,8 @@ void DrawCurveTextChar(CurveTextRecord* record, CurveTextChar& entry, bool style
       object == -1 || (ToolState() != nullptr && ToolState()->edited == object && WorkingRecord() == record);
   if (index >= record->numOfCharacters || (working && index == record->numOfCharacters - 1)) return;
   // While the input method composes, drawCode marks the composed characters.
-  if (!working || EditSession() == nullptr || EditSession()->composing == 0) NormaliseCountAndCode(entry);
+  const bool composing = working && EditSession() != nullptr && EditSession()->composing != 0;
+  if (!composing) NormaliseCountAndCode(entry);
   const CurveTextStyleElement& element = *CurveTextStyleAt(record, entry.styleIndex);
   DrawPortProcs& port = Port();
   if (styleChanged) {
@@ -110,6 +112,7 @@ void DrawCurveTextChar(CurveTextRecord* record, CurveTextChar& entry, bool style
     DrawSpellMark(FixedPoint{origin.v + entry.realDescent / 2, origin.h}, entry.charLen);
     gPaint = SetCharPaint(element, object);  // the red was the mark's only
   }
+  if (composing) DrawCompositionMark(origin, entry.charLen, entry.drawCode);
   if (turned) port.PopPortMatrix();
   if (small) ApplyStyleToPort(element, size);
 }

@@ -9,6 +9,7 @@
 #include "curve_text_flow.h"
 #include "curve_text_layout.h"
 #include "curve_text_make.h"
+#include "edit_attributes.h"
 #include "edit_session.h"
 #include "edit_undo.h"
 #include "sdk/messages.h"
@@ -189,7 +190,13 @@ const MessageTable kEditHookEvents =
         .On<TM_HOOK_COMPOSITION_END, CompositionSpan>(&EndComposition)
         .On<TM_HOOK_RECONVERT, CompositionSpan>(&Reconvert)
         .On<TM_HOOK_COMPOSITION_WINDOW, CompositionWindowQuery>(&PlaceCompositionWindow)
-        .On<TM_HOOK_HIT_EDITED, EditedObjectHitQuery>(&HitEditedObject);
+        .On<TM_HOOK_HIT_EDITED, EditedObjectHitQuery>(&HitEditedObject)
+        .On<TM_HOOK_INPUT_ATTACH>([] { return 1; })
+        .On<TM_HOOK_INPUT_DETACH>([] { return 1; })
+        .On<TM_HOOK_INPUT_FONT, InputFontQuery>(&AnswerInputFont)
+        .On<TM_HOOK_INPUT_IN_PLACE, InputMethodQuery>(&AnswerInputInPlace)
+        .On<TM_APPLY_TEXT_STYLE, ApplyTextStyleMessage>(&ApplyStyleInEdit)
+        .On<TM_HOOK_SET_INK>(&ApplyInkInEdit);
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include "curve_text_dump.h"
 #include "curve_text_handles.h"
 #include "curve_text_object.h"
+#include "edit_attributes.h"
+#include "edit_session.h"
 #include "keep_in_step.h"
 #include "module_state.h"
 #include "object_menu.h"
@@ -68,7 +70,11 @@ const MessageTable kMessages =
         .On<TM_ATTACHMENT_POINTS_CHANGED>(&CurveTextPathChanged)
         .On<TM_ATTACHMENT_TRANSFORMED>(&CurveTextMemberTransformed)
         .On<TM_OBJECT_COPIED, ObjectCopiedRecord>(&CurveTextCopied)
-        .On<TM_BIND_TEXT_TO_PATH>([](BindTextToPathRequest& request) { BindTextToPath(request); });
+        .On<TM_BIND_TEXT_TO_PATH>([](BindTextToPathRequest& request) { BindTextToPath(request); })
+        .On<TM_APPLY_TEXT_STYLE, ApplyTextStyleMessage>([](ApplyTextStyleMessage& message) {
+          // The text edited in place takes the change where its edit stands.
+          return IsBeingEdited(message.object) ? ApplyStyleInEdit(message) : 0;
+        });
 
 }  // namespace
 }  // namespace lm::pathglyph

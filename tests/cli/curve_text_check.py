@@ -8,6 +8,9 @@ module that wrote it.
       each character's bytes in hexadecimal
   curve_text_check.py marked DOC.json
       the characters with the misspelled ones in brackets: "a [wrold] b"
+  curve_text_check.py sizes DOC.json
+      each character's style size in points, with the face bits after a
+      slash where there are any: "12 12 24/1"
   curve_text_check.py centre-of DOC.json N
       character N's centre in page points: H, V
   curve_text_check.py centres DOC.json
@@ -77,6 +80,18 @@ def marks(record):
         yield flags & 0x80000 != 0
 
 
+def styles(record):
+    """Each character's style size and face bits (the host's style record
+    starts 8 bytes into its element: face at 8, size at 10)."""
+    count = struct.unpack_from("<h", record, 96)[0]
+    offset = struct.unpack_from("<h", record, 106)[0]
+    first = HEADER + STYLE * offset
+    for i in range(count):
+        style = struct.unpack_from("<h", record, first + CHAR * i)[0]
+        element = HEADER + STYLE * style + 8
+        yield struct.unpack_from("<h", record, element + 10)[0], record[element + 8]
+
+
 def quarter_cubics(ch, cv, radius):
     k = 4.0 / 3.0 * math.tan(math.pi / 8)
     for i in range(4):
@@ -129,6 +144,9 @@ def main():
                 inside = marked
                 shown += txt.decode("latin-1")
             print(shown + ("]" if inside else ""))
+    elif what == "sizes":
+        for record in records(doc):
+            print(" ".join("%d/%d" % (size, face) if face else str(size) for size, face in styles(record)))
     elif what == "centre-of":
         # Character N's centre in page points from the page's top left.
         _, _, h, v = list(chars(next(records(doc))))[int(sys.argv[3])]

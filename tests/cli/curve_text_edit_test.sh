@@ -83,4 +83,54 @@ check no-binding-left 0 '^0$' -- "$python" -c '
 import json, sys
 print(sum(1 for a in json.load(open(sys.argv[1])).get("attachments", []) if a["owner"] == "LmTe"))' "$work/deleted.json"
 
+
+# The type palette and the ink palette while the text is in edit: the last
+# two characters, selected, take the size typed into the palette (undone
+# with the edit's end, one step each) and the palette's black ink, which
+# the rendering shows in place of their blue.
+select_two="$press, {\"key\": \"Left\", \"modifiers\": [\"shift\"]}, {\"key\": \"Left\", \"modifiers\": [\"shift\"]}"
+size='{"menu": ["Palettes", "Type Palette"]}, {"dialog": [1118, "36"]}, {"dialog": [1118, {"key": "Enter"}]}'
+echo "[$select_two, $size, {\"key\": \"Escape\"}]" >"$work/size.json"
+check play-size-in-edit 0 '^$' -- run play "$bound" "$work/size.json" "$work/sized.json"
+check selected-sized 0 '^(24/1 ){19}36/1 36/1 24/1$' -- "$python" "$checker" sizes "$work/sized.json"
+check sized-on-the-circle 0 '^22 placed' -- "$python" "$checker" on-circle "$work/sized.json" circle 0.01
+echo "[$select_two, $size, {\"key\": \"Escape\"}, $undo, $undo, {\"key\": \"Escape\"}]" >"$work/size_undo.json"
+check play-size-undone 0 '^$' -- run play "$bound" "$work/size_undo.json" "$work/size_undone.json"
+check size-undone 0 '^(24/1 ){21}24/1$' -- "$python" "$checker" sizes "$work/size_undone.json"
+echo "[$select_two, {\"ink\": 2}, {\"key\": \"Escape\"}]" >"$work/ink.json"
+check play-ink-in-edit 0 '^$' -- run play "$bound" "$work/ink.json" "$work/inked.json"
+check render-unedited 0 '^$' -- run render "$bound" "$work/unedited.png"
+check render-inked 0 '^$' -- run render "$work/inked.json" "$work/inked.png"
+check two-letters-black 0 '^black in place of blue$' -- "$python" - "$work/unedited.png" "$work/inked.png" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+def counts(path):
+    a = np.asarray(Image.open(path).convert("RGB")).astype(int)
+    blue = (abs(a[..., 0] - 40) < 30) & (abs(a[..., 1] - 80) < 30) & (abs(a[..., 2] - 200) < 30)
+    return blue.sum(), (a.sum(axis=2) < 90).sum()
+(blue0, black0), (blue1, black1) = counts(sys.argv[1]), counts(sys.argv[2])
+# Two letters of 21 move from the one colour to the other, about alike.
+moved_blue, moved_black = blue0 - blue1, black1 - black0
+print("black in place of blue" if 100 < moved_blue < 600 and abs(moved_black - moved_blue) < 0.3 * moved_blue
+      else "blue %d -> %d, black %d -> %d" % (blue0, blue1, black0, black1))
+PY
+
+# Undo while Bind Text waits for its click gives the wait up (Escape then
+# finds nothing to end) and leaves the text a text; redo waits again.
+drawing=$root/modules/pathglyph/tests/data/drawing.json
+bind='{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]}, {"menu": ["Modify", "&Bind Text"]}'
+echo "[$bind, $undo, {\"key\": \"Escape\"}]" >"$work/wait_undone.json"
+check wait-given-up 1 'no text is being edited' -- run play "$drawing" "$work/wait_undone.json" "$work/wait_out.json"
+echo "[$bind, $undo]" >"$work/wait_undo.json"
+check play-wait-undo 0 '^$' -- run play "$drawing" "$work/wait_undo.json" "$work/wait_undo_out.json"
+check text-stays-a-text 0 '^2 none$' -- "$python" -c '
+import json, sys
+objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
+print(objects[0]["kind"], "none" if not any(o.get("owner") == "LmTe" for o in objects) else "bound")' \
+  "$work/wait_undo_out.json"
+echo "[$bind, $undo, $redo, {\"key\": \"Escape\"}]" >"$work/wait_redo.json"
+check play-wait-redo 0 '^$' -- run play "$drawing" "$work/wait_redo.json" "$work/wait_redo_out.json"
+check bound-after-redo 0 '^Lumaro sample drawing $' -- "$python" "$checker" text "$work/wait_redo_out.json"
+
 finish

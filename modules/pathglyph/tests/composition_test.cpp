@@ -1,12 +1,15 @@
 // The input method's composition in a curve text edited in place, through
 // the edit hook's events as the host sends them.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "composition.h"
+#include "curve_text_draw.h"
 #include "edit_hook.h"
 #include "edit_session.h"
+#include "host/draw_recording.h"
 #include "pathglyph_fixture.h"
 #include "sdk/input_method.h"
 
@@ -124,6 +127,82 @@ TEST_F(CompositionTest, TheWindowGoesToTheCaretAndPointsOnTheTextAreTheEditedObj
   EditedObjectHitQuery away{0, 0, -1, {F(5000), F(5000)}};
   EXPECT_EQ(EditHook(TM_HOOK_HIT_EDITED, &away), 0);
   EXPECT_EQ(away.hit, 0);
+}
+
+// While composing, each composed character is drawn with the mark of its
+// clause under it: dots while typed, a thick bar for the clause chosen, a
+// thin one once converted; the end of the composition leaves none.
+TEST_F(CompositionTest, ComposedCharactersAreDrawnWithTheMarkOfTheirClause) {
+  StartAt(6);
+  Start();
+  struct Bar {
+    double thickness, length;
+  };
+  const auto bars = [&] {
+    host::RecordingPort port;
+    DrawCurveTextChars(WorkingRecord(), text_, 0, 0, false, kDrawNoSpellMark);
+    std::vector<Bar> found;
+    for (const host::DrawCall& call : port.Of("DrawRect")) {
+      if (call.points.size() != 2) continue;
+      found.push_back({std::abs(call.points[1].v - call.points[0].v), std::abs(call.points[1].h - call.points[0].h)});
+    }
+    return found;
+  };
+  ASSERT_EQ(Update("ab", 6, 1, {{0, 1, kClauseInput}, {1, 1, -kClauseTargetConverted}}), 1);
+  const double typed = FixedToDouble(Char(6).charLen), chosen = FixedToDouble(Char(7).charLen);
+  ASSERT_GT(typed, 2.0);
+  std::vector<Bar> drawn = bars();
+  const size_t dots = size_t(std::ceil(typed / 2.0));
+  ASSERT_EQ(drawn.size(), dots + 1);
+  double dotted = 0;
+  for (size_t i = 0; i < dots; ++i) {
+    EXPECT_NEAR(drawn[i].thickness, 1.0, 1e-3);
+    EXPECT_LE(drawn[i].length, 1.0 + 1e-3);
+    dotted += drawn[i].length;
+  }
+  EXPECT_NEAR(dotted, typed / 2.0, 1.0) << "half of the character's width, in dots";
+  EXPECT_NEAR(drawn[dots].thickness, 2.0, 1e-3);
+  EXPECT_NEAR(drawn[dots].length, chosen, 1e-3);
+  ASSERT_EQ(Update("xyz", 6, 3, {{0, 3, kClauseConverted}}), 1);
+  drawn = bars();
+  ASSERT_EQ(drawn.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(drawn[i].thickness, 1.0, 1e-3);
+    EXPECT_NEAR(drawn[i].length, FixedToDouble(Char(int32_t(6 + i)).charLen), 1e-3);
+  }
+  CompositionSpan end{6, 3};
+  ASSERT_EQ(EditHook(TM_HOOK_COMPOSITION_END, &end), 1);
+  EXPECT_TRUE(bars().empty());
+}
+
+// The input method's questions: the font of the typing style (the style of
+// the character before the caret) and whether the edit composes in place.
+TEST_F(CompositionTest, TheInputMethodHearsTheTypingFontAndThatTheEditComposesInPlace) {
+  StartAt(3);
+  InputMethodQuery inPlace{};
+  ASSERT_EQ(EditHook(TM_HOOK_INPUT_IN_PLACE, &inPlace), 1);
+  EXPECT_EQ(inPlace.inPlace, 1);
+  EXPECT_EQ(EditHook(TM_HOOK_INPUT_ATTACH, nullptr), 1);
+  EXPECT_EQ(EditHook(TM_HOOK_INPUT_DETACH, nullptr), 1);
+  InputFontQuery font{-1, 0};
+  ASSERT_EQ(EditHook(TM_HOOK_INPUT_FONT, &font), 1);
+  EXPECT_EQ(font.answered, 1);
+  EXPECT_EQ(font.doubleByte, 0);
+  // A double-byte font in a style of its own for the character before the caret.
+  CurveTextRecord*& working = WorkingRecord();
+  CurveTextStyleElement element = *CurveTextStyleAt(working, Char(2).styleIndex);
+  element.style.font = 15;  // a double-byte font of the host's
+  const int32_t style = InternCurveTextStyle(&working, element);
+  ASSERT_GE(style, 0);
+  CharTable(working)[2].styleIndex = int16_t(style);
+  font = {-1, 0};
+  ASSERT_EQ(EditHook(TM_HOOK_INPUT_FONT, &font), 1);
+  EXPECT_EQ(font.doubleByte, 1);
+  PlaceCaret(5, false);
+  ASSERT_EQ(EditHook(TM_HOOK_INPUT_FONT, &font), 1);
+  EXPECT_EQ(font.doubleByte, 0) << "the style before the caret, not an earlier one";
+  EndEditSession(true, false);
+  EXPECT_EQ(EditHook(TM_HOOK_INPUT_FONT, &font), 0) << "no edit, no answers";
 }
 
 TEST_F(CompositionTest, AnEditEndingWhileComposingKeepsTheTextUnmarked) {

@@ -344,6 +344,52 @@ TEST_F(ModuleTest, UndoOfABindingTakesTheAttachmentAwayAndRedoMakesIt) {
   EXPECT_EQ(procs().GetAttachmentRecord(again)->eventMask, 0x0611078Fu);
 }
 
+// Undo while the binding waits for its click gives the wait up and frees
+// what it holds; redo waits again, and the click then binds. A wait redone
+// after the binding's own step was redone binds nothing a second time.
+TEST_F(ModuleTest, UndoAndRedoOfABindingThatWaitsForItsClick) {
+  host::Undo& undo = host_.host().undo();
+  const auto curveTexts = [&] {
+    PageService& pages = *host_.host().services().page;
+    const LayerRef layer = pages.GetCurrentLayer();
+    int count = 0;
+    for (int32_t i = 0; i < pages.GetObjectCount(layer); ++i) count += IsCurveTextObject(Object(i)) ? 1 : 0;
+    return count;
+  };
+  Select(text_, circle_);
+  ASSERT_TRUE(ChooseBindText());
+  ASSERT_TRUE(Ui().IsHookActive());
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_FALSE(Ui().IsHookActive());
+  EXPECT_TRUE(host_.host().memory().Usage(FourCC("LmTe")).empty());
+  EXPECT_EQ(procs().GetObjectKind(text_), kObjectText);
+  EXPECT_EQ(FindCurveTextAttachment(circle_), -1);
+
+  ASSERT_EQ(undo.RedoStep(), 0);
+  ASSERT_TRUE(Ui().IsHookActive());
+  PressEscape();
+  EXPECT_FALSE(Ui().IsHookActive());
+  ASSERT_NE(CurveTextOfPath(circle_), -1);
+  EXPECT_EQ(procs().GetObjectKind(text_), -1);
+  EXPECT_EQ(curveTexts(), 1);
+
+  // Both steps back: the text stands as it was, nothing waits.
+  ASSERT_EQ(undo.UndoStep(), 0);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(procs().GetObjectKind(text_), kObjectText);
+  EXPECT_EQ(curveTexts(), 0);
+  EXPECT_FALSE(Ui().IsHookActive());
+  // Both again: the wait comes back, then the binding made at the click.
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_TRUE(Ui().IsHookActive());
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(curveTexts(), 1);
+  PressEscape();
+  EXPECT_EQ(curveTexts(), 1);
+  EXPECT_FALSE(Ui().IsHookActive());
+  EXPECT_TRUE(host_.host().memory().Usage(FourCC("LmTe")).empty());
+}
+
 TEST_F(ModuleTest, QuitReleasesWhatAPendingBindingHolds) {
   Select(text_, circle_);
   ASSERT_TRUE(ChooseBindText());

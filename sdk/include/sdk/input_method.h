@@ -27,6 +27,17 @@ inline constexpr uint32_t TM_HOOK_COMPOSITION_WINDOW = 0x03000050;
 // EditedObjectHitQuery: whether the point lies on the edited text.
 inline constexpr uint32_t TM_HOOK_HIT_EDITED = 0x0300005E;
 
+// No data: the input method takes the edited text as its own (before its
+// first composition there) and gives it up (after the composition ends). A
+// hook that edits text answers 1.
+inline constexpr uint32_t TM_HOOK_INPUT_ATTACH = 0x2E000017;
+inline constexpr uint32_t TM_HOOK_INPUT_DETACH = 0x2E000018;
+// InputFontQuery: whether the font typed in is a double-byte one (the input
+// method's window shows the composition in it).
+inline constexpr uint32_t TM_HOOK_INPUT_FONT = 0x2E00001A;
+// InputMethodQuery: whether the edited text takes the composition in place.
+inline constexpr uint32_t TM_HOOK_INPUT_IN_PLACE = 0x2E00001B;
+
 // How a clause of the composition is shown: being typed, chosen, converted.
 inline constexpr int32_t kClauseInput = 2;
 inline constexpr int32_t kClauseTargetConverted = 3;
@@ -71,6 +82,16 @@ struct EditedObjectHitQuery {
   int16_t reserved2;  //
   ObjectRef object;   // +4: out the edited object
   FixedPoint point;   // +8: document coordinates
+};
+
+struct InputFontQuery {
+  int16_t doubleByte;  // +0: out 1 for a double-byte font
+  int16_t answered;    // +2: out 1
+};
+
+struct InputMethodQuery {
+  int16_t inPlace;  // +0: out 1 when the text takes the composition in place
+  int16_t reserved;
 };
 
 }  // namespace lm

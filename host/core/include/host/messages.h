@@ -95,6 +95,9 @@ class Messages {
   using Handler = std::function<int32_t(uint32_t code, void* record)>;
   void SetHostHandler(uint32_t code, Handler handler);
   void SetToolboxHandler(uint32_t code, Handler handler);
+  // The handler of a host message so far (empty when none), for a later
+  // theme that answers first or after it.
+  Handler HostHandler(uint32_t code) const;
   void SetObjectOwner(std::function<int16_t(uint32_t object)> ownerTool);
   using WindowSink = std::function<int32_t(void* window, uint32_t message, uintptr_t wParam, void* lParam)>;
   void SetWindowSink(WindowSink sink);

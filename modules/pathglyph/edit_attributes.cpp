@@ -1,0 +1,109 @@
+#include "edit_attributes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "curve_text_record.h"
+#include "edit_hook.h"
+#include "edit_session.h"
+#include "edit_undo.h"
+#include "kept_lists.h"
+#include "sdk/sdk.h"
+#include "shell/module_globals.h"
+#include "tool_state.h"
+
+namespace lm::pathglyph {
+namespace {
+
+// The record's alignment for the host's justification code.
+int16_t AlignmentOfCode(int16_t code) {
+  switch (code) {
+    case 2: return 1;  // centred
+    case 3: return 2;  // right
+    case 4: return 3;  // justified
+    default: return 0;
+  }
+}
+
+bool Editing() { return EditSession() != nullptr && WorkingRecord() != nullptr; }
+
+// Every style the selected characters name is changed by `change` and
+// interned again; with a caret alone the typing style is. The change is one
+// undo step; false when the record could take no new style.
+template <typename Change>
+bool RestyleSelection(Change change) {
+  CurveTextEditSession* session = EditSession();
+  CurveTextRecord*& working = WorkingRecord();
+  const int32_t real = RealCharCount();
+  UndoGroup group(nullptr, nullptr);
+  PostEditStateUndo();
+  if (session->selEnd == -1 || session->selEnd == session->anchor) {
+    const int32_t at = std::clamp<int32_t>(session->anchor, 0, real);
+    CurveTextStyleElement element = *CurveTextStyleAt(working, TypingStyleAt(at));
+    change(element.style);
+    const int32_t style = InternCurveTextStyle(&working, element);
+    if (style < 0) {
+      group.Fail(kResultOutOfMemory);
+      return false;
+    }
+    session = EditSession();
+    session->typingStyle = int16_t(style);
+    return true;
+  }
+  const int32_t first = std::clamp<int32_t>(std::min(session->anchor, session->selEnd), 0, real);
+  const int32_t end = std::clamp<int32_t>(std::max(session->anchor, session->selEnd), 0, real);
+  ToggleSelectionHighlight(false);
+  for (int32_t i = first; i < end; ++i) {
+    CurveTextStyleElement element = *CurveTextStyleAt(working, CharTable(working)[i].styleIndex);
+    change(element.style);
+    const int32_t style = InternCurveTextStyle(&working, element);
+    if (style < 0) {
+      group.Fail(kResultOutOfMemory);
+      break;
+    }
+    CharTable(working)[i].styleIndex = int16_t(style);
+  }
+  RelayWorkingCopy(first, true);
+  ToggleSelectionHighlight(false);
+  return true;
+}
+
+}  // namespace
+
+int32_t ApplyStyleInEdit(const ApplyTextStyleMessage& message) {
+  if (!Editing()) return 0;
+  if (message.kind == kApplyJustification) {
+    int16_t code = 0;
+    std::memcpy(&code, reinterpret_cast<const std::byte*>(&message) + kApplyJustificationOffset, sizeof code);
+    UndoGroup group(nullptr, nullptr);
+    PostEditStateUndo();
+    ToggleSelectionHighlight(false);
+    WorkingRecord()->textAlign = AlignmentOfCode(code);
+    RelayWorkingCopy(0);
+    ToggleSelectionHighlight(false);
+    return 1;
+  }
+  if (message.kind != kApplyPendingStyle) return 0;
+  const TextStyle given = ModuleHostGlobals->pendingTextStyle;
+  const uint32_t mask = ModuleHostGlobals->pendingStyleMask;
+  RestyleSelection([&](TextStyle& style) { Host().CopyRunFields(&style, &given, mask); });
+  // What a new style names stays alive while the edit runs.
+  if (mask & kSelectInk) KeepInkForEdit(InkRef(given.ink));
+  if (mask & kSelectFrameInk) KeepInkForEdit(InkRef(given.frameInk));
+  if (mask & kSelectFrameStroke) KeepStrokeForEdit(StrokeRef(given.frameStroke));
+  return 1;
+}
+
+int32_t ApplyInkInEdit(const HookInkRecord& record) {
+  if (!Editing() || record.data == nullptr) return 0;
+  const InkRef ink = Host().AddInk(record.type, record.data, record.size, record.name);
+  if (ink == kNoInk || ink == 0) return 0;
+  KeepInkForEdit(ink);
+  const bool pen = record.target != 0;
+  RestyleSelection([&](TextStyle& style) { (pen ? style.frameInk : style.ink) = uint32_t(ink); });
+  // The kept list holds the edit's reference; the one AddInk gave goes.
+  Host().DropInkReference(ink);
+  return 1;
+}
+
+}  // namespace lm::pathglyph

@@ -1,0 +1,20 @@
+// Type and ink changes while a curve text is edited in place: they go to
+// the selected characters, or with a caret alone to the typing style, as
+// one step of the history.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/procs/ui_types.h"
+#include "sdk/text_records.h"
+
+namespace lm::pathglyph {
+
+// TM_APPLY_TEXT_STYLE for the edited text: the host's staged style (kind
+// 64) or the alignment (kind 11). 1 when the edit took it.
+int32_t ApplyStyleInEdit(const ApplyTextStyleMessage& message);
+// An ink chosen while the edit runs: the fill (target 0) or the outline of
+// the selected characters. 1 when the edit took it.
+int32_t ApplyInkInEdit(const HookInkRecord& record);
+
+}  // namespace lm::pathglyph
