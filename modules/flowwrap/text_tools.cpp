@@ -5,9 +5,9 @@
 // key, the whole text) under the next. Events the tools do not take
 // themselves go on to the host's text tool.
 #include <cstring>
+#include <set>
 #include <utility>
 
-#include "flow_state.h"
 #include "flow_text.h"
 #include "flowwrap_ids.h"
 #include "later_parts.h"
@@ -53,12 +53,19 @@ int32_t PassToHostTextTool(uint32_t code, void* data) {
   return 1;
 }
 
+std::set<ObjectRef>& MadeTexts() {
+  static std::set<ObjectRef> made;
+  return made;
+}
+
 // A click of a creating tool: the host makes (or edits) a text at the
-// point; it is marked as made here (and as a form field), becomes a flow
-// text quietly, and is handed back to the host for typing by
-// FinishToolClick.
+// point; it is marked as made here (and as a form field) and becomes a flow
+// text, and FinishToolClick hands it back to the host for typing. The new
+// text and its flow are one undo step: a flow made without a record would
+// leave its holder behind when the new text is undone.
 void TextToolClick(const ToolMouseEvent& event, bool vertical, bool formField) {
   View().BeginViewDrawing();
+  Host().BeginUndoStep();
   WindowPoint window{};
   Host().DocToWindowPoint(&event.point, &window);
   if (vertical) Host().SetVerticalTextCreation(1);
@@ -77,15 +84,14 @@ void TextToolClick(const ToolMouseEvent& event, bool vertical, bool formField) {
     }
     Host().UpdateTextObject();
     Host().SetEditObject(made);
-    if (Context().editObject != kNoObject) {
-      ScopedValue<int16_t> quiet(Flow().flowQuiet, 1);
-      FlowTextHandler(Context().editObject, kFlowAsked);
-    }
+    MadeTexts().insert(made);
+    if (Context().editObject != kNoObject) FlowTextHandler(Context().editObject, kFlowAsked);
     Host().BeginObjectChanges();
     Host().EndTextEdit();
   } else {
     Host().MessageBeep(0);  // a locked layer or text, or no document
   }
+  Host().EndUndoStep();
   View().EndViewDrawing();
 }
 
@@ -193,6 +199,8 @@ int32_t CreatingToolEvent(PaletteTool* tool, uint32_t code, void* data, bool ver
 }
 
 }  // namespace
+
+bool IsMadeByTextTool(ObjectRef object) { return MadeTexts().count(object) != 0; }
 
 int32_t TextObjectToolProc(PaletteTool* tool, uint32_t code, void* data) {
   return CreatingToolEvent(tool, code, data, false);

@@ -5,8 +5,9 @@ fixture STORY OUT: two plain texts from the linked story's first frame: A
   (12 pt, black) at the top and B ("Big red words", 24 pt, red) below it.
 made DOC PNG X Y TEXT: a new visible text object holds TEXT, its frame's
   top left within 2 pt of (X, Y), its form-field bit (0x8000 of the content
-  flags) printed as "field" or "plain"; the picture has ink right of and
+  flags) printed as "field" or "plain", then "vertical" for bit 0x400; the picture has ink right of and
   below (X, Y) and none above the frame.
+count DOC: how many objects the page holds.
 runs DOC: the sizes of text A's characters as "size:count" in order.
 """
 import json
@@ -16,6 +17,7 @@ import numpy
 from PIL import Image
 
 FIELD = 0x8000
+VERTICAL = 0x400
 
 
 def objects(doc):
@@ -63,7 +65,8 @@ def made(doc_path, png_path, x, y, text):
         sys.exit("no ink where the text was typed")
     if above.size and (above < 128).sum() > 0:
         sys.exit("ink above the new text's frame")
-    print("field" if o["content"].get("flags", 0) & FIELD else "plain")
+    flags = o["content"].get("flags", 0)
+    print(("field" if flags & FIELD else "plain") + (" vertical" if flags & VERTICAL else ""))
 
 
 def sizes_of_a(doc):
@@ -83,6 +86,8 @@ def main():
         fixture(sys.argv[2], sys.argv[3])
     elif what == "made":
         made(sys.argv[2], sys.argv[3], float(sys.argv[4]), float(sys.argv[5]), sys.argv[6])
+    elif what == "count":
+        print(len(objects(json.load(open(sys.argv[2])))))
     elif what == "runs":
         print(sizes_of_a(json.load(open(sys.argv[2]))))
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The text tools of the text utilities, every module loaded: the Text Object
 # tool clicked on empty space makes a text there that takes what is typed
-# (the Text Form Field Tool the same, marked as a form field); the Text
+# (the Text Form Field Tool the same, marked as a form field, and the
+# Vertical Text Object tool a vertical text); the Text
 # Format Brush picks up the style of a big red text with one click and gives
 # it to the word under the next click in a plain text, or with the control
 # key to the whole text; Edit > Undo takes the restyling back. The
@@ -14,14 +15,22 @@ python=/usr/bin/python3
 checker=$here/text_tools_check.py
 "$python" "$checker" fixture "$root/modules/flowwrap/tests/data/story.json" "$work/texts.json"
 
-for tool in TxOb:plain TxFf:field; do
-  code=${tool%%:*} mark=${tool##*:}
+# The Vertical Text Object tool is there when the host takes double-byte text.
+for tool in TxOb:plain TxFf:field "TxVt:plain vertical"; do
+  code=${tool%%:*} mark=${tool#*:} options=()
+  [ "$code" = TxVt ] && options=(--double-byte-text)
   echo "[{\"tool\": \"$code\"}, {\"press\": [400, 500]}, {\"release\": [400, 500]}, {\"type\": \"Hello\"}]" \
     >"$work/$code.json"
-  check "play-$code" 0 '^$' -- run play "$work/texts.json" "$work/$code.json" "$work/$code-out.json"
+  check "play-$code" 0 '^$' -- run "${options[@]}" play "$work/texts.json" "$work/$code.json" "$work/$code-out.json"
   check "render-$code" 0 '^$' -- run render "$work/$code-out.json" "$work/$code-out.png"
   check "made-$code" 0 "^$mark$" -- "$python" "$checker" made "$work/$code-out.json" "$work/$code-out.png" 400 500 Hello
 done
+# Undoing the typing and then the click leaves the two texts the page had:
+# the new text goes with the holder its flow made.
+echo '[{"tool": "TxOb"}, {"press": [400, 500]}, {"release": [400, 500]}, {"type": "Hello"},
+  {"menu": ["Edit", "Undo"]}, {"menu": ["Edit", "Undo"]}]' >"$work/made-undo.json"
+check play-made-undo 0 '^$' -- run play "$work/texts.json" "$work/made-undo.json" "$work/made-undo-out.json"
+check made-undone 0 '^2$' -- "$python" "$checker" count "$work/made-undo-out.json"
 
 pick='{"tool": "TxFb"}, {"press": [100, 215]}, {"release": [100, 215]}'
 word='{"press": [105, 80]}, {"release": [105, 80]}'
