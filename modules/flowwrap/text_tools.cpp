@@ -32,7 +32,8 @@ constexpr int32_t kBrushLoadedCursor = 11496;
 constexpr uint32_t kBrushStyleMask = 0xF151800Fu;
 // Set on the record of every text a tool of this module made.
 constexpr uint32_t kMadeByTextTool = 0x8;
-constexpr uint32_t TM_TOOL_CURSOR_AGAIN = 0x0300000E;
+// The event that asks a tool for its pointer again.
+constexpr uint32_t kToolCursorAgain = 0x0300000E;
 
 struct Brush {
   TextStyle style{};
@@ -184,7 +185,7 @@ bool IsPassedOnByCreatingTools(uint32_t code) {
 int32_t CreatingToolEvent(PaletteTool* tool, uint32_t code, void* data, bool vertical) {
   const uint32_t textId = vertical ? kStrVerticalTextTool : kStrTextObjectTool;
   const uint32_t nameId = vertical ? kStrVerticalTextToolName : kStrTextObjectToolName;
-  if (IsPassedOnByCreatingTools(code) || code == TM_TOOL_CURSOR_AGAIN || (code == TM_TOOL_SET_CURSOR && !vertical))
+  if (IsPassedOnByCreatingTools(code) || code == kToolCursorAgain || (code == TM_TOOL_SET_CURSOR && !vertical))
     return PassToHostTextTool(code, data);
   switch (code) {
     case TM_TOOL_SET_CURSOR: Host().SetTextToolCursor(data, 1); return 1;
@@ -213,7 +214,7 @@ int32_t VerticalTextToolProc(PaletteTool* tool, uint32_t code, void* data) {
 int32_t FormFieldToolProc(PaletteTool* tool, uint32_t code, void* data) {
   switch (code) {
     case TM_TOOL_SET_CURSOR:
-    case TM_TOOL_CURSOR_AGAIN: SetModuleCursor(kFormFieldCursor); return 1;
+    case kToolCursorAgain: SetModuleCursor(kFormFieldCursor); return 1;
     case TM_TOOL_MOUSE_DOWN:
     case TM_TOOL_DOUBLE_CLICK:
       if (data != nullptr) TextToolClick(*static_cast<const ToolMouseEvent*>(data), false, true);
@@ -227,9 +228,7 @@ int32_t FormFieldToolProc(PaletteTool* tool, uint32_t code, void* data) {
 int32_t FormatBrushToolProc(PaletteTool* tool, uint32_t code, void* data) {
   switch (code) {
     case TM_TOOL_SET_CURSOR:
-    case TM_TOOL_CURSOR_AGAIN:
-      SetModuleCursor(TheBrush().loaded != 0 ? kBrushLoadedCursor : kBrushEmptyCursor);
-      return 1;
+    case kToolCursorAgain: SetModuleCursor(TheBrush().loaded != 0 ? kBrushLoadedCursor : kBrushEmptyCursor); return 1;
     case TM_TOOL_MOUSE_DOWN:
     case TM_TOOL_DOUBLE_CLICK:
       if (data != nullptr) BrushClick(tool, *static_cast<const ToolMouseEvent*>(data));
