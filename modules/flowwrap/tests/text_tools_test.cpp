@@ -92,14 +92,27 @@ TEST_F(TextTools, ACreatingToolsClickLeavesANewTextForTypingAndAFormFieldIsMarke
   }
 }
 
-TEST_F(TextTools, AClickOnALockedTextBeepsAndMakesNothing) {
+// A locked text is not edited, and a locked layer takes no new text: the
+// click beeps, nothing is made and the tool stays chosen.
+TEST_F(TextTools, AClickOnALockedTextOrLayerBeepsAndMakesNothing) {
   procs().SetObjectFlags(FrameAt(0), lm::kObjectLocked, 1);
-  const int32_t objects = ObjectCount();
-  const size_t beeps = host_.host().alerts().beepCount();
-  Click(kTextObjectToolCode, 100, 80);
-  EXPECT_EQ(text().editObject(), lm::kNoObject);
-  EXPECT_EQ(ObjectCount(), objects);
-  EXPECT_EQ(host_.host().alerts().beepCount(), beeps + 1);
+  struct Case {
+    const char* what;
+    double h, v;
+    bool lockLayer;
+  };
+  for (const Case c : {Case{"a locked text", 100, 80, false}, Case{"a locked layer", 300, 500, true}}) {
+    SCOPED_TRACE(c.what);
+    lm::PageService& pages = *lm::Services().page;
+    if (c.lockLayer) pages.SetLayerLocked(pages.GetCurrentLayer(), 1);
+    const int32_t objects = ObjectCount();
+    const size_t beeps = host_.host().alerts().beepCount();
+    Click(kTextObjectToolCode, c.h, c.v);
+    EXPECT_EQ(text().editObject(), lm::kNoObject);
+    EXPECT_EQ(ObjectCount(), objects);
+    EXPECT_EQ(host_.host().alerts().beepCount(), beeps + 1);
+    EXPECT_EQ(host_.host().ui().currentTool(), host_.host().ui().FindTool(kTextObjectToolCode));
+  }
   EXPECT_EQ(Chars(0), "Small plain words");
 }
 
