@@ -91,42 +91,6 @@ std::vector<FixedPoint> HexagonIn(const FixedRect& f) {
   return {at(0.25, 0), at(0.75, 0), at(1, 0.5), at(0.75, 1), at(0.25, 1), at(0, 0.5)};
 }
 
-int32_t MakeShape(Host& host, int8_t kind, const FixedRect& frame) {
-  HostProcs& procs = host.procs();
-  if (host.documents().current() == nullptr) return kResultRefused;
-  const ObjectRef object = procs.NewObject();
-  if (object == kNoObject) return kResultRefused;
-  if (procs.MakeObjectOfKind(kind, object) != kResultOk) {
-    procs.DisposeObject(object);
-    return kResultRefused;
-  }
-  SelectionService& selection = *host.services().selection;
-  ObjectList* list = selection.NewObjectList();
-  if (list == nullptr) {
-    procs.DisposeObject(object);
-    return kResultOutOfMemory;
-  }
-  Undo& undo = host.undo();
-  undo.BeginGroup();
-  undo.SetTexts("Undo Create", "Redo Create");
-  int32_t status = host.services().page->PlaceObjectAt(nullptr, object);
-  if (status == kResultOk) {
-    selection.AddToSelectionList(list, object);
-    status = procs.SaveUndoState(kUndoMade, list);
-  }
-  selection.DisposeObjectList(list);
-  if (status == kResultOk && kind == kObjectPolygon) {
-    const std::vector<FixedPoint> points = HexagonIn(frame);
-    status = procs.SetObjectPoints(object, points.data(), int32_t(points.size()));
-    procs.SetObjectFlags(object, kObjectClosed, 1);
-    procs.RecalcObjectBounds(object, 1);
-  } else if (status == kResultOk) {
-    status = procs.SetObjectFrame(object, &frame);
-  }
-  if (status == kResultOk) status = host.documents().SelectOnly(object);
-  return undo.EndGroup(status);
-}
-
 FixedRect FrameAt(const ToolValues& values) {
   return FixedRect{DoubleToFixed(values.v), DoubleToFixed(values.h), DoubleToFixed(values.v + values.height),
                    DoubleToFixed(values.h + values.width)};
@@ -201,6 +165,43 @@ int32_t DrawingToolProc(PaletteTool* palette, uint32_t code, void* data) {
 }
 
 }  // namespace
+
+int32_t MakeShape(Host& host, int8_t kind, const FixedRect& frame, ObjectRef* made) {
+  HostProcs& procs = host.procs();
+  if (host.documents().current() == nullptr) return kResultRefused;
+  const ObjectRef object = procs.NewObject();
+  if (object == kNoObject) return kResultRefused;
+  if (procs.MakeObjectOfKind(kind, object) != kResultOk) {
+    procs.DisposeObject(object);
+    return kResultRefused;
+  }
+  SelectionService& selection = *host.services().selection;
+  ObjectList* list = selection.NewObjectList();
+  if (list == nullptr) {
+    procs.DisposeObject(object);
+    return kResultOutOfMemory;
+  }
+  Undo& undo = host.undo();
+  undo.BeginGroup();
+  undo.SetTexts("Undo Create", "Redo Create");
+  int32_t status = host.services().page->PlaceObjectAt(nullptr, object);
+  if (status == kResultOk) {
+    selection.AddToSelectionList(list, object);
+    status = procs.SaveUndoState(kUndoMade, list);
+  }
+  selection.DisposeObjectList(list);
+  if (status == kResultOk && kind == kObjectPolygon) {
+    const std::vector<FixedPoint> points = HexagonIn(frame);
+    status = procs.SetObjectPoints(object, points.data(), int32_t(points.size()));
+    procs.SetObjectFlags(object, kObjectClosed, 1);
+    procs.RecalcObjectBounds(object, 1);
+  } else if (status == kResultOk) {
+    status = procs.SetObjectFrame(object, &frame);
+  }
+  if (status == kResultOk) status = host.documents().SelectOnly(object);
+  if (status == kResultOk && made != nullptr) *made = object;
+  return undo.EndGroup(status);
+}
 
 void RegisterDrawingTools(Ui& ui) {
   for (ToolValues& values : gValues) values = ToolValues{};

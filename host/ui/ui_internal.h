@@ -14,6 +14,12 @@ class Ui;
 void InstallUiProcs(Host& host);
 // The host's rectangle, oval and polygon tools (ui_drawing_tools.cpp).
 void RegisterDrawingTools(Ui& ui);
+// A new object of `kind` in `frame` on the current layer, selected alone, as
+// one "Undo Create" step; *made (when given) gets it. 0, or the failure.
+int32_t MakeShape(Host& host, int8_t kind, const FixedRect& frame, ObjectRef* made = nullptr);
+// The host's text tool ('TEXT') and the operations of tools that make text
+// through it (ui_text_tool.cpp).
+void RegisterTextTool(Host& host, Ui& ui);
 // The user typed `text` into the item: a number field's value follows the
 // text whenever it reads as a number, so that a procedure reading the value
 // while the user types sees what is typed (clamped to the range).

@@ -71,6 +71,7 @@ Ui::Ui(Host& host) : host_(host), script_(*this), mouse_(*this), clipboards_(hos
   InstallUiProcs(host);
   toolEntry_ = std::make_unique<ToolEntry>(host);
   RegisterDrawingTools(*this);
+  RegisterTextTool(host, *this);
   placements_ = MakePalettePlacements(*this);
   host.keyedBlocks().SetWindowLayer(placements_.get());
 }

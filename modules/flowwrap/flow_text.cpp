@@ -1,10 +1,13 @@
 #include "flow_text.h"
 
+#include "later_parts.h"
+
 #include "chain_repair.h"
 #include "flow_chain.h"
 #include "flow_state.h"
 #include "flowwrap_ids.h"
 #include "frame_fit.h"
+#include "later_parts.h"
 #include "object_links.h"
 #include "palettekit/text_data.h"
 #include "reflow_queue.h"
@@ -114,6 +117,8 @@ bool MayDissolve(ObjectRef frame, const TextLinkData& link) {
   if (link.previous != 0 || link.next <= 0 || LinkedObjectOf(frame) != link.next) return false;
   TextRecord* record = Context().activeText;
   if (record != nullptr && (record->copyFlags & kKeepFlowCopyFlag) != 0) return false;
+  // The host does not keep the mark once the text leaves edit.
+  if (IsMadeByTextTool(frame)) return false;
   return !IsWrappedInside(frame);
 }
 

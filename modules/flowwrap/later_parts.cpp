@@ -2,7 +2,6 @@
 
 #include "linked_frame_locks.h"
 #include "rewrap_queue.h"
-#include "shell/not_available.h"
 #include "slant_lines.h"
 #include "wrap_actions.h"
 #include "wrap_build.h"
@@ -12,22 +11,7 @@
 #include "wrap_undo.h"
 
 namespace lm::flowwrap {
-namespace {
 
-// A tool whose behaviour is not carried yet says so when it is chosen,
-// rather than being picked and then doing nothing.
-int32_t UnbuiltTool(uint32_t code, const char* name) {
-  return code == TM_TOOL_SELECTED ? TellNotAvailable("use the tool", name) : 0;
-}
-
-}  // namespace
-
-int32_t TextObjectToolProc(PaletteTool*, uint32_t code, void*) { return UnbuiltTool(code, "the Text Object tool"); }
-int32_t VerticalTextToolProc(PaletteTool*, uint32_t code, void*) {
-  return UnbuiltTool(code, "the Vertical Text Object tool");
-}
-int32_t FormFieldToolProc(PaletteTool*, uint32_t code, void*) { return UnbuiltTool(code, "the Text Form Field Tool"); }
-int32_t FormatBrushToolProc(PaletteTool*, uint32_t code, void*) { return UnbuiltTool(code, "the Text Format Brush"); }
 void MakeTextLinkSlot() {}
 int32_t FlowMarkerHookProc(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
 int32_t LayerStateListenerProc(ProcRecord*, int32_t, uint32_t code, void* data) {

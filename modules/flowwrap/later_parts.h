@@ -17,6 +17,9 @@ int32_t TextLinkToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t TextUnlinkToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t FormFieldToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t FormatBrushToolProc(PaletteTool* tool, uint32_t code, void* data);
+// True for a text a creating tool made in this session: its flow stays when
+// its holder is empty, as the mark the tool puts on its record says.
+bool IsMadeByTextTool(ObjectRef object);
 // The Text Link tool's shared slot, made at start.
 void MakeTextLinkSlot();
 // The listener procedures: the flow-marker hook (TM_OBJECT_EDITED) and the

@@ -154,10 +154,7 @@ int32_t ClickToolEvent(uint32_t code, void* data, const ClickTool& tool) {
     case TM_TOOL_MOUSE_DOWN:
       if (data != nullptr) tool.click(*static_cast<const ToolMouseEvent*>(data));
       return 1;
-    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(tool.textId).Text(), 3, 1); return 1;
-    case TM_TOOL_STATUS: ShowStatus(tool.textId); return 1;
-    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), tool.nameId);
-    default: return 0;
+    default: return AnswerToolTexts(code, data, tool.textId, tool.nameId);
   }
 }
 
@@ -181,6 +178,15 @@ void LinkRequestedObjects(const void* message) {
     objects.push_back(object);
   }
   if (objects.size() >= 2) LinkAsOneStep(objects);
+}
+
+int32_t AnswerToolTexts(uint32_t code, void* data, uint32_t textId, uint32_t nameId) {
+  switch (code) {
+    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(textId).Text(), 3, 1); return 1;
+    case TM_TOOL_STATUS: ShowStatus(textId); return 1;
+    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), nameId);
+    default: return 0;
+  }
 }
 
 int32_t AnswerToolName(ToolNameRecord* record, uint32_t nameId) {

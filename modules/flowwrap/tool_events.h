@@ -12,6 +12,9 @@ namespace lm::flowwrap {
 // both; otherwise an empty, terminated text, so that the caller never reads
 // what the buffer held before. Answers 1 either way.
 int32_t AnswerToolName(ToolNameRecord* record, uint32_t nameId);
+// A tool's tip (TM_TOOL_SHOW_TIP), status texts (TM_TOOL_STATUS) and name
+// (TM_TOOL_GET_NAME) from its texts; 1 for those events, 0 for any other.
+int32_t AnswerToolTexts(uint32_t code, void* data, uint32_t textId, uint32_t nameId);
 
 // TM_LINK_TEXT_OBJECTS: links the listed objects (a block of references)
 // into one chain, the first one's, as one undo step.

@@ -1,5 +1,6 @@
 #include "tool_registration.h"
 
+#include "chain_open.h"
 #include "flow_markers.h"
 #include "flow_state.h"
 #include "flowwrap_ids.h"
@@ -54,6 +55,7 @@ void TextToolsInit(const ToolParams& params) {
 
   Listen(GetSlotProc(kSlotFlowMarkerHook, Guarded<&FlowMarkerHookProc>), TM_OBJECT_EDITED);
   Listen(Host().NewProcHandle(Guarded<&LayerStateListenerProc>), TM_NOTIFY_LAYER_STATE_CHANGED);
+  Listen(Host().NewProcHandle(Guarded<&DocumentOpenedListenerProc>), TM_NOTIFY_DOCUMENT_OPENED);
 
   FlowState& flow = Flow();
   flow.giveBackEnabled = 1;

@@ -1,6 +1,7 @@
 """Checks of the deleted frame road, with json only.
 usage:
   text_chain_delete_check.py attach DOC OUT   DOC with its story's frames kept by a chain attachment
+  text_chain_delete_check.py detach DOC OUT   DOC without any attachment, as files written before kept it
   text_chain_delete_check.py chain DOC        the story: each frame's top and character count along
                                               the chain, then the whole text
   text_chain_delete_check.py ink DOC PNG      the rendering: the frames that show ink, by their top,
@@ -24,6 +25,10 @@ def main():
     frames = texts(d)
     if what == "attach":
         d["attachments"] = [{"id": 100, "owner": "TexU", "key": 1, "mask": CHAIN_EVENTS, "members": sorted(frames)}]
+        json.dump(d, open(sys.argv[3], "w"))
+        return
+    if what == "detach":
+        d.pop("attachments", None)
         json.dump(d, open(sys.argv[3], "w"))
         return
     if what == "ink":

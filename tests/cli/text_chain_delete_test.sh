@@ -4,7 +4,8 @@
 # frame now goes on in the last, which takes the deleted frame's text, so the
 # story keeps every character in order and the page shows it in the two
 # frames left. Edit > Undo gives back the three frames, each with its own
-# text. The documents are read with json; the rendering with Pillow and numpy.
+# text. A file that kept no chain attachment is repaired the same. The
+# documents are read with json; the rendering with Pillow and numpy.
 # usage: text_chain_delete_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -26,6 +27,12 @@ check story-joined 0 "^72:128 288:123
 $story$" -- "$python" "$checker" chain "$work/deleted.json"
 check render-deleted 0 '^$' -- run render "$work/deleted.json" "$work/deleted.png"
 check ink-deleted 0 '^ink in 72 288 outside no$' -- "$python" "$checker" ink "$work/deleted.json" "$work/deleted.png"
+
+# A file that kept no chain attachment: the chain is given one when it is read.
+check detach 0 '^$' -- "$python" "$checker" detach "$work/typed.json" "$work/bare.json"
+check play-delete-bare 0 '^$' -- run play "$work/bare.json" "$work/delete.json" "$work/bare-deleted.json"
+check bare-joined 0 "^72:128 288:123
+$story$" -- "$python" "$checker" chain "$work/bare-deleted.json"
 
 echo "[$delete, {\"menu\": [\"Edit\", \"Undo\"]}]" >"$work/undo.json"
 check play-undo 0 '^$' -- run play "$work/story.json" "$work/undo.json" "$work/undone.json"

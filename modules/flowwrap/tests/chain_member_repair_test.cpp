@@ -11,6 +11,8 @@
 #include "flowwrap_fixture.h"
 #include "host/undo.h"
 #include "sdk/services/object_service.h"
+#include "text_geometry.h"
+#include "wrap_records.h"
 
 namespace {
 
@@ -22,8 +24,8 @@ class ChainMemberRepair : public FlowHost {
   ~ChainMemberRepair() override { host_.host().undo().Clear(); }
   void SetUp() override {
     Open(ChainDocument({{"First words. ", 72, 200}, {"Middle words. ", 200, 200}, {"Last words.", 300, 200}}));
+    // The document keeps no chain attachment: reading it gives the chain one.
     for (int i = 0; i < 3; ++i) frames_.push_back(FrameAt(i));
-    RebuildChainAttachment(frames_[0]);
   }
   // Previous and next of a frame, as the frame keeps them.
   std::pair<lm::ObjectRef, lm::ObjectRef> Links(lm::ObjectRef frame) {
@@ -60,6 +62,15 @@ TEST_F(ChainMemberRepair, DeletingTheMiddleFrameJoinsTheOthersAndUndoBringsItBac
   EXPECT_EQ(Links(frames_[2]), (std::pair<lm::ObjectRef, lm::ObjectRef>{frames_[1], 0}));
   EXPECT_EQ(CharsOf(frames_[1]), "Middle words. ");
   EXPECT_EQ(CharsOf(frames_[0]) + CharsOf(frames_[1]) + CharsOf(frames_[2]), "First words. Middle words. Last words.");
+}
+
+// The chain of a file that kept no attachment gets one when the file is
+// read: one attachment over its three frames, which the user cannot undo.
+TEST_F(ChainMemberRepair, AChainReadWithoutItsAttachmentIsGivenOne) {
+  const lm::AttachmentRef chain = FindTextAttachment(frames_[0], kChainAttachmentKey);
+  ASSERT_NE(chain, lm::AttachmentRef(-1));
+  for (lm::ObjectRef frame : frames_) EXPECT_EQ(FindTextAttachment(frame, kChainAttachmentKey), chain);
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), 0u);
 }
 
 // The first frame gone, the second starts the chain with the text of both;

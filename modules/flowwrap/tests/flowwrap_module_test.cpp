@@ -300,28 +300,10 @@ TEST_F(WrappedPair, MovingThePartnerAloneMovesNothingElse) {
 
 }  // namespace
 
-// Tools and Wrap commands whose behaviour is not carried yet tell the user so
-// when chosen, and the host hears "not available", never success.
-TEST_F(TextUtilitiesModule, UnbuiltToolsAndWrapCommandsAnswerNotAvailable) {
+// Wrap commands whose behaviour is not carried yet tell the user so when
+// chosen, and the host hears "not available", never success.
+TEST_F(TextUtilitiesModule, UnbuiltWrapCommandsAnswerNotAvailable) {
   Start(false);
-  struct Case {
-    const char* name;
-    int32_t (*proc)(lm::PaletteTool*, uint32_t, void*);
-  };
-  const Case tools[] = {{"the Text Object tool", &lm::flowwrap::TextObjectToolProc},
-                        {"the Vertical Text Object tool", &lm::flowwrap::VerticalTextToolProc},
-                        {"the Text Form Field Tool", &lm::flowwrap::FormFieldToolProc},
-                        {"the Text Format Brush", &lm::flowwrap::FormatBrushToolProc}};
-  for (const Case& c : tools) {
-    const size_t shown = owned_->host().alerts().shown().size();
-    EXPECT_EQ(c.proc(nullptr, lm::TM_TOOL_MOUSE_DOWN, nullptr), 0) << c.name;
-    EXPECT_EQ(owned_->host().alerts().shown().size(), shown) << c.name;
-    EXPECT_EQ(c.proc(nullptr, lm::TM_TOOL_SELECTED, nullptr), lm::kFilterNotAvailable) << c.name;
-    ASSERT_EQ(owned_->host().alerts().shown().size(), shown + 1) << c.name;
-    EXPECT_NE(owned_->host().alerts().shown().back().message.find(std::string(c.name) + " is not available yet"),
-              std::string::npos)
-        << owned_->host().alerts().shown().back().message;
-  }
   const lm::MenuNode* wrap = HostMenu(kHostTextMenu)->items[0]->items[1];
   lm::MenuNode* slant = nullptr;
   for (lm::MenuNode* item : wrap->items) {

@@ -144,4 +144,8 @@ struct LinkTextObjectsRequest {
 // host's copy map at +8), as TM_REMAP_OBJECT_REFS.
 inline constexpr uint32_t TM_ATTACHMENT_REFS_MAPPED = 0x1D000007;
 
+// The host's own text tool: tools that make text hand it the events they do
+// not take themselves (FindPaletteTool, DeliverMessage).
+inline constexpr uint32_t kHostTextTool = FourCC("TEXT");
+
 }  // namespace lm
