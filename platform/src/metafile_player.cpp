@@ -188,8 +188,12 @@ void MetaPlayer::Text(MetaPoint at, std::string text) {
 void MetaPlayer::Image(MetaPoint topLeft, MetaPoint bottomRight, int columns, int rows, std::vector<uint32_t> pixels) {
   MetaImage image;
   const MetaPoint a = ToTarget(topLeft), b = ToTarget(bottomRight);
-  image.topLeft = {std::min(a.x, b.x), std::min(a.y, b.y)};
-  image.bottomRight = {std::max(a.x, b.x), std::max(a.y, b.y)};
+  image.corners[0] = a;
+  image.corners[1] = ToTarget({bottomRight.x, topLeft.y});
+  image.corners[2] = ToTarget({topLeft.x, bottomRight.y});
+  const MetaPoint* c = image.corners;
+  image.topLeft = {std::min({a.x, b.x, c[1].x, c[2].x}), std::min({a.y, b.y, c[1].y, c[2].y})};
+  image.bottomRight = {std::max({a.x, b.x, c[1].x, c[2].x}), std::max({a.y, b.y, c[1].y, c[2].y})};
   image.columns = columns;
   image.rows = rows;
   image.pixels = std::move(pixels);

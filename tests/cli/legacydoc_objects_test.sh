@@ -138,14 +138,10 @@ def runs(v):
     return int((numpy.diff(dark) == 1).sum())
 print('dashed' if runs(600) >= 8 else 'not dashed', 'solid' if runs(700) == 1 else 'not solid')" "$work/metadash.png"
 
-# A metafile's bitmap: a paint object over the whole frame (600..700 down,
-# 300..400 across), its four pixels stretched over its quarters.
-/usr/bin/python3 "$make_v3" "$work/metaimage.LMS" --metaimage
-check "metaimage-opens" 0 '^$' -- run convert "$work/metaimage.LMS" "$work/metaimage.json"
-check "metaimage-paint" 0 '^55$' -- jq -r '.pages[0].layers[] | select(.name == "Metafile images") |
-  .objects[0] | .kind' "$work/metaimage.json"
-check "metaimage-renders" 0 '' -- run render "$work/metaimage.json" "$work/metaimage.png"
-check "metaimage-drawn" 0 '^red green blue white$' -- /usr/bin/python3 -c "import sys, numpy
+# quarters PNG: the colours of the four quarters of the metafile's frame
+# (600..700 down, 300..400 across), top row first.
+quarters() {
+  /usr/bin/python3 -c "import sys, numpy
 from PIL import Image
 a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
 names = {(255, 0, 0): 'red', (0, 255, 0): 'green', (0, 0, 255): 'blue', (255, 255, 255): 'white'}
@@ -153,7 +149,24 @@ def colour(v, h):
     mean = a[v - 15:v + 15, h - 15:h + 15].reshape(-1, 3).mean(axis=0)
     near = [name for rgb, name in names.items() if numpy.abs(mean - rgb).max() < 40]
     return near[0] if near else 'mixed'
-print(colour(625, 325), colour(625, 375), colour(675, 325), colour(675, 375))" "$work/metaimage.png"
+print(colour(625, 325), colour(625, 375), colour(675, 325), colour(675, 375))" "$1"
+}
+
+# A metafile's bitmap: a paint object over the whole frame (600..700 down,
+# 300..400 across), its four pixels stretched over its quarters.
+/usr/bin/python3 "$make_v3" "$work/metaimage.LMS" --metaimage
+check "metaimage-opens" 0 '^$' -- run convert "$work/metaimage.LMS" "$work/metaimage.json"
+check "metaimage-paint" 0 '^55$' -- jq -r '.pages[0].layers[] | select(.name == "Metafile images") |
+  .objects[0] | .kind' "$work/metaimage.json"
+check "metaimage-renders" 0 '' -- run render "$work/metaimage.json" "$work/metaimage.png"
+check "metaimage-drawn" 0 '^red green blue white$' -- quarters "$work/metaimage.png"
+
+# Drawn mirrored, the image opens mirrored: the paint object keeps the
+# metafile's mirroring, not the box round it.
+/usr/bin/python3 "$make_v3" "$work/metamirror.LMS" --metamirror
+check "metamirror-opens" 0 '^$' -- run convert "$work/metamirror.LMS" "$work/metamirror.json"
+check "metamirror-renders" 0 '' -- run render "$work/metamirror.json" "$work/metamirror.png"
+check "metamirror-drawn" 0 '^green red white blue$' -- quarters "$work/metamirror.png"
 
 # Curve texts: three objects of the curve-text module, each drawing its blue
 # "Along" in its own frame (each 100 points down, 20..300 across): blue

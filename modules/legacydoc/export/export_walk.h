@@ -75,6 +75,9 @@ class ExportWalk {
   bool AppendObjectRecord(ObjectRecord& record, const void* data, uint32_t size);
   // The layer number the records being written take.
   int16_t layerNumber() const { return layerNumber_; }
+  // The gradient or hatch records of a fill `ink` (other inks write none)
+  // linked from record `owner`; false when they could not be written.
+  bool ExportFillInk(InkRef ink, int32_t owner);
   // Adds a dash (count, lengths) to the table; its 1-based number, 0 on failure.
   int16_t AddDash(int32_t count, const Fixed* lengths);
 

@@ -128,7 +128,10 @@ struct MetaText {
 
 // Pixels of a bitmap record, top row first, 0x00RRGGBB, stretched onto the box.
 struct MetaImage {
-  MetaPoint topLeft, bottomRight;
+  MetaPoint topLeft, bottomRight;  // the box round the drawn image
+  // Where the pixels' top-left, top-right and bottom-left corners land: a
+  // picture's transform or a mirrored destination turns, slants or mirrors them.
+  MetaPoint corners[3]{};
   int columns = 0, rows = 0;
   std::vector<uint32_t> pixels;
 };

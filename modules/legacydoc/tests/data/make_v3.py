@@ -4,7 +4,7 @@
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
                    [--foreign] [--curvetext] [--connectors N] [--dimensions] [--marks] [--metatext]
-                   [--metadash] [--metaimage] [--story]
+                   [--metadash] [--metaimage] [--metamirror] [--story]
                    [--bad KIND]
        make_v3.py --draw OUT.png [--links] [--full]
 
@@ -65,7 +65,7 @@ triangle arrowhead at both ends in Windows files) and a line of a dimension styl
 --metadash adds layer "Metafile pens" with a metafile (kind 19) of two black lines 4 units wide across its
 100 x 100 window: a dashed one 30 units down and a solid one 70 units down. --metaimage adds layer
 "Metafile images" with a metafile (kind 19) of a 2 x 2 bitmap (red, green above blue, white) stretched over
-its whole window.
+its whole window; --metamirror draws the same bitmap mirrored (a negative width from the window's right edge).
 --story adds layer "Story": the STORY_WORDS in the three STORY_FRAMES, a story of linked text frames (the
 middle frame's link carrying points); with it --bad 'storytail' gives the middle link a block too short for
 its tail and 'storyself' makes the first frame name itself as the next.
@@ -695,8 +695,10 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     if metaimage:
         # A metafile of a bitmap of four colours over its whole window.
         metaimage_layer.append(len(records))
+        # Mirrored: drawn from the window's right edge with a negative width.
+        x, width = (100, -100) if metaimage == 'mirror' else (0, 100)
         records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile(
-            [], images=[(0, 0, 100, 100, [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)]])]))))
+            [], images=[(x, 0, width, 100, [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)]])]))))
     mark_layer = []
     if marks:
         # Registration marks, kept as the mark's place only: one about its own size, one larger.
@@ -1107,7 +1109,8 @@ def main(argv):
                       'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
                       '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0,
                       '--dimensions' in argv, '--marks' in argv, '--metatext' in argv,
-                      '--metadash' in argv, '--metaimage' in argv, '--story' in argv))
+                      '--metadash' in argv, 'mirror' if '--metamirror' in argv else '--metaimage' in argv,
+                      '--story' in argv))
 
 
 if __name__ == '__main__':
