@@ -58,7 +58,9 @@ int32_t Record(int32_t flags, const DoublePoint* points, const int32_t* counts, 
     if (count > 0) {
       DashRecord dash{kFixedOne, 0, {}};
       if (state.dashOn && state.dash.count > 0 && state.dash.count <= 14) dash = state.dash;
-      capture.paints.push_back({state.penColor, state.fillColor, state.penWidth, dash});
+      std::optional<PatternInk> pattern;
+      if (uint32_t(state.fillInkKind) == kInkPattern) pattern = CurrentDrawing().patterns().fill;
+      capture.paints.push_back({state.penColor, state.fillColor, state.penWidth, dash, pattern});
       Append32(picture, uint32_t(kept));
       Append32(picture, uint32_t(count));
       for (int32_t k = 0; k < count; ++k) {
@@ -247,8 +249,10 @@ ObjectRef ObjectOfShape(const PictureShapeData& shape, const Drawing::CapturedPa
   const bool stroked = (shape.flags & kPathStroke) != 0, filled = (shape.flags & kPathFill) != 0;
   made = made && (stroked ? procs.SetObjectPenInkData(object, kInkSolid, &paint.pen, sizeof paint.pen, "")
                           : procs.SetObjectPenInkData(object, 0, nullptr, 0, "")) == kResultOk;
-  made = made && (filled ? procs.SetObjectFillInkData(object, kInkSolid, &paint.fill, sizeof paint.fill, "")
-                         : procs.SetObjectFillInkData(object, 0, nullptr, 0, "")) == kResultOk;
+  made = made && (!filled ? procs.SetObjectFillInkData(object, 0, nullptr, 0, "")
+                  : paint.pattern
+                      ? procs.SetObjectFillInkData(object, kInkPattern, &*paint.pattern, sizeof *paint.pattern, "")
+                      : procs.SetObjectFillInkData(object, kInkSolid, &paint.fill, sizeof paint.fill, "")) == kResultOk;
   if (made && stroked) {
     StrokeRecord stroke{};
     stroke.width = stroke.height = paint.penWidth;

@@ -52,7 +52,16 @@ class PortSink : public platform::MetafileSink {
       const DashRecord dash = DashOfPenStyle(shape.penStyle);
       p_.SetPenDash(dash.count > 0 ? &dash : nullptr);
     }
-    if (shape.fill) {
+    if (shape.fill && shape.patterned) {
+      // Hatched and pattern brushes fill with their 8 x 8 pattern, a bit a point.
+      const auto rgb = [](platform::COLORREF c) {
+        return RGBColor16{uint16_t((c & 0xFF) * 257), uint16_t(((c >> 8) & 0xFF) * 257),
+                          uint16_t(((c >> 16) & 0xFF) * 257)};
+      };
+      PatternInk pattern{{}, rgb(shape.fillColor), rgb(shape.patternBack), 8, 8, 8, 1, 1, 0};
+      std::copy(std::begin(shape.pattern), std::end(shape.pattern), pattern.rows);
+      p_.SetPortFill(kInkPattern, &pattern, "");
+    } else if (shape.fill) {
       const ColorRecord fill = ToColorRecord(shape.fillColor);
       p_.SetPortFill(kInkSolid, &fill, "");
     }

@@ -113,6 +113,12 @@ struct MetaShape {
   COLORREF penColor = 0;
   double penWidth = 0;
   int penStyle = 0;  // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT or PS_DASHDOTDOT
+  // A hatched or pattern brush fills with an 8 x 8 pattern (one byte a row,
+  // top row first, the high bit leftmost): set bits in fillColor, the others
+  // in patternBack.
+  bool patterned = false;
+  uint8_t pattern[8]{};
+  COLORREF patternBack = 0xFFFFFF;
 };
 
 struct MetaText {

@@ -203,7 +203,8 @@ class Drawing {
     ColorRecord pen;
     ColorRecord fill;
     Fixed penWidth;
-    DashRecord dash;  // a count of 0: solid
+    DashRecord dash;                    // a count of 0: solid
+    std::optional<PatternInk> pattern;  // the fill's, when it is a pattern
   };
   // A run of text drawn while a capture was begun: not part of the picture,
   // but made a text object of its own beside the shapes.

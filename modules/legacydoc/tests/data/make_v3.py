@@ -4,7 +4,7 @@
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
                    [--foreign] [--curvetext] [--connectors N] [--dimensions] [--marks] [--metatext]
-                   [--metadash] [--metaimage] [--metamirror] [--story]
+                   [--metadash] [--metaimage] [--metamirror] [--metabrush] [--story]
                    [--bad KIND]
        make_v3.py --draw OUT.png [--links] [--full]
 
@@ -66,6 +66,9 @@ triangle arrowhead at both ends in Windows files) and a line of a dimension styl
 100 x 100 window: a dashed one 30 units down and a solid one 70 units down. --metaimage adds layer
 "Metafile images" with a metafile (kind 19) of a 2 x 2 bitmap (red, green above blue, white) stretched over
 its whole window; --metamirror draws the same bitmap mirrored (a negative width from the window's right edge).
+--metabrush adds layer "Metafile brushes" with a metafile (kind 19) of two rectangles side by side over its
+100 x 100 window: the left filled with a blue cross-hatched brush, the right with a pattern brush of 8 x 8 bits,
+red squares of 4 on white in a checkerboard.
 --story adds layer "Story": the STORY_WORDS in the three STORY_FRAMES, a story of linked text frames (the
 middle frame's link carrying points); with it --bad 'storytail' gives the middle link a block too short for
 its tail and 'storyself' makes the first frame name itself as the next.
@@ -252,7 +255,7 @@ def preview_bitmap(pixels):
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
           clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False,
           curvetext=False, connectors=0, dimensions=False, marks=False, metatext=False, metadash=False,
-          metaimage=False, story=False):
+          metaimage=False, story=False, metabrush=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -315,8 +318,17 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         records = [struct.pack('<IHH', 4, 0x0103, 8), struct.pack('<IHhh', 5, 0x020B, 0, 0),
                    struct.pack('<IHhh', 5, 0x020C, 100, 100),
                    struct.pack('<IHHhhI', 8, 0x02FA, 5, 0, 0, 0), struct.pack('<IHH', 4, 0x012D, 0)]
-        for function, (r, g, b), pts in shapes:
-            records.append(struct.pack('<IHHIH', 7, 0x02FC, 0, r | g << 8 | b << 16, 0))
+        for function, (r, g, b), pts, *brush in shapes:
+            if brush and isinstance(brush[0], int):  # a hatch style
+                records.append(struct.pack('<IHHIH', 7, 0x02FC, 2, r | g << 8 | b << 16, brush[0]))
+            elif brush:  # a one-bit pattern of 8 rows over the colour and white
+                bits = b''.join(struct.pack('<B3x', row) for row in brush[0][::-1])
+                dib = struct.pack('<IiiHHIIiiII', 40, 8, 8, 1, 1, 0, len(bits), 0, 0, 2, 0)
+                dib += bytes((255, 255, 255, 0, b, g, r, 0)) + bits
+                params = struct.pack('<HH', 5, 0) + dib
+                records.append(struct.pack('<IH', 3 + len(params) // 2, 0x0142) + params)
+            else:
+                records.append(struct.pack('<IHHIH', 7, 0x02FC, 0, r | g << 8 | b << 16, 0))
             records.append(struct.pack('<IHH', 4, 0x012D, 1))
             if function == 0x0324:
                 records.append(struct.pack('<IHh', 4 + 2 * len(pts), function, len(pts)) +
@@ -699,6 +711,14 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         x, width = (100, -100) if metaimage == 'mirror' else (0, 100)
         records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile(
             [], images=[(x, 0, width, 100, [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)]])]))))
+    metabrush_layer = []
+    if metabrush:
+        # A metafile of two rectangles: the left filled with a blue cross
+        # hatch, the right with a red and white checkerboard pattern brush.
+        metabrush_layer.append(len(records))
+        records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile([
+            (0x041B, (0, 0, 255), ((0, 0), (50, 100)), 4),
+            (0x041B, (255, 0, 0), ((50, 0), (100, 100)), [0xF0] * 4 + [0x0F] * 4)]))))
     mark_layer = []
     if marks:
         # Registration marks, kept as the mark's place only: one about its own size, one larger.
@@ -796,6 +816,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Metafile pens', metadash_layer, None))
     if metaimage_layer:
         layers.append((b'Metafile images', metaimage_layer, None))
+    if metabrush_layer:
+        layers.append((b'Metafile brushes', metabrush_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -1110,7 +1132,7 @@ def main(argv):
                       '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0,
                       '--dimensions' in argv, '--marks' in argv, '--metatext' in argv,
                       '--metadash' in argv, 'mirror' if '--metamirror' in argv else '--metaimage' in argv,
-                      '--story' in argv))
+                      '--story' in argv, '--metabrush' in argv))
 
 
 if __name__ == '__main__':
