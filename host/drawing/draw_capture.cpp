@@ -4,6 +4,7 @@
 // hand the result back to the host as a picture. Text runs drawn meanwhile
 // are noted beside the picture, for the objects made from a capture.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/paint_suites.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/text_records.h"
 
 namespace lm::host {
@@ -56,7 +58,9 @@ int32_t Record(int32_t flags, const DoublePoint* points, const int32_t* counts, 
     if (count > 0) {
       DashRecord dash{kFixedOne, 0, {}};
       if (state.dashOn && state.dash.count > 0 && state.dash.count <= 14) dash = state.dash;
-      capture.paints.push_back({state.penColor, state.fillColor, state.penWidth, dash});
+      std::optional<PatternInk> pattern;
+      if (uint32_t(state.fillInkKind) == kInkPattern) pattern = CurrentDrawing().patterns().fill;
+      capture.paints.push_back({state.penColor, state.fillColor, state.penWidth, dash, pattern});
       Append32(picture, uint32_t(kept));
       Append32(picture, uint32_t(count));
       for (int32_t k = 0; k < count; ++k) {
@@ -88,31 +92,71 @@ int32_t CaptureTextRun(void*, int16_t h, int16_t v, const char* text, int32_t le
   return 0;
 }
 
-// An RGB image is noted with its pixels and the box the port's matrix
-// stretches them onto; images of other modes are not captured.
-int32_t CapturePixmap(const PixelMapRecord* map, int32_t, int32_t v, int32_t h, const uint8_t*, const PixelMapRecord*,
-                      int16_t) {
-  if (CurrentDrawing().capturing().empty() || map == nullptr || map->baseAddr == nullptr || map->mode != kModeRGB)
-    return 0;
+// The pixels of an image drawn into a capture, in a mode a paint object
+// keeps: grey, RGB and CMYK images as they are, one-bit images as grey,
+// indexed ones converted to RGB through their colour table. False for any
+// other mode (and an indexed image without its table): it is not captured.
+bool CapturedPixels(const PixelMapRecord& map, const uint8_t* colorTable, Drawing::CapturedImage& image) {
+  const auto at = [&map](int32_t r, int32_t c, int32_t k) {
+    return map.baseAddr[ptrdiff_t(r) * map.rowBytes + ptrdiff_t(c) * map.pixelStep + ptrdiff_t(k) * map.planeStep];
+  };
+  switch (map.mode) {
+    case kModeGray: image.mode = kModeGray, image.channels = 1; break;
+    case kModeBitmap: image.mode = kModeGray, image.channels = 1; break;
+    case kModeRGB: image.mode = kModeRGB, image.channels = 3; break;
+    case kModeIndexed:
+      if (colorTable == nullptr) return false;
+      image.mode = kModeRGB, image.channels = 3;
+      break;
+    case kModeCMYK: image.mode = kModeCMYK, image.channels = 4; break;
+    default: return false;
+  }
+  const size_t channels = size_t(image.channels);
+  image.pixels.resize(size_t(image.rows) * size_t(image.columns) * channels);
+  for (int32_t r = 0; r < image.rows; ++r) {
+    uint8_t* out = image.pixels.data() + size_t(r) * size_t(image.columns) * channels;
+    for (int32_t c = 0; c < image.columns; ++c, out += channels) {
+      if (map.mode == kModeBitmap) {
+        // Eight pixels a byte, the first in the high bit; a set bit is black.
+        const uint8_t bits = map.baseAddr[ptrdiff_t(r) * map.rowBytes + c / 8];
+        out[0] = (bits >> (7 - c % 8)) & 1 ? 0 : 255;
+      } else if (map.mode == kModeIndexed) {
+        const uint8_t index = at(r, c, 0);
+        // The table holds the reds, then the greens, then the blues.
+        for (int k = 0; k < 3; ++k) out[k] = colorTable[256 * k + index];
+      } else {
+        for (size_t k = 0; k < channels; ++k) out[k] = at(r, c, int32_t(k));
+      }
+    }
+  }
+  return true;
+}
+
+// An image is noted with its pixels and where the port's matrix puts them:
+// the box it stretches them onto, or, when it also turns, slants or
+// mirrors them, their own rectangle and the matrix itself.
+int32_t CapturePixmap(const PixelMapRecord* map, int32_t, int32_t v, int32_t h, const uint8_t* colorTable,
+                      const PixelMapRecord*, int16_t) {
+  if (CurrentDrawing().capturing().empty() || map == nullptr || map->baseAddr == nullptr) return 0;
   const int32_t rows = map->bottom - map->top, columns = map->right - map->left;
   if (rows <= 0 || columns <= 0 || int64_t(rows) * columns > (int64_t(1) << 26)) return 0;
   Drawing::Capture& capture = *CurrentDrawing().capturing().back();
   Drawing::CapturedImage image{capture.paints.size(), capture.texts.size(), rows, columns, {}, {}};
-  image.rgb.resize(size_t(rows) * size_t(columns) * 3);
-  for (int32_t r = 0; r < rows; ++r)
-    for (int32_t c = 0; c < columns; ++c)
-      for (int32_t k = 0; k < 3; ++k)
-        image.rgb[(size_t(r) * size_t(columns) + size_t(c)) * 3 + size_t(k)] =
-            map->baseAddr[ptrdiff_t(r) * map->rowBytes + ptrdiff_t(c) * map->pixelStep + ptrdiff_t(k) * map->planeStep];
+  if (!CapturedPixels(*map, colorTable, image)) return 0;
   const DrawState& state = CurrentDrawing().state();
   const Matrix place = state.transformed ? state.objectMatrix : kIdentityMatrix;
-  const auto at = [&place](double x, double y) {
-    return DoublePoint{place.m[0] * x + place.m[3] * y + place.m[6], place.m[1] * x + place.m[4] * y + place.m[7]};
-  };
-  const DoublePoint a = at(h, v), b = at(h + columns, v + rows);
-  image.box = {DoubleToFixed(std::min(a.v, b.v)), DoubleToFixed(std::min(a.h, b.h)), DoubleToFixed(std::max(a.v, b.v)),
-               DoubleToFixed(std::max(a.h, b.h))};
-  if (image.box.right <= image.box.left || image.box.bottom <= image.box.top) return 0;
+  const double* m = place.m;
+  if (m[1] != 0 || m[3] != 0 || m[0] < 0 || m[4] < 0) {
+    if (std::fabs(m[0] * m[4] - m[1] * m[3]) < 1e-12) return 0;
+    image.turned = true;
+    image.place = place;
+    image.box = {Fixed(v) << 16, Fixed(h) << 16, Fixed(v + rows) << 16, Fixed(h + columns) << 16};
+  } else {
+    const auto to = [m](double x, double y) { return DoublePoint{m[0] * x + m[6], m[4] * y + m[7]}; };
+    const DoublePoint a = to(h, v), b = to(h + columns, v + rows);
+    image.box = {DoubleToFixed(a.v), DoubleToFixed(a.h), DoubleToFixed(b.v), DoubleToFixed(b.h)};
+    if (image.box.right <= image.box.left || image.box.bottom <= image.box.top) return 0;
+  }
   capture.images.push_back(std::move(image));
   return 0;
 }
@@ -205,8 +249,10 @@ ObjectRef ObjectOfShape(const PictureShapeData& shape, const Drawing::CapturedPa
   const bool stroked = (shape.flags & kPathStroke) != 0, filled = (shape.flags & kPathFill) != 0;
   made = made && (stroked ? procs.SetObjectPenInkData(object, kInkSolid, &paint.pen, sizeof paint.pen, "")
                           : procs.SetObjectPenInkData(object, 0, nullptr, 0, "")) == kResultOk;
-  made = made && (filled ? procs.SetObjectFillInkData(object, kInkSolid, &paint.fill, sizeof paint.fill, "")
-                         : procs.SetObjectFillInkData(object, 0, nullptr, 0, "")) == kResultOk;
+  made = made && (!filled ? procs.SetObjectFillInkData(object, 0, nullptr, 0, "")
+                  : paint.pattern
+                      ? procs.SetObjectFillInkData(object, kInkPattern, &*paint.pattern, sizeof *paint.pattern, "")
+                      : procs.SetObjectFillInkData(object, kInkSolid, &paint.fill, sizeof paint.fill, "")) == kResultOk;
   if (made && stroked) {
     StrokeRecord stroke{};
     stroke.width = stroke.height = paint.penWidth;
@@ -263,15 +309,17 @@ ObjectRef ObjectOfImage(const Drawing::CapturedImage& captured) {
   Host& host = CurrentHost();
   HostServices& services = host.services();
   ImageDoc* image = nullptr;
-  if (services.imageDoc->NewImageDoc(kModeRGB, captured.rows, captured.columns, &image) != 0 || image == nullptr)
+  if (services.imageDoc->NewImageDoc(captured.mode, captured.rows, captured.columns, &image) != 0 || image == nullptr)
     return kNoObject;
   const Rect32 all{0, 0, captured.rows, captured.columns};
   int32_t status = 0;
-  for (int16_t k = 0; k < 3 && status == 0; ++k) {
+  const int16_t channels = captured.channels;
+  for (int16_t k = 0; k < channels && status == 0; ++k) {
     Channel* channel = nullptr;
     status = services.imageDoc->GetImageChannel(image, k, &channel);
     if (status == 0)
-      status = services.channel->WriteChannelRect(channel, &all, captured.rgb.data() + k, captured.columns * 3, 3);
+      status = services.channel->WriteChannelRect(channel, &all, captured.pixels.data() + k,
+                                                  captured.columns * channels, channels);
   }
   ObjectRef object = kNoObject;
   void* table = nullptr;
@@ -282,6 +330,10 @@ ObjectRef ObjectOfImage(const Drawing::CapturedImage& captured) {
   }
   if (status != 0 || object == kNoObject) {
     services.imageDoc->DisposeImageDoc(image);
+    return kNoObject;
+  }
+  if (captured.turned && services.transform->SetObjectTransform(object, &captured.place) != 0) {
+    host.procs().DisposeObject(object);
     return kNoObject;
   }
   // The paint suite places the object on the current layer; the list's

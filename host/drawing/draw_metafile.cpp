@@ -52,7 +52,16 @@ class PortSink : public platform::MetafileSink {
       const DashRecord dash = DashOfPenStyle(shape.penStyle);
       p_.SetPenDash(dash.count > 0 ? &dash : nullptr);
     }
-    if (shape.fill) {
+    if (shape.fill && shape.patterned) {
+      // Hatched and pattern brushes fill with their 8 x 8 pattern, a bit a point.
+      const auto rgb = [](platform::COLORREF c) {
+        return RGBColor16{uint16_t((c & 0xFF) * 257), uint16_t(((c >> 8) & 0xFF) * 257),
+                          uint16_t(((c >> 16) & 0xFF) * 257)};
+      };
+      PatternInk pattern{{}, rgb(shape.fillColor), rgb(shape.patternBack), 8, 8, 8, 1, 1, 0};
+      std::copy(std::begin(shape.pattern), std::end(shape.pattern), pattern.rows);
+      p_.SetPortFill(kInkPattern, &pattern, "");
+    } else if (shape.fill) {
       const ColorRecord fill = ToColorRecord(shape.fillColor);
       p_.SetPortFill(kInkSolid, &fill, "");
     }
@@ -121,11 +130,15 @@ class PortSink : public platform::MetafileSink {
     map.pixelStep = 3;
     map.planeStep = 1;
     map.baseAddr = rgb.data();
+    // The pixels' corners where the picture puts them, turned or mirrored.
+    const platform::MetaPoint* c = image.corners;
     Matrix place = kIdentityMatrix;
-    place.m[0] = (image.bottomRight.x - image.topLeft.x) / image.columns;
-    place.m[4] = (image.bottomRight.y - image.topLeft.y) / image.rows;
-    place.m[6] = image.topLeft.x;
-    place.m[7] = image.topLeft.y;
+    place.m[0] = (c[1].x - c[0].x) / image.columns;
+    place.m[1] = (c[1].y - c[0].y) / image.columns;
+    place.m[3] = (c[2].x - c[0].x) / image.rows;
+    place.m[4] = (c[2].y - c[0].y) / image.rows;
+    place.m[6] = c[0].x;
+    place.m[7] = c[0].y;
     p_.PushPortMatrix(&place);
     p_.DrawPixmap(&map, 0, 0, 0, nullptr, nullptr, 0);
     p_.PopPortMatrix();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,12 @@
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/records.h"
+#include "sdk/services/channel_service.h"
 #include "sdk/services/drawing_objects_suite.h"
+#include "sdk/services/image_doc_service.h"
 #include "sdk/services/object_service.h"
+#include "sdk/services/paint_suites.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/text_records.h"
 
 namespace {
@@ -410,6 +415,81 @@ TEST_F(CapturedObjectsTest, CapturedImagesBecomePaintObjects) {
   EXPECT_NEAR(bounds.left / 65536.0, 30, 0.01);
   EXPECT_NEAR(bounds.bottom / 65536.0, 50, 0.01);
   EXPECT_NEAR(bounds.right / 65536.0, 70, 0.01);
+}
+
+// Images of other modes keep their mode (grey, CMYK), one-bit images become
+// grey and indexed ones RGB through their colour table. An image the port's
+// matrix turns keeps the turn: its object holds the pixels' own rectangle
+// and the matrix, not the box round the turned corners.
+TEST_F(CapturedObjectsTest, CapturedImagesKeepTheirModesAndTurns) {
+  lm::DrawPortProcs& port = BeginObjectCapture();
+  struct Case {
+    int16_t mode;
+    int32_t step;  // bytes a pixel
+    std::vector<uint8_t> pixels;
+    int16_t kept;
+    std::vector<uint8_t> want;  // channel by channel, both pixels each
+  };
+  std::vector<uint8_t> table(768, 0);
+  for (int k = 0; k < 3; ++k) table[256 * k + 5] = uint8_t(200 - 50 * k), table[256 * k + 9] = uint8_t(10 + 10 * k);
+  const Case cases[] = {
+      {lm::kModeGray, 1, {30, 220}, lm::kModeGray, {30, 220}},
+      {lm::kModeBitmap, 1, {0x80}, lm::kModeGray, {0, 255}},
+      {lm::kModeIndexed, 1, {5, 9}, lm::kModeRGB, {200, 10, 150, 20, 100, 30}},
+      {lm::kModeCMYK, 4, {255, 0, 9, 40, 0, 255, 77, 128}, lm::kModeCMYK, {255, 0, 0, 255, 9, 77, 40, 128}},
+      {lm::kModeRGB, 3, {255, 0, 0, 0, 0, 255}, lm::kModeRGB, {255, 0, 0, 0, 0, 255}},
+  };
+  // The last image turned a quarter round about (100, 40) and doubled.
+  lm::Matrix turn = lm::kIdentityMatrix;
+  turn.m[0] = 0, turn.m[1] = 2, turn.m[3] = -2, turn.m[4] = 0, turn.m[6] = 100, turn.m[7] = 40;
+  for (const Case& c : cases) {
+    lm::PixelMapRecord map{};
+    map.bottom = 1, map.right = 2, map.mode = c.mode, map.pixelStep = c.step, map.planeStep = 1;
+    map.rowBytes = c.mode == lm::kModeBitmap ? 1 : 2 * c.step;
+    map.baseAddr = c.pixels.data();
+    const bool turned = &c == &cases[std::size(cases) - 1];
+    if (turned) port.PushPortMatrix(&turn);
+    port.DrawPixmap(&map, 0, 0, 0, c.mode == lm::kModeIndexed ? table.data() : nullptr, nullptr, 0);
+    if (turned) port.PopPortMatrix();
+  }
+  // A Lab image has no capture: it draws no object.
+  const uint8_t lab[6] = {};
+  lm::PixelMapRecord other{0, 0, 0, 1, 2, lm::kModeLab, 6, 3, 1, lab, {}};
+  port.DrawPixmap(&other, 0, 0, 0, nullptr, nullptr, 0);
+  const lm::DrawnObjectList* list = CapturedObjects();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count, int32_t(std::size(cases)));
+  void* suite = nullptr;
+  ASSERT_EQ(host.broker().Acquire(lm::kPaintObjectSuiteName, 1, &suite), 0);
+  const auto& paint = *static_cast<const lm::PaintObjectSuite*>(suite);
+  lm::HostServices& services = host.services();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(i);
+    const lm::ObjectRef object = list->objects[i];
+    ASSERT_EQ(procs.GetObjectKind(object), lm::kObjectPaint);
+    lm::ImageDoc* image = nullptr;
+    ASSERT_EQ(paint.GetObjectImage(object, &image), 0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->mode, c.kept);
+    std::vector<uint8_t> got;
+    const lm::Rect32 all{0, 0, 1, 2};
+    for (int16_t k = 0; k < image->channelCount; ++k) {
+      lm::Channel* channel = nullptr;
+      ASSERT_EQ(services.imageDoc->GetImageChannel(image, k, &channel), 0);
+      uint8_t two[2] = {};
+      ASSERT_EQ(services.channel->ReadChannelRect(channel, &all, two, 2, 1), 0);
+      got.insert(got.end(), two, two + 2);
+    }
+    EXPECT_EQ(got, c.want);
+  }
+  lm::Matrix kept{};
+  ASSERT_NE(services.transform->GetObjectTransform(list->objects[4], &kept), 0);
+  for (int k : {0, 1, 3, 4, 6, 7}) EXPECT_NEAR(kept.m[k], turn.m[k], 1e-9) << k;
+  FixedRect frame{};
+  procs.GetObjectFrame(list->objects[4], &frame);
+  EXPECT_EQ(frame, (FixedRect{0, 0, ShapeF(1), ShapeF(2)}));
+  host.broker().Release(lm::kPaintObjectSuiteName, 1);
 }
 
 }  // namespace

@@ -201,6 +201,12 @@ class EmfPlayer {
         const uint32_t index = r.U32();
         const uint32_t style = r.U32();
         const COLORREF color = ReadColor(r);
+        if (style == BS_HATCHED) {
+          MetaObject brush = HatchBrush(color, r.U32());
+          brush.patternBack = s.background;
+          p_.Create(index, brush);
+          return kPlayed;
+        }
         p_.Create(index, {MetaObject::Kind::kBrush, style != BS_NULL, 0, color, {}});
         return kPlayed;
       }

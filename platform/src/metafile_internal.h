@@ -45,7 +45,21 @@ struct MetaObject {
   COLORREF color = 0;
   LOGFONTA font{};  // fonts
   int style = 0;    // pens: PS_SOLID, PS_DASH … PS_DASHDOTDOT
+  // Brushes that fill with an 8 x 8 pattern: its rows, the set bits in
+  // `color`, the others in `patternBack`.
+  bool patterned = false;
+  uint8_t pattern[8]{};
+  COLORREF patternBack = 0xFFFFFF;
 };
+
+// A brush of a hatch style (HS_HORIZONTAL, HS_VERTICAL, HS_FDIAGONAL,
+// HS_BDIAGONAL, HS_CROSS, HS_DIAGCROSS) in `color` (its gaps white until the
+// caller gives the background); a style past them is a solid brush.
+MetaObject HatchBrush(COLORREF color, uint32_t hatch);
+// A brush of a bitmap's pixels (0x00RRGGBB, top row first): its top-left
+// 8 x 8 pixels as a pattern when they hold at most two colours (the darker
+// the set bits), else a solid brush of their mean colour.
+MetaObject PatternBrush(const std::vector<uint32_t>& pixels, int width, int height);
 
 // A pen of one of the line styles; styles above PS_DASHDOTDOT draw solid.
 inline MetaObject Pen(bool visible, double width, COLORREF color, uint32_t style) {

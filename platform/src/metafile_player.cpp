@@ -69,6 +69,50 @@ void MetaPlayer::Restore(int32_t which) {
   saved_.resize(size_t(keep));
 }
 
+MetaObject HatchBrush(COLORREF color, uint32_t hatch) {
+  MetaObject brush{MetaObject::Kind::kBrush, true, 0, color, {}};
+  if (hatch > 5) return brush;
+  brush.patterned = true;
+  for (int row = 0; row < 8; ++row) {
+    const uint8_t across = row == 3 ? 0xFF : 0, down = 0x08;
+    const uint8_t falling = uint8_t(0x80 >> row), rising = uint8_t(0x01 << row);
+    const uint8_t rows[6] = {across, down, falling, rising, uint8_t(across | down), uint8_t(falling | rising)};
+    brush.pattern[row] = rows[hatch];
+  }
+  return brush;
+}
+
+MetaObject PatternBrush(const std::vector<uint32_t>& pixels, int width, int height) {
+  MetaObject brush{MetaObject::Kind::kBrush, true, 0, 0, {}};
+  if (width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height)) return brush;
+  const int w = std::min(width, 8), h = std::min(height, 8);
+  std::vector<uint32_t> colours;
+  uint64_t sum[3] = {};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+      if (std::find(colours.begin(), colours.end(), p) == colours.end()) colours.push_back(p);
+      for (int k = 0; k < 3; ++k) sum[k] += (p >> (16 - 8 * k)) & 0xFF;
+    }
+  const auto luma = [](uint32_t p) { return 299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p & 0xFF); };
+  const auto ref = [](uint32_t p) { return RGB(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)); };
+  if (colours.size() > 2) {
+    const uint64_t n = uint64_t(w) * uint64_t(h);
+    brush.color = RGB(uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n));
+    return brush;
+  }
+  const uint32_t dark = colours.size() == 2 && luma(colours[1]) < luma(colours[0]) ? colours[1] : colours[0];
+  const uint32_t light = colours.size() == 2 ? (dark == colours[0] ? colours[1] : colours[0]) : dark;
+  brush.patterned = true;
+  brush.color = ref(dark);
+  brush.patternBack = ref(light);
+  // Repeated to 8 x 8 where the bitmap is smaller.
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (pixels[size_t(y % h) * size_t(width) + size_t(x % w)] == dark) brush.pattern[y] |= uint8_t(0x80 >> x);
+  return brush;
+}
+
 MetaShape MetaPlayer::NewShape(MetaShapeKind kind, bool fill, bool stroke) const {
   MetaShape shape;
   shape.kind = kind;
@@ -76,6 +120,9 @@ MetaShape MetaPlayer::NewShape(MetaShapeKind kind, bool fill, bool stroke) const
   shape.stroke = stroke && state_.pen.visible;
   shape.winding = state_.fillMode == WINDING;
   shape.fillColor = state_.brush.color;
+  shape.patterned = state_.brush.patterned;
+  std::copy(std::begin(state_.brush.pattern), std::end(state_.brush.pattern), shape.pattern);
+  shape.patternBack = state_.brush.patternBack;
   shape.penColor = state_.pen.color;
   shape.penWidth = LengthToTarget(state_.pen.width);
   shape.penStyle = state_.pen.style;
@@ -188,8 +235,12 @@ void MetaPlayer::Text(MetaPoint at, std::string text) {
 void MetaPlayer::Image(MetaPoint topLeft, MetaPoint bottomRight, int columns, int rows, std::vector<uint32_t> pixels) {
   MetaImage image;
   const MetaPoint a = ToTarget(topLeft), b = ToTarget(bottomRight);
-  image.topLeft = {std::min(a.x, b.x), std::min(a.y, b.y)};
-  image.bottomRight = {std::max(a.x, b.x), std::max(a.y, b.y)};
+  image.corners[0] = a;
+  image.corners[1] = ToTarget({bottomRight.x, topLeft.y});
+  image.corners[2] = ToTarget({topLeft.x, bottomRight.y});
+  const MetaPoint* c = image.corners;
+  image.topLeft = {std::min({a.x, b.x, c[1].x, c[2].x}), std::min({a.y, b.y, c[1].y, c[2].y})};
+  image.bottomRight = {std::max({a.x, b.x, c[1].x, c[2].x}), std::max({a.y, b.y, c[1].y, c[2].y})};
   image.columns = columns;
   image.rows = rows;
   image.pixels = std::move(pixels);

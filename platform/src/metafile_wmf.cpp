@@ -184,7 +184,29 @@ class WmfPlayer {
       case kCreateBrush: {
         const uint16_t style = r.U16();
         const COLORREF color = r.U32() & 0xFFFFFF;
+        if (style == BS_HATCHED) {
+          // The hatch's gaps show the background colour of the moment.
+          MetaObject brush = HatchBrush(color, r.U16());
+          brush.patternBack = s.background;
+          return Created(p_.CreateInFreeSlot(brush));
+        }
         return Created(p_.CreateInFreeSlot({K::kBrush, style != BS_NULL, 0, color, {}}));
+      }
+      case kDibCreatePatternBrush: {
+        // The style word, the colour usage, then a packed DIB.
+        r.Skip(2);
+        const UINT usage = r.U16();
+        const std::span<const uint8_t> dib = params.subspan(r.position());
+        std::optional<std::vector<uint32_t>> pixels;
+        DibSource source;
+        if (dib.size() >= 40) {
+          source.width = std::abs(int32_t(lm::LoadLE32(dib.data() + 4)));
+          source.height = std::abs(int32_t(lm::LoadLE32(dib.data() + 8)));
+          if (source.width > 0 && source.height > 0 && int64_t(source.width) * source.height <= (1 << 24))
+            pixels = ReadPackedDib(dib, usage, source);
+        }
+        if (!pixels) return Created(p_.CreateInFreeSlot({K::kBrush, true, 0, 0, {}}));
+        return Created(p_.CreateInFreeSlot(PatternBrush(*pixels, source.width, source.height)));
       }
       case kCreateFont: {
         MetaObject font{K::kFont, true, 0, 0, {}};
@@ -200,16 +222,10 @@ class WmfPlayer {
       }
       case kCreatePalette:
       case kCreatePatternBrush:
-      case kDibCreatePatternBrush:
       case kCreateRegion:
         // They hold a slot of the table; selecting one leaves the pen and
-        // the brush as they are (pattern brushes paint as black).
-        return Created(p_.CreateInFreeSlot(
-            {function == kCreatePatternBrush || function == kDibCreatePatternBrush ? K::kBrush : K::kFont,
-             true,
-             0,
-             0,
-             {}}));
+        // the brush as they are (device-dependent pattern brushes paint as black).
+        return Created(p_.CreateInFreeSlot({function == kCreatePatternBrush ? K::kBrush : K::kFont, true, 0, 0, {}}));
       case kSelectObject: return p_.Select(r.U16()) ? kPlayed : kBad;
       case kDeleteObject: return p_.Delete(r.U16()) ? kPlayed : kBad;
       case kMoveTo: p_.MoveTo(ReadYX(r)); return kPlayed;

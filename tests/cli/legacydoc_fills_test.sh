@@ -112,4 +112,30 @@ print(sorted((i['type'], len(base64.b64decode(i['data']))) for i in json.load(op
 # The loop is walked once: three hatches; the cut gradient is left out.
 check hatchloop-walked-once 0 "^\[\('ObFl', 1028\), \('htch', 320\)\]$" -- ink_types "$work/hatchloop.json"
 check gradientcut-left-out 0 "^\[\('htch', 320\)\]$" -- ink_types "$work/gradientcut.json"
+# A composite of the gradient and the hatch rectangle has no record of its
+# own: it is saved as what the host draws, each member's outline with the
+# fill that member is drawn with. Opened again, the gradient and the hatches
+# are there, on the rectangles, and render as before.
+/usr/bin/python3 "$make_v3" "$work/fills.LMS" --fills
+check composite-opens 0 '^$' -- run convert "$work/fills.LMS" "$work/plain.json"
+/usr/bin/python3 - "$work/plain.json" "$work/composite.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+layer = doc["pages"][0]["layers"][2]
+members = layer["objects"]
+frame = [min(m["frame"][0] for m in members), min(m["frame"][1] for m in members),
+         max(m["frame"][2] for m in members), max(m["frame"][3] for m in members)]
+layer["objects"] = [{"kind": 20, "frame": frame, "bounds": frame, "members": members}]
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+check composite-saves 0 '^$' -- run convert "$work/composite.json" "$work/composite.LMS"
+check composite-opens-again 0 '^$' -- run convert "$work/composite.LMS" "$work/composite-again.json"
+check composite-fills-kept 0 "^\[\[4, 'ObFl'\], \[4, 'htch'\]\]$" -- /usr/bin/python3 -c "import json, sys
+doc = json.load(open(sys.argv[1]))
+print([[o['kind'], doc['inks'][o['fill']]['type']] for o in doc['pages'][0]['layers'][2]['objects']])" "$work/composite-again.json"
+check composite-inks-kept 0 '' -- /usr/bin/python3 "$work/inks.py" same "$work/plain.json" "$work/composite-again.json"
+check composite-render 0 '' -- run render "$work/composite-again.json" "$work/page.png"
+check composite-gradient-left 0 '^2[0-9][0-9],0,([0-9]|[1-4][0-9])$' -- pixel 24 570
+check composite-gradient-right 0 '^([0-9]|[1-4][0-9]),0,2[0-9][0-9]$' -- pixel 216 570
+check composite-hatches-drawn 0 '^horizontal vertical diagonal white$' -- hatches "$work/page.png"
 finish

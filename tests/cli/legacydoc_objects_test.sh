@@ -138,14 +138,10 @@ def runs(v):
     return int((numpy.diff(dark) == 1).sum())
 print('dashed' if runs(600) >= 8 else 'not dashed', 'solid' if runs(700) == 1 else 'not solid')" "$work/metadash.png"
 
-# A metafile's bitmap: a paint object over the whole frame (600..700 down,
-# 300..400 across), its four pixels stretched over its quarters.
-/usr/bin/python3 "$make_v3" "$work/metaimage.LMS" --metaimage
-check "metaimage-opens" 0 '^$' -- run convert "$work/metaimage.LMS" "$work/metaimage.json"
-check "metaimage-paint" 0 '^55$' -- jq -r '.pages[0].layers[] | select(.name == "Metafile images") |
-  .objects[0] | .kind' "$work/metaimage.json"
-check "metaimage-renders" 0 '' -- run render "$work/metaimage.json" "$work/metaimage.png"
-check "metaimage-drawn" 0 '^red green blue white$' -- /usr/bin/python3 -c "import sys, numpy
+# quarters PNG: the colours of the four quarters of the metafile's frame
+# (600..700 down, 300..400 across), top row first.
+quarters() {
+  /usr/bin/python3 -c "import sys, numpy
 from PIL import Image
 a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
 names = {(255, 0, 0): 'red', (0, 255, 0): 'green', (0, 0, 255): 'blue', (255, 255, 255): 'white'}
@@ -153,7 +149,53 @@ def colour(v, h):
     mean = a[v - 15:v + 15, h - 15:h + 15].reshape(-1, 3).mean(axis=0)
     near = [name for rgb, name in names.items() if numpy.abs(mean - rgb).max() < 40]
     return near[0] if near else 'mixed'
-print(colour(625, 325), colour(625, 375), colour(675, 325), colour(675, 375))" "$work/metaimage.png"
+print(colour(625, 325), colour(625, 375), colour(675, 325), colour(675, 375))" "$1"
+}
+
+# A metafile's bitmap: a paint object over the whole frame (600..700 down,
+# 300..400 across), its four pixels stretched over its quarters.
+/usr/bin/python3 "$make_v3" "$work/metaimage.LMS" --metaimage
+check "metaimage-opens" 0 '^$' -- run convert "$work/metaimage.LMS" "$work/metaimage.json"
+check "metaimage-paint" 0 '^55$' -- jq -r '.pages[0].layers[] | select(.name == "Metafile images") |
+  .objects[0] | .kind' "$work/metaimage.json"
+check "metaimage-renders" 0 '' -- run render "$work/metaimage.json" "$work/metaimage.png"
+check "metaimage-drawn" 0 '^red green blue white$' -- quarters "$work/metaimage.png"
+
+# Drawn mirrored, the image opens mirrored: the paint object keeps the
+# metafile's mirroring, not the box round it.
+/usr/bin/python3 "$make_v3" "$work/metamirror.LMS" --metamirror
+check "metamirror-opens" 0 '^$' -- run convert "$work/metamirror.LMS" "$work/metamirror.json"
+check "metamirror-renders" 0 '' -- run render "$work/metamirror.json" "$work/metamirror.png"
+check "metamirror-drawn" 0 '^green red white blue$' -- quarters "$work/metamirror.png"
+
+# Metafile brushes: the cross-hatched rectangle and the pattern-brush one
+# open filled with 8 x 8 pattern inks of their bits and colours over white
+# (json and struct), and render as lines every 8 points across and down, and
+# as a checkerboard of 4-point squares (numpy).
+/usr/bin/python3 "$make_v3" "$work/metabrush.LMS" --metabrush
+check "metabrush-opens" 0 '^$' -- run convert "$work/metabrush.LMS" "$work/metabrush.json"
+check "metabrush-patterns" 0 '^080808ff08080808 0,0,65535 65535,65535,65535
+f0f0f0f00f0f0f0f 65535,0,0 65535,65535,65535$' -- /usr/bin/python3 -c "import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+layer = [l for l in doc['pages'][0]['layers'] if l['name'] == 'Metafile brushes'][0]
+for o in layer['objects'][0]['members']:
+    ink = doc['inks'][o['fill']]
+    data = base64.b64decode(ink['data'])
+    assert ink['type'] == 'PATS', ink['type']
+    print(data[:8].hex(), ','.join(map(str, struct.unpack_from('<3H', data, 8))), ','.join(map(str, struct.unpack_from('<3H', data, 14))))" "$work/metabrush.json"
+check "metabrush-renders" 0 '' -- run render "$work/metabrush.json" "$work/metabrush.png"
+check "metabrush-drawn" 0 '^hatched checkered$' -- /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
+left, right = a[602:698, 302:348], a[602:698, 352:398]
+blue = (left[..., 2] > 180) & (left[..., 0] < 100)
+red = (right[..., 0] > 180) & (right[..., 1] < 100)
+rows, cols = blue.mean(axis=1), blue.mean(axis=0)
+# Whole lines of blue every 8 rows and every 8 columns, white between.
+hatched = (rows > 0.9).sum() in (11, 12, 13) and (cols > 0.9).sum() in (5, 6) and 0.15 < blue.mean() < 0.3
+# Squares of 4: a pixel and the one 4 to the right differ, the one 8 away is the same.
+checkered = abs(red.mean() - 0.5) < 0.05 and (red[:, :-4] != red[:, 4:]).mean() > 0.95 and (red[:, :-8] == red[:, 8:]).mean() > 0.95
+print('hatched' if hatched else 'hatch?', 'checkered' if checkered else 'pattern?')" "$work/metabrush.png"
 
 # Curve texts: three objects of the curve-text module, each drawing its blue
 # "Along" in its own frame (each 100 points down, 20..300 across): blue

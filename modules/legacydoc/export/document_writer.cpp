@@ -68,6 +68,7 @@ void WarnLeftOut(const ExportWalk& walk) {
   if (texts > 0) parts.push_back(count(texts, "text object"));
   if (others > 0) parts.push_back(count(others, texts > 0 ? "other object" : "object"));
   if (walk.namesLeft() > 0) parts.push_back("the names of " + count(walk.namesLeft(), "object"));
+  if (walk.slantsLeft() > 0) parts.push_back("the slant of " + count(walk.slantsLeft(), "text object"));
   for (const std::string& layer : walk.LayersLosingSettings())
     parts.push_back("the lock and printing of layer \"" + layer + "\"");
   if (parts.empty()) return;

@@ -58,14 +58,29 @@ ObjectRecord DrawnRecord(const FixedRect& box, uint8_t kind, int32_t verb) {
   return r;
 }
 
-void Store(ObjectRecord& r, const std::vector<uint8_t>& data) {
+// The gradient or hatch ink an outline filled now is filled with: the fill
+// the host set for the object being drawn (each member of a composite sets
+// its own), when the port fills with that kind of ink; else none.
+InkRef RecordedFill(int32_t verb) {
+  const DrawState& s = State();
+  if (!(verb & (kPathFill | kPathPenFill)) || s.fillInkOn == 0 || s.fillInk == kNoInk) return kNoInk;
+  const uint32_t kind = uint32_t(s.fillInkKind);
+  if ((kind != kInkObjectFill && kind != kInkHatch) || Host().GetInkType(s.fillInk) != kind) return kNoInk;
+  return s.fillInk;
+}
+
+void Store(ObjectRecord& r, const std::vector<uint8_t>& data, int32_t verb) {
   const DrawState& s = State();
   if (r.kind != kStoredLine && s.dashOn && s.dash.count > 0) {
     r.dashNumber = Hooks().walk->AddDash(s.dash.count, s.dash.lengths);
     if (r.dashNumber != 0) r.flags |= kStoredDashed;
   }
-  if (Hooks().walk->AppendObjectRecord(r, data.empty() ? nullptr : data.data(), uint32_t(data.size())))
-    ++Hooks().written;
+  ExportWalk& walk = *Hooks().walk;
+  const int32_t number = walk.recordCount();
+  if (!walk.AppendObjectRecord(r, data.empty() ? nullptr : data.data(), uint32_t(data.size()))) return;
+  ++Hooks().written;
+  // The record's own fill, captured with it.
+  walk.ExportFillInk(RecordedFill(verb), number);
 }
 
 std::vector<FixedPoint> Converted(const DoublePoint* points, int32_t count) {
@@ -97,35 +112,49 @@ void WritePointRecord(uint8_t kind, int32_t verb, const std::vector<FixedPoint>&
     StoreLE32(data.data() + 8 + 8 * i, uint32_t(points[i].h));
     StoreLE32(data.data() + 12 + 8 * i, uint32_t(points[i].v));
   }
-  Store(r, data);
+  Store(r, data, verb);
+}
+
+// Hands a drawing on to the host's port, its paths not recorded again when
+// `quietly` (a recorded line; a gradient or hatch its owner draws inside a
+// recorded outline, which the record's fill keeps).
+template <typename Draw>
+int32_t HandOn(bool quietly, Draw draw) {
+  HookState& h = Hooks();
+  const bool quiet = h.quiet;
+  h.quiet = quiet || quietly;
+  const int32_t result = draw();
+  h.quiet = quiet;
+  return result;
 }
 
 int32_t HookRect(int32_t verb, const FixedRect* rect) {
-  if (!Simple() || (verb & kVerbClip) || rect == nullptr) return Hooks().saved->DrawRect(verb, rect);
+  if (Hooks().quiet || !Simple() || (verb & kVerbClip) || rect == nullptr) return Hooks().saved->DrawRect(verb, rect);
   ObjectRecord r = DrawnRecord(*rect, kStoredRect, verb);
-  Store(r, {});
+  Store(r, {}, verb);
   return 0;
 }
 
 int32_t HookOval(int32_t verb, const FixedRect* rect) {
-  if (!Simple() || (verb & kVerbClip) || rect == nullptr) return Hooks().saved->DrawOval(verb, rect);
+  if (Hooks().quiet || !Simple() || (verb & kVerbClip) || rect == nullptr) return Hooks().saved->DrawOval(verb, rect);
   ObjectRecord r = DrawnRecord(*rect, kStoredOval, verb);
-  Store(r, {});
+  Store(r, {}, verb);
   return 0;
 }
 
 int32_t HookRoundRect(int32_t verb, const FixedRect* rect, Fixed width, Fixed height) {
-  if (!Simple() || (verb & kVerbClip) || rect == nullptr)
+  if (Hooks().quiet || !Simple() || (verb & kVerbClip) || rect == nullptr)
     return Hooks().saved->DrawRoundRect(verb, rect, width, height);
   ObjectRecord r = DrawnRecord(*rect, kStoredRoundRect, verb);
   r.param1 = WholeOf(width);
   r.param2 = WholeOf(height);
-  Store(r, {});
+  Store(r, {}, verb);
   return 0;
 }
 
 int32_t HookArc(int32_t verb, const FixedRect* rect, Fixed start, Fixed arc) {
-  if (!Simple() || (verb & kVerbClip) || rect == nullptr) return Hooks().saved->DrawArc(verb, rect, start, arc);
+  if (Hooks().quiet || !Simple() || (verb & kVerbClip) || rect == nullptr)
+    return Hooks().saved->DrawArc(verb, rect, start, arc);
   ObjectRecord r = DrawnRecord(*rect, kStoredArc, verb);
   r.param1 = Host().RoundFixedToShort((90 << 16) - start);
   r.param2 = Host().RoundFixedToShort(-arc);
@@ -136,12 +165,12 @@ int32_t HookArc(int32_t verb, const FixedRect* rect, Fixed start, Fixed arc) {
     StoreLE16(data.data() + 32 + 2 * i, uint16_t(WholeOf(sides[i])));
     StoreLE16(data.data() + 40 + 2 * i, uint16_t(sides[i] & 0xFFFF));
   }
-  Store(r, data);
+  Store(r, data, verb);
   return 0;
 }
 
 int32_t HookLine(const FixedPoint* from, const FixedPoint* to) {
-  if (from != nullptr && to != nullptr) {
+  if (!Hooks().quiet && from != nullptr && to != nullptr) {
     const FixedRect box{std::min(from->v, to->v), std::min(from->h, to->h), std::max(from->v, to->v),
                         std::max(from->h, to->h)};
     ObjectRecord r = DrawnRecord(box, kStoredLine, kPathStroke);
@@ -164,14 +193,9 @@ int32_t HookLine(const FixedPoint* from, const FixedPoint* to) {
       StoreLE16(data.data() + 46, uint16_t(count));
       for (int32_t i = 0; i < count; ++i) StoreLE32(data.data() + 48 + 4 * size_t(i), uint32_t(s.dash.lengths[i]));
     }
-    Store(r, data);
+    Store(r, data, kPathStroke);
   }
-  HookState& h = Hooks();
-  const bool quiet = h.quiet;
-  h.quiet = true;
-  const int32_t result = h.saved->DrawLine(from, to);
-  h.quiet = quiet;
-  return result;
+  return HandOn(true, [&] { return Hooks().saved->DrawLine(from, to); });
 }
 
 // The stroke of a drawing handed back to the host is the host's to draw.
@@ -187,7 +211,8 @@ int32_t HookPolygonPaths(int32_t flags, const DoublePoint* points, const int32_t
       at += size_t(std::max(counts[s], 0));
     }
   }
-  return Hooks().saved->DrawPolygonPaths(flags, points, counts, subpaths);
+  return HandOn(RecordedFill(recorded) != kNoInk,
+                [&] { return Hooks().saved->DrawPolygonPaths(flags, points, counts, subpaths); });
 }
 
 void AppendFlattened(const std::vector<FixedPoint>& curve, std::vector<FixedPoint>& out) {
@@ -229,7 +254,8 @@ int32_t HookBezierPaths(int32_t flags, const DoublePoint* points, const int32_t*
   if (!Hooks().quiet && !(flags & kPathClip) && points != nullptr && counts != nullptr &&
       (recorded & (kPathStroke | kPathFill)))
     RecordBezierPaths(recorded, points, counts, subpaths);
-  return Hooks().saved->DrawBezierPaths(flags, points, counts, subpaths);
+  return HandOn(RecordedFill(recorded) != kNoInk,
+                [&] { return Hooks().saved->DrawBezierPaths(flags, points, counts, subpaths); });
 }
 
 int32_t HookQuery(int32_t a, int32_t b) {

@@ -14,7 +14,10 @@
 namespace lm::legacydoc {
 
 bool ExportWalk::ExportFill(ObjectRef object, int32_t owner) {
-  const InkRef ink = Host().GetObjectFillInk(object);
+  return ExportFillInk(Host().GetObjectFillInk(object), owner);
+}
+
+bool ExportWalk::ExportFillInk(InkRef ink, int32_t owner) {
   if (ink == kNoInk) return true;
   const uint32_t type = Host().GetInkType(ink);
   if (type != kInkObjectFill && type != kInkHatch) return true;

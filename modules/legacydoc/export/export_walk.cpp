@@ -575,6 +575,7 @@ bool ExportWalk::Build(int32_t mode) {
   const bool hooked = InstallExportHooks(*this);
   const bool built = Sheets(mode);
   if (hooked) RemoveExportHooks();
+  if (built) NameLinkedFrames();
   return built;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "objects/object_record.h"
@@ -59,6 +60,8 @@ class ExportWalk {
   int32_t textsLeft() const { return textsLeft_; }
   // Objects written whose names the records cannot keep.
   int32_t namesLeft() const { return namesLeft_; }
+  // Texts written without their slant (or mirroring), which a text block cannot keep.
+  int32_t slantsLeft() const { return slantsLeft_; }
   // The layers whose lock or printing the file cannot keep: a reader takes
   // every layer as unlocked, and as printing when it is visible.
   const std::vector<std::string>& LayersLosingSettings() const { return layersLosingSettings_; }
@@ -72,6 +75,9 @@ class ExportWalk {
   bool AppendObjectRecord(ObjectRecord& record, const void* data, uint32_t size);
   // The layer number the records being written take.
   int16_t layerNumber() const { return layerNumber_; }
+  // The gradient or hatch records of a fill `ink` (other inks write none)
+  // linked from record `owner`; false when they could not be written.
+  bool ExportFillInk(InkRef ink, int32_t owner);
   // Adds a dash (count, lengths) to the table; its 1-based number, 0 on failure.
   int16_t AddDash(int32_t count, const Fixed* lengths);
 
@@ -102,6 +108,9 @@ class ExportWalk {
   // Room in the object table for a record at `at`, the bytes before it cleared.
   bool GrowTable(uint32_t at);
   bool LayerRecord(PageRef page, LayerRef layer, int32_t mode);
+  // Names the neighbours of every text frame written in its link tail, by
+  // record number (0 for a neighbour not written).
+  void NameLinkedFrames();
   void CountForProgress();
   int32_t CountObjects(int32_t mode);
   int32_t CountTree(ObjectRef object);
@@ -122,7 +131,17 @@ class ExportWalk {
   int32_t leftForDrawing_ = 0;
   int32_t textsLeft_ = 0;
   int32_t namesLeft_ = 0;
+  int32_t slantsLeft_ = 0;
   std::vector<std::string> layersLosingSettings_;
+  // The text frames of stories: the record written for each text object,
+  // and where each frame's link tail lies in its record's data.
+  struct FrameTail {
+    uint32_t dataOffset;  // the record's
+    uint32_t at;          // the tail's place in the record's data
+    ObjectRef previous, next;
+  };
+  std::unordered_map<ObjectRef, int32_t> textRecords_;
+  std::vector<FrameTail> frameTails_;
   ProgressPlan progress_{1, 0};
   int32_t counted_ = 0;
   double progressDone_ = 0;

@@ -272,6 +272,7 @@ bool BuildDocument(DocumentReader& reader) {
     s.errorCode = kStatusRefused;
     s.errorText = kTextConnectorNotJoined;
   }
+  DropUnmadeFrames();
   if (ok) {
     WarnUnrecognised();
     ok = LinkTextFrames() && CheckImport();

@@ -52,6 +52,18 @@ struct ImportState {
   std::vector<uint32_t> missingKinds;
   // Text objects that start links: {object, layer}.
   std::vector<std::pair<ObjectRef, LayerRef>> textLinks;
+  // The text objects of the frames links name, by record number: made ahead
+  // when a link names a record not converted yet; `made` once the record
+  // became that text.
+  struct TextFrame {
+    ObjectRef object;
+    bool made;
+  };
+  std::unordered_map<int32_t, TextFrame> textFrames;
+  // Made ahead, then disposed of with the record that failed to become them.
+  std::vector<ObjectRef> lostFrames;
+  // Whether a text carrying an attached kind was met (only the first is checked).
+  bool attachedKindSeen = false;
   int32_t slideRecord = 0;
   int32_t styleRecord = 0;
   // Objects whose records keep an attachment list, by record number, and

@@ -9,6 +9,7 @@
 #include "import/curve_text.h"
 #include "import/import_state.h"
 #include "import/object_links.h"
+#include "import/text_links.h"
 #include "import/text_records.h"
 #include "objects/dimension_objects.h"
 #include "objects/foreign_drawings.h"
@@ -128,10 +129,13 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
   if (r.kind == kStoredPlugin && (r.code == kCodeHatch || r.code == kCodeObjectFill)) return 0;
   if (r.kind == kStoredTagged || r.kind >= kStoredGuideLayer) return 0;
 
-  const ObjectRef object = Host().NewObject();
+  // A text frame a link named earlier is already an object.
+  const bool text = r.kind == kStoredText;
+  const ObjectRef object = text ? TextFrameOf(number) : Host().NewObject();
   if (object == kNoObject) return -1;
   bool skip = false;
   const int32_t status = ConvertRecord(number, r, object, &skip);
+  if (text) NoteTextFrame(number, object, status == 0 && !skip);
   if (status != 0 || skip) {
     Host().DisposeObject(object);
     return status;

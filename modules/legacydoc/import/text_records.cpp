@@ -1,13 +1,16 @@
 #include "import/text_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "import/import_state.h"
+#include "import/text_links.h"
 #include "sdk/byte_order.h"
 #include "sdk/draw_port.h"
 #include "sdk/host_globals.h"
+#include "sdk/services/page_service.h"
 #include "sdk/text_layout_records.h"
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
@@ -34,15 +37,40 @@ constexpr uint32_t kStoredTabSize = 6;
 constexpr uint64_t kMatchedLines = 10;
 constexpr int32_t kMatchingSteps = 60;
 
+// The first link record of the link block at `at` (`size` bytes): false
+// when its points or tail run past the block.
+bool DecodeLink(const StoredValues& in, uint64_t at, uint64_t size, StoredText* out) {
+  if (size < kTextLinkHeadSize) return false;
+  const uint16_t flags = in.U16(at);
+  out->attachedKind = uint32_t(in.base[at + 2]) << 24 | uint32_t(in.base[at + 3]) << 16 |
+                      uint32_t(in.base[at + 4]) << 8 | in.base[at + 5];
+  if ((flags & kTextLinkHasTail) == 0) return true;
+  uint64_t tail = kTextLinkHeadSize, tailSize = kTextLinkTailSize;
+  if ((flags & kTextLinkHasPoints) != 0) {
+    const uint16_t points = in.U16(at + 16);
+    if (points < 2) return false;
+    tail = kTextLinkPointsStart + 8 * uint64_t(points - 2);
+    tailSize = kTextLinkTailAfterPoints;
+  }
+  if (tail + tailSize > size) return false;
+  out->linked = true;
+  out->previousFrame = in.S16(at + tail + 2);
+  out->nextFrame = in.S16(at + tail + 4);
+  return true;
+}
+
 // The tab stops of the first tab list after the line table's layout record
-// at `layout`. A block that ends before its layout record has none; one
+// at `layout`, and the text's link. A block that ends before its layout record has none; one
 // whose layout names more than the block holds does not add up.
 bool DecodeTabs(const StoredValues& in, uint64_t bytes, uint64_t layout, StoredText* out) {
   if (layout + kStoredLayoutSize > bytes) return true;
   const uint64_t tabs =
       layout + kStoredLayoutSize + uint64_t(in.U32(layout + 12)) + in.U32(layout + 16) + in.U32(layout + 20);
   const uint64_t tabBytes = in.U32(layout + 24);
-  if (tabs + tabBytes + in.U32(layout + 28) > bytes) return false;
+  const uint64_t links = tabs + tabBytes + in.U32(layout + 28), linkBytes = in.U32(layout + 32);
+  if (links + linkBytes + in.U32(layout + 36) > bytes) return false;
+  if (linkBytes != 0 && (in.U32(layout + 6) & kLayoutHasLink) != 0 && !DecodeLink(in, links, linkBytes, out))
+    return false;
   out->lineCount = in.U16(layout + 10);
   const uint64_t starts = layout + kStoredLayoutSize;
   const uint64_t stored = std::min<uint64_t>({in.U32(layout + 12) / 4, uint64_t(out->lineCount), kMatchedLines});
@@ -172,8 +200,15 @@ void SpreadLineHeights(const StoredText& text, TextRecord** record) {
   Host().RecalcText(record);
 }
 
+// The neighbouring frames of a text that is a frame of a story.
+struct FrameNeighbours {
+  bool linked;
+  ObjectRef previous, next;
+};
+
 // Types the runs into the object made the one in edit; the host's result.
-int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText& text, ObjectRef object) {
+int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText& text, ObjectRef object,
+                 const FrameNeighbours& frames) {
   HostGlobals& globals = *ModuleHostGlobals;
   globals.inTextUpdate = 1, globals.objectBuildFlag = 1, globals.textEditMode = 1;
   int32_t status = -1;
@@ -197,7 +232,11 @@ int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText
     MatchLineBreaks(text, record);
     Host().RecalcText(record);
     SpreadLineHeights(text, record);
-    status = Host().UpdateTextObject();
+    // Linked once laid out: the story's other frames are not texts yet.
+    if (frames.linked && !GiveFrameLink(*record, object, frames.previous, frames.next))
+      status = -1;
+    else
+      status = Host().UpdateTextObject();
     Host().EndTextEdit();
   }
   for (InkRef ink : inks) Host().UnrefInk(ink);
@@ -209,7 +248,11 @@ int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText
 
 StoredTextRun DecodeStoredTextStyle(const uint8_t* s, bool windows) {
   const StoredValues in{s, windows};
-  return {0, 0, in.S16(6), s[8], in.S16(10), in.U16(0) != 0, {in.U16(12), in.U16(14), in.U16(16)}, Fixed(in.U32(18))};
+  // The scales across (+22 over +26) and down (+24 over +28).
+  const double across = ScaleRatio(in.S16(22), in.S16(26)) / ScaleRatio(in.S16(24), in.S16(28));
+  return {
+      0,     0, in.S16(6), s[8], in.S16(10), in.U16(0) != 0, {in.U16(12), in.U16(14), in.U16(16)}, Fixed(in.U32(18)),
+      across};
 }
 
 TextStyle HostTextStyle(DocumentReader& reader, const StoredTextRun& run, const RGBColor16& rgb) {
@@ -219,6 +262,8 @@ TextStyle HostTextStyle(DocumentReader& reader, const StoredTextRun& run, const 
   style.size = std::max<int16_t>(run.size, 1);
   style.kerning = run.tracking;
   style.scaleNum[0] = style.scaleNum[1] = style.scaleDen[0] = style.scaleDen[1] = 1;
+  const long across = std::clamp<long>(std::lround(run.across * kStoredScaleUnit), 1, 32767);
+  if (across != kStoredScaleUnit) style.scaleNum[0] = int16_t(across), style.scaleDen[0] = kStoredScaleUnit;
   ColorRecord color{};
   Host().SetColorRGB(&rgb, &color);
   style.ink = Host().AddInk(kInkSolid, &color, sizeof color, "");
@@ -264,10 +309,21 @@ int32_t ConvertText(DocumentReader& reader, int32_t number, const ObjectRecord& 
     *skip = true;
     return 0;
   }
+  FrameNeighbours frames{text.linked, 0, 0};
+  if (text.linked) {
+    frames.previous = LinkedTextFrame(reader, number, text.previousFrame);
+    frames.next = LinkedTextFrame(reader, number, text.nextFrame);
+  }
+  // The kind attached to the text, reported once when the host lacks it.
+  if (text.attachedKind != 0 && !Import().attachedKindSeen) {
+    Import().attachedKindSeen = true;
+    if (Host().FindObjectTypeByCode(text.attachedKind) == 0) AddMissingKind(text.attachedKind, 0);
+  }
   if (Host().MakeObjectOfKind(kObjectText, object) != 0) return -1;
   const FixedRect frame = BoundsOf(r, reader.IsWindows());
   Host().SetObjectBounds(&frame, object);
-  if (const int32_t status = TypeRuns(reader, r, text, object); status != 0) return status;
+  if (const int32_t status = TypeRuns(reader, r, text, object, frames); status != 0) return status;
+  if (text.linked) Import().textLinks.push_back({object, Services().page->GetCurrentLayer()});
   if (text.rotation != 0) {
     Host().RecalcObjectBounds(object, 1);
     FixedRect bounds{};

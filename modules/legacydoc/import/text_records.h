@@ -29,7 +29,15 @@ struct StoredTextRun {
   bool colored;
   RGBColor16 rgb;
   Fixed tracking;
+  // The characters' horizontal scale, width over height (1 unscaled).
+  double across = 1;
 };
+
+// A stored scale numerator over denominator; 1 for a stored 0 (files that
+// keep no scale) or a negative one.
+inline double ScaleRatio(int16_t num, int16_t den) { return num > 0 && den > 0 ? double(num) / den : 1.0; }
+// The denominator of the scales a save writes.
+inline constexpr int16_t kStoredScaleUnit = 1000;
 struct StoredText {
   std::vector<char> chars;
   std::vector<StoredTextRun> runs;
@@ -40,7 +48,26 @@ struct StoredText {
   std::vector<uint32_t> lineStarts;
   // The heights of the file's lines added up (0 when it keeps none).
   int64_t totalHeight = 0;
+  // The text's link record: the kind attached to it (0 none) and, when the
+  // text is a frame of a story, the records of the frames before and after
+  // it (0: none).
+  uint32_t attachedKind = 0;
+  bool linked = false;
+  int32_t previousFrame = 0, nextFrame = 0;
 };
+
+// The link record of a text block: a 20-byte head; with flag bit 0 the
+// frame's points, two at +20 and `pointCount` - 2 more from +36; with flag
+// bit 1 a tail naming the neighbouring frames by record number (16-bit at
+// +2 and +4 of it), 24 bytes after a head without points, 44 after points.
+inline constexpr uint32_t kTextLinkHeadSize = 20;
+inline constexpr uint32_t kTextLinkPointsStart = 36;
+inline constexpr uint32_t kTextLinkTailSize = 24;
+inline constexpr uint32_t kTextLinkTailAfterPoints = 44;
+inline constexpr uint16_t kTextLinkHasPoints = 0x1;
+inline constexpr uint16_t kTextLinkHasTail = 0x2;
+// The layout record's flag of a text block whose first link block is there.
+inline constexpr uint32_t kLayoutHasLink = 0x2;
 
 // How the host's line starts compare with the stored ones: 0 alike, 1 when
 // the host's lines run longer than the file's (its text is to widen), -1 when

@@ -113,6 +113,12 @@ struct MetaShape {
   COLORREF penColor = 0;
   double penWidth = 0;
   int penStyle = 0;  // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT or PS_DASHDOTDOT
+  // A hatched or pattern brush fills with an 8 x 8 pattern (one byte a row,
+  // top row first, the high bit leftmost): set bits in fillColor, the others
+  // in patternBack.
+  bool patterned = false;
+  uint8_t pattern[8]{};
+  COLORREF patternBack = 0xFFFFFF;
 };
 
 struct MetaText {
@@ -128,7 +134,10 @@ struct MetaText {
 
 // Pixels of a bitmap record, top row first, 0x00RRGGBB, stretched onto the box.
 struct MetaImage {
-  MetaPoint topLeft, bottomRight;
+  MetaPoint topLeft, bottomRight;  // the box round the drawn image
+  // Where the pixels' top-left, top-right and bottom-left corners land: a
+  // picture's transform or a mirrored destination turns, slants or mirrors them.
+  MetaPoint corners[3]{};
   int columns = 0, rows = 0;
   std::vector<uint32_t> pixels;
 };

@@ -203,7 +203,8 @@ class Drawing {
     ColorRecord pen;
     ColorRecord fill;
     Fixed penWidth;
-    DashRecord dash;  // a count of 0: solid
+    DashRecord dash;                    // a count of 0: solid
+    std::optional<PatternInk> pattern;  // the fill's, when it is a pattern
   };
   // A run of text drawn while a capture was begun: not part of the picture,
   // but made a text object of its own beside the shapes.
@@ -221,8 +222,14 @@ class Drawing {
     size_t shapesBefore;
     size_t textsBefore;  // how many text runs came before it
     int32_t rows, columns;
-    std::vector<uint8_t> rgb;  // rows of columns * 3 bytes
+    std::vector<uint8_t> pixels;  // rows of columns * channels bytes, interleaved
     FixedRect box;
+    int16_t mode = kModeRGB;  // grey, RGB or CMYK (ImageMode)
+    int16_t channels = 3;
+    // A port matrix that turns, slants or mirrors the image: the box is then
+    // the pixels' own rectangle and the object takes the matrix.
+    bool turned = false;
+    Matrix place{};
   };
   struct Capture {
     std::vector<std::byte> picture;

@@ -4,7 +4,7 @@
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
                    [--foreign] [--curvetext] [--connectors N] [--dimensions] [--marks] [--metatext]
-                   [--metadash] [--metaimage]
+                   [--metadash] [--metaimage] [--metamirror] [--metabrush] [--story]
                    [--bad KIND]
        make_v3.py --draw OUT.png [--links] [--full]
 
@@ -65,7 +65,13 @@ triangle arrowhead at both ends in Windows files) and a line of a dimension styl
 --metadash adds layer "Metafile pens" with a metafile (kind 19) of two black lines 4 units wide across its
 100 x 100 window: a dashed one 30 units down and a solid one 70 units down. --metaimage adds layer
 "Metafile images" with a metafile (kind 19) of a 2 x 2 bitmap (red, green above blue, white) stretched over
-its whole window.
+its whole window; --metamirror draws the same bitmap mirrored (a negative width from the window's right edge).
+--metabrush adds layer "Metafile brushes" with a metafile (kind 19) of two rectangles side by side over its
+100 x 100 window: the left filled with a blue cross-hatched brush, the right with a pattern brush of 8 x 8 bits,
+red squares of 4 on white in a checkerboard.
+--story adds layer "Story": the STORY_WORDS in the three STORY_FRAMES, a story of linked text frames (the
+middle frame's link carrying points); with it --bad 'storytail' gives the middle link a block too short for
+its tail and 'storyself' makes the first frame name itself as the next.
 --connectors N (Macintosh files: their data may pass 64 KB) gives layer "Linked" N pairs of small squares, each
 pair joined by a connector. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
@@ -114,6 +120,8 @@ TEXT_OLD = (670, 20, 690, 200)
 # With --wrapped, a fourth text the file broke into lines narrower than a
 # reader's natural breaks in its frame.
 TEXT_WRAPPED = (700, 20, 760, 120)
+STORY_FRAMES = [(40, 400, 80, 560), (100, 400, 140, 560), (160, 400, 200, 560)]
+STORY_WORDS = [b'First frame', b'second frame', b'third frame']
 WRAPPED = b'one two three four five six'
 WRAPPED_LINES = [0, 8, 19]
 GRADIENT_RECT = (520, 20, 620, 220)
@@ -247,7 +255,7 @@ def preview_bitmap(pixels):
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
           clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False,
           curvetext=False, connectors=0, dimensions=False, marks=False, metatext=False, metadash=False,
-          metaimage=False):
+          metaimage=False, story=False, metabrush=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -310,8 +318,17 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         records = [struct.pack('<IHH', 4, 0x0103, 8), struct.pack('<IHhh', 5, 0x020B, 0, 0),
                    struct.pack('<IHhh', 5, 0x020C, 100, 100),
                    struct.pack('<IHHhhI', 8, 0x02FA, 5, 0, 0, 0), struct.pack('<IHH', 4, 0x012D, 0)]
-        for function, (r, g, b), pts in shapes:
-            records.append(struct.pack('<IHHIH', 7, 0x02FC, 0, r | g << 8 | b << 16, 0))
+        for function, (r, g, b), pts, *brush in shapes:
+            if brush and isinstance(brush[0], int):  # a hatch style
+                records.append(struct.pack('<IHHIH', 7, 0x02FC, 2, r | g << 8 | b << 16, brush[0]))
+            elif brush:  # a one-bit pattern of 8 rows over the colour and white
+                bits = b''.join(struct.pack('<B3x', row) for row in brush[0][::-1])
+                dib = struct.pack('<IiiHHIIiiII', 40, 8, 8, 1, 1, 0, len(bits), 0, 0, 2, 0)
+                dib += bytes((255, 255, 255, 0, b, g, r, 0)) + bits
+                params = struct.pack('<HH', 5, 0) + dib
+                records.append(struct.pack('<IH', 3 + len(params) // 2, 0x0142) + params)
+            else:
+                records.append(struct.pack('<IHHIH', 7, 0x02FC, 0, r | g << 8 | b << 16, 0))
             records.append(struct.pack('<IHH', 4, 0x012D, 1))
             if function == 0x0324:
                 records.append(struct.pack('<IHh', 4 + 2 * len(pts), function, len(pts)) +
@@ -408,7 +425,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         records.append(d.record(10, (600, 300, 650, 450), pen=(2, 2), flags=0x0800,
                                 code=bytes([0, number]) + b'\0\0', data=add_data(points(POLYLINE))))
 
-    def text_block(chars, runs, rotation=0, claimed=None, tabs=(), tab_bytes=None, lines=None, line_height=24):
+    def text_block(chars, runs, rotation=0, claimed=None, tabs=(), tab_bytes=None, lines=None, line_height=24,
+                   link=b'', link_bytes=None):
         """The current layout: runs are (first, colored, font, face, size, rgb); tabs are (position in 16.16,
         kind, fill character) of the first tab list, whose stored size may be claimed as tab_bytes; lines are the
         starts of the lines the file broke the text into (one line by default), each line_height points high."""
@@ -423,11 +441,12 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         lines = d.p('2i', line_height << 16, 0) * (n + 1)
         tab_list = b''.join(d.p('I', t[0]) + d.p('H', t[1] | t[2] << 8) for t in tabs)
         size = tab_bytes if tab_bytes is not None else len(tab_list)
-        layout = d.p('h', 2) + d.p('2i', 0, 0) + d.p('h', n) + d.p('7i', 4 * (n + 1), 2 * (n + 1), 4 * (n + 1), size,
-                                                                   0, 0, 0) + bytes(120 - 40)
+        link_size = link_bytes if link_bytes is not None else len(link)
+        layout = d.p('h', 2) + d.p('2i', 0, 2 if link else 0) + d.p('h', n)
+        layout += d.p('7i', 4 * (n + 1), 2 * (n + 1), 4 * (n + 1), size, 0, link_size, 0) + bytes(120 - 40)
         assert len(layout) == 120
         after = lines + layout + b''.join(d.p('I', v) for v in starts + [len(chars)]) + bytes(2 * (n + 1))
-        after += bytes(4 * (n + 1)) + tab_list
+        after += bytes(4 * (n + 1)) + tab_list + link
         head = d.p('h', 0) + bytes(2) + d.p('7h', 0, 0, 0, 0, 0, 28785, 0)
         head += d.p('I', claimed if claimed is not None else len(chars)) + d.p('2h', 0, rotation)
         head += d.p('3I', len(table), len(lines), len(styles))
@@ -525,6 +544,29 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
                                     data=add_data(text_block(WRAPPED, [(0, 0, 1, 0, 12, (0, 0, 0))],
                                                              lines=WRAPPED_LINES, line_height=20))))
             text_list.append(first + 3)
+    story_layer = []
+    if story:
+        # A story of three frames, each naming its neighbours in its link's
+        # tail: the first and last links without points (the tail at 20),
+        # the middle one with three points (the tail after them, at 44).
+        first = len(records)
+        numbers = [first, first + 1, first + 2]
+        for i, (frame, words) in enumerate(zip(STORY_FRAMES, STORY_WORDS)):
+            previous = numbers[i - 1] if i > 0 else 0
+            following = numbers[i + 1] if i < 2 else 0
+            if bad == 'storyself' and i == 0:
+                following = numbers[0]
+            with_points = i == 1
+            head = d.p('h', 3 if with_points else 2) + bytes(4) + d.p('h', 0) + d.p('2i', 0, 0)
+            head += d.p('2h', 3 if with_points else 2, 0)
+            points = d.p('6i', 0, 0, 100 << 16, 40 << 16, 50 << 16, 20 << 16) if with_points else b''
+            tail = d.p('3h', 0, previous, following) + bytes((44 if with_points else 24) - 6)
+            link = head + points + tail
+            assert len(link) == (88 if with_points else 44)
+            block = text_block(words, [(0, 0, 1, 0, 12, (0, 0, 0))], link=link,
+                               link_bytes=40 if bad == 'storytail' and with_points else None)
+            records.append(d.record(2, frame, pen=(0, 0), mode=1, data=add_data(block)))
+        story_layer = numbers
     curve_layer = []
     if curvetext:
         # Three curve texts along paths of three points, their text and path records listed on no layer.
@@ -665,8 +707,18 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     if metaimage:
         # A metafile of a bitmap of four colours over its whole window.
         metaimage_layer.append(len(records))
+        # Mirrored: drawn from the window's right edge with a negative width.
+        x, width = (100, -100) if metaimage == 'mirror' else (0, 100)
         records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile(
-            [], images=[(0, 0, 100, 100, [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)]])]))))
+            [], images=[(x, 0, width, 100, [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)]])]))))
+    metabrush_layer = []
+    if metabrush:
+        # A metafile of two rectangles: the left filled with a blue cross
+        # hatch, the right with a red and white checkerboard pattern brush.
+        metabrush_layer.append(len(records))
+        records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile([
+            (0x041B, (0, 0, 255), ((0, 0), (50, 100)), 4),
+            (0x041B, (255, 0, 0), ((50, 0), (100, 100)), [0xF0] * 4 + [0x0F] * 4)]))))
     mark_layer = []
     if marks:
         # Registration marks, kept as the mark's place only: one about its own size, one larger.
@@ -752,6 +804,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Foreign', foreign_layer, None))
     if curve_layer:
         layers.append((b'Curved', curve_layer, None))
+    if story_layer:
+        layers.append((b'Story', story_layer, None))
     if dimension_layer:
         layers.append((b'Dimensions', dimension_layer, None))
     if mark_layer:
@@ -762,6 +816,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Metafile pens', metadash_layer, None))
     if metaimage_layer:
         layers.append((b'Metafile images', metaimage_layer, None))
+    if metabrush_layer:
+        layers.append((b'Metafile brushes', metabrush_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -1075,7 +1131,8 @@ def main(argv):
                       'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
                       '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0,
                       '--dimensions' in argv, '--marks' in argv, '--metatext' in argv,
-                      '--metadash' in argv, '--metaimage' in argv))
+                      '--metadash' in argv, 'mirror' if '--metamirror' in argv else '--metaimage' in argv,
+                      '--story' in argv, '--metabrush' in argv))
 
 
 if __name__ == '__main__':
