@@ -88,9 +88,15 @@ const Channel::Tile& Channel::TileFor(int32_t row, int32_t column, int32_t* tile
   return const_cast<Channel*>(this)->TileFor(row, column, tileTop, tileLeft);
 }
 
+std::shared_ptr<uint8_t[]> Channel::NewBuffer(int32_t rows) const {
+  return std::shared_ptr<uint8_t[]>(std::make_unique_for_overwrite<uint8_t[]>(Bytes(rows)));
+}
+
 void Channel::Materialise(Tile& tile, int32_t rows) {
-  if (tile.data && tile.rows >= rows) return;
-  auto data = std::make_unique_for_overwrite<uint8_t[]>(Bytes(rows));
+  const bool shared = tile.data && tile.data.use_count() > 1;
+  if (tile.data && tile.rows >= rows && !shared) return;
+  rows = std::max(rows, tile.data ? tile.rows : 0);
+  auto data = NewBuffer(rows);
   const size_t kept = tile.data ? Bytes(tile.rows) : 0;
   if (kept != 0) std::memcpy(data.get(), tile.data.get(), kept);
   std::memset(data.get() + kept, tile.data || tile.value < 0 ? 0 : tile.value, Bytes(rows) - kept);
@@ -184,13 +190,8 @@ void Channel::WriteRect(const Rect32& rect, const uint8_t* in, intptr_t rowBytes
       const Rect32 whole = TileRect(t);
       Tile& tile = tiles_[size_t(t - 1)];
       if (top == whole.top && bottom == whole.bottom && left == whole.left && right == whole.right) {
-        // Every pixel is about to be written: skip filling the new buffer,
-        // but keep the bytes past the channel's right edge defined.
+        // Every pixel is about to be written: skip filling the new buffer.
         ClaimTileForOverwrite(t);
-        if (right - left < kTileSize)
-          for (int32_t r = 0; r < tile.rows; ++r)
-            std::memset(tile.data.get() + size_t(r) * kTileSize + size_t(right - left), 0,
-                        size_t(kTileSize - (right - left)));
       } else {
         Materialise(tile, RowsFrom(tileTop));
         tile.written = true;
@@ -256,12 +257,19 @@ void Channel::CopyTileFrom(const Channel& source, int32_t t) {
     FillTile(t, from.value);
     return;
   }
-  if (!to.data || to.rows < from.rows) {
-    to.data = std::make_unique_for_overwrite<uint8_t[]>(Bytes(from.rows));
+  to.written = true;
+  // A locked buffer stays where its holder has it, and a locked source may
+  // still be written through its lock: both are copied.
+  if (to.locks == 0 && from.locks == 0) {
+    to.data = from.data;
     to.rows = from.rows;
+    return;
+  }
+  if (!to.data || to.rows < from.rows || to.data.use_count() > 1) {
+    to.data = NewBuffer(std::max(from.rows, to.locks > 0 ? to.rows : 0));
+    to.rows = std::max(from.rows, to.locks > 0 ? to.rows : 0);
   }
   std::memcpy(to.data.get(), from.data.get(), Bytes(from.rows));
-  to.written = true;
 }
 
 TileData Channel::Lock(int32_t t, int32_t mode) {
@@ -305,11 +313,21 @@ void Channel::TakeTile(Channel& source, int32_t t) {
 void Channel::ClaimTileForOverwrite(int32_t t) {
   Tile& tile = tiles_[size_t(t - 1)];
   const int32_t rows = RowsFrom(TileRect(t).top);
-  if (!tile.data || tile.rows < rows) {
-    tile.data = std::make_unique_for_overwrite<uint8_t[]>(Bytes(rows));
+  if (!tile.data || tile.rows < rows || tile.data.use_count() > 1) {
+    tile.data = NewBuffer(rows);
     tile.rows = rows;
+    // The bytes past the channel's right edge stay defined.
+    const int32_t width = TileRect(t).right - TileRect(t).left;
+    if (depth_ == 8 && width < kTileSize)
+      for (int32_t r = 0; r < rows; ++r)
+        std::memset(tile.data.get() + size_t(r) * kTileSize + size_t(width), 0, size_t(kTileSize - width));
   }
   tile.written = true;
+}
+
+bool Channel::SharesTile(int32_t t) const {
+  const Tile& tile = tiles_[size_t(t - 1)];
+  return tile.data && tile.data.use_count() > 1;
 }
 
 }  // namespace lm

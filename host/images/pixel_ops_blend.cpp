@@ -77,37 +77,48 @@ LM_PIXEL_CLONES void OpacityRows(int32_t rows, int32_t columns, const uint8_t* s
   }
 }
 
-// Masked rows of at least kBlock bytes go by whole blocks, which the
-// compiler turns into vector code of its full width. A row's last bytes are
-// the last whole block of the row, its source and mask copied before the
-// blocks in front of it are written (the destination may be the source) and
-// worked out after them straight into the row: a dab cut by the tile grid
-// into odd widths costs no byte-at-a-time tail (and no store to a buffer
-// read back at once, which stalls the loads that follow).
-constexpr int32_t kBlock = 32;
+// Masked rows go by whole blocks, which the compiler turns into vector code
+// of its full width: blocks of 32 bytes, or of 16 or 8 for the narrower
+// rows a dab cut by the tile grid leaves. A row's last bytes are the last
+// whole block of the row, worked out first (the destination may be the
+// source, which the blocks in front of it then overwrite) and copied into
+// the row after them: odd widths cost no byte-at-a-time tail, and no
+// narrow copy is read back at once by a wide load (which stalls it). Rows
+// narrower than the smallest block go byte by byte.
+template <typename Mode, int32_t Block>
+inline void MaskedBlockRow(int32_t columns, const uint8_t* s, const uint8_t* m, uint8_t* d, uint8_t value) {
+  const int32_t whole = columns - columns % Block;
+  if (whole == columns) {
+    for (int32_t c = 0; c < columns; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
+    return;
+  }
+  const uint8_t* lastSource = s + columns - Block;
+  const uint8_t* lastMask = m + columns - Block;
+  uint8_t last[Block];
+  for (int32_t c = 0; c < Block; ++c) last[c] = Mix(lastSource[c], Mode::Of(lastSource[c], value), lastMask[c]);
+  for (int32_t b = 0; b < whole; b += Block) {
+    for (int32_t c = b; c < b + Block; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
+  }
+  std::memcpy(d + columns - Block, last, Block);
+}
 
 template <typename Mode>
 LM_PIXEL_CLONES void MaskedRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
                                 const uint8_t* mask, int32_t maskRowBytes, uint8_t* destination,
                                 int32_t destinationRowBytes, uint8_t value) {
-  const int32_t whole = columns - columns % kBlock;
-  const bool byBlocks = whole != columns && columns >= kBlock;
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
     const uint8_t* m = mask + intptr_t(r) * maskRowBytes;
     uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
-    if (!byBlocks) {
+    if (columns >= 32) {
+      MaskedBlockRow<Mode, 32>(columns, s, m, d, value);
+    } else if (columns >= 16) {
+      MaskedBlockRow<Mode, 16>(columns, s, m, d, value);
+    } else if (columns >= 8) {
+      MaskedBlockRow<Mode, 8>(columns, s, m, d, value);
+    } else {
       for (int32_t c = 0; c < columns; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
-      continue;
     }
-    uint8_t lastSource[kBlock], lastMask[kBlock];
-    std::memcpy(lastSource, s + columns - kBlock, kBlock);
-    std::memcpy(lastMask, m + columns - kBlock, kBlock);
-    for (int32_t b = 0; b < whole; b += kBlock) {
-      for (int32_t c = b; c < b + kBlock; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
-    }
-    uint8_t* last = d + columns - kBlock;
-    for (int32_t c = 0; c < kBlock; ++c) last[c] = Mix(lastSource[c], Mode::Of(lastSource[c], value), lastMask[c]);
   }
 }
 

@@ -67,6 +67,10 @@ class PaintRun {
     int32_t rowBytes = 0;
     bool pending = false;
     bool inPlace = false;  // the plane's own pixels were handed out
+    // The tile handed out in place stays locked until the next delivery, so
+    // that no copy taken meanwhile shares the buffer the entry writes.
+    Channel* locked = nullptr;
+    int32_t lockedTile = 0;
   };
   // One 8-bit plane of the image asked for as output is handed out in place
   // (the rectangle lies in one tile): nothing to copy in or back.
@@ -208,6 +212,8 @@ void PaintRun::Read(const std::vector<Channel*>& planes, Delivered& d) const {
 }
 
 void PaintRun::WriteBack(const std::vector<Channel*>& planes, Delivered& d) {
+  if (d.locked != nullptr) d.locked->Unlock(d.lockedTile);
+  d.locked = nullptr;
   if (!d.pending) return;
   d.pending = false;
   if (&planes == &planes_) wrote_ = true;
@@ -258,9 +264,20 @@ bool PaintRun::Deliver(Rect16& rect, int16_t& lo, int16_t& hi, const std::vector
 bool PaintRun::DeliverInPlace(Delivered& d, void*& data, int32_t& rowBytes) {
   if (bitmap_ || Empty(d.rect) || d.lo != d.hi) return false;
   Channel& channel = *planes_[size_t(d.lo)];
-  int32_t end = 0;
-  data = channel.WritableRunAt(d.rect.top, d.rect.left, &end);
-  rowBytes = channel.tileRowBytes();
+  // A tile the entry overwrites whole need not be copied out of a buffer
+  // it shares with the run's undo snapshot.
+  const int32_t tile = channel.TileAt(d.rect.top, d.rect.left);
+  const Rect32 whole = channel.TileRect(tile);
+  if (params_.overwritesOutput != 0 && d.rect.top == whole.top && d.rect.left == whole.left &&
+      d.rect.bottom == whole.bottom && d.rect.right == whole.right)
+    channel.ClaimTileForOverwrite(tile);
+  const TileData locked = channel.Lock(tile, kTileWrite);
+  if (locked.data == nullptr) return false;
+  d.locked = &channel;
+  d.lockedTile = tile;
+  data = static_cast<uint8_t*>(locked.data) + size_t(d.rect.top - whole.top) * size_t(locked.rowBytes) +
+         size_t(d.rect.left - whole.left);
+  rowBytes = locked.rowBytes;
   wrote_ = true;
   return true;
 }

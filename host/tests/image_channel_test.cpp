@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "host/host.h"
@@ -302,3 +303,77 @@ TEST_F(ChannelTest, CopiesBetweenChannels) {
 }
 
 }  // namespace
+
+// A copy shares its tiles' buffers until one side writes: every way of
+// writing a tile gives the writer a buffer of its own, and the other side
+// keeps its pixels. A locked tile is copied at once, because its holder
+// may still write through the lock.
+TEST_F(ChannelTest, ACopyKeepsItsPixelsWhicheverSideWritesAfterwards) {
+  const struct {
+    const char* name;
+    void (*write)(Channel& c);
+    bool copyWrites;  // the copy is written instead of the original
+  } cases[] = {
+      {"Set", [](Channel& c) { c.Set(130, 140, 9); }, false},
+      {"WriteSegment",
+       [](Channel& c) {
+         const uint8_t row[3] = {9, 9, 9};
+         c.WriteSegment(130, 139, 142, row, 1);
+       },
+       false},
+      {"WritableRunAt",
+       [](Channel& c) {
+         int32_t end = 0;
+         c.WritableRunAt(130, 140, &end)[0] = 9;
+       },
+       false},
+      {"a whole-tile WriteRect",
+       [](Channel& c) {
+         const std::vector<uint8_t> tile(128 * 128, 9);
+         c.WriteRect({128, 128, 256, 256}, tile.data(), 128, 1);
+       },
+       false},
+      {"ClaimTileForOverwrite", [](Channel& c) { c.ClaimTileForOverwrite(c.TileAt(130, 140)); }, false},
+      {"a write lock", [](Channel& c) { c.Lock(c.TileAt(130, 140), lm::kTileWrite).data[2 * 128 + 12] = 9; }, false},
+      {"Set on the copy", [](Channel& c) { c.Set(130, 140, 9); }, true},
+  };
+  for (const auto& c : cases) {
+    Channel* original = New(300, 300);
+    for (int32_t r = 0; r < 300; ++r)
+      for (int32_t x = 0; x < 300; ++x) original->Set(r, x, uint8_t((r * 7 + x) % 251));
+    Channel* copy = New(300, 300);
+    for (int32_t t = 1; t <= original->TileCount(); ++t) copy->CopyTileFrom(*original, t);
+    const int32_t tile = original->TileAt(130, 140);
+    EXPECT_TRUE(original->SharesTile(tile)) << c.name;
+    Channel& written = c.copyWrites ? *copy : *original;
+    Channel& kept = c.copyWrites ? *original : *copy;
+    c.write(written);
+    EXPECT_FALSE(written.SharesTile(tile)) << c.name;
+    EXPECT_EQ(kept.Get(130, 140), uint8_t((130 * 7 + 140) % 251)) << c.name;
+    EXPECT_EQ(kept.Get(128, 128), uint8_t((128 * 7 + 128) % 251)) << c.name;
+    const std::string name = c.name;
+    if (name != "ClaimTileForOverwrite") {
+      EXPECT_EQ(written.Get(130, 140), 9) << c.name;
+    }
+    if (name == "WritableRunAt" || name == "Set") {
+      EXPECT_EQ(written.Get(131, 141), uint8_t((131 * 7 + 141) % 251)) << "the rest of the tile copied: " << c.name;
+    }
+    EXPECT_EQ(written.Get(10, 10), kept.Get(10, 10)) << c.name;
+    EXPECT_TRUE(written.SharesTile(1)) << "the tiles not written stay shared: " << c.name;
+    if (name == "a write lock") written.Unlock(tile);
+    cs().DisposeChannel(original);
+    cs().DisposeChannel(copy);
+  }
+  // A copy taken while a tile is locked does not share it.
+  Channel* locked = New(128, 128);
+  locked->Set(0, 0, 1);
+  const lm::TileData held = locked->Lock(1, lm::kTileWrite);
+  Channel* copy = New(128, 128);
+  copy->CopyTileFrom(*locked, 1);
+  held.data[0] = 2;
+  EXPECT_EQ(copy->Get(0, 0), 1);
+  EXPECT_EQ(locked->Get(0, 0), 2);
+  locked->Unlock(1);
+  cs().DisposeChannel(locked);
+  cs().DisposeChannel(copy);
+}

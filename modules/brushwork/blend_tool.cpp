@@ -73,6 +73,9 @@ int16_t FirstPass(FilterRecord& r, BlendStrokeRecord& s, const Rect16& rect) {
   } else {
     RenderLinearGradient(s.start, s.end, rect, s.buffer, kGradientRowBytes, s.skewTable);
   }
+  for (int32_t y = 0; y < rows && y < 256; ++y)
+    s.repeatsRowAbove[y] = y > 0 && std::memcmp(s.buffer + y * kGradientRowBytes,
+                                                s.buffer + (y - 1) * kGradientRowBytes, size_t(columns)) == 0;
   const bool alpha = r.outTransparencyMask != 0 && r.inData != nullptr && r.outData != nullptr;
   const auto* in = static_cast<const uint8_t*>(r.inData);
   auto* out = static_cast<uint8_t*>(r.outData);
@@ -151,7 +154,7 @@ void CompositePlane(const FilterRecord& r, const BlendStrokeRecord& s, const Pix
       if (opacity == 255) {
         // A row of the gradient like the one above it (every row of a
         // level drag) takes the colours of that row.
-        if (y > 0 && std::memcmp(index, index - kGradientRowBytes, size_t(p.columns)) == 0) {
+        if (y < 256 && s.repeatsRowAbove[y] != 0) {
           std::memcpy(dst, dst - p.dstRowBytes, size_t(p.columns));
         } else {
           for (int32_t x = 0; x < p.columns; ++x) dst[x] = table[index[x]];
@@ -237,7 +240,9 @@ int16_t BlendRender(FilterRecord& r, BlendStrokeRecord& s) {
     r.outRect = rect;
     r.outLoPlane = lo;
     r.outHiPlane = hi;
+    params.overwritesOutput = 1;
     error = r.advanceState();
+    params.overwritesOutput = 0;
   } else if (error == 0) {
     error = RequestPlanes(r, rect, lo, hi);
   }

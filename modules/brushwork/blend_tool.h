@@ -33,6 +33,9 @@ struct BlendStrokeRecord {
   GradientTable skewTable{};
   uint32_t startTicks = 0;
   uint32_t firstPass = 0;
+  // Per row of the paint rectangle: 1 when its gradient indexes equal the
+  // row above's (every row of a level drag), found once for all planes.
+  uint8_t repeatsRowAbove[256]{};
   // The host hands the press as the first stroke step: the start is taken there.
   uint8_t startTaken = 0;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "sdk/tool_string.h"
@@ -112,14 +112,48 @@ LM_MORPHOLOGY_CLONES void Octagon(int32_t r, int32_t rows, int32_t columns, cons
   }
 }
 
+#if defined(__x86_64__)
+// Eight at a time: each half's lower neighbours added within the half, the
+// lower half's total to the upper half, then the carry of the eight before.
+__attribute__((target("avx2"))) inline __m256i LocalPrefix8(__m256i u) {
+  u = _mm256_add_epi32(u, _mm256_slli_si256(u, 4));
+  u = _mm256_add_epi32(u, _mm256_slli_si256(u, 8));
+  // The lower half's last lane, added to every lane of the upper half.
+  const __m256i low = _mm256_shuffle_epi32(u, 0xFF);
+  return _mm256_add_epi32(u, _mm256_permute2x128_si256(low, low, 0x08));
+}
+
+__attribute__((target("avx2"))) int32_t PrefixSums8(int32_t n, const uint16_t* a, const uint16_t* b, int32_t* aPrefix,
+                                                    int32_t* bPrefix) {
+  __m256i aCarry = _mm256_setzero_si256(), bCarry = _mm256_setzero_si256();
+  const __m256i last = _mm256_set1_epi32(7);
+  int32_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    __m256i u = LocalPrefix8(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x))));
+    __m256i v = LocalPrefix8(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
+    u = _mm256_add_epi32(u, aCarry);
+    v = _mm256_add_epi32(v, bCarry);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(aPrefix + x + 1), u);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bPrefix + x + 1), v);
+    aCarry = _mm256_permutevar8x32_epi32(u, last);
+    bCarry = _mm256_permutevar8x32_epi32(v, last);
+  }
+  return x;
+}
+#endif
+
 // The prefix sums of two rows at once: a[0..x) into aPrefix[x], the same
 // for b, four at a time in vector registers where there are some (adding
 // each lane's lower neighbours, then the carry of the four before).
 void PrefixSums(int32_t n, const uint16_t* a, const uint16_t* b, int32_t* aPrefix, int32_t* bPrefix) {
   aPrefix[0] = bPrefix[0] = 0;
   int32_t x = 0;
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) x = PrefixSums8(n, a, b, aPrefix, bPrefix);
+#endif
 #if defined(__SSE2__)
-  __m128i aCarry = _mm_setzero_si128(), bCarry = _mm_setzero_si128();
+  __m128i aCarry = _mm_set1_epi32(aPrefix[x]), bCarry = _mm_set1_epi32(bPrefix[x]);
   for (; x + 4 <= n; x += 4) {
     const __m128i zero = _mm_setzero_si128();
     __m128i u = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + x)), zero);

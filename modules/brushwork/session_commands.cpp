@@ -251,6 +251,8 @@ void NewImageFromSelection() {
       Services().transform->SetObjectTransform(made, nullptr);
       Host().SetObjectFrame(made, &placed);
       Host().GetObjectFrame(made, &frame);
+      // Its placed area, with the handles the selection draws round it.
+      Host().InvalidateObject(made, 1);
       Services().document->RefreshObject(made);
     }
     if (mask != nullptr) Services().imageDoc->DisposeImageDoc(mask);

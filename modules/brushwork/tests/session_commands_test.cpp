@@ -2,7 +2,12 @@
 // floating with and without the copy key, the free-form transform, the fill,
 // New Image from Selection and its size in points, the fat-bits toggle.
 #include "session_commands.h"
+
+#include <algorithm>
+#include <vector>
+
 #include "brushwork_fixture.h"
+#include "host/documents.h"
 #include "host/undo.h"
 #include "sdk/services/object_attribute_service.h"
 #include "sdk/services/selection_service.h"
@@ -95,15 +100,27 @@ TEST_F(SessionCommandsTest, NewImageFromSelectionSizesTheObjectInPointsByTheReso
     Fixed height, width;  // of the new object, points
   } cases[] = {{72 << 16, 40 << 16, 60 << 16}, {144 << 16, 20 << 16, 30 << 16}, {0, 40 << 16, 60 << 16}};
   SelectionService& selection = *host().services().selection;
+  std::vector<FixedRect>& invalidated = host().documents().invalidatedRects();
   for (const auto& c : cases) {
     image_->horizontalResolution = image_->verticalResolution = c.resolution;
     Select({10, 20, 50, 80});
     selection.DeselectAll();
+    invalidated.clear();
     NewImageFromSelection();
     ASSERT_EQ(selection.GetSelectionCount(), 1) << c.resolution;
     const ObjectRef made = selection.GetSelectedObject(1);
     FixedRect frame{};
     ASSERT_EQ(host().procs().GetObjectFrame(made, &frame), 0);
+    // The view is asked to redraw the object where it was placed, grown by
+    // the handles' reach.
+    const FixedRect placed = host().procs().GetObjectHeader(made)->bounds;
+    const Fixed margin = 4 << 16;
+    const auto grown = [&](const FixedRect& r) {
+      return r.top == placed.top - margin && r.left == placed.left - margin && r.bottom == placed.bottom + margin &&
+             r.right == placed.right + margin;
+    };
+    EXPECT_TRUE(std::any_of(invalidated.begin(), invalidated.end(), grown)) << c.resolution;
+    EXPECT_EQ(placed.top, frame.top) << "its bounds follow the placed frame";
     EXPECT_EQ(frame.bottom - frame.top, c.height) << c.resolution;
     EXPECT_EQ(frame.right - frame.left, c.width) << c.resolution;
     EXPECT_EQ(frame.top, 50 << 16) << "at the edited object's corner";

@@ -344,6 +344,10 @@ struct PaintParams {
   Rect16 paintRect;          // +399: at most 128 columns and 256 rows
   int32_t flushThreshold;    // +413
   ImageDoc* paintImage;      // +419: the image being painted
+  // Set by the entry before an advanceState whose outRect it writes whole
+  // without reading it: the host may then hand out the output without the
+  // image's pixels in it. The entry clears it again afterwards.
+  uint8_t overwritesOutput;
 };
 
 // The fields of PaintUtilsSuite::CombineSelectionTile's record that the host

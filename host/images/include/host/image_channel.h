@@ -7,6 +7,12 @@
 // that lie in the channel (so a picture of a few pixels costs a few rows, not
 // a tile); a locked tile's buffer holds all kTileSize rows, and the tile keeps
 // it until its last unlock.
+//
+// A tile copied from another channel shares the other's buffer until either
+// of them is written: the write gives the writer a buffer of its own, copied
+// first unless every pixel is about to be overwritten. A copy of a channel
+// (an undo snapshot) costs nothing for the tiles nobody writes afterwards,
+// and nothing to copy for the tiles that are overwritten whole.
 #pragma once
 
 #include <cstdint>
@@ -76,12 +82,15 @@ struct Channel {
   // Takes one tile of `source`, whose tile is left empty.
   void TakeTile(Channel& source, int32_t tile);
   // Storage for a tile whose every pixel the caller is about to write: its
-  // bytes are left as the allocator gives them.
+  // bytes are left as the allocator gives them (or as they were, when the
+  // buffer is the tile's own already).
   void ClaimTileForOverwrite(int32_t tile);
+  // Whether the tile's buffer is shared with a copy of it.
+  bool SharesTile(int32_t tile) const;
 
  private:
   struct Tile {
-    std::unique_ptr<uint8_t[]> data;  // null: empty or uniform
+    std::shared_ptr<uint8_t[]> data;  // null: empty or uniform; shared by copies until written
     int32_t rows = 0;                 // rows the buffer holds
     int16_t value = kTileEmpty;       // without data: -1 empty, else the uniform value
     int32_t locks = 0;
@@ -89,8 +98,11 @@ struct Channel {
   };
   Tile& TileFor(int32_t row, int32_t column, int32_t* tileTop, int32_t* tileLeft);
   const Tile& TileFor(int32_t row, int32_t column, int32_t* tileTop, int32_t* tileLeft) const;
-  // Gives the tile a buffer of at least `rows` rows holding its pixels.
+  // Gives the tile a buffer of its own of at least `rows` rows holding its
+  // pixels.
   void Materialise(Tile& tile, int32_t rows);
+  // A buffer for `rows` rows, its bytes as the allocator gives them.
+  std::shared_ptr<uint8_t[]> NewBuffer(int32_t rows) const;
   // The rows of the channel in the tile whose top row is `top`.
   int32_t RowsFrom(int32_t top) const { return rows_ - top < kTileSize ? rows_ - top : kTileSize; }
   size_t Bytes(int32_t rows) const { return size_t(tileRowBytes()) * size_t(rows); }
