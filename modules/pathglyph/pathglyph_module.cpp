@@ -12,6 +12,7 @@
 #include "keep_in_step.h"
 #include "module_state.h"
 #include "object_menu.h"
+#include "pair_membership.h"
 #include "sdk/messages.h"
 #include "sdk/object_handle_drag.h"
 #include "sdk/sdk.h"
@@ -68,6 +69,9 @@ const MessageTable kMessages =
         .On<TM_ATTACHMENT_POINTS_CHANGED>(&CurveTextPathChanged)
         .On<TM_ATTACHMENT_TRANSFORMED>(&CurveTextMemberTransformed)
         .On<TM_OBJECT_COPIED, ObjectCopiedRecord>(&CurveTextCopied)
+        .On<TM_ATTACHMENT_GROUPED>(&CurveTextGrouped)
+        .On<TM_ATTACHMENT_DELETED>(&CurveTextMemberDeleted)
+        .On<TM_ATTACHMENT_COPIED>(&CurveTextCopiesRebound)
         .On<TM_BIND_TEXT_TO_PATH>([](BindTextToPathRequest& request) { BindTextToPath(request); });
 
 }  // namespace

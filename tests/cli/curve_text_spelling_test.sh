@@ -28,5 +28,10 @@ echo "[{\"select\": [\"/pages/0/layers/0/objects/0\"]}, {\"menu\": [\"Object\", 
   >"$work/suggest.json"
 check play-suggestion 0 '^$' -- run play "$work/typed.json" "$work/suggest.json" "$work/corrected.json"
 check corrected 0 '^Lumaro sample drawing \[zzqx\] world  $' -- "$python" "$checker" marked "$work/corrected.json"
+# With the path shown the circle's bounds hold the point too: the click
+# still reaches the text beneath it.
+echo "[{\"context\": [$at, \"world\"]}]" >"$work/suggest-shown.json"
+check play-suggestion-path-shown 0 '^$' -- run play "$work/typed.json" "$work/suggest-shown.json" "$work/corrected-shown.json"
+check corrected-path-shown 0 '^Lumaro sample drawing \[zzqx\] world  $' -- "$python" "$checker" marked "$work/corrected-shown.json"
 
 finish
