@@ -6,6 +6,7 @@
 #include "curve_text_record.h"
 #include "curve_text_undo.h"
 #include "path_visibility.h"
+#include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
@@ -24,7 +25,8 @@ bool InsideOf(ObjectRef member, ObjectRef container) {
 }
 
 // A binding moved from the path to a hidden copy of it: undo ties the text
-// to the path again, redo to the copy; the copy lives as long as the record.
+// to the path again, redo to the copy (the host's own steps take the copy
+// away and bring it back).
 struct MovedBinding {
   int16_t onCopy;  // 1 while the text is tied to the copy
   int16_t pad;
@@ -42,15 +44,7 @@ void RebindText(ObjectRef text, ObjectRef to) {
 }
 
 uint8_t MovedBindingUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
-  if (code == TM_UNDO_FREED_UNDONE) {
-    // The step was undone for good: the copy is no one's any more.
-    ChangeUndoData<MovedBinding>(record, [](MovedBinding& data) {
-      if (data.onCopy == 0 && data.copy != -1) Host().DisposeObject(data.copy);
-      data.copy = -1;
-    });
-    return 1;
-  }
-  if (!IsUndoOrRedo(code)) return code == TM_UNDO_FREED_DONE ? 1 : 0;
+  if (!IsUndoOrRedo(code)) return code == TM_UNDO_FREED_DONE || code == TM_UNDO_FREED_UNDONE ? 1 : 0;
   ChangeUndoData<MovedBinding>(record, [](MovedBinding& data) {
     data.onCopy = data.onCopy != 0 ? 0 : 1;
     RebindText(data.text, data.onCopy != 0 ? data.copy : data.path);
@@ -61,20 +55,30 @@ uint8_t MovedBindingUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
   return 1;
 }
 
-// The text keeps a path of its own: a hidden, unplaced copy of the one it
-// ran along, which is free from now on to go where the user takes it.
+// The text keeps a path of its own: a hidden copy of the one it ran along,
+// just below the text, while the path is free from now on to go where the
+// user takes it.
 void KeepOwnPath(AttachmentRef binding, ObjectRef text, ObjectRef path) {
   const ObjectRef copy = Host().DuplicateObject(path);
   if (copy == -1 || copy == kNoObject) return;  // the old binding stays
   FixedRect bounds{};
   if (Host().GetObjectBounds(path, &bounds) == 0) Host().SetObjectFrame(copy, &bounds);
   Host().SetObjectFlags(copy, kObjectBusy | kObjectHidden, 1);
+  ObjectPosition place{};
+  int32_t order = 0;
+  if (Services().page->GetObjectPosition(text, &place) == 0 && Services().page->InsertObjectAt(&place, copy) == 0) {
+    Host().SaveUndoStateForObject(kUndoStateObjectMade, copy);
+    order = place.index;
+  }
   if (NewBindingAttachment(text, copy) == -1) {
     Host().DisposeObject(copy);
     return;
   }
   Host().DisposeAttachment(binding);
-  if (auto* record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(text))) record->pathVisible = 0;
+  if (auto* record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(text))) {
+    record->pathVisible = 0;
+    record->savedPathOrder = order;
+  }
   const MovedBinding data{1, 0, text, path, copy};
   PostCurveTextUndo(Guarded<&MovedBindingUndoProc>, &data, sizeof data, nullptr);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A curve text bound to a circle, every module loaded, as the host's object
 # commands treat the pair: grouped together the binding goes (undo brings it
-# back); the circle deleted alone stays, hidden, for the text (Pillow finds
+# back), the circle grouped without the text leaves the text a hidden copy
+# of it; the circle deleted alone stays, hidden, for the text (Pillow finds
 # the text drawn as before and the circle gone; undo shows it again);
 # deleted together both go; duplicated together the copy of the text runs
 # along the copy of the circle.
@@ -43,6 +44,15 @@ play grouped "$both" '{"menu": ["Arrange", "Group"]}'
 check grouped-unbound 0 '^unbound \| 99:-\[52:- 6:-/closed\]$' -- shape grouped
 play group-undone "$both" '{"menu": ["Arrange", "Group"]}' "$undo"
 check group-undone-bound 0 '^LmTe\[0, 1\] \| 52:0 6:1/closed$' -- shape group-undone
+# The circle grouped with a copy of itself, without the text: the text
+# keeps a hidden copy of the circle below it and runs along that; undo ties
+# it to the circle again.
+copied="$alone, {\"menu\": [\"Edit\", \"Duplicate\"]}, {\"select\": [\"$circle\", \"/pages/0/layers/0/objects/2\"]}"
+play path-grouped "$copied" '{"menu": ["Arrange", "Group"]}'
+check text-keeps-a-hidden-circle 0 '^LmTe\[1, 0\] \| 6:0/closed\+busy\+hidden 52:1 99:-\[6:-/closed 6:-/closed\]$' -- shape path-grouped
+check still-on-the-circle 0 '' -- "$python" "$here/curve_text_check.py" on-circle "$work/path-grouped-out.json" circle 1.0
+play path-group-undone "$copied" '{"menu": ["Arrange", "Group"]}' "$undo"
+check rebound-to-the-circle 0 '^LmTe\[0, 1\] \| 52:0 6:1/closed 6:-/closed$' -- shape path-group-undone
 
 play cleared "$alone" '{"menu": ["Edit", "Clear"]}'
 check cleared-kept-hidden 0 '^LmTe\[0, 1\] \| 52:0 6:1/closed\+busy\+hidden$' -- shape cleared
