@@ -121,8 +121,13 @@ namespace {
 // Marks made with other dictionaries are not stored as they were: the
 // words are checked again first (no step of its own).
 void RecheckOutdatedMarks(ObjectRef object) {
-  const CurveTextRecord* curve = CurveTextRecordOf(object);
+  CurveTextRecord* curve = CurveTextRecordOf(object);
   if (curve == nullptr || curve->spellStamp == CurrentSpellStamp()) return;
+  // A text without marks has nothing to check: it is stored as it is.
+  bool marked = false;
+  for (int32_t i = 0; i < curve->numOfCharacters && !marked; ++i)
+    marked = IsMarkedMisspelled(curve, CharTable(curve)[i]);
+  if (!marked) return;
   UnrecordedChanges unrecorded;
   RecheckObjectSpelling(object);
 }
