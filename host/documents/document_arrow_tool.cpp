@@ -11,6 +11,7 @@
 #include "document_services.h"
 #include "host/effects.h"
 #include "host/flow_marker_press.h"
+#include "host/object_commands.h"
 #include "host/tools.h"
 #include "sdk/services/page_service.h"
 #include "sdk/text_tool_messages.h"
@@ -89,19 +90,23 @@ int32_t FollowDrag(MouseState*, const FixedPoint* pointer, void* data) {
   return 1;
 }
 
+}  // namespace
+
 // Copies of the selection above the originals, moved by (h, v) and selected.
-int32_t CopySelection(Fixed h, Fixed v) {
+int32_t DuplicateSelection(Fixed h, Fixed v) {
   Document* document = Docs().current();
+  if (document == nullptr || document->selection.empty()) return kResultRefused;
   PageService& pages = *CurrentHost().services().page;
   const std::vector<ObjectRef> originals = document->selection;
   Undo& undo = CurrentHost().undo();
   undo.BeginGroup();
   std::vector<ObjectRef> copies;
   int32_t status = kResultOk;
-  for (ObjectRef original : originals) {
+  const std::vector<ObjectRef> made = Docs().DuplicateAll(originals);
+  for (size_t i = 0; i < originals.size(); ++i) {
     ObjectPosition position{};
-    if (!pages.FindObjectLayer(0, original, &position)) continue;
-    const ObjectRef copy = Docs().Duplicate(original);
+    if (!pages.FindObjectLayer(0, originals[i], &position)) continue;
+    const ObjectRef copy = made[i];
     position.index += 1;
     if (copy == kNoObject || pages.InsertObjectAt(&position, copy) != kResultOk) {
       status = kResultRefused;
@@ -110,7 +115,7 @@ int32_t CopySelection(Fixed h, Fixed v) {
     copies.push_back(copy);
   }
   for (ObjectRef copy : copies) {
-    if (status == kResultOk) status = TranslateObjects(copy, h, v);
+    if (status == kResultOk && (h != 0 || v != 0)) status = TranslateObjects(copy, h, v);
   }
   undo.EndGroup(status);
   if (status == kResultOk && !copies.empty()) {
@@ -119,6 +124,8 @@ int32_t CopySelection(Fixed h, Fixed v) {
   }
   return status;
 }
+
+namespace {
 
 int32_t MouseDown(const ToolMouseEvent& event) {
   if (ToolsTakeFlowMarkerPress(event)) return 1;
@@ -153,7 +160,7 @@ int32_t MouseDown(const ToolMouseEvent& event) {
   const Fixed h = end.h - event.point.h, v = end.v - event.point.v;
   if (Procs().IsCopyKeyDown()) {
     events.End(0, 0, [](Fixed, Fixed) { return kResultOk; });
-    return CopySelection(h, v) == kResultOk ? 1 : 0;
+    return DuplicateSelection(h, v) == kResultOk ? 1 : 0;
   }
   return events.End(h, v, [](Fixed dh, Fixed dv) { return TranslateObjects(kSelectionObject, dh, dv); }) == kResultOk
              ? 1

@@ -202,15 +202,22 @@ void Attachments::Send(uint32_t code, const std::vector<ObjectRef>& touched, Att
   }
 }
 
-void Attachments::SendPerMember(uint32_t code, const std::vector<ObjectRef>& touched, AttachmentEvent record) {
+void Attachments::SendPerMember(uint32_t code, const std::vector<ObjectRef>& touched, AttachmentEvent record,
+                                const std::function<void(const AttachmentEvent&)>& answered) {
   for (const auto& [ref, concerned] : Hearers(code, touched)) {
+    const Attachment* first = Find(ref);
+    if (first == nullptr) continue;
+    int32_t members = 0;
+    for (ObjectRef member : first->members) members += host_.documents().FindObject(member) != nullptr ? 1 : 0;
+    // Whether the attachment loses every member at once.
+    if (code == TM_ATTACHMENT_DELETED) record.value2 = int32_t(concerned.size()) >= members ? 1 : 0;
     for (ObjectRef member : concerned) {
       Attachment* live = Find(ref);
       if (live == nullptr) break;
       AttachmentEvent event = record;
       event.attachment = live->ref;
       event.object = member;
-      Deliver(*live, code, &event);
+      if (Deliver(*live, code, &event) != kResultRefused && answered) answered(event);
     }
   }
 }

@@ -1,8 +1,12 @@
 // The attachment events of the object operations (document_events.h).
 #include "document_events.h"
 
+#include <algorithm>
+
 #include "document_geometry.h"
+#include "document_services.h"
 #include "host/messages.h"
+#include "host/object_commands.h"
 
 namespace lm::host {
 namespace {
@@ -95,7 +99,7 @@ void SendLeftGroup(const std::vector<ObjectRef>& members) {
   for (ObjectRef member : members) EventsRegistry().Send(TM_ATTACHMENT_GROUPED, {member}, EventAbout(member, 0));
 }
 
-void SendDeleted(const std::vector<ObjectRef>& objects) {
+std::vector<ObjectRef> SendDeleted(const std::vector<ObjectRef>& objects) {
   std::vector<ObjectRef> inGroups;
   for (ObjectRef ref : objects) {
     for (ObjectRef target : Docs().Targets(ref)) {
@@ -103,7 +107,16 @@ void SendDeleted(const std::vector<ObjectRef>& objects) {
     }
   }
   SendLeftGroup(inGroups);
-  EventsRegistry().SendPerMember(TM_ATTACHMENT_DELETED, objects, EventAbout(kNoObject, 1));
+  std::vector<ObjectRef> kept;
+  EventsRegistry().SendPerMember(TM_ATTACHMENT_DELETED, objects, EventAbout(kNoObject, 1),
+                                 [&](const AttachmentEvent& answer) {
+                                   if (answer.value == 0) kept.push_back(answer.object);
+                                 });
+  return kept;
+}
+
+bool KeptByOwner(const std::vector<ObjectRef>& kept, ObjectRef object) {
+  return std::find(kept.begin(), kept.end(), object) != kept.end();
 }
 
 int32_t JoinGroup(ObjectRef group, ObjectRef object, size_t index) {
@@ -122,6 +135,45 @@ int32_t JoinGroup(ObjectRef group, ObjectRef object, size_t index) {
   SendJoinedGroup(group, {object});
   events.Succeeded();
   return status;
+}
+
+int32_t GroupWithEvents(const std::vector<ObjectRef>& objects, ObjectRef* made) {
+  if (made != nullptr) *made = kNoObject;
+  if (objects.size() < 2) return kResultRefused;
+  // Top-level objects of one layer, taken in their stacking order.
+  std::vector<std::pair<size_t, ObjectRef>> placed;
+  LayerRef layer = kNoRef;
+  for (ObjectRef ref : objects) {
+    DrawingObject* object = Docs().FindObject(ref);
+    size_t index = 0;
+    if (object == nullptr || object->parent != kNoObject || !Docs().MayEdit(*object) ||
+        Docs().Container(*object, &index) == nullptr || (layer != kNoRef && object->layer != layer)) {
+      return kResultRefused;
+    }
+    layer = object->layer;
+    placed.emplace_back(index, ref);
+  }
+  std::sort(placed.begin(), placed.end());
+  AttachmentStep events(CurrentHost(), objects);
+  ObjectChange step(CurrentHost(), objects);
+  const ObjectRef groupRef = Docs().NewObject();
+  DrawingObject* group = Docs().FindObject(groupRef);
+  if (group == nullptr || Docs().MakeKind(*group, kObjectGroup) != kResultOk) return kResultRefused;
+  step.AddCreated(groupRef);
+  // The group takes the place of the topmost object.
+  const int32_t top = int32_t(placed.back().first) + 1 - int32_t(placed.size() - 1);
+  for (const auto& [index, ref] : placed) Docs().Unplace(*Docs().FindObject(ref));
+  if (Docs().Place(groupRef, layer, top) != kResultOk) return kResultRefused;
+  for (const auto& [index, ref] : placed) {
+    if (Docs().InsertMember(groupRef, ref, SIZE_MAX) != kResultOk) return kResultRefused;
+  }
+  step.Commit();
+  // The owners hear it once the group holds every member, so that an
+  // attachment whose members all went in sees them together.
+  SendJoinedGroup(groupRef, objects);
+  events.Succeeded();
+  if (made != nullptr) *made = groupRef;
+  return kResultOk;
 }
 
 int32_t LeaveGroup(ObjectRef group, ObjectRef object) {
@@ -150,6 +202,22 @@ int32_t DissolveGroupWithEvents(ObjectRef group) {
   step.Commit();
   SendLeftGroup(members);
   events.Succeeded();
+  return status;
+}
+
+int32_t ClearSelection() {
+  Document* document = Docs().current();
+  if (document == nullptr || document->selection.empty()) return kResultRefused;
+  return DeleteObjectUndoably(kSelectionObject);
+}
+
+int32_t GroupSelection() {
+  Document* document = Docs().current();
+  if (document == nullptr) return kResultRefused;
+  const std::vector<ObjectRef> selected = document->selection;
+  ObjectRef group = kNoObject;
+  const int32_t status = GroupWithEvents(selected, &group);
+  if (status == kResultOk) Docs().SelectOnly(group);
   return status;
 }
 

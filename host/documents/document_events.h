@@ -47,12 +47,20 @@ int32_t ChangeWithEvent(ObjectRef object, uint32_t code, int32_t value, const st
 // The events of objects joining a group, leaving one, being deleted.
 void SendJoinedGroup(ObjectRef group, const std::vector<ObjectRef>& members);
 void SendLeftGroup(const std::vector<ObjectRef>& members);
-void SendDeleted(const std::vector<ObjectRef>& objects);
+// An owner that keeps a deleted member for itself answers 0 in the event's
+// `value`: SendDeleted gives those members back, and the host leaves them in
+// the document (the owner has hidden them or will dispose of them itself).
+std::vector<ObjectRef> SendDeleted(const std::vector<ObjectRef>& objects);
+bool KeptByOwner(const std::vector<ObjectRef>& kept, ObjectRef object);
 
 // Group membership as one undoable step with its events: `index` from 0
 // (past the end: last).
 int32_t JoinGroup(ObjectRef group, ObjectRef object, size_t index);
 int32_t LeaveGroup(ObjectRef group, ObjectRef object);
+// A new group of top-level objects of one layer, in their stacking order, at
+// the place of the topmost; the owners of attachments hear
+// TM_ATTACHMENT_GROUPED once, after every member is inside. One undo step.
+int32_t GroupWithEvents(const std::vector<ObjectRef>& objects, ObjectRef* made);
 int32_t DissolveGroupWithEvents(ObjectRef group);
 
 // The ink and stroke setters are followed by TM_ATTACHMENT_INKS_CHANGED and

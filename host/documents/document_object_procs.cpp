@@ -63,8 +63,10 @@ void DisposeObject(ObjectRef object) {
     DrawingObject* found = Docs().FindObject(ref);
     if (found && !Docs().MayEdit(*found)) return;
   }
-  SendDeleted(targets);
-  for (ObjectRef ref : targets) Docs().Dispose(ref);
+  const std::vector<ObjectRef> kept = SendDeleted(targets);
+  for (ObjectRef ref : targets) {
+    if (!KeptByOwner(kept, ref)) Docs().Dispose(ref);
+  }
 }
 
 ObjectRef DuplicateObject(ObjectRef object) {

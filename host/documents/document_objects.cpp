@@ -142,6 +142,14 @@ ObjectRef Documents::Duplicate(ObjectRef ref) {
   return copy;
 }
 
+std::vector<ObjectRef> Documents::DuplicateAll(const std::vector<ObjectRef>& objects) {
+  std::vector<ObjectRefPair> pairs;
+  std::vector<ObjectRef> copies;
+  for (ObjectRef ref : objects) copies.push_back(DuplicateTree(ref, pairs));
+  if (!pairs.empty()) attachments_->SendCopied(pairs);
+  return copies;
+}
+
 ObjectRef Documents::DuplicateTree(ObjectRef ref, std::vector<ObjectRefPair>& pairs) {
   DrawingObject* source = FindObject(ref);
   if (source == nullptr) return kNoObject;

@@ -36,9 +36,11 @@ int32_t DeleteObjectUndoably(ObjectRef object) {
   }
   AttachmentStep events(CurrentHost(), targets);
   // The owners hear it while the objects are still there to look at.
-  SendDeleted(targets);
+  const std::vector<ObjectRef> kept = SendDeleted(targets);
   ObjectChange step(CurrentHost(), targets);
-  for (ObjectRef ref : targets) Docs().Dispose(ref);
+  for (ObjectRef ref : targets) {
+    if (!KeptByOwner(kept, ref)) Docs().Dispose(ref);
+  }
   step.Commit();
   events.Succeeded();
   return kResultOk;

@@ -14,6 +14,7 @@
 #include "host/broker.h"
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/object_commands.h"
 #include "host/ui.h"
 #include "host/ui_model.h"
 #include "host/ui_play.h"
@@ -265,6 +266,48 @@ TEST_F(ObjectAttachmentsTest, EachOperationIsHeardInOrderAndUndoneAndRedone) {
     EXPECT_EQ(State(), after);
     EXPECT_TRUE(Events().empty()) << "undo and redo are not heard as operations";
   }
+}
+
+// Arrange > Group is heard once, with every member already inside; a
+// deleted member the owner keeps stays, and an attachment losing all its
+// members at once is told so.
+TEST_F(ObjectAttachmentsTest, TheMenuCommandsGroupOnceAndDeleteWhatTheOwnerLets) {
+  const std::string before = State();
+  docs().SelectOnly(first);
+  docs().Select(second);
+  TakeLog();
+  ASSERT_EQ(lm::host::GroupSelection(), 0);
+  ASSERT_EQ(docs().current()->selection.size(), 1u);
+  group = docs().current()->selection[0];
+  EXPECT_EQ(docs().FindObject(group)->members, (std::vector<ObjectRef>{first, second}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"grouped group 1", "selected group 0"}));
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(State(), before);
+  TakeLog();
+
+  modules.Send(probe, objectprobe::kKeepDeleted, nullptr, 1);
+  docs().SelectOnly(second);
+  TakeLog();
+  ASSERT_EQ(lm::host::ClearSelection(), 0);
+  std::vector<Heard> log = TakeLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].code, lm::TM_ATTACHMENT_DELETED);
+  EXPECT_EQ(log[0].object, second);
+  EXPECT_EQ(log[0].count, 0) << "the first member stays";
+  ASSERT_NE(docs().FindObject(second), nullptr) << "the owner kept it";
+  EXPECT_EQ(State(), before);
+
+  modules.Send(probe, objectprobe::kKeepDeleted, nullptr, 0);
+  docs().SelectOnly(first);
+  docs().Select(second);
+  TakeLog();
+  ASSERT_EQ(lm::host::ClearSelection(), 0);
+  log = TakeLog();
+  std::erase_if(log, [](const Heard& heard) { return heard.code != lm::TM_ATTACHMENT_DELETED; });
+  ASSERT_EQ(log.size(), 2u);
+  for (const Heard& heard : log) EXPECT_EQ(heard.count, 1) << "both members go";
+  EXPECT_EQ(docs().FindObject(first), nullptr);
+  EXPECT_EQ(docs().FindObject(second), nullptr);
 }
 
 TEST_F(ObjectAttachmentsTest, HitTestsAtWindowPointsAskTheOwner) {

@@ -5,6 +5,7 @@
 
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/object_commands.h"
 #include "host/text.h"
 #include "host/ui.h"
 #include "host/ui_clipboard.h"
@@ -34,6 +35,15 @@ std::string Ui::ChooseEditMenuItem(const std::string& label, bool* own) {
     if (!clipboards_.CanPaste()) return "the menu \"Edit\" has no enabled item \"Paste\": nothing to paste";
     return clipboards_.Paste() != 0 ? "" : "nothing took the paste";
   }
+  if (NamesMenuItem("Clear", label) || NamesMenuItem("Duplicate", label)) {
+    const bool clear = NamesMenuItem("Clear", label);
+    host_.text().EndEdit();
+    const Document* document = host_.documents().current();
+    if (document == nullptr || document->selection.empty())
+      return "the menu \"Edit\" has no enabled item \"" + label + "\": nothing is selected";
+    const int32_t status = clear ? ClearSelection() : DuplicateSelection(0, 0);
+    return status == 0 ? "" : "the " + std::string(clear ? "clear" : "duplicate") + " was refused";
+  }
   if (NamesMenuItem("Select All", label)) {
     // A running hook hears it first, and may take it.
     if (!hooks_.empty() && SendHookEvent(TM_HOOK_SELECT_ALL, nullptr) != 0) return "";
@@ -41,6 +51,16 @@ std::string Ui::ChooseEditMenuItem(const std::string& label, bool* own) {
   }
   *own = false;
   return "";
+}
+
+std::string Ui::ChooseArrangeMenuItem(const std::string& label, bool* own) {
+  *own = NamesMenuItem("Group", label);
+  if (!*own) return "";
+  host_.text().EndEdit();
+  const Document* document = host_.documents().current();
+  if (document == nullptr || document->selection.size() < 2)
+    return "the menu \"Arrange\" has no enabled item \"Group\": fewer than two objects are selected";
+  return GroupSelection() == 0 ? "" : "the objects cannot be grouped (they are not all on one layer, or locked)";
 }
 
 // Every object the user can reach on the page shown: on its visible,

@@ -30,6 +30,7 @@ namespace {
 
 constexpr int32_t kLayoutHostMenu = 1141;
 constexpr int32_t kViewHostMenu = 1108;
+constexpr int32_t kArrangeHostMenu = 1111;
 
 // The host menus modules place command items in.
 constexpr struct {
@@ -40,7 +41,7 @@ constexpr struct {
     {1024, "Macros"},
     {1032, "Commands"},
     {1042, "Links"},
-    {1111, "Arrange"},
+    {kArrangeHostMenu, "Arrange"},
     {kWindowHostMenu, "Window"},
     {kFileHostMenu, "File"},
     {kEditHostMenu, "Edit"},
@@ -225,6 +226,11 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
     return ChooseSlideTransition(label.substr(kSlideTransition.size()));
   // The View menu's "Rulers" are the host's: the document window's own.
   if (menuId == kViewHostMenu && NamesMenuItem("Rulers", label)) return ChooseViewMenuItem();
+  if (menuId == kArrangeHostMenu) {
+    bool own = false;
+    std::string said = ChooseArrangeMenuItem(label, &own);
+    if (own) return said;
+  }
   if (menuId == kEditHostMenu || menuId == kFileHostMenu) {
     bool own = false;
     std::string said = menuId == kEditHostMenu ? ChooseEditMenuItem(label, &own) : ChooseFileMenuItem(label, &own);

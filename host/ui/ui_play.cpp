@@ -3,6 +3,7 @@
 // own pointer, which selects what it presses on and drags the selection.
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "host/alerts.h"
 #include "host/documents.h"
@@ -338,6 +339,30 @@ std::string Ui::CopyPicture() {
   return stored ? "" : "the picture cannot be put on the clipboard";
 }
 
+// The plug-in objects of the page shown that the point hits, the topmost
+// first (members of groups before their group's lower neighbours).
+std::vector<ObjectRef> Ui::PluginObjectsAt(Point16 window) {
+  Documents& documents = host_.documents();
+  Document* document = documents.current();
+  const Page* page = document != nullptr ? documents.FindPage(document->currentPage) : nullptr;
+  std::vector<ObjectRef> found;
+  if (page == nullptr) return found;
+  std::function<void(const std::vector<ObjectRef>&)> walk = [&](const std::vector<ObjectRef>& objects) {
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+      const DrawingObject* object = documents.FindObject(*it);
+      if (object == nullptr) continue;
+      if (!object->members.empty()) walk(object->members);
+      if (object->kind() == kObjectPlugin && host_.procs().IsObjectAtWindowPoint(window, *it) != 0)
+        found.push_back(*it);
+    }
+  };
+  for (auto it = page->layers.rbegin(); it != page->layers.rend(); ++it) {
+    const Layer* layer = documents.FindLayer(*it);
+    if (layer != nullptr && (layer->FlagsOn(page->ref) & kLayerVisible) != 0) walk(layer->objects);
+  }
+  return found;
+}
+
 // A right click on a text: the speller's menu for the word under it.
 std::string Ui::ContextClickOnText(const UserAction& action) {
   double h = 0, v = 0;
@@ -358,12 +383,15 @@ std::string Ui::ContextClickOnText(const UserAction& action) {
       if (shownPopups_.size() != before) return answer;
     }
   }
-  // The owner of the plug-in object the click hits may take it first.
+  // The owners of the plug-in objects under the click, from the top, may
+  // take it first: a plain object above (a path its text runs along) does
+  // not keep it from the text beneath.
   auto ownerOrText = [&] {
     Documents& documents = host_.documents();
-    const DrawingObject* object = documents.FindObject(host_.procs().ObjectAtWindowPoint(window));
-    if (object != nullptr && object->kind() == kObjectPlugin) {
-      ObjectContextClick click{0, window, 0, object->ref};
+    for (ObjectRef ref : PluginObjectsAt(window)) {
+      const DrawingObject* object = documents.FindObject(ref);
+      if (object == nullptr) continue;
+      ObjectContextClick click{0, window, 0, ref};
       documents.SendToOwner(*object, TM_OBJECT_CONTEXT_CLICK, &click);
       if (click.taken != 0) return true;
     }

@@ -178,8 +178,37 @@ void ReplacePointedWord(ObjectRef object, const PointedWord& word, const std::st
 
 }  // namespace
 
+namespace {
+
+bool IsCurveText(ObjectRef object) {
+  return Host().GetObjectKind(object) == kMenuObjectKindPlugin &&
+         uint32_t(Host().GetObjectField(object, kMenuOwnerField)) == kCurveTextOwner;
+}
+
+// The topmost curve text whose characters the point hits, or -1: a curve
+// text lies beneath the path it runs along, which the point may hit first.
+ObjectRef CurveTextAt(WindowPoint point) {
+  struct Search {
+    WindowPoint point;
+    ObjectRef found;
+  } search{point, -1};
+  Host().ForEachDocumentObject(
+      [](ObjectRef object, void* data) -> int32_t {
+        auto& search = *static_cast<Search*>(data);
+        if (IsCurveText(object) && Host().IsObjectAtWindowPoint(search.point, object) != 0) search.found = object;
+        return 0;
+      },
+      &search);
+  return search.found;
+}
+
+}  // namespace
+
 uint8_t ShowSuggestionMenu(WindowPoint point) {
-  const ObjectRef object = Host().ObjectAtWindowPoint(point);
+  ObjectRef object = Host().ObjectAtWindowPoint(point);
+  if (object != -1 && !IsCurveText(object) && Host().GetObjectKind(object) != kMenuObjectKindText) {
+    if (const ObjectRef beneath = CurveTextAt(point); beneath != -1) object = beneath;
+  }
   if (object == -1 || Host().IsObjectProtected(object) != 0) return 0;
   const int32_t kind = Host().GetObjectKind(object);
   if (kind == kMenuObjectKindPlugin && uint32_t(Host().GetObjectField(object, kMenuOwnerField)) == kCurveTextOwner)

@@ -9,13 +9,17 @@
 #include "curve_text_draw.h"
 #include "curve_text_make.h"
 #include "curve_text_record.h"
+#include "edit_undo.h"
 #include "overflow_mark.h"
 #include "read_paths.h"
+#include "relayout_queue.h"
 #include "sdk/draw_port.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "spell_check.h"
+#include "speller_stamp.h"
 #include "stored_form.h"
 #include "tool_state.h"
 
@@ -68,6 +72,8 @@ void DrawCurveTextObject(const ObjectDrawRecord& record, bool content) {
     DrawOverflowMark(WorkingRecord(), true, object);
     return;
   }
+  // Marks made with other dictionaries are checked again before long.
+  if (!DrawingForOutput() && curve->spellStamp != CurrentSpellStamp()) QueueSpellRecheck(object);
   Host().LockObject(object);
   DrawTextBand(object, curve);
   DrawCurveTextChars(curve, object, 0, 8, false, 0);
@@ -110,12 +116,31 @@ int32_t NameCurveTextKind(ObjectKindNameRecord& record) {
   return 1;
 }
 
+namespace {
+
+// Marks made with other dictionaries are not stored as they were: the
+// words are checked again first (no step of its own).
+void RecheckOutdatedMarks(ObjectRef object) {
+  CurveTextRecord* curve = CurveTextRecordOf(object);
+  if (curve == nullptr || curve->spellStamp == CurrentSpellStamp()) return;
+  // A text without marks has nothing to check: it is stored as it is.
+  bool marked = false;
+  for (int32_t i = 0; i < curve->numOfCharacters && !marked; ++i)
+    marked = IsMarkedMisspelled(curve, CharTable(curve)[i]);
+  if (!marked) return;
+  UnrecordedChanges unrecorded;
+  RecheckObjectSpelling(object);
+}
+
+}  // namespace
+
 // The stored form keeps the record with its ink and stroke references
 // turned into their places in the document file's tables, which is all
 // that stays true of them once the file is read into another session, and
 // with its path's points and its fonts by name.
 int32_t WriteCurveTextObject(ObjectWriteRecord& record) {
   if (!IsCurveTextObject(record.object)) return 0;
+  RecheckOutdatedMarks(record.object);
   std::vector<std::byte> stored;
   record.status = BuildStoredForm(record.object, &stored);
   if (record.status != 0) return 1;

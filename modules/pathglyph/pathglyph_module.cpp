@@ -14,6 +14,7 @@
 #include "keep_in_step.h"
 #include "module_state.h"
 #include "object_menu.h"
+#include "pair_membership.h"
 #include "sdk/messages.h"
 #include "sdk/object_handle_drag.h"
 #include "sdk/sdk.h"
@@ -70,6 +71,9 @@ const MessageTable kMessages =
         .On<TM_ATTACHMENT_POINTS_CHANGED>(&CurveTextPathChanged)
         .On<TM_ATTACHMENT_TRANSFORMED>(&CurveTextMemberTransformed)
         .On<TM_OBJECT_COPIED, ObjectCopiedRecord>(&CurveTextCopied)
+        .On<TM_ATTACHMENT_GROUPED>(&CurveTextGrouped)
+        .On<TM_ATTACHMENT_DELETED>(&CurveTextMemberDeleted)
+        .On<TM_ATTACHMENT_COPIED>(&CurveTextCopiesRebound)
         .On<TM_BIND_TEXT_TO_PATH>([](BindTextToPathRequest& request) { BindTextToPath(request); })
         .On<TM_APPLY_TEXT_STYLE, ApplyTextStyleMessage>([](ApplyTextStyleMessage& message) {
           // The text edited in place takes the change where its edit stands.

@@ -9,7 +9,9 @@ namespace lm::pathglyph {
 
 // Queues the object once; the first object of a queue makes the task.
 void QueueRelayout(ObjectRef object);
-// Drops a queue whose task has not run (the module quits).
+// Queues the object once for a new check of its marked words.
+void QueueSpellRecheck(ObjectRef object);
+// Drops the queues whose tasks have not run (the module quits).
 void ForgetRelayoutQueue();
 
 }  // namespace lm::pathglyph

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "curve_flow_suite.h"
+#include "curve_text_flow.h"
 #include "curve_text_make.h"
 #include "curve_text_object.h"
 #include "edit_session.h"
@@ -44,18 +46,13 @@ bool IsMarkedMisspelled(CurveTextRecord* record, const CurveTextChar& entry) {
   return (CurveTextStyleAt(record, entry.styleIndex)->style.flags & kRunMisspelled) != 0;
 }
 
-int32_t MarkMisspelled(int32_t first, int32_t count, bool mark, ObjectRef object) {
-  // What lies before this member is the previous members' (not marked here).
-  if (first < 0) {
-    count += first;
-    first = 0;
-  }
-  // Marks go into the working copy, which may grow for a new style.
-  if (!IsBeingEdited(object) || WorkingRecord() == nullptr) return kNothingChanged;
-  CurveTextRecord** record = &WorkingRecord();
-  const int32_t end = std::min(first + count, RealCharCount());
+namespace {
+
+// Sets or clears the mark of characters [from, to) of a record block (which
+// may grow for a new style); the first index changed, or kNothingChanged.
+int32_t MarkRange(CurveTextRecord** record, int32_t from, int32_t to, bool mark) {
   int32_t changed = kNothingChanged;
-  for (int32_t i = first; i < end; ++i) {
+  for (int32_t i = std::max(from, 0); i < to; ++i) {
     if (IsMarkedMisspelled(*record, CharTable(*record)[i]) == mark) continue;
     CurveTextStyleElement element = *CurveTextStyleAt(*record, CharTable(*record)[i].styleIndex);
     element.style.flags = mark ? element.style.flags | kRunMisspelled : element.style.flags & ~uint32_t(kRunMisspelled);
@@ -64,8 +61,74 @@ int32_t MarkMisspelled(int32_t first, int32_t count, bool mark, ObjectRef object
     CharTable(*record)[i].styleIndex = int16_t(style);
     changed = std::min(changed, i);
   }
-  if (changed != kNothingChanged) Host().InvalidateObject(object, 1);
   return changed;
+}
+
+// The characters a member holds for a word: its working copy's without the
+// closing blank while it is edited.
+int32_t MemberCharCount(ObjectRef member) {
+  if (IsBeingEdited(member) && WorkingRecord() != nullptr) return RealCharCount();
+  const CurveTextRecord* record = CurveTextRecordOf(member);
+  return record != nullptr ? record->numOfCharacters : 0;
+}
+
+// Marks [from, to) of one member: in the working copy while it is edited,
+// else in the object's own record (a copy stored back when it changed).
+int32_t MarkInMember(ObjectRef member, int32_t from, int32_t to, bool mark) {
+  to = std::min(to, MemberCharCount(member));
+  if (to <= std::max(from, 0)) return kNothingChanged;
+  int32_t changed = kNothingChanged;
+  if (IsBeingEdited(member) && WorkingRecord() != nullptr) {
+    changed = MarkRange(&WorkingRecord(), from, to, mark);
+  } else if (CurveTextRecord* copy = CopyOfRecord(member)) {
+    changed = MarkRange(&copy, from, to, mark);
+    if (changed != kNothingChanged && !StoreRecord(member, copy)) changed = kNothingChanged;
+    FreeCurveTextRecord(copy);
+  }
+  if (changed != kNothingChanged) Host().InvalidateObject(member, 1);
+  return changed;
+}
+
+}  // namespace
+
+int32_t MarkMisspelled(int32_t first, int32_t count, bool mark, ObjectRef object) {
+  const std::vector<ObjectRef> members = ChainMembers(object);
+  const auto at = std::find(members.begin(), members.end(), object);
+  // A word begun in the members before: its head is theirs.
+  int32_t before = std::min(first, 0);
+  for (auto member = at; before < 0 && at != members.end() && member != members.begin();) {
+    --member;
+    const int32_t held = MemberCharCount(*member);
+    MarkInMember(*member, held + before, held, mark);
+    before += held;
+  }
+  const int32_t end = first + count;
+  const int32_t changed = MarkInMember(object, first, end, mark);
+  // A word going on past the member's end: its tail is the next members'.
+  int32_t after = end - MemberCharCount(object);
+  for (auto member = at; after > 0 && at != members.end() && member + 1 != members.end();) {
+    ++member;
+    MarkInMember(*member, 0, after, mark);
+    after -= MemberCharCount(*member);
+  }
+  return changed;
+}
+
+void RecheckObjectSpelling(ObjectRef object) {
+  CurveTextRecord* own = CurveTextRecordOf(object);
+  if (own == nullptr) return;
+  own->spellStamp = CurrentSpellStamp();
+  if (IsBeingEdited(object) && WorkingRecord() != nullptr) WorkingRecord()->spellStamp = own->spellStamp;
+  int32_t previous = -1;
+  for (int32_t i = 0; i < MemberCharCount(object); ++i) {
+    // Checking may store a new record: it is fetched again each time.
+    CurveTextRecord* record = IsBeingEdited(object) ? WorkingRecord() : CurveTextRecordOf(object);
+    if (record == nullptr) return;
+    const CurveTextChar& entry = CharTable(record)[i];
+    const int32_t style = entry.styleIndex;
+    if (style != previous && IsMarkedMisspelled(record, entry)) CheckSpellingAt(kCheckWord, 0, i, object);
+    previous = style;
+  }
 }
 
 int32_t CheckSpellingAt(int32_t mode, uint8_t typed, int32_t index, ObjectRef object) {

@@ -2,8 +2,9 @@
 # The spelling check of curve text typed in place, every module loaded with
 # the speller's dictionary: words ended by a blank that the dictionary lacks
 # are marked in the stored text, a right click on a marked word offers the
-# speller's suggestions, and the one chosen replaces it. The independent
-# reader shows the marks from the stored style bits.
+# speller's suggestions, and the one chosen replaces it; a word added to the
+# user's words loses its mark. The independent reader shows the marks from
+# the stored style bits.
 # usage: curve_text_spelling_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -28,5 +29,16 @@ echo "[{\"select\": [\"/pages/0/layers/0/objects/0\"]}, {\"menu\": [\"Object\", 
   >"$work/suggest.json"
 check play-suggestion 0 '^$' -- run play "$work/typed.json" "$work/suggest.json" "$work/corrected.json"
 check corrected 0 '^Lumaro sample drawing \[zzqx\] world  $' -- "$python" "$checker" marked "$work/corrected.json"
+# With the path shown the circle's bounds hold the point too: the click
+# still reaches the text beneath it.
+echo "[{\"context\": [$at, \"world\"]}]" >"$work/suggest-shown.json"
+check play-suggestion-path-shown 0 '^$' -- run play "$work/typed.json" "$work/suggest-shown.json" "$work/corrected-shown.json"
+check corrected-path-shown 0 '^Lumaro sample drawing \[zzqx\] world  $' -- "$python" "$checker" marked "$work/corrected-shown.json"
+# "zzqx" added to the user's words changes the speller's stamp: the marks
+# are checked again before the document is stored, and only "wrold" stays.
+zzqx=$("$python" "$checker" centre-of "$work/typed.json" 23)
+echo "[{\"context\": [$zzqx, \"&Add Word\"]}]" >"$work/add-word.json"
+check play-add-word 0 '^$' -- run play "$work/typed.json" "$work/add-word.json" "$work/word-added.json"
+check added-word-unmarked 0 '^Lumaro sample drawing zzqx \[wrold\]  $' -- "$python" "$checker" marked "$work/word-added.json"
 
 finish

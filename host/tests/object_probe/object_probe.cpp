@@ -25,6 +25,7 @@ lm::HostServices& Services() { return *lm::ModuleHostGlobals->hostServices; }
 std::vector<Heard> gLog;
 bool gFollow = false;
 bool gTakeClicks = false;
+bool gKeepDeleted = false;
 lm::Listener* gListener = nullptr;
 std::map<int32_t, lm::FixedRect> gMoveStarts;  // by attachment
 
@@ -173,6 +174,7 @@ int32_t AttachmentEvent(uint32_t code, void* data) {
   Log(code, event.attachment, event.object, hasRect ? 0 : event.value, rect, hasRect ? 0 : event.value2);
   if (code == lm::TM_ATTACHMENT_MOVE_BEGIN) gMoveStarts[event.attachment] = rect;
   if (code == lm::TM_ATTACHMENT_MOVE_END) Follow(event);
+  if (code == lm::TM_ATTACHMENT_DELETED && gKeepDeleted) event.value = 0;
   return 0;
 }
 
@@ -240,6 +242,7 @@ int32_t ToolDispatch() {
       return 0;
     case kFollowMoves: gFollow = params.messageData2 != 0; return 0;
     case kTakeClicks: gTakeClicks = params.messageData2 != 0; return 0;
+    case kKeepDeleted: gKeepDeleted = params.messageData2 != 0; return 0;
     case kEditOwn: return Host().OffsetObject(lm::ObjectRef(params.messageData2), 1 << 16, 0);
     case lm::TM_OBJECT_HIT_TEST: {
       auto& hit = *static_cast<lm::ObjectHitRecord*>(data);

@@ -34,6 +34,7 @@ enum Message : uint32_t {
   kFollowMoves = 0x7E000103,  // messageData2 nonzero: a member's move moves the other one
   kTakeClicks = 0x7E000104,   // messageData2 nonzero: TM_OBJECT_CLICK_MARK is taken
   kEditOwn = 0x7E000105,      // messageData2 an object: moves it by one point as its owner; answers the status
+  kKeepDeleted = 0x7E000106,  // messageData2 nonzero: a deleted member is kept (TM_ATTACHMENT_DELETED answered 0)
 };
 
 struct SetUp {

@@ -1,5 +1,6 @@
-// Chains of three curve texts: editing that moves between the members, and
-// the undo of chains made, cut, joined and of members taken out and put in.
+// Chains of three curve texts: editing that moves between the members, the
+// undo of chains made, cut, joined and of members taken out and put in, and
+// the spelling marks of a word split between members.
 #include <algorithm>
 #include <cstring>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "edit_hook.h"
 #include "edit_session.h"
 #include "edit_undo.h"
+#include "host/broker.h"
 #include "host/draw_recording.h"
 #include "host/drawing.h"
 #include "host/ui.h"
@@ -25,9 +27,12 @@
 #include "sdk/services/clipboard_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/curve_flow.h"
+#include "sdk/suites/speller.h"
 #include "sdk/text_records.h"
 #include "sdk/text_tool_messages.h"
+#include "spell_check.h"
 #include "spell_word.h"
+#include "speller_stamp.h"
 
 namespace lm::pathglyph::testing {
 namespace {
@@ -697,4 +702,50 @@ TEST_F(CurveFlowSuiteTest, RelayoutCutsTheChainAndRebuildChildrenJoinsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A speller that takes every word but the one the test names.
+std::string gRejectedWord;
+int32_t RejectNamedWord(const char* text, int32_t length, MemBlock* list, uint8_t) {
+  const int16_t count = std::string(text, size_t(length)) == gRejectedWord ? 1 : 0;
+  std::memcpy(*list, &count, sizeof count);
+  return 0;
+}
+SpellerSuite gNamedWordSpeller{&RejectNamedWord, nullptr, nullptr};
+
+}  // namespace
+
+// The word the title is split in between the first member and its receiver
+// goes to the speller whole, is marked in both, and once the speller takes
+// it a new check clears both.
+TEST_F(ChainEditTest, AWordSplitBetweenMembersIsMarkedInBothAndCheckedAgainInBoth) {
+  host_.host().broker().PublishHostSuite(kSpellerSuiteName, kSpellerSuiteVersion, &gNamedWordSpeller, 3);
+  const std::string head = Text(first_), tail = Text(receiver_);
+  ASSERT_FALSE(head.empty());
+  ASSERT_FALSE(tail.empty());
+  ASSERT_TRUE(head.back() != ' ' && tail.front() != ' ') << head << "|" << tail;
+  const size_t from = head.rfind(' ') == std::string::npos ? 0 : head.rfind(' ') + 1;
+  gRejectedWord = head.substr(from) + tail.substr(0, tail.find(' '));
+  const int32_t last = int32_t(head.size()) - 1;
+  const auto marked = [&](ObjectRef object, int32_t index) {
+    return IsMarkedMisspelled(RecordOf(object), CharTable(RecordOf(object))[index]);
+  };
+  EXPECT_EQ(CheckSpellingAt(kCheckWord, 0, last, first_), int32_t(from));
+  EXPECT_TRUE(marked(first_, int32_t(from)) && marked(first_, last));
+  EXPECT_TRUE(marked(receiver_, 0) && marked(receiver_, int32_t(tail.find(' ')) - 1));
+  EXPECT_FALSE(marked(receiver_, int32_t(tail.find(' '))));
+  if (from > 0) {
+    EXPECT_FALSE(marked(first_, int32_t(from) - 1));
+  }
+
+  // The dictionaries changed and took the word.
+  gRejectedWord.clear();
+  RecordOf(first_)->spellStamp = CurrentSpellStamp() - 1;
+  RecheckObjectSpelling(first_);
+  EXPECT_EQ(RecordOf(first_)->spellStamp, CurrentSpellStamp());
+  EXPECT_FALSE(marked(first_, last));
+  EXPECT_FALSE(marked(receiver_, 0));
+}
+
 }  // namespace lm::pathglyph::testing

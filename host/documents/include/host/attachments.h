@@ -53,8 +53,10 @@ class Attachments {
   // as the owner left it is handed to `answered`.
   void Send(uint32_t code, const std::vector<ObjectRef>& touched, AttachmentEvent record,
             const std::function<void(const AttachmentEvent&)>& answered = {});
-  // One event per member concerned: the record's object is the member.
-  void SendPerMember(uint32_t code, const std::vector<ObjectRef>& touched, AttachmentEvent record);
+  // One event per member concerned: the record's object is the member; the
+  // record as the owner left it is handed to `answered`.
+  void SendPerMember(uint32_t code, const std::vector<ObjectRef>& touched, AttachmentEvent record,
+                     const std::function<void(const AttachmentEvent&)>& answered = {});
   // TM_ATTACHMENT_COPIED with every pair of a copy.
   void SendCopied(const std::vector<ObjectRefPair>& pairs);
   // Whether any attachment would hear about these objects (and their members).

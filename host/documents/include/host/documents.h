@@ -154,6 +154,10 @@ class Documents {
   // Unplaces and frees the object and its members; undo is the caller's.
   void Dispose(ObjectRef object);
   ObjectRef Duplicate(ObjectRef object);
+  // Copies of several objects made as one copy: the attachments of the
+  // originals hear every pair at once (a copy of two bound objects is
+  // bound to itself). kNoObject stands for an object not copied.
+  std::vector<ObjectRef> DuplicateAll(const std::vector<ObjectRef>& objects);
   // The container's list the object sits in, and its index there (0-based).
   std::vector<ObjectRef>* Container(const DrawingObject& object, size_t* index = nullptr);
   // Groups: insert at `index` (0-based; past the end: last), remove, dissolve.

@@ -217,6 +217,8 @@ class Ui {
   // Paste; *own says whether the label is one of them.
   std::string SelectAllOnPage();
   std::string ChooseEditMenuItem(const std::string& label, bool* own);
+  std::string ChooseArrangeMenuItem(const std::string& label, bool* own);
+  std::vector<ObjectRef> PluginObjectsAt(Point16 window);
   std::string ChooseFileMenuItem(const std::string& label, bool* own);
   // The View menu's own item "Rulers": the current document window's rulers
   // shown or hidden (ShowDocumentRulers).

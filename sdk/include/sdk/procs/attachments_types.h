@@ -123,7 +123,9 @@ struct MessageRecord<TM_ATTACHMENT_GROUPED> {
 template <>
 struct MessageDoor<TM_ATTACHMENT_GROUPED> : EventDoor {};
 // A member was taken out of the document; `value` comes in as 1 and the
-// owner may set it to 0 when it keeps the object for itself.
+// owner may set it to 0 when it keeps the object for itself (the host then
+// leaves it in the document); `value2` is 1 when every live member of the
+// attachment goes in the same deletion, else 0.
 inline constexpr uint32_t TM_ATTACHMENT_DELETED = 0x06000200;
 template <>
 struct MessageRecord<TM_ATTACHMENT_DELETED> {

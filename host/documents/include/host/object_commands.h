@@ -1,0 +1,21 @@
+// The object commands of the host's menus (Edit > Clear, Edit > Duplicate,
+// Arrange > Group), each one undo step that the owners of attachments hear
+// as the operations they are made of.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/geometry.h"
+
+namespace lm::host {
+
+// Deletes the selected objects; an owner of an attachment may keep a member
+// (it answers 0 to TM_ATTACHMENT_DELETED), which then stays.
+int32_t ClearSelection();
+// Copies of the selection above the originals, moved by (h, v), selected;
+// the attachments hear every pair of the copy at once.
+int32_t DuplicateSelection(Fixed h, Fixed v);
+// One group of the selected objects (of one layer), selected.
+int32_t GroupSelection();
+
+}  // namespace lm::host
