@@ -1003,10 +1003,8 @@ void Ui::SaveOpenPalettePictures() {
   SaveDocumentWindowLayout();
 }
 
-void Ui::SaveDocumentWindowLayout() {
+void Ui::SaveViewPlace() {
   const CommandLineDialogs& settings = CommandLineDialogSettings();
-  const DocumentWindowLayout& layout = documentWindow_;
-  // A view zoomed or scrolled away from the page's top left says where it is.
   const HostContext* context = host_.globals().hostContext;
   if (!settings.snapshotFolder.empty() && context != nullptr && context->drawState != nullptr &&
       context->drawState->viewTransformed != 0) {
@@ -1025,6 +1023,11 @@ void Ui::SaveDocumentWindowLayout() {
     std::ofstream out(settings.snapshotFolder / "host-view.json", std::ios::binary);
     out << view.dump(1) << "\n";
   }
+}
+
+void Ui::SaveDocumentWindowLayout() const {
+  const CommandLineDialogs& settings = CommandLineDialogSettings();
+  const DocumentWindowLayout& layout = documentWindow_;
   // Written only when panes or the rulers took bands of the window.
   if (settings.snapshotFolder.empty() || !layout.laidOut || layout.topBand.bottom == layout.topBand.top) return;
   const auto place = [](const Rect16& r) {

@@ -354,7 +354,7 @@ int32_t ModifyComment(const void* ref, const char* reviewer, const char* comment
     const std::vector<uint8_t> kept(bytes, bytes != nullptr ? bytes + size : bytes);
     return ModifyTextComment(
         entry->object, entry->first, entry->end, text.c_str(),
-        CommentText{newReviewer.c_str(), newComment.c_str(), kept.data(), uint32_t(kept.size()), kind});
+        CommentView{newReviewer.c_str(), newComment.c_str(), kept.data(), uint32_t(kept.size()), kind, 0});
   }
   const CommentRef* target = OwnCommentRef(ref);
   if (target == nullptr || reviewer == nullptr || comment == nullptr) return kResultRefused;

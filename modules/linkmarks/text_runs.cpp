@@ -353,7 +353,7 @@ Bytes RecordWithComment(const Bytes& old, const char* reviewer, const char* comm
   });
 }
 
-Bytes RecordWithCommentReplaced(const Bytes& old, const char* comment, const CommentText* replacement, int32_t* left) {
+Bytes RecordWithCommentReplaced(const Bytes& old, const char* comment, const CommentView* replacement, int32_t* left) {
   *left = 0;
   bool taken = false;
   Bytes made = RecordWithList(old, [&](const Bytes* oldList) {
@@ -365,9 +365,8 @@ Bytes RecordWithCommentReplaced(const Bytes& old, const char* comment, const Com
       taken = taken || replaced;
       if (replaced && replacement == nullptr) continue;
       // A changed comment keeps its place in the list and its tick count.
-      const CommentText kept{view.reviewer, view.comment, view.data, view.dataSize, view.kind};
-      const CommentText& entry = replaced ? *replacement : kept;
-      list = ListWithComment(*left == 0 ? nullptr : &list, entry.reviewer, entry.comment, entry.data, entry.size,
+      const CommentView& entry = replaced ? *replacement : view;
+      list = ListWithComment(*left == 0 ? nullptr : &list, entry.reviewer, entry.comment, entry.data, entry.dataSize,
                              entry.kind, view.ticks);
       ++*left;
     }
@@ -471,7 +470,7 @@ namespace {
 // replacement, taken out of) the records of a text object's characters
 // [first, end), as one undoable step.
 int32_t ReplaceTextComment(ObjectRef object, int32_t first, int32_t end, const char* comment,
-                           const CommentText* replacement, int32_t undoString) {
+                           const CommentView* replacement, int32_t undoString) {
   if (Host().GetObjectKind(object) != kObjectText || comment == nullptr || end <= first) return kResultRefused;
   HostContext& context = *ModuleHostGlobals->hostContext;
   const ObjectRef edited = context.editObject;
@@ -503,7 +502,7 @@ int32_t RemoveTextComment(ObjectRef object, int32_t first, int32_t end, const ch
 }
 
 int32_t ModifyTextComment(ObjectRef object, int32_t first, int32_t end, const char* comment,
-                          const CommentText& replacement) {
+                          const CommentView& replacement) {
   if (replacement.reviewer == nullptr || replacement.comment == nullptr) return kResultRefused;
   return ReplaceTextComment(object, first, end, comment, &replacement, kStrUndoModifyComment);
 }

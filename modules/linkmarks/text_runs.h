@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "object_comments.h"
 #include "sdk/geometry.h"
 #include "sdk/procs/documents_types.h"
 
@@ -17,20 +18,12 @@ namespace lm::linkmarks {
 // (the only one when `append` is 0); part B follows part A unchanged.
 std::vector<uint8_t> RecordWithComment(const std::vector<uint8_t>& old, const char* reviewer, const char* comment,
                                        const void* data, uint32_t size, int32_t kind, int16_t append, uint32_t ticks);
-// A comment as it is written into a record's comment list.
-struct CommentText {
-  const char* reviewer;
-  const char* comment;
-  const void* data;
-  uint32_t size;
-  int32_t kind;
-};
 // The record `old` with the first comment of its list whose comment text is
-// `comment` replaced (its tick count kept) or, without a replacement, taken
-// out; a record without that comment as it was. `left` is how many comments
-// its list keeps.
+// `comment` replaced (its tick count kept, the replacement's ignored) or,
+// without a replacement, taken out; a record without that comment as it
+// was. `left` is how many comments its list keeps.
 std::vector<uint8_t> RecordWithCommentReplaced(const std::vector<uint8_t>& old, const char* comment,
-                                               const CommentText* replacement, int32_t* left);
+                                               const CommentView* replacement, int32_t* left);
 std::vector<uint8_t> RecordWithoutComment(const std::vector<uint8_t>& old, const char* comment, int32_t* left);
 // The record `old` (empty: none) with `part` as its link style part.
 std::vector<uint8_t> RecordWithLinkStyle(const std::vector<uint8_t>& old, const std::vector<uint8_t>& part);
@@ -58,6 +51,6 @@ int32_t RemoveTextComment(ObjectRef object, int32_t first, int32_t end, const ch
 // characters that holds it (each style re-pointed to its new record): one
 // undoable step.
 int32_t ModifyTextComment(ObjectRef object, int32_t first, int32_t end, const char* comment,
-                          const CommentText& replacement);
+                          const CommentView& replacement);
 
 }  // namespace lm::linkmarks

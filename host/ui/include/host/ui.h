@@ -357,10 +357,11 @@ class Ui {
   // palette as it stands now, drawn afresh, and beside it the texts drawn.
   void SaveOpenPalettePictures();
   // With panes docked, host-document-window.json in the snapshot folder:
-  // the place of each item of the document window as last laid out; with
-  // the view zoomed or scrolled, host-view.json: its zoom, its scroll and
-  // the page point at its middle.
-  void SaveDocumentWindowLayout();
+  // the place of each item of the document window as last laid out.
+  void SaveDocumentWindowLayout() const;
+  // With the view zoomed or scrolled, host-view.json in the snapshot folder:
+  // its zoom, its scroll and the page point at its middle.
+  void SaveViewPlace();
   // Who an open palette says it is (TM_GET_PALETTE_INFO): its title, owner
   // and number; none when it does not answer.
   std::optional<PaletteInfoRecord> AskPaletteInfo(DialogWindow& palette);
