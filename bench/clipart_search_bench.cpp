@@ -1,14 +1,19 @@
 // The ClipArt keyword search over a lexicon of 200,000 words written by the
 // tests' volume writer: a prefix query (narrowed by the block index) and a
 // leading-star scan of every entry, one 512-byte page read at a time, beside
-// `grep -c` over the same words as plain text. Times and the scan's ratio
-// are printed; the prefix query must answer in 20 ms and the scan in 200 ms.
+// `grep -c` over the same words as plain text, in alternating rounds. Times
+// and the scan's ratios are printed; the prefix query must answer in 20 ms
+// and the scan in 200 ms.
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench_ratio.h"
 #include "clipart/lexicon_engine.h"
@@ -22,6 +27,26 @@ namespace fs = std::filesystem;
 using namespace lm::macros;
 
 constexpr int kWords = 200000;
+constexpr int kRounds = 9;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The processor time of the finished children, user and system.
+double ChildSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // The numbers a query finds, -1 when the search failed.
 long Count(lm::MemBlock found) {
@@ -71,15 +96,26 @@ int main() {
     prefixFound = Count(LexiconFindWords("bebe*", 0));
     LexiconFreeBlock(&Lexicon().blockIndex);
   });
-  const double scan = lm::bench::Seconds([&] {
-    prepare();
-    scanFound = Count(LexiconFindWords("*kipo*", 0));
-    LexiconFreeBlock(&Lexicon().blockIndex);
-  });
-  CloseVolumeFile(file);
   const std::string grep = "grep -c kipo " + (folder / "words.txt").string() + " > " + (folder / "count").string();
+  // The scan and grep alternate, each measured in wall and processor time
+  // (grep's as its finished child's), and the medians are compared: a
+  // loaded machine stretches single runs.
+  std::vector<double> scanWall, scanCpu, grepWall, grepCpu;
   int status = 0;
-  const double theirs = lm::bench::Seconds([&] { status = std::system(grep.c_str()); });
+  for (int round = 0; round < kRounds; ++round) {
+    const double cpuBefore = ThreadSeconds();
+    scanWall.push_back(lm::bench::Seconds([&] {
+      prepare();
+      scanFound = Count(LexiconFindWords("*kipo*", 0));
+      LexiconFreeBlock(&Lexicon().blockIndex);
+    }));
+    scanCpu.push_back(ThreadSeconds() - cpuBefore);
+    const double childBefore = ChildSeconds();
+    grepWall.push_back(lm::bench::Seconds([&] { status |= std::system(grep.c_str()); }));
+    grepCpu.push_back(ChildSeconds() - childBefore);
+  }
+  CloseVolumeFile(file);
+  const double scan = Median(scanWall), theirs = Median(grepWall);
   long grepFound = -1;
   if (FILE* in = std::fopen((folder / "count").c_str(), "r")) {
     if (std::fscanf(in, "%ld", &grepFound) != 1) grepFound = -1;
@@ -90,9 +126,12 @@ int main() {
   lm::ModuleHostGlobals = nullptr;
 
   std::printf("prefix bebe*: %ld words in %.2f ms\n", prefixFound, prefix * 1000);
-  std::printf("scan *kipo*: %ld words in %.2f ms\n", scanFound, scan * 1000);
-  std::printf("grep -c kipo: %ld lines in %.2f ms\n", grepFound, theirs * 1000);
-  if (status == 0 && theirs > 0) std::printf("scan / grep time = %.2f\n", scan / theirs);
+  std::printf("scan *kipo*: %ld words in %.2f ms (processor %.2f ms), median of %d\n", scanFound, scan * 1000,
+              Median(scanCpu) * 1000, kRounds);
+  std::printf("grep -c kipo: %ld lines in %.2f ms (processor %.2f ms, its shell's included)\n", grepFound,
+              theirs * 1000, Median(grepCpu) * 1000);
+  if (status == 0 && theirs > 0)
+    std::printf("scan / grep time = %.2f, processor %.2f\n", scan / theirs, Median(scanCpu) / Median(grepCpu));
   const bool fast = prefix < 0.020 && scan < 0.200;
   return fast && scanFound == grepFound && prefixFound > 0 ? 0 : 1;
 }

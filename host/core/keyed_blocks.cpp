@@ -210,6 +210,15 @@ bool KeyedBlocks::GetWindowState(uint32_t code, int32_t id, WindowState& state) 
   return true;
 }
 
+std::vector<uint32_t> KeyedBlocks::OwnersOfWindowsSavedOpen() const {
+  std::vector<uint32_t> owners;
+  for (const auto& [key, block] : windowStates_.blocks()) {
+    if (block.bytes.size() < kStoredWindowState || LoadWindowState(block.bytes).open == 0) continue;
+    if (owners.empty() || owners.back() != key.first) owners.push_back(key.first);
+  }
+  return owners;
+}
+
 void KeyedBlocks::SaveWindowState(WindowRef window, uint32_t code, int32_t id, int32_t userWord,
                                   const int32_t (&extra)[4]) {
   WindowState state{};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -381,6 +382,24 @@ class FakeWindows : public lm::host::WindowLayer {
   lm::WindowRef known = &known;
   std::vector<lm::WindowRef> activated;
 };
+
+TEST(KeyedBlocksTest, TheOwnersOfWindowsSavedOpenAreListedOnceEach) {
+  Host host;
+  auto& p = host.procs();
+  FakeWindows windows;
+  host.keyedBlocks().SetWindowLayer(&windows);
+  EXPECT_TRUE(host.keyedBlocks().OwnersOfWindowsSavedOpen().empty());
+  // Two open windows of one owner, one of another; a window whose place
+  // the layer does not know is saved closed.
+  p.SaveWindowState(windows.known, FourCC("ActP"), 100, 0, 0, 0, 0, 0);
+  p.SaveWindowState(windows.known, FourCC("ActP"), 101, 0, 0, 0, 0, 0);
+  p.SaveWindowState(windows.known, FourCC("Find"), 1, 0, 0, 0, 0, 0);
+  p.SaveWindowState(nullptr, FourCC("Algn"), 5, 0, 0, 0, 0, 0);
+  std::vector<uint32_t> expected{FourCC("ActP"), FourCC("Find")};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(host.keyedBlocks().OwnersOfWindowsSavedOpen(), expected);
+  host.keyedBlocks().SetWindowLayer(nullptr);
+}
 
 TEST(KeyedBlocksTest, WindowStatesAreKeptApartFromPreferenceBlocks) {
   Host host;

@@ -24,6 +24,7 @@
 #include "platform/messages.h"
 #include "platform/messages_input.h"
 #include "platform/windows.h"
+#include "sdk/draw_port.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_procs.h"
 #include "ui_frame_procs.h"
@@ -1000,6 +1001,28 @@ void Ui::SaveOpenPalettePictures() {
   }
   panels_.SaveEndPictures();
   SaveDocumentWindowLayout();
+}
+
+void Ui::SaveViewPlace() {
+  const CommandLineDialogs& settings = CommandLineDialogSettings();
+  const HostContext* context = host_.globals().hostContext;
+  if (!settings.snapshotFolder.empty() && context != nullptr && context->drawState != nullptr &&
+      context->drawState->viewTransformed != 0) {
+    const Matrix& m = context->drawState->viewMatrix;
+    const Document* document = host_.documents().current();
+    const Page* page = document != nullptr ? host_.documents().FindPage(document->currentPage) : nullptr;
+    const double left = page != nullptr ? FixedToDouble(page->rect.left) : 0;
+    const double top = page != nullptr ? FixedToDouble(page->rect.top) : 0;
+    const double zoom = m.m[0];
+    // The inverse of ShowView's matrix: h = (left - tx) / zoom - left; the
+    // page point at the middle of the view besides.
+    const auto [width, height] = ViewSize();
+    const nlohmann::json view{{"zoom", zoom},
+                              {"scroll", {(left - m.m[6]) / zoom - left, (top - m.m[7]) / zoom - top}},
+                              {"centre", {(left + width / 2 - m.m[6]) / zoom, (top + height / 2 - m.m[7]) / zoom}}};
+    std::ofstream out(settings.snapshotFolder / "host-view.json", std::ios::binary);
+    out << view.dump(1) << "\n";
+  }
 }
 
 void Ui::SaveDocumentWindowLayout() const {

@@ -10,6 +10,8 @@
 #include "host/ui.h"
 #include "platform/windows.h"
 #include "sdk/document_panes.h"
+#include "sdk/draw_port.h"
+#include "sdk/fixed.h"
 
 namespace lm::host {
 
@@ -86,6 +88,42 @@ int32_t Ui::ShowDocumentRulers(int32_t show) {
     LayOutDocumentWindow();
   }
   return document->rulersShown ? 1 : 0;
+}
+
+std::string Ui::ShowView(double zoom, double h, double v) {
+  Document* document = host_.documents().current();
+  const Page* page = document != nullptr ? host_.documents().FindPage(document->currentPage) : nullptr;
+  if (page == nullptr) return "no page to view";
+  const double left = FixedToDouble(page->rect.left), top = FixedToDouble(page->rect.top);
+  HostContext* context = host_.globals().hostContext;
+  if (context == nullptr || context->drawState == nullptr) return "no view to zoom";
+  DrawState& state = *context->drawState;
+  state.viewTransformed = zoom != 1.0 || h != 0 || v != 0 ? 1 : 0;
+  state.viewMatrix = Matrix{{zoom, 0, 0, 0, zoom, 0, left - (left + h) * zoom, top - (top + v) * zoom, 1}};
+  SendHookEvent(TM_HOOK_REDRAW, nullptr);
+  return "";
+}
+
+std::array<double, 2> Ui::ViewSize() {
+  if (documentWindow_.laidOut)
+    return {double(documentWindow_.view.right - documentWindow_.view.left),
+            double(documentWindow_.view.bottom - documentWindow_.view.top)};
+  platform::RECT client{};
+  platform::GetClientRect(MainWindow(), &client);
+  return {double(client.right - client.left), double(client.bottom - client.top)};
+}
+
+int32_t Ui::ScrollViewToPoint(const FixedPoint& point) {
+  Document* document = host_.documents().current();
+  const Page* page = document != nullptr ? host_.documents().FindPage(document->currentPage) : nullptr;
+  HostContext* context = host_.globals().hostContext;
+  if (page == nullptr || context == nullptr || context->drawState == nullptr) return -1;
+  const DrawState& state = *context->drawState;
+  const double zoom = state.viewTransformed != 0 && state.viewMatrix.m[0] > 0 ? state.viewMatrix.m[0] : 1.0;
+  const auto [width, height] = ViewSize();
+  const double h = FixedToDouble(point.h) - FixedToDouble(page->rect.left) - width / (2 * zoom);
+  const double v = FixedToDouble(point.v) - FixedToDouble(page->rect.top) - height / (2 * zoom);
+  return ShowView(zoom, h, v).empty() ? 0 : -1;
 }
 
 std::string Ui::ChooseViewMenuItem() {

@@ -146,18 +146,7 @@ std::string TransformSelection(Host& host, const PlayStep& step) {
 // document points to the view's, about the page's top left. The running
 // hooks draw their marks again for the new view.
 std::string SetView(Host& host, const PlayStep& step) {
-  Document* document = host.documents().current();
-  const Page* page = document != nullptr ? host.documents().FindPage(document->currentPage) : nullptr;
-  if (page == nullptr) return "no page to view";
-  const double zoom = step.action.value, h = step.action.point[0], v = step.action.point[1];
-  const double left = FixedToDouble(page->rect.left), top = FixedToDouble(page->rect.top);
-  HostContext* context = host.globals().hostContext;
-  if (context == nullptr || context->drawState == nullptr) return "no view to zoom";
-  DrawState& state = *context->drawState;
-  state.viewTransformed = zoom != 1.0 || h != 0 || v != 0 ? 1 : 0;
-  state.viewMatrix = Matrix{{zoom, 0, 0, 0, zoom, 0, left - (left + h) * zoom, top - (top + v) * zoom, 1}};
-  host.ui().SendHookEvent(TM_HOOK_REDRAW, nullptr);
-  return "";
+  return host.ui().ShowView(step.action.value, step.action.point[0], step.action.point[1]);
 }
 
 // The view turns to another page of the document: it becomes the current

@@ -869,6 +869,9 @@ PanelWindow GetMainWindow() { return CurrentUi().MainWindow(); }
 // The view fills the main window, so its window is the main one.
 void* GetDocumentViewWindow() { return CurrentDocuments().current() != nullptr ? CurrentUi().MainWindow() : nullptr; }
 int32_t ShowDocumentRulers(int32_t show) { return CurrentUi().ShowDocumentRulers(show); }
+int32_t ScrollViewToPoint(const FixedPoint* point) {
+  return point != nullptr ? CurrentUi().ScrollViewToPoint(*point) : -1;
+}
 
 void ShowToolInGroup(PaletteTool* tool) {
   PaletteTool* live = CurrentUi().LiveTool(tool);
@@ -1069,6 +1072,7 @@ void InstallUiProcs(Host& host) {
 #undef LM_PROC_ALIAS
   procs.GetDocumentViewWindow = &GetDocumentViewWindow;
   procs.ShowDocumentRulers = &ShowDocumentRulers;
+  procs.ScrollViewToPoint = &ScrollViewToPoint;
   PublishDialogItemsSuite(host);
   InstallPointerProcs(host);
   InstallTransitionProcs(procs);

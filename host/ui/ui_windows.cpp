@@ -301,8 +301,21 @@ LONG_PTR DrawUserItem(DialogWindow& window, const DRAWITEMSTRUCT& draw) {
 // A child dialog (a page of a tabbed dialog) draws on its own background: the
 // module is handed the whole page as the draw of item 0, between the page's
 // erase and its items. Other dialogs paint as before.
+// A palette is told of every drawing of its window as the window message
+// itself, before its items draw over what it drew; a pane is asked to draw
+// itself whole as its own item 0.
+LONG_PTR PaintPalette(HWND dialog, DialogWindow& window) {
+  PAINTSTRUCT paint{};
+  HDC target = BeginPaint(dialog, &paint);
+  WindowMessageRecord record{dialog, WM_PAINT, WPARAM(target), LPARAM(&paint.rcPaint), 0};
+  Host::Current()->ui().Event(window, 0, TM_DIALOG_WINDOW_MESSAGE, &record);
+  if (IsWindow(dialog)) EndPaint(dialog, &paint);
+  return TRUE;
+}
+
 LONG_PTR PaintChildDialog(HWND dialog) {
   DialogWindow* window = DialogOf(dialog);
+  if (window != nullptr && window->parent == nullptr && window->palette) return PaintPalette(dialog, *window);
   if (window == nullptr || window->parent == nullptr) return FALSE;
   PAINTSTRUCT paint{};
   HDC target = BeginPaint(dialog, &paint);

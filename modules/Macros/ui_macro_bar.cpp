@@ -9,6 +9,7 @@
 #include "old_macro_sets.h"
 #include "palette_globals.h"
 #include "palettekit/menus.h"
+#include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/grid_relayout.h"
 #include "sharing/share_ids.h"
@@ -206,6 +207,20 @@ int32_t BarKeyDown(DialogWindow* bar, int32_t, const DialogKeyRecord& key) {
   return 1;
 }
 
+// Whenever the bar's window is drawn it covers what is to be drawn again
+// with the face of the palettes, and its items draw over that.
+int32_t PaintBar(DialogWindow*, int32_t item, const WindowMessageRecord& message) {
+  if (item != 0 || message.message != platform::WM_PAINT || message.wParam == 0 || message.lParam == 0) return 0;
+  auto* dc = reinterpret_cast<platform::HDC>(message.wParam);
+  const auto& update = *reinterpret_cast<const platform::RECT*>(message.lParam);
+  const platform::HGDIOBJ brush = platform::SelectObject(dc, platform::GetSysColorBrush(platform::COLOR_BTNFACE));
+  const platform::HGDIOBJ pen = platform::SelectObject(dc, platform::GetStockObject(platform::NULL_PEN));
+  platform::Rectangle(dc, update.left, update.top, update.right, update.bottom);
+  platform::SelectObject(dc, pen);
+  platform::SelectObject(dc, brush);
+  return 1;
+}
+
 const DialogEvents kBarEvents =
     DialogEvents{}
         .On<TM_DIALOG_INIT>([](DialogWindow* bar, int32_t) {
@@ -229,6 +244,7 @@ const DialogEvents kBarEvents =
           return 1;
         })
         .On<TM_DIALOG_KEY_DOWN>(&BarKeyDown)
+        .On<TM_DIALOG_WINDOW_MESSAGE>(&PaintBar)
         .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t) {
           if (PaletteGlobals* globals = ModuleGlobals()) globals->macroBar = nullptr;
           return 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "link_records.h"
 #include "linkmarks_ids.h"
 #include "list_row_text.h"
 #include "object_comments.h"
@@ -157,10 +158,8 @@ void EnableNew(DialogWindow* window) {
   }
 }
 
-// The user's own comment of an unlocked object may be removed; changed too
-// unless it is a comment on text runs, which View only shows.
+// The user's own comment of an unlocked object may be removed or changed.
 bool Removable(const CommentRow& row) { return IsOwn(row) && Host().IsObjectLocked(row.ref.object) == 0; }
-bool Changeable(const CommentRow& row) { return row.ref.kind == 0 && Removable(row); }
 
 void EnableButtons(DialogWindow* window) {
   const bool row = gState.selected >= 1 && size_t(gState.selected) <= gState.rows.size();
@@ -295,14 +294,19 @@ void ViewSelected(DialogWindow* window) {
   const CommentRow row = gState.rows[size_t(gState.selected - 1)];
   CommentDialogData data;
   data.field = kViewTextItem;
-  data.readOnly = !Changeable(row);
+  data.readOnly = !Removable(row);
   data.text = row.comment;
   RunCommentDialog(kViewDialogId, kStrViewComment, data);
   if (data.ok == 0 || data.readOnly || data.text == row.comment) return;
-  // The comment keeps its data.
+  // The comment keeps its data, read from the object's list or from the
+  // record of the text runs that hold it.
   const void* bytes = nullptr;
   uint32_t size = 0;
-  GetObjectComment(row.ref.object, row.ref.n, nullptr, nullptr, &bytes, &size, nullptr, nullptr);
+  if (row.ref.kind == 1) {
+    GetLinkComment(row.ref.link, row.ref.n, nullptr, nullptr, &bytes, &size, nullptr, nullptr);
+  } else {
+    GetObjectComment(row.ref.object, row.ref.n, nullptr, nullptr, &bytes, &size, nullptr, nullptr);
+  }
   if (const int32_t status =
           ModifyComment(&row.ref, row.reviewer.c_str(), data.text.c_str(), bytes, size, row.ref.commentKind))
     Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrViewComment), ToolString(""));
@@ -354,6 +358,12 @@ void GoToRow(int32_t row) {
   if (pages.GetCurrentLayer() != layer) pages.SetCurrentLayer(layer);
   const ObjectRef group = Host().GetEnclosingGroup(object);
   const ObjectRef target = group != -1 ? group : object;
+  // The view comes to the commented object, its centre in the middle.
+  FixedRect bounds{};
+  if (Host().GetObjectBounds(object, &bounds) == 0) {
+    const FixedPoint centre{bounds.top / 2 + bounds.bottom / 2, bounds.left / 2 + bounds.right / 2};
+    Host().ScrollViewToPoint(&centre);
+  }
   ObjectPosition where{};
   if (pages.FindObjectLayer(page, target, &where) != 0) selection.SelectObject(target, &where, 0, 0);
 }

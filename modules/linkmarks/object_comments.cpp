@@ -340,8 +340,22 @@ int32_t AddObjectComment(ObjectRef object, const char* reviewer, const char* com
 
 int32_t ModifyComment(const void* ref, const char* reviewer, const char* comment, const void* data, uint32_t size,
                       int32_t kind) {
-  // Comments on text runs live in link records, which need the text
-  // extensions of this module; only an object's own comments change here.
+  const auto* entry = static_cast<const CommentRef*>(ref);
+  if (entry != nullptr && entry->kind == 1) {
+    // A comment on text runs: found by its text in every record of the
+    // entry's characters, as Remove finds it.
+    const char* old = nullptr;
+    if (reviewer == nullptr || comment == nullptr ||
+        GetLinkComment(entry->link, entry->n, nullptr, &old, nullptr, nullptr, nullptr, nullptr) != 0)
+      return kResultRefused;
+    // Copies: the records the texts and data live in move as new ones are made.
+    const std::string text = old, newReviewer = reviewer, newComment = comment;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const std::vector<uint8_t> kept(bytes, bytes != nullptr ? bytes + size : bytes);
+    return ModifyTextComment(
+        entry->object, entry->first, entry->end, text.c_str(),
+        CommentView{newReviewer.c_str(), newComment.c_str(), kept.data(), uint32_t(kept.size()), kind, 0});
+  }
   const CommentRef* target = OwnCommentRef(ref);
   if (target == nullptr || reviewer == nullptr || comment == nullptr) return kResultRefused;
   if (int32_t e = Undo().BeginUndoGroup()) return e;

@@ -353,7 +353,7 @@ Bytes RecordWithComment(const Bytes& old, const char* reviewer, const char* comm
   });
 }
 
-Bytes RecordWithoutComment(const Bytes& old, const char* comment, int32_t* left) {
+Bytes RecordWithCommentReplaced(const Bytes& old, const char* comment, const CommentView* replacement, int32_t* left) {
   *left = 0;
   bool taken = false;
   Bytes made = RecordWithList(old, [&](const Bytes* oldList) {
@@ -361,17 +361,22 @@ Bytes RecordWithoutComment(const Bytes& old, const char* comment, int32_t* left)
     if (oldList == nullptr) return list;
     CommentView view{};
     for (int32_t n = 1; CommentAt(oldList->data(), n, view); ++n) {
-      if (!taken && std::strcmp(view.comment, comment) == 0) {
-        taken = true;
-        continue;
-      }
-      list = ListWithComment(*left == 0 ? nullptr : &list, view.reviewer, view.comment, view.data, view.dataSize,
-                             view.kind, view.ticks);
+      const bool replaced = !taken && std::strcmp(view.comment, comment) == 0;
+      taken = taken || replaced;
+      if (replaced && replacement == nullptr) continue;
+      // A changed comment keeps its place in the list and its tick count.
+      const CommentView& entry = replaced ? *replacement : view;
+      list = ListWithComment(*left == 0 ? nullptr : &list, entry.reviewer, entry.comment, entry.data, entry.dataSize,
+                             entry.kind, view.ticks);
       ++*left;
     }
     return list;
   });
   return taken ? made : old;
+}
+
+Bytes RecordWithoutComment(const Bytes& old, const char* comment, int32_t* left) {
+  return RecordWithCommentReplaced(old, comment, nullptr, left);
 }
 
 Bytes RecordWithLinkStyle(const Bytes& old, const Bytes& part) {
@@ -459,14 +464,20 @@ int32_t AddTextComment(void* textRecord, const char* reviewer, const char* comme
   });
 }
 
-int32_t RemoveTextComment(ObjectRef object, int32_t first, int32_t end, const char* comment) {
+namespace {
+
+// The comment whose text is `comment` replaced in (or, without a
+// replacement, taken out of) the records of a text object's characters
+// [first, end), as one undoable step.
+int32_t ReplaceTextComment(ObjectRef object, int32_t first, int32_t end, const char* comment,
+                           const CommentView* replacement, int32_t undoString) {
   if (Host().GetObjectKind(object) != kObjectText || comment == nullptr || end <= first) return kResultRefused;
   HostContext& context = *ModuleHostGlobals->hostContext;
   const ObjectRef edited = context.editObject;
   if (Host().SetEditObject(object) == -1 || context.activeText == nullptr) return kResultOutOfMemory;
   TextRecord** handle = &context.activeText;
   Host().SetTextSelectionRange(handle, first, end, nullptr, 2);
-  const int32_t status = ChangeSelectedRuns(handle, kRunComment, kStrUndoRemoveComment, [&](TextStyle& style) {
+  const int32_t status = ChangeSelectedRuns(handle, kRunComment, undoString, [&](TextStyle& style) {
     // A run of the range without a record stays without one.
     if (PreviousReference(style) == 0) {
       style.flags &= ~uint32_t(kRunComment);
@@ -474,14 +485,26 @@ int32_t RemoveTextComment(ObjectRef object, int32_t first, int32_t end, const ch
       return 0;
     }
     int32_t left = 0;
-    const int32_t result =
-        Repoint(style, RecordWithoutComment(CopyOfLinkRecord(PreviousReference(style)), comment, &left));
+    const int32_t result = Repoint(
+        style, RecordWithCommentReplaced(CopyOfLinkRecord(PreviousReference(style)), comment, replacement, &left));
     if (result == 0 && left == 0) style.flags &= ~uint32_t(kRunComment);
     return result;
   });
   Host().UpdateTextObject();
   if (edited != object) Host().EndTextEdit();
   return status;
+}
+
+}  // namespace
+
+int32_t RemoveTextComment(ObjectRef object, int32_t first, int32_t end, const char* comment) {
+  return ReplaceTextComment(object, first, end, comment, nullptr, kStrUndoRemoveComment);
+}
+
+int32_t ModifyTextComment(ObjectRef object, int32_t first, int32_t end, const char* comment,
+                          const CommentView& replacement) {
+  if (replacement.reviewer == nullptr || replacement.comment == nullptr) return kResultRefused;
+  return ReplaceTextComment(object, first, end, comment, &replacement, kStrUndoModifyComment);
 }
 
 int32_t SetTextLinkStyle(void* textRecord, void* ink1, void* ink2, void* stroke, const void* pen) {

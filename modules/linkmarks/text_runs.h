@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "object_comments.h"
 #include "sdk/geometry.h"
 #include "sdk/procs/documents_types.h"
 
@@ -17,9 +18,12 @@ namespace lm::linkmarks {
 // (the only one when `append` is 0); part B follows part A unchanged.
 std::vector<uint8_t> RecordWithComment(const std::vector<uint8_t>& old, const char* reviewer, const char* comment,
                                        const void* data, uint32_t size, int32_t kind, int16_t append, uint32_t ticks);
-// The record `old` without the first comment of its list whose comment text
-// is `comment` (a record without that comment as it was); `left` is how
-// many comments its list keeps.
+// The record `old` with the first comment of its list whose comment text is
+// `comment` replaced (its tick count kept, the replacement's ignored) or,
+// without a replacement, taken out; a record without that comment as it
+// was. `left` is how many comments its list keeps.
+std::vector<uint8_t> RecordWithCommentReplaced(const std::vector<uint8_t>& old, const char* comment,
+                                               const CommentView* replacement, int32_t* left);
 std::vector<uint8_t> RecordWithoutComment(const std::vector<uint8_t>& old, const char* comment, int32_t* left);
 // The record `old` (empty: none) with `part` as its link style part.
 std::vector<uint8_t> RecordWithLinkStyle(const std::vector<uint8_t>& old, const std::vector<uint8_t>& part);
@@ -43,5 +47,10 @@ int32_t SetTextLinkStyle(void* textRecord, void* ink1, void* ink2, void* stroke,
 // object's characters [first, end); runs left without comments lose their
 // comment flag. One undoable step; the object is left in edit only when it was.
 int32_t RemoveTextComment(ObjectRef object, int32_t first, int32_t end, const char* comment);
+// The same comment's reviewer, text and data changed in every record of those
+// characters that holds it (each style re-pointed to its new record): one
+// undoable step.
+int32_t ModifyTextComment(ObjectRef object, int32_t first, int32_t end, const char* comment,
+                          const CommentView& replacement);
 
 }  // namespace lm::linkmarks

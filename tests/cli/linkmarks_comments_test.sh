@@ -78,6 +78,17 @@ check viewed 0 '^0 Ann Lee\[AL\] \| check the colour$
 ^2 Bob Roe\[BR\] \| too dark, lighten it$
 ^end$' -- comments "$work/viewed.json"
 
+# A double click on Bob's row brings the view to his object: the page point
+# at the view's middle is the centre of its bounds.
+printf '[{"select": ["%s/0"]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [202, {"row": 2, "open": true}]}]' "$objects" >"$work/go.json"
+check go-to 0 '^$' -- as_bob --snapshot "$work/go" play "$work/bob-out.json" "$work/go.json" "$work/gone.json"
+check scrolled 0 '^centred$' -- "$python" -c 'import json, sys
+view = json.load(open(sys.argv[1]))
+top, left, bottom, right = json.load(open(sys.argv[2]))["pages"][0]["layers"][0]["objects"][2]["bounds"]
+h, v = view["centre"]
+print("centred" if abs(h - (left + right) / 2) < 0.01 and abs(v - (top + bottom) / 2) < 0.01 else view)' \
+  "$work/go/host-view.json" "$work/bob-out.json"
+
 # Remove: not offered on Ann's row for Bob (the host cannot press it),
 # offered on his own, where it takes only his comment away.
 remove_row() {  # remove_row ROW OUT
@@ -108,16 +119,11 @@ check others-picture 0 '^$' -- view_picture 1 others
 check own-pencil 0 '^no red$' -- red own
 check crossed-pencil 0 '^red$' -- red others
 
-# Comments on text: characters 6 to 10 of a text in edit take Ann's comment
-# on their runs; the document keeps it in the runs' record, which Python
-# reads back, and the palette lists it.
-styled=$root/samples/styled-text.json
-printf '[{"edit": "/pages/0/layers/0/objects/0", "range": [6, 10]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [203]}, {"dialog": [301, "mind the kerning"]}, {"dialog": [1]}]' \
-  >"$work/text.json"
-check text-new 0 '^$' -- env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
-  "$lumaro" --modules "$modules" --snapshot "$work/text-shots" play "$styled" "$work/text.json" "$work/text-out.json"
-check text-comment-kept 0 '^6 10 Ann Lee\[AL\] \| mind the kerning$
-^end$' -- "$python" -c 'import base64, json, struct, sys
+# text_comments DOC: the comments on the runs of the first object's text as
+# FIRST END REVIEWER | COMMENT, read from the records of the extension table
+# the document keeps.
+text_comments() {
+  "$python" -c 'import base64, json, struct, sys
 doc = json.load(open(sys.argv[1]))
 content = doc["pages"][0]["layers"][0]["objects"][0]["content"]
 blocks = base64.b64decode(doc["blocks"])
@@ -149,9 +155,36 @@ for run, after in zip(runs, runs[1:]):
             else:
                 ranges.append([run["first"], after["first"], c])
 for first, end, c in ranges: print(first, end, c)
-print("end")' "$work/text-out.json"
+print("end")' "$1"
+}
+
+# Comments on text: characters 6 to 10 of a text in edit take Ann's comment
+# on their runs; the document keeps it in the runs' record, which Python
+# reads back, and the palette lists it.
+styled=$root/samples/styled-text.json
+printf '[{"edit": "/pages/0/layers/0/objects/0", "range": [6, 10]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [203]}, {"dialog": [301, "mind the kerning"]}, {"dialog": [1]}]' \
+  >"$work/text.json"
+check text-new 0 '^$' -- env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
+  "$lumaro" --modules "$modules" --snapshot "$work/text-shots" play "$styled" "$work/text.json" "$work/text-out.json"
+check text-comment-kept 0 '^6 10 Ann Lee\[AL\] \| mind the kerning$
+^end$' -- text_comments "$work/text-out.json"
 check text-listed 0 '^\[AL\]$
 ^mind the kerning$' -- cat "$(ls "$work/text-shots"/*-1297-end.txt | tail -1)"
+# Ann's View on that row changes the comment on its characters, one undo
+# step: undone, the document keeps the first text.
+view_text() {  # view_text OUT [UNDO]
+  printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [202, {"row": 1}]}, {"dialog": [204]}, {"dialog": [400, "mind the kerning here"]}, {"dialog": [1]}%s]' \
+    "${2:+, {\"undo\": $2\}}" >"$work/view-text.json"
+  env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
+    "$lumaro" --modules "$modules" play "$work/text-out.json" "$work/view-text.json" "$1"
+}
+check text-view 0 '^$' -- view_text "$work/text-viewed.json"
+check text-comment-changed 0 '^6 10 Ann Lee\[AL\] \| mind the kerning here$
+^end$' -- text_comments "$work/text-viewed.json"
+check text-view-undone 0 '^$' -- view_text "$work/text-view-undone.json" 1
+check text-comment-back 0 '^6 10 Ann Lee\[AL\] \| mind the kerning$
+^end$' -- text_comments "$work/text-view-undone.json"
+
 # Ann's Remove on that row takes the comment off the characters again.
 printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [202, {"row": 1}]}, {"dialog": [205]}]' \
   >"$work/untext.json"

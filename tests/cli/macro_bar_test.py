@@ -138,6 +138,25 @@ for name, members, wanted in ("embedded", [rect, inner], 1), ("shapes only", [re
     done = lumaro("play", path("group.json"), path("group-play.json"), path("group-out.json"))
     check(name + ": drop " + ("refused" if wanted else "taken"), done.returncode == wanted, done.stderr)
 
+# The bar's picture in the snapshot folder: its face painted over what was
+# drawn again, its menu button and name field drawn over that (Pillow).
+from PIL import Image  # noqa: E402
+
+shots = path("bar-shots")
+json.dump([OPEN], open(path("bar-play.json"), "w"))
+done = lumaro("--snapshot", shots, "play", path("source.json"), path("bar-play.json"), path("bar-out.json"))
+check("bar: play", done.returncode == 0, done.stderr)
+bar = sorted(f for f in os.listdir(shots) if f.endswith("-Macros-400-end.png")) if os.path.isdir(shots) else []
+check("bar: a picture of the bar", len(bar) == 1, repr(bar))
+if bar:
+    picture = Image.open(os.path.join(shots, bar[0])).convert("RGB")
+    corners = {picture.getpixel((x, y)) for x in (0, picture.width - 1) for y in (0, picture.height - 1)}
+    check("bar: the face of the palettes round its items", corners == {(192, 192, 192)}, repr(corners))
+    # The name field's white and the button's shades over the face.
+    colours = dict((colour, count) for count, colour in picture.getcolors(picture.width * picture.height))
+    check("bar: its items drawn over it", colours.get((255, 255, 255), 0) > 0.3 * picture.width * picture.height
+          and len(colours) > 3, repr(colours))
+
 if failures:
     print("macro bar: %d checks failed:" % len(failures))
     for f in failures:

@@ -23,12 +23,15 @@
 #include "host/action_manager.h"
 #include "host/actions.h"
 #include "host/host.h"
+#include "host/keyed_blocks.h"
 #include "host/painting.h"
+#include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
 #include "platform/recorded.h"
 #include "sdk/draw_port.h"
+#include "sdk/messages.h"
 #include "selection_file.h"
 #include "view_picture.h"
 
@@ -108,6 +111,10 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     StartModules(host, modules);
     CheckOutput(host, *args);
     ReadInput(host, args->input, args->importer);
+    // The palettes the user left open last time come back: their owners are
+    // asked to restore them.
+    for (const uint32_t owner : host.keyedBlocks().OwnersOfWindowsSavedOpen())
+      host.tools().Send(host.tools().Find(owner), lm::TM_RESTORE_PALETTES, nullptr);
     try {
       lm::host::PlayScript(host, steps);
     } catch (const lm::host::PlayScriptError& e) {
@@ -119,6 +126,7 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     // The view with what a running edit shows over it, for the snapshot folder.
     if (const std::string problem = SaveEditViewPicture(host); !problem.empty())
       lm::host::CommandLineDialogSettings().problems.push_back("the view: " + problem);
+    host.ui().SaveViewPlace();
     // What is written is the document, not the view: a zoomed view goes
     // back to the whole page.
     if (lm::DrawState* state = host.globals().hostContext->drawState) state->viewTransformed = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "host/documents.h"
 #include "host/files.h"
@@ -14,8 +15,10 @@
 #include "macro_palette.h"
 #include "macro_sets.h"
 #include "macros_fixture.h"
+#include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/scroll_codes.h"
+#include "platform/windows.h"
 #include "sdk/grid_relayout.h"
 #include "sdk/services/page_service.h"
 #include "sharing/share_ids.h"
@@ -205,6 +208,33 @@ TEST_F(BarTest, TheScrollBarStepsTheGridAndTheDocumentSetKeepsItsFirstRow) {
     EXPECT_EQ(platform::SendMessageA(grid, GM_GRID_TOP_ROW, 0, 0), step.top) << step.request;
     EXPECT_EQ(globals().sets[0].topRow, step.top) << step.request;
   }
+}
+
+TEST_F(BarTest, TheBarCoversWhatIsDrawnAgainWithThePaletteFaceBeforeItsItemsDraw) {
+  ASSERT_NE(bar(), nullptr);
+  platform::HWND window = bar()->window;
+  platform::UpdateWindow(window);
+  platform::ClearRecordedGdiCalls();
+  platform::SetRecordingDefault(true);
+  const platform::RECT part{0, 0, 60, 12};
+  platform::InvalidateRect(window, &part, platform::TRUE);
+  platform::UpdateWindow(window);
+  platform::SetRecordingDefault(false);
+  const std::vector<platform::GdiCall>& calls = platform::RecordedGdiCalls();
+  const auto cover = std::find_if(calls.begin(), calls.end(), [&](const platform::GdiCall& call) {
+    return call.window == window && call.name == "Rectangle" && call.args == std::vector<long>{0, 0, 60, 12};
+  });
+  ASSERT_NE(cover, calls.end());
+  // The face colour over the update rectangle, the brush of the palettes.
+  platform::HDC dc = platform::GetDC(window);
+  const auto face = platform::COLORREF(platform::GetSysColor(platform::COLOR_BTNFACE));
+  EXPECT_EQ(platform::GetPixel(dc, 59, 0), face);
+  platform::ReleaseDC(window, dc);
+  // What the items draw comes after it.
+  const bool itemAfter = std::any_of(cover + 1, calls.end(), [&](const platform::GdiCall& call) {
+    return call.window != nullptr && platform::GetParent(call.window) == window;
+  });
+  EXPECT_TRUE(itemAfter);
 }
 
 TEST_F(BarTest, TheSearchKeyIsTakenEvenWithAnEmptyField) {

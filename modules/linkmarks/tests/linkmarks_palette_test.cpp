@@ -22,6 +22,8 @@
 #include "link_records.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "sdk/draw_port.h"
+#include "sdk/fixed.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/services/action_service.h"
@@ -1188,6 +1190,54 @@ TEST_F(CommentsOnText, NewOnSelectedTextCommentsItsRunsAndTheListShowsIt) {
   EXPECT_EQ(Collected().size(), 1u);
 }
 
+TEST_F(CommentsOnText, ViewChangesTheUsersOwnTextCommentInEveryRecordAsOneStep) {
+  // The user's comment on "Hello" and on "world" (two records, one entry),
+  // and another reviewer's on "lo w".
+  lm::DialogWindow* palette = OpenComments();
+  Edit(0, 5);
+  New(palette, "check the spelling");
+  Edit(6, 11);
+  ASSERT_EQ(suite_->AddTextComment(&Edited(), "Ann Lee[AL]", "check the spelling", nullptr, 0, 0, 1), 0);
+  Edit(3, 7);
+  ASSERT_EQ(suite_->AddTextComment(&Edited(), "Bob Roe[BR]", "too tight", nullptr, 0, 0, 1), 0);
+  procs().EndTextEdit();
+  auto view = [&](const char* reviewer, const char* typed) {
+    ChooseAndSelect(palette, reviewer, 1);
+    host_.host().ui().script().TypeText(400, typed).PressItem(1);
+    host_.host().ui().Event(*palette, 204, lm::TM_DIALOG_ITEM_HIT);
+    EXPECT_TRUE(host_.host().ui().script().empty());
+  };
+  auto comments = [&] {
+    std::vector<std::string> all;
+    int32_t count = 0;
+    lm::MemBlock entries = nullptr, texts = nullptr;
+    EXPECT_EQ(suite_->CollectComments(nullptr, &count, &entries, &texts), 0);
+    for (int32_t n = 0; n < count; ++n) {
+      const auto& ref = static_cast<const lm::CommentRef*>(entries)[n];
+      const char* bytes = static_cast<const char*>(texts);
+      all.push_back(std::string(bytes + ref.reviewerOffset) + " " + (bytes + ref.commentOffset) + " " +
+                    std::to_string(ref.first) + "-" + std::to_string(ref.end));
+    }
+    procs().FreeMemBlock(entries);
+    procs().FreeMemBlock(texts);
+    return all;
+  };
+  const std::vector<std::string> before = comments();
+  ASSERT_EQ(before, (std::vector<std::string>{"Ann Lee[AL] check the spelling 0-11", "Bob Roe[BR] too tight 3-7"}));
+  // Another reviewer's comment is only shown: an OK changes nothing.
+  const size_t steps = host_.host().undo().UndoStepCount();
+  view("Bob Roe", "loosen it");
+  EXPECT_EQ(comments(), before);
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps);
+
+  view("Ann Lee", "mind the kerning");
+  EXPECT_EQ(comments(), (std::vector<std::string>{"Ann Lee[AL] mind the kerning 0-11", "Bob Roe[BR] too tight 3-7"}));
+  EXPECT_EQ(Flagged(lm::kRunComment), std::vector<bool>(11, true));
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + 1);
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(comments(), before);
+}
+
 TEST_F(CommentsOnText, ALockOfTheRowsObjectTurnsRemoveOffAndAnUnlockOn) {
   Select({objects_[0]});
   ASSERT_EQ(suite_->AddObjectComment(1, "Ann Lee[AL]", "mine", nullptr, 0, 0, 1), 0);
@@ -1203,7 +1253,7 @@ TEST_F(CommentsOnText, ALockOfTheRowsObjectTurnsRemoveOffAndAnUnlockOn) {
   EXPECT_TRUE(Enabled(palette, 205));
 }
 
-TEST_F(CommentsOnText, GoingToACommentOnAnotherPageMakesThatPageCurrent) {
+TEST_F(CommentsOnText, GoingToACommentOnAnotherPageMakesThatPageCurrentAndScrollsToIt) {
   lm::PageService& pages = *host_.host().services().page;
   const lm::PageRef first = pages.GetCurrentPage();
   lm::PageRef second = 0;
@@ -1213,6 +1263,8 @@ TEST_F(CommentsOnText, GoingToACommentOnAnotherPageMakesThatPageCurrent) {
   ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, far), 0);
   const lm::ObjectPosition top{0, 0, 0};
   ASSERT_EQ(pages.PlaceObjectAt(&top, far), 0);
+  const lm::FixedRect bounds{100 << 16, 400 << 16, 300 << 16, 800 << 16};
+  ASSERT_EQ(procs().SetObjectBounds(&bounds, far), 0);
   ASSERT_EQ(suite_->AddObjectComment(far, "Bob Roe[BR]", "over here", nullptr, 0, 0, 1), 0);
   ASSERT_EQ(pages.SetCurrentPage(first), 0);
 
@@ -1226,6 +1278,16 @@ TEST_F(CommentsOnText, GoingToACommentOnAnotherPageMakesThatPageCurrent) {
   EXPECT_EQ(pages.GetCurrentPage(), second);
   ASSERT_EQ(selection().GetSelectionCount(), 1);
   EXPECT_EQ(selection().GetSelectedObject(1), far);
+  // The object's centre (600, 200) is at the middle of the view.
+  const lm::DrawState& state = *host_.host().globals().hostContext->drawState;
+  ASSERT_EQ(state.viewTransformed, 1);
+  platform::RECT client{};
+  platform::GetClientRect(procs().GetMainWindow(), &client);
+  lm::FixedRect page{};
+  pages.GetPageRect(second, &page);
+  const double* m = state.viewMatrix.m;
+  EXPECT_NEAR(600 * m[0] + m[6], lm::FixedToDouble(page.left) + client.right / 2.0, 1e-6);
+  EXPECT_NEAR(200 * m[4] + m[7], lm::FixedToDouble(page.top) + client.bottom / 2.0, 1e-6);
 }
 
 TEST_F(CommentsOnText, RestoringPalettesReopensItOnlyWhenItWasOpen) {

@@ -92,6 +92,9 @@ class KeyedBlocks {
   const SharedSlotDeclaration* Slot(SharedSlot slot) const;
 
   bool GetWindowState(uint32_t code, int32_t id, WindowState& state) const;
+  // The owners of the windows whose state was saved while they were open,
+  // each once, in the order of their codes.
+  std::vector<uint32_t> OwnersOfWindowsSavedOpen() const;
   void SaveWindowState(WindowRef window, uint32_t code, int32_t id, int32_t userWord, const int32_t (&extra)[4]);
   void ActivateWindow(WindowRef window);
   // The windows ActivateWindowState was asked to activate, in order.

@@ -4,6 +4,7 @@
 // progress, cursors) is recorded for tests.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -228,6 +229,15 @@ class Ui {
   // is broadcast (TM_NOTIFY_RULERS_CHANGED, its byte the new state) and the
   // window laid out again.
   int32_t ShowDocumentRulers(int32_t show);
+  // The current page seen `zoom` times as large from `h`, `v` points right
+  // and down of its top left; "" or what kept it from being shown.
+  std::string ShowView(double zoom, double h, double v);
+  // The view scrolled so that the page point shows at its centre, the zoom
+  // kept: 0, -1 without a document or a view.
+  int32_t ScrollViewToPoint(const FixedPoint& point);
+  // The view's width and height in pixels: the laid-out view, else the
+  // whole main window.
+  std::array<double, 2> ViewSize();
   // File > Open...: the open dialog with the previews of the files the
   // user highlights (previews() keeps what it showed).
   std::string RunOpenDialog();
@@ -351,6 +361,9 @@ class Ui {
   // With panes docked, host-document-window.json in the snapshot folder:
   // the place of each item of the document window as last laid out.
   void SaveDocumentWindowLayout() const;
+  // With the view zoomed or scrolled, host-view.json in the snapshot folder:
+  // its zoom, its scroll and the page point at its middle.
+  void SaveViewPlace();
   // Who an open palette says it is (TM_GET_PALETTE_INFO): its title, owner
   // and number; none when it does not answer.
   std::optional<PaletteInfoRecord> AskPaletteInfo(DialogWindow& palette);

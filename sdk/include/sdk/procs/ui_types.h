@@ -794,7 +794,9 @@ template <>
 struct MessageDoor<TM_PANEL_SHOW_STROKE_ARROWHEADS> : EventDoor {};
 
 // TM_DIALOG_WINDOW_MESSAGE: a window message a control of the dialog sent
-// it (WM_NOTIFY from a list view), and what the dialog answers it.
+// it (WM_NOTIFY from a list view), and what the dialog answers it. A
+// palette is sent WM_PAINT this way whenever its window is drawn, before its
+// items: wParam is the paint context, lParam points to the update RECT.
 // The message of a modal dialog's frame that was resized: lParam points to
 // the new width and height, two 32-bit values.
 inline constexpr uint32_t kFrameResizedMessage = 0x409;
