@@ -62,6 +62,10 @@ void Describe(DrawCall& c, void*, int16_t, int16_t, const char* text, int32_t le
   c.flags = flags;
   if (text && length > 0) c.text.assign(text, static_cast<size_t>(length));
 }
+// A run of text measured, or PostScript handed through: its bytes.
+void Describe(DrawCall& c, const char* text, int32_t length) {
+  if (text && length > 0) c.text.assign(text, static_cast<size_t>(length));
+}
 void Describe(DrawCall& c, ObjectRef object, void*) { c.object = object; }
 // PushPortMatrix: the matrix pushed takes the place of the object's.
 void Describe(DrawCall& c, const Matrix* matrix) {

@@ -423,6 +423,7 @@ int32_t SetCaptureKind(int32_t kind) {
   CurrentDrawing().SetCaptureKind(kind);
   return previous;
 }
+int32_t GetCaptureKind() { return CurrentDrawing().captureKind(); }
 
 // --- images
 

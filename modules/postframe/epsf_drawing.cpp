@@ -8,6 +8,7 @@
 #include "preview_block.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
+#include "sdk/image_records.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/drawing_types.h"
@@ -56,14 +57,19 @@ int32_t DrawEpsfFromStream(const ObjectStreamDrawRecord& record) {
   if (epsf && IsSoundEpsfRecord(stored, record.size)) {
     if (Host().GetOutputMode() == kOutputFontScan) {
       RegisterEpsfFonts(stored);
-    } else if (IsPostScriptOutput()) {
+    } else {
+      // PostScript output takes the record's PostScript alone; a PostScript
+      // capture takes it and then the preview.
+      const bool print = IsPostScriptOutput();
       // The whole record: PostScript appended by embedding lies past the preview.
-      WriteEpsfPostScript(stored, record.size, record.area);
-    } else if (const void* preview = static_cast<const uint8_t*>(block) + stored.previewOffset;
-               IsDrawablePreview(preview, record.size - stored.previewOffset)) {
-      DrawEpsfPreviewImage(preview, record.area);
-    } else if (HostContext* context = ModuleHostGlobals->hostContext; context != nullptr && context->drawPort) {
-      context->drawPort->DrawRect(kVerbFrame, &record.area);
+      if (print || IsPostScriptCapture()) WriteEpsfPostScript(stored, record.size, record.area);
+      const void* preview = static_cast<const uint8_t*>(block) + stored.previewOffset;
+      HostContext* context = ModuleHostGlobals->hostContext;
+      if (!print && IsDrawablePreview(preview, record.size - stored.previewOffset)) {
+        DrawEpsfPreviewImage(preview, record.area);
+      } else if (!print && context != nullptr && context->drawPort != nullptr) {
+        context->drawPort->DrawRect(kVerbFrame, &record.area);
+      }
     }
   }
   Host().FreeMemBlock(block);
@@ -75,20 +81,46 @@ void DrawEpsfPreviewImage(const void* block, const FixedRect& frame) {
   if (context == nullptr || context->drawPort == nullptr) return;
   const PreviewHeader header = ReadPreviewHeader(block);
   const uint8_t* pixels = static_cast<const uint8_t*>(block) + sizeof(PreviewHeader);
-  const PixelMapRecord map{1,
-                           0,
-                           0,
-                           int32_t(header.rows),
-                           int32_t(header.columns),
-                           header.mode,
-                           int32_t(header.rowBytes),
-                           int32_t(header.pixelStep),
-                           int32_t(header.planeStep),
-                           pixels,
-                           {}};
+  PixelMapRecord map{1,
+                     0,
+                     0,
+                     int32_t(header.rows),
+                     int32_t(header.columns),
+                     header.mode,
+                     int32_t(header.rowBytes),
+                     int32_t(header.pixelStep),
+                     int32_t(header.planeStep),
+                     pixels,
+                     {}};
   // A block without a palette of its own draws with the standard one.
   MemBlock standard = header.format == kPreviewFormat ? nullptr : StandardPalette();
   const uint8_t* palette = standard != nullptr ? static_cast<const uint8_t*>(standard) : PreviewPalette(block);
+  // Exported plates take the preview as CMYK planes; without the room for
+  // them it goes as it is.
+  MemBlock cmyk = nullptr;
+  if (header.format == kPreviewFormat && Host().GetOutputMode() == kOutputExport && IsSeparatedOutput()) {
+    const uint64_t planeSize = uint64_t(header.rows) * header.columns;
+    if (planeSize * 4 <= 0xFFFFFFFFu) cmyk = Host().AllocMemBlock(uint32_t(planeSize * 4), 0);
+    if (cmyk != nullptr) {
+      const PixelMap source{1,
+                            {map.top, map.left, map.bottom, map.right},
+                            map.mode,
+                            map.rowBytes,
+                            map.pixelStep,
+                            map.planeStep,
+                            const_cast<uint8_t*>(pixels),
+                            {}};
+      PixelMap planes{1, source.bounds, kModeCMYK, int32_t(header.columns), 1, int32_t(planeSize), cmyk, {}};
+      if (Host().ConvertPixelsToCMYK(&source, &planes, palette, nullptr) == 0) {
+        map.mode = kModeCMYK;
+        map.rowBytes = planes.rowBytes;
+        map.pixelStep = planes.colBytes;
+        map.planeStep = planes.planeBytes;
+        map.baseAddr = static_cast<const uint8_t*>(cmyk);
+        palette = nullptr;
+      }
+    }
+  }
   // The picture's pixels spread over the frame.
   Matrix place = kIdentityMatrix;
   place.m[0] = FixedToDouble(frame.right - frame.left) / header.columns;
@@ -102,13 +134,23 @@ void DrawEpsfPreviewImage(const void* block, const FixedRect& frame) {
   port.DrawPixmap(&map, 0, 0, 0, palette, nullptr, 0);
   port.PopPortMatrix();
   if (state != nullptr) state->mode = mode;
+  if (cmyk != nullptr) Host().FreeMemBlock(cmyk);
   if (standard != nullptr) Host().FreeMemBlock(standard);
 }
 
+// PostScript output and PostScript captures take the object's own
+// PostScript; a capture gets the object's preview before it.
+void PrintEpsfObject(ObjectRef object, const FixedRect& frame, const void* preview, uint64_t size) {
+  const EpsfRecord* record = CheckEpsfObject(object);
+  if (record == nullptr) return;
+  if (!IsPostScriptOutput() && IsDrawablePreview(preview, size)) DrawEpsfPreviewImage(preview, frame);
+  WriteEpsfPostScript(*record, Host().GetPluginObjectDataSize(object), frame);
+}
+
 int32_t DrawEpsfObject(const ObjectDrawRecord& record) {
-  // PostScript output writes the object once, on the content request; a
-  // gathering of fonts notes them there.
-  if (IsPostScriptOutput() || Host().GetOutputMode() == kOutputFontScan) return 0;
+  // PostScript output and captures take the object once, on the content
+  // request; a gathering of fonts notes them there.
+  if (IsPostScriptOutput() || IsPostScriptCapture() || Host().GetOutputMode() == kOutputFontScan) return 0;
   return DrawEpsfContent(record);
 }
 
@@ -132,13 +174,12 @@ int32_t DrawEpsfContent(const ObjectDrawRecord& record) {
     }
     return 0;
   }
-  if (Host().GetOutputMode() == kOutputFontScan) {
-    RegisterEpsfFonts(*CheckEpsfObject(record.object));
+  if (IsPostScriptOutput() || IsPostScriptCapture()) {
+    PrintEpsfObject(record.object, frame, preview, size);
     return 0;
   }
-  // PostScript output takes the object's own PostScript in its place.
-  if (IsPostScriptOutput()) {
-    WriteEpsfPostScript(*CheckEpsfObject(record.object), Host().GetPluginObjectDataSize(record.object), frame);
+  if (Host().GetOutputMode() == kOutputFontScan) {
+    RegisterEpsfFonts(*CheckEpsfObject(record.object));
     return 0;
   }
   if (IsDrawablePreview(preview, size)) {

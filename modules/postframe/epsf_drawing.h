@@ -20,7 +20,13 @@ int32_t DrawEpsfContent(const ObjectDrawRecord& record);
 // without one as the area's frame). 1 when the bytes were read.
 int32_t DrawEpsfFromStream(const ObjectStreamDrawRecord& record);
 
-// A drawable preview block's pixels spread over `frame`.
+// A drawable preview block's pixels spread over `frame`; on an exported
+// plate a preview with its own palette goes as CMYK planes.
 void DrawEpsfPreviewImage(const void* block, const FixedRect& frame);
+
+// The object's own PostScript into PostScript output or a PostScript
+// capture, a capture getting the object's drawable preview (`preview`, with
+// `size` bytes to the record's end) first.
+void PrintEpsfObject(ObjectRef object, const FixedRect& frame, const void* preview, uint64_t size);
 
 }  // namespace lm::postframe

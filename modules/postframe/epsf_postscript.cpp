@@ -110,6 +110,19 @@ bool IsPostScriptOutput() {
   return mode == kOutputComposite || mode == kOutputSeparations;
 }
 
+bool IsPostScriptCapture() {
+  constexpr int32_t kCapturePostScript = 2;
+  HostContext* context = ModuleHostGlobals->hostContext;
+  return context != nullptr && context->drawPort != nullptr && context->drawPort->GetCaptureKind != nullptr &&
+         context->drawPort->GetCaptureKind() == kCapturePostScript;
+}
+
+bool IsSeparatedOutput() {
+  SeparationPlate plate{};
+  bool asProcess = false;
+  return HostPlate(plate, asProcess) >= 0;
+}
+
 std::string PlacementLine(const EpsfRecord& record, const FixedRect& frame) {
   const int16_t* box = record.info.bounds;  // lower y, lower x, upper y, upper x
   const double boxWidth = std::max(1, box[3] - box[1]), boxHeight = std::max(1, box[2] - box[0]);

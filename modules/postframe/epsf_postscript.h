@@ -14,6 +14,11 @@ namespace lm::postframe {
 
 // Whether the host is writing PostScript (composite or plates).
 bool IsPostScriptOutput();
+// Whether the port captures the drawing as PostScript (capture kind 2): the
+// object's preview and then its own PostScript both go to the capture.
+bool IsPostScriptCapture();
+// Whether the host is writing one plate of separated output.
+bool IsSeparatedOutput();
 
 // The placement line: -llx -ury xscale yscale left top ex.
 std::string PlacementLine(const EpsfRecord& record, const FixedRect& frame);

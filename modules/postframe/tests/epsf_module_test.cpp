@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "epsf_test_support.h"
@@ -28,12 +30,14 @@
 #include "sdk/epsf_record.h"
 #include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
+#include "sdk/image_records.h"
 #include "sdk/messages.h"
 #include "sdk/object_resources.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/suite_broker.h"
+#include "sdk/suites/separation.h"
 
 namespace {
 
@@ -724,7 +728,10 @@ TEST_F(EpsfModuleTest, StoredRecordsDrawWithoutAnObject) {
     host::RecordingPort recording(false);
     ObjectStreamDrawRecord request{size, area, bytes.data(), nullptr};
     const int32_t answer = modules.Send(tool, TM_OBJECT_DRAW_FROM_STREAM, &request);
-    return std::make_pair(answer, recording.calls());
+    // What is drawn, without the port's answer to what it captures for.
+    std::vector<host::DrawCall> calls = recording.calls();
+    std::erase_if(calls, [](const host::DrawCall& call) { return call.proc == "GetCaptureKind"; });
+    return std::make_pair(answer, calls);
   };
   {
     const auto [answer, calls] = draw(withPreview, uint32_t(withPreview.size()));
@@ -780,6 +787,160 @@ TEST_F(EpsfModuleTest, StoredRecordsDrawWithoutAnObject) {
   EXPECT_EQ(written.compare(placed + 4, own.size(), own), 0);
   EXPECT_NE(written.find("userdict /lmepssave get restore", placed + 4 + own.size()), std::string::npos);
   EXPECT_EQ(written.find(" ex\n", placed + 1), std::string::npos);
+}
+
+// A port capturing the drawing as PostScript (kind 2) gets an object's
+// preview and then its own PostScript; a stored record's PostScript comes
+// before its preview. Other capture kinds draw the preview alone.
+TEST_F(EpsfModuleTest, APostScriptCaptureTakesThePreviewAndThePostScript) {
+  ASSERT_EQ(Import(ToolFixtures() / "shapes-dos.eps", kEmbed), 0);
+  const ObjectRef object = LastObject();
+  FixedRect frame{};
+  ASSERT_EQ(procs().GetObjectFrame(object, &frame), 0);
+  const std::vector<uint8_t> stored = RecordBytes(object);
+  const EpsfRecord& epsf = *reinterpret_cast<const EpsfRecord*>(stored.data());
+  const std::string own(reinterpret_cast<const char*>(stored.data()) + epsf.postScriptOffset, epsf.postScriptSize);
+  // The port calls of one request: the pixel maps, the PostScript handed
+  // through (the record's own marked as "own") and the objects ended.
+  const auto draw = [&](int32_t kind, uint32_t code) {
+    host().drawing().SetCaptureKind(kind);
+    host::RecordingPort recording(false);
+    // The host's own answer, not the recording's.
+    host().drawing().port().GetCaptureKind = recording.previousPort().GetCaptureKind;
+    std::vector<uint8_t> bytes = stored;
+    ObjectDrawRecord request{frame, {}, object};
+    ObjectStreamDrawRecord streamed{uint32_t(bytes.size()), frame, bytes.data(), nullptr};
+    modules.Send(tool, code, code == TM_OBJECT_DRAW_FROM_STREAM ? static_cast<void*>(&streamed) : &request);
+    host().drawing().SetCaptureKind(0);
+    std::vector<std::string> seen;
+    for (const host::DrawCall& call : recording.calls()) {
+      if (call.proc == "WritePostScriptPassthrough" && call.text == own) seen.push_back("own");
+      if (call.proc == "DrawPixmap" || call.proc == "EndPostScriptObject") seen.push_back(call.proc);
+    }
+    return seen;
+  };
+  const std::vector<std::string> previewThenOwn{"DrawPixmap", "own", "EndPostScriptObject"};
+  const struct {
+    int32_t kind;
+    uint32_t code;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {2, TM_OBJECT_DRAW_CONTENT, previewThenOwn},
+      {2, TM_OBJECT_DRAW, {}},  // the content request takes it, once
+      {2, TM_OBJECT_DRAW_FROM_STREAM, {"own", "EndPostScriptObject", "DrawPixmap"}},
+      {0, TM_OBJECT_DRAW_CONTENT, {"DrawPixmap"}},
+      {3, TM_OBJECT_DRAW_CONTENT, {"DrawPixmap"}},
+      {3, TM_OBJECT_DRAW_FROM_STREAM, {"DrawPixmap"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(draw(c.kind, c.code), c.seen) << c.kind << " " << c.code;
+}
+
+// The drawing of an EPSF preview at a stand-in port: the description, the
+// planes copied out (they are freed after the call) and whether a palette came.
+struct DrawnImage {
+  PixelMapRecord map{};
+  std::vector<uint8_t> pixels;
+  bool palette = false;
+};
+std::vector<DrawnImage> gDrawn;
+int32_t KeepImage(const PixelMapRecord* image, int32_t, int32_t, int32_t, const uint8_t* table, const PixelMapRecord*,
+                  int16_t) {
+  DrawnImage drawn{*image, {}, table != nullptr};
+  const int32_t rows = image->bottom - image->top, columns = image->right - image->left;
+  const size_t bytes = image->mode == kModeCMYK ? size_t(image->planeStep) * 4 : size_t(rows) * image->rowBytes;
+  drawn.pixels.assign(image->baseAddr, image->baseAddr + std::max<size_t>(bytes, size_t(columns)));
+  gDrawn.push_back(std::move(drawn));
+  return 0;
+}
+int32_t CyanPlate(SeparationPlate* plate) {
+  *plate = SeparationPlate{3, "Cyan"};
+  return 0;
+}
+MemBlock (*gAlloc)(uint32_t, uint32_t) = nullptr;
+uint32_t gRefusedSize = 0;
+MemBlock RefuseOneSize(uint32_t size, uint32_t flags) { return size == gRefusedSize ? nullptr : gAlloc(size, flags); }
+
+// An exported plate takes a preview with its own palette as planar CMYK:
+// one plane of columns bytes a row after another, each channel the ink's
+// complement; without room for the planes, or off an exported plate, the
+// preview goes as it is with its palette.
+TEST_F(EpsfModuleTest, AnExportedPlateTakesThePreviewAsCmykPlanes) {
+  ASSERT_EQ(Import(ToolFixtures() / "shapes-dos.eps", kEmbed), 0);
+  std::vector<uint8_t> bytes = RecordBytes(LastObject());
+  const EpsfRecord& epsf = *reinterpret_cast<const EpsfRecord*>(bytes.data());
+  // The preview made 2 x 3 indexed pixels of known colours (the palette
+  // stays where the block's data size puts it).
+  uint8_t* block = bytes.data() + epsf.previewOffset;
+  uint32_t header[9];
+  std::memcpy(header, block, sizeof header);
+  ASSERT_EQ(header[0], 2u);
+  ASSERT_GE(header[7], 6u);
+  constexpr uint32_t kRows = 2, kColumns = 3;
+  header[1] = kModeIndexed, header[2] = kRows, header[3] = kColumns, header[4] = kColumns, header[5] = 1;
+  header[6] = 1;
+  std::memcpy(block, header, sizeof header);
+  const std::vector<std::array<uint8_t, 3>> colours{{255, 0, 0},    {0, 0, 0},       {128, 128, 128},
+                                                    {51, 102, 204}, {255, 255, 255}, {10, 200, 90}};
+  uint8_t* palette = block + 36 - 1 + header[7];
+  for (uint8_t i = 0; i < colours.size(); ++i) {
+    block[36 + i] = uint8_t(20 + i);
+    for (int c = 0; c < 3; ++c) palette[c * 256 + 20 + i] = colours[i][c];
+  }
+  SuiteBroker* broker = nullptr;
+  SeparationSuite* separation = nullptr;
+  ASSERT_EQ(procs().GetSuiteBroker(&broker), 0);
+  ASSERT_EQ(broker->AcquireSuite(kSeparationSuiteName, kSeparationSuiteVersion, reinterpret_cast<void**>(&separation)),
+            0);
+  const auto hostPlate = separation->GetSeparationPlate;
+  gAlloc = procs().AllocMemBlock;
+  const auto draw = [&](int32_t outputMode, bool separated, bool room) {
+    host().drawing().quality().outputMode = outputMode;
+    separation->GetSeparationPlate = separated ? &CyanPlate : hostPlate;
+    gRefusedSize = room ? 0 : kRows * kColumns * 4;
+    procs().AllocMemBlock = &RefuseOneSize;
+    host::RecordingPort recording(false);
+    host().drawing().port().DrawPixmap = &KeepImage;
+    gDrawn.clear();
+    std::vector<uint8_t> copy = bytes;
+    ObjectStreamDrawRecord request{uint32_t(copy.size()), FixedRect{0, 0, IntToFixed(20), IntToFixed(30)}, copy.data(),
+                                   nullptr};
+    EXPECT_EQ(modules.Send(tool, TM_OBJECT_DRAW_FROM_STREAM, &request), 1);
+    procs().AllocMemBlock = gAlloc;
+    separation->GetSeparationPlate = hostPlate;
+    host().drawing().quality().outputMode = kOutputScreen;
+    return gDrawn;
+  };
+  const std::vector<DrawnImage> planes = draw(kOutputExport, true, true);
+  ASSERT_EQ(planes.size(), 1u);
+  const DrawnImage& cmyk = planes[0];
+  EXPECT_EQ(cmyk.map.mode, kModeCMYK);
+  EXPECT_EQ(cmyk.map.rowBytes, int32_t(kColumns));
+  EXPECT_EQ(cmyk.map.pixelStep, 1);
+  EXPECT_EQ(cmyk.map.planeStep, int32_t(kRows * kColumns));
+  EXPECT_EQ(cmyk.map.bottom - cmyk.map.top, int32_t(kRows));
+  EXPECT_EQ(cmyk.map.right - cmyk.map.left, int32_t(kColumns));
+  EXPECT_FALSE(cmyk.palette);
+  // Naive inks: black the complement of the largest component, each of cyan,
+  // magenta and yellow what remains of its colour's lack; stored as 255 - ink.
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const auto& [r, g, b] = colours[i];
+    const double top = std::max({r, g, b});
+    const double expected[4] = {top == 0 ? 255 : 255.0 * r / top, top == 0 ? 255 : 255.0 * g / top,
+                                top == 0 ? 255 : 255.0 * b / top, top};
+    for (int channel = 0; channel < 4; ++channel)
+      EXPECT_NEAR(cmyk.pixels[channel * kRows * kColumns + i], expected[channel], 1.0) << i << "," << channel;
+  }
+  // As it is: off a plate, on the screen's plate, without the planes' room.
+  for (const auto& [mode, separated, room] :
+       {std::tuple{int32_t(kOutputExport), false, true}, std::tuple{int32_t(kOutputScreen), true, true},
+        std::tuple{int32_t(kOutputExport), true, false}}) {
+    const std::vector<DrawnImage> drawn = draw(mode, separated, room);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].map.mode, kModeIndexed) << mode << separated << room;
+    EXPECT_EQ(drawn[0].map.rowBytes, int32_t(kColumns));
+    EXPECT_TRUE(drawn[0].palette);
+    EXPECT_EQ(drawn[0].pixels[3], 23);
+  }
 }
 
 // A page shown as boxes: the object's frame in the default colour, or its

@@ -317,7 +317,9 @@ struct ViewProcs;
   /* An object drawn through its transparency object: step 0 before the transparency object is */ \
   /* drawn, 1 after it and before the object, 2 after the object. A writer that carries such a mask */ \
   /* takes the first drawing as the object's opacity (grey levels, white opaque); others ignore it. */ \
-  X(TransparencyStep, 440, int32_t, (int32_t step))
+  X(TransparencyStep, 440, int32_t, (int32_t step)) \
+  /* The capture kind SetCaptureKind put in force. */ \
+  X(GetCaptureKind, 444, int32_t, ())
 // clang-format on
 
 struct DrawPortProcs {
