@@ -9,6 +9,8 @@
 namespace lm::macros {
 
 inline constexpr uint32_t kMacrosOwner = FourCC("MACO");
+// The curve-text module: the owner of curve texts and of their bindings.
+inline constexpr uint32_t kCurveTextOwner = FourCC("LmTe");
 inline constexpr uint32_t kToolGroup = FourCC("xobj");
 inline constexpr int32_t kMacroObjectKind = 52;
 inline constexpr int32_t kToolIcon = 100;

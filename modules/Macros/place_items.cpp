@@ -20,6 +20,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
+#include "unlink_instances.h"
 
 namespace lm::macros {
 namespace {
@@ -88,7 +89,9 @@ ObjectRef PlacePlainCopies(int32_t kind, bool dragged, FixedPoint point, const M
   if (object == kNoObject) return kNoObject;
   PositionNewMacroObject(object, kind, dragged, point, entry);
   host.RecalcObjectBounds(object, 1);
-  return Added(object);
+  const ObjectRef placed = Added(object);
+  if (placed != kNoObject) ReattachCurveTexts(placed);
+  return placed;
 }
 
 // The application macro copied into the document's set, and listed in its

@@ -7,6 +7,7 @@
 #include "macro_sets.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
+#include "sdk/procs/attachments_types.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
@@ -65,6 +66,7 @@ uint32_t UnlinkInGroup() {
   host.InvalidateObject(instance, 1);
   host.DisposeObject(instance);
   ObjectPosition position{};
+  ReattachCurveTexts(copy);
   if (Services().page->FindObjectLayer(0, copy, &position) != 0)
     Services().selection->SelectObject(copy, &position, 1, 0);
   host.RecalcObjectBounds(copy, 1);
@@ -72,6 +74,24 @@ uint32_t UnlinkInGroup() {
 }
 
 }  // namespace
+
+void ReattachCurveTexts(ObjectRef copy) {
+  HostProcs& host = Host();
+  if (host.GetObjectKind(copy) == kObjectGroup) {
+    for (int32_t i = 0; i < host.CountMemberObjects(copy); ++i) ReattachCurveTexts(host.GetMemberObject(copy, i));
+    return;
+  }
+  if (host.GetObjectKind(copy) != kObjectPlugin || uint32_t(host.GetObjectField(copy, kOwnerField)) != kCurveTextOwner)
+    return;
+  const int16_t tool = host.FindToolByCode(kCurveTextOwner);
+  if (tool < 0) return;
+  // Without a binding (a picture carries none) the text module binds the
+  // text to its path again from what the text's picture holds.
+  AttachmentEvent event{};
+  event.attachment = host.FindRelatedObject(copy, kCurveTextOwner, 0);
+  event.object = copy;
+  host.SendToolMessage(tool, 0, TM_ATTACHMENT_RESHAPE_END, &event);
+}
 
 bool IsMacroObject(ObjectRef object) {
   return object != kNoObject && Host().GetObjectKind(object) == kMacroObjectKind &&
@@ -120,6 +140,7 @@ int32_t ReplaceWithCopies(ObjectList* instances) {
     }
     host.InvalidateObject(copy, 1);
     host.DisposeObject(instance);
+    ReattachCurveTexts(copy);
     ++replaced;
   }
   return replaced;

@@ -26,6 +26,10 @@ void ReleaseDocumentMacro(const MacroEntry& entry);
 int32_t ReleaseAllDocumentMacros();
 // Every document and application macro places plain objects from now on.
 void SetUnlinkOnCreateForAll();
+// Each curve text of `copy` (the picture's objects, placed) laid out again
+// along its path by the text module, which binds it to its path first when
+// the picture carried no binding.
+void ReattachCurveTexts(ObjectRef copy);
 // True when the object is a linked instance of this module.
 bool IsMacroObject(ObjectRef object);
 

@@ -366,7 +366,7 @@ ObjectRef FinishBinding(bool keepDirection) {
   return made;
 }
 
-void RelayoutObject(ObjectRef object) {
+void RelayoutObject(ObjectRef object, bool remeasure) {
   CurveTextToolState* state = ToolState();
   if (state == nullptr || !IsCurveTextObject(object)) return;
   // The object edited in place is shown from its working copy.
@@ -391,6 +391,7 @@ void RelayoutObject(ObjectRef object) {
   LayoutRequest layout;
   layout.object = object;
   layout.flow = true;
+  layout.remeasure = remeasure;
   CurveTextLayout(&record, layout);
   FreePathCopy();
   FixedRect frame = record->objRect;

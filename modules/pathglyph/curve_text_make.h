@@ -55,7 +55,7 @@ ObjectRef MakeCurveTextObject(ObjectRef path);
 ObjectRef FinishBinding(bool keepDirection);
 
 // Lays a bound object out again from its record and path.
-void RelayoutObject(ObjectRef object);
+void RelayoutObject(ObjectRef object, bool remeasure = false);
 
 // The foot of the perpendicular from (v, h) onto the line through p and q,
 // in the host's Fixed arithmetic.

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "curve_text_flow.h"
+#include "curve_text_make.h"
 #include "curve_text_record.h"
+#include "curve_text_undo.h"
 #include "edit_hook.h"
 #include "edit_session.h"
 #include "edit_undo.h"
 #include "kept_lists.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
+#include "shell/scope_exit.h"
 #include "tool_state.h"
 
 namespace lm::pathglyph {
@@ -91,6 +95,40 @@ int32_t ApplyStyleInEdit(const ApplyTextStyleMessage& message) {
   if (mask & kSelectInk) KeepInkForEdit(InkRef(given.ink));
   if (mask & kSelectFrameInk) KeepInkForEdit(InkRef(given.frameInk));
   if (mask & kSelectFrameStroke) KeepStrokeForEdit(StrokeRef(given.frameStroke));
+  return 1;
+}
+
+int32_t ApplyStyleToObject(const ApplyTextStyleMessage& message) {
+  const ObjectRef object = message.object;
+  if (!IsCurveTextObject(object) || (message.kind != kApplyPendingStyle && message.kind != kApplyJustification))
+    return 0;
+  CurveTextRecord* copy = CopyOfRecord(object);
+  if (copy == nullptr) return 0;
+  ScopeExit release([&copy] { FreeCurveTextRecord(copy); });
+  if (message.kind == kApplyJustification) {
+    int16_t code = 0;
+    std::memcpy(&code, reinterpret_cast<const std::byte*>(&message) + kApplyJustificationOffset, sizeof code);
+    copy->textAlign = AlignmentOfCode(code);
+  } else {
+    // Every character of the text takes the change.
+    const TextStyle given = ModuleHostGlobals->pendingTextStyle;
+    const uint32_t mask = ModuleHostGlobals->pendingStyleMask;
+    for (int32_t i = 0; i < copy->numOfCharacters; ++i) {
+      CurveTextStyleElement element = *CurveTextStyleAt(copy, CharTable(copy)[i].styleIndex);
+      Host().CopyRunFields(&element.style, &given, mask);
+      const int32_t style = InternCurveTextStyle(&copy, element);
+      if (style < 0) return 0;
+      CharTable(copy)[i].styleIndex = int16_t(style);
+    }
+  }
+  UndoGroup group(nullptr, nullptr);
+  if (!PostObjectDataUndo(object) || !StoreRecord(object, copy)) {
+    group.Fail(kResultOutOfMemory);
+    return 0;
+  }
+  // New sizes or fonts give the characters new widths.
+  RelayoutObject(object, true);
+  Host().InvalidateObject(object, 1);
   return 1;
 }
 

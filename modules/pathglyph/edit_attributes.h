@@ -13,6 +13,9 @@ namespace lm::pathglyph {
 // TM_APPLY_TEXT_STYLE for the edited text: the host's staged style (kind
 // 64) or the alignment (kind 11). 1 when the edit took it.
 int32_t ApplyStyleInEdit(const ApplyTextStyleMessage& message);
+// The same change to every character of a curve text not being edited (a
+// selected one), as one undo step; 1 when it took the change.
+int32_t ApplyStyleToObject(const ApplyTextStyleMessage& message);
 // An ink chosen while the edit runs: the fill (target 0) or the outline of
 // the selected characters. 1 when the edit took it.
 int32_t ApplyInkInEdit(const HookInkRecord& record);

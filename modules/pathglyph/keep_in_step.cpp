@@ -4,6 +4,7 @@
 #include "curve_text_record.h"
 #include "curve_text_undo.h"
 #include "muted_changes.h"
+#include "read_paths.h"
 #include "sdk/path_records.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
@@ -159,6 +160,11 @@ void FollowPath(const Pair& pair) {
 }  // namespace
 
 int32_t CurveTextPathChanged(const AttachmentEvent& event) {
+  // A copy made again from a macro's picture comes without its binding.
+  if (event.attachment == -1) {
+    BindLooseCopy(event.object);
+    return 0;
+  }
   const Pair pair = PairOf(event.attachment);
   if (pair.record == nullptr || pair.path == -1 || event.object == pair.text || gRelayingOut != 0) return 0;
   FollowPath(pair);

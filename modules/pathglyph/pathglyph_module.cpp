@@ -76,8 +76,9 @@ const MessageTable kMessages =
         .On<TM_ATTACHMENT_COPIED>(&CurveTextCopiesRebound)
         .On<TM_BIND_TEXT_TO_PATH>([](BindTextToPathRequest& request) { BindTextToPath(request); })
         .On<TM_APPLY_TEXT_STYLE, ApplyTextStyleMessage>([](ApplyTextStyleMessage& message) {
-          // The text edited in place takes the change where its edit stands.
-          return IsBeingEdited(message.object) ? ApplyStyleInEdit(message) : 0;
+          // The text edited in place takes the change where its edit stands,
+          // any other the change throughout.
+          return IsBeingEdited(message.object) ? ApplyStyleInEdit(message) : ApplyStyleToObject(message);
         });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "read_paths.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "path_visibility.h"
 #include "sdk/matrix.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
 
@@ -26,6 +28,11 @@ struct KeptPath {
 
 // Present only between the read's begin and end notices.
 std::optional<std::vector<KeptPath>> gKept;
+// The points of the last curve texts made again from a picture (read
+// outside a document's read), newest last: a copy of a macro is read alone,
+// without the path or the binding of the text it was made of.
+constexpr size_t kLooseKept = 8;
+std::vector<KeptPath> gLoose;
 
 // A polygon through the kept points, not placed; -1 when it cannot be made.
 ObjectRef MakePolygonPath(const KeptPath& kept) {
@@ -86,7 +93,8 @@ int32_t ReadNoticeHandler(ProcRecord*, int32_t, uint32_t code, void*) {
 }
 
 void KeepReadPath(ObjectRef object, const std::byte* points, uint32_t size, const std::byte* transform) {
-  if (!gKept || size < sizeof(PointBlockHeader)) return;
+  if (!gKept) std::erase_if(gLoose, [object](const KeptPath& kept) { return kept.object == object; });
+  if (size < sizeof(PointBlockHeader)) return;
   PointBlockHeader header;
   std::memcpy(&header, points, sizeof header);
   if (header.count < 2 || uint64_t(header.count) * sizeof(FixedPoint) > size - sizeof header) return;
@@ -96,7 +104,53 @@ void KeepReadPath(ObjectRef object, const std::byte* points, uint32_t size, cons
     kept.transform.emplace();
     std::memcpy(&*kept.transform, transform, sizeof(Matrix));
   }
-  gKept->push_back(std::move(kept));
+  if (gKept) {
+    gKept->push_back(std::move(kept));
+    return;
+  }
+  if (gLoose.size() == kLooseKept) gLoose.erase(gLoose.begin());
+  gLoose.push_back(std::move(kept));
+}
+
+bool BindLooseCopy(ObjectRef object) {
+  if (!IsCurveTextObject(object) || FindCurveTextAttachment(object) != -1) return false;
+  const auto found =
+      std::find_if(gLoose.begin(), gLoose.end(), [object](const KeptPath& k) { return k.object == object; });
+  if (found == gLoose.end()) return false;
+  const KeptPath kept = *found;
+  gLoose.erase(found);
+  ObjectPosition place{};
+  if (Services().page->GetObjectPosition(object, &place) != 0) return false;
+  const ObjectRef path = MakePolygonPath(kept);
+  if (path == -1) return false;
+  // The text's frame was moved from where it was read without its record
+  // knowing: the path goes the same way.
+  FixedRect frame{};
+  auto* record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(object));
+  if (record != nullptr && Host().GetObjectFrame(object, &frame) == 0) {
+    const Fixed dv = frame.top - record->objRect.top, dh = frame.left - record->objRect.left;
+    if (dv != 0 || dh != 0) Host().OffsetObject(path, dh, dv);
+  }
+  ++place.index;
+  if (Services().page->PlaceObjectAt(&place, path) != 0) {
+    Host().DisposeObject(path);
+    return false;
+  }
+  if (NewBindingAttachment(object, path) == -1) {
+    Services().page->RemoveObjectAt(&place);
+    Host().DisposeObject(path);
+    return false;
+  }
+  // Undone with the step that made the copy: the path goes with it.
+  if (ObjectList* made = Services().selection->NewObjectList()) {
+    if (Services().selection->AddToSelectionList(made, path) == 0) Host().SaveUndoState(kUndoStateObjectMade, made);
+    Services().selection->DisposeObjectList(made);
+  }
+  if ((record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(object))) != nullptr) record->pathVisible = 0;
+  HidePathFor(object, kHidePath);
+  RelayoutObject(object);
+  Host().InvalidateObject(object, 0);
+  return true;
 }
 
 }  // namespace lm::pathglyph

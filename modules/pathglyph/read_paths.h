@@ -15,6 +15,13 @@ namespace lm::pathglyph {
 int32_t ReadNoticeHandler(ProcRecord*, int32_t, uint32_t code, void*);
 // Keeps the point list (header and points) and, when not null, the 72-byte
 // transformation of the object's path; nothing outside a read.
+// Outside a read the points are kept for a few objects made again from a
+// picture, until BindLooseCopy takes them.
 void KeepReadPath(ObjectRef object, const std::byte* points, uint32_t size, const std::byte* transform);
+// A curve text made again from a picture and placed, not bound: its path is
+// made again from the points its picture carried, hidden above it on its
+// layer and bound to it (undoable), and the text is laid out along it.
+// False when the object is none such or the path cannot be made.
+bool BindLooseCopy(ObjectRef object);
 
 }  // namespace lm::pathglyph

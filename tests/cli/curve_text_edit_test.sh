@@ -97,6 +97,23 @@ check sized-on-the-circle 0 '^22 placed' -- "$python" "$checker" on-circle "$wor
 echo "[$select_two, $size, {\"key\": \"Escape\"}, $undo, $undo, {\"key\": \"Escape\"}]" >"$work/size_undo.json"
 check play-size-undone 0 '^$' -- run play "$bound" "$work/size_undo.json" "$work/size_undone.json"
 check size-undone 0 '^(24/1 ){21}24/1$' -- "$python" "$checker" sizes "$work/size_undone.json"
+# The text selected, not in edit: every character takes the size, laid out
+# again along the circle (the letters spread: the frame grows), and one
+# undo gives the whole text its size back.
+selected='{"select": ["/pages/0/layers/0/objects/0"]}'
+echo "[$selected, $size]" >"$work/size_selected.json"
+check play-size-selected 0 '^$' -- run play "$bound" "$work/size_selected.json" "$work/sized_whole.json"
+check whole-sized 0 '^(36/1 ){21}36/1$' -- "$python" "$checker" sizes "$work/sized_whole.json"
+check whole-on-the-circle 0 '^22 placed' -- "$python" "$checker" on-circle "$work/sized_whole.json" circle 0.01
+check whole-spread 0 '^spread$' -- "$python" -c '
+import json, sys
+frame = lambda name: json.load(open(name))["pages"][0]["layers"][0]["objects"][0]["frame"]
+(t0, l0, b0, r0), (t1, l1, b1, r1) = frame(sys.argv[1]), frame(sys.argv[2])
+assert (b1 - t1) * (r1 - l1) > 1.5 * (b0 - t0) * (r0 - l0), (frame(sys.argv[1]), frame(sys.argv[2]))
+print("spread")' "$bound" "$work/sized_whole.json"
+echo "[$selected, $size, $undo]" >"$work/size_selected_undo.json"
+check play-size-selected-undone 0 '^$' -- run play "$bound" "$work/size_selected_undo.json" "$work/whole_undone.json"
+check whole-size-undone 0 '^(24/1 ){21}24/1$' -- "$python" "$checker" sizes "$work/whole_undone.json"
 echo "[$select_two, {\"ink\": 2}, {\"key\": \"Escape\"}]" >"$work/ink.json"
 check play-ink-in-edit 0 '^$' -- run play "$bound" "$work/ink.json" "$work/inked.json"
 check render-unedited 0 '^$' -- run render "$bound" "$work/unedited.png"
