@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "host/keyed_blocks.h"
 #include "host/messages.h"
+#include "host/repel.h"
 #include "host/stroke_styles.h"
 #include "host/tools.h"
 #include "host/undo.h"
@@ -49,6 +50,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   PublishStrokeStyleSuite(host);
   InstallAttachmentProcs(host.procs());
   InstallHitProcs(host.procs());
+  InstallRepelProcs(host.procs());
   InstallObjectProcs(host.procs());
   InstallStateChangeProcs(host.procs());
   InstallClippingPathProcs(host.procs());

@@ -4,6 +4,7 @@
 // character under a point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -355,6 +356,45 @@ TEST_F(TextLayoutTest, FrameShapesKeepLinesInsideTheirOutline) {
                                                                     : a;
       EXPECT_GE(line.left, cx - half - 1e-6);
       EXPECT_LE(line.left + line.Width(), cx + half + 1e-6);
+    }
+  }
+}
+
+TEST_F(TextLayoutTest, LinesFlowBesideTheAreasTheyKeepClearOf) {
+  std::string chars;
+  for (int i = 0; i < 5; ++i) chars += kTextLayoutSample + "\r";
+  const lm::host::TextContent content = Content(chars);
+  LayoutRequest request = Frame(200, 300);
+  // An oval over the right edge, a band across the whole frame, and a box
+  // nearer the left edge than the right one.
+  request.repellers = {{120, 40, 260, 140, true}, {0, 160, 300, 200, false}, {40, 220, 80, 250, false}};
+  const TextLayout layout = LayOut(content, request);
+  int beside[3] = {0, 0, 0};
+  for (const LaidLine& line : layout.lines) {
+    const double y0 = line.top, y1 = line.top + line.height;
+    for (size_t i = 0; i < request.repellers.size(); ++i) {
+      const lm::host::RepelArea& a = request.repellers[i];
+      if (y1 <= a.top || y0 >= a.bottom) continue;
+      double from = a.left, to = a.right;
+      if (a.oval) {
+        const double cy = (a.top + a.bottom) / 2, ry = (a.bottom - a.top) / 2, cx = (a.left + a.right) / 2;
+        const double d = (std::clamp(cy, y0, y1) - cy) / ry;
+        const double half = (a.right - a.left) / 2 * std::sqrt(std::max(0.0, 1 - d * d));
+        from = cx - half;
+        to = cx + half;
+      }
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(line.left + line.Width() <= from + 1e-6 || line.left >= to - 1e-6)
+          << "a line at " << line.top << " runs into the area";
+      ++beside[i];
+    }
+  }
+  EXPECT_GE(beside[0], 4) << "lines run left of the oval";
+  EXPECT_EQ(beside[1], 0) << "no line fits beside a band across the frame";
+  EXPECT_GE(beside[2], 1);
+  for (const LaidLine& line : layout.lines) {
+    if (line.top + line.height > 220 && line.top < 250) {
+      EXPECT_GE(line.left, 80 - 1e-6) << "the wider side";
     }
   }
 }

@@ -279,7 +279,7 @@ class Breaker {
 
   // The room of the row at the current top, for a line of `height`.
   std::optional<Room> RoomAt(double height, size_t lineIndex) const {
-    std::optional<Room> room = layout::RowRoom(request_.frame, shape_, y_, height);
+    std::optional<Room> room = layout::RowRoom(request_.frame, shape_, y_, height, request_.repellers);
     if (room && slant_) {
       askedOut_ = true;
       const std::optional<double> shift = request_.slant(height, y_ - request_.frame.top);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "host/text_layout.h"
 
@@ -17,7 +18,10 @@ struct Room {
 };
 
 // The room of the row [top, top + height) inside the frame's shape and the
-// wrap bands; nothing when the row leaves the frame's outline.
-std::optional<Room> RowRoom(const LayoutFrame& frame, const ShapeBlockView& shape, double top, double height);
+// wrap bands, beside the areas it keeps clear of (the wider side of each
+// area the row meets; none when neither side is left); nothing when the row
+// leaves the frame's outline.
+std::optional<Room> RowRoom(const LayoutFrame& frame, const ShapeBlockView& shape, double top, double height,
+                            std::span<const RepelArea> repellers = {});
 
 }  // namespace lm::host::layout

@@ -103,7 +103,24 @@ std::optional<double> ShapeInset(FrameShape shape, double a, double b, double cy
 }
 }  // namespace
 
-std::optional<Room> RowRoom(const LayoutFrame& frame, const ShapeBlockView& shape, double top, double height) {
+namespace {
+// The part of the row [y0, y1) the area covers, from left to right; nothing
+// when the row passes it.
+std::optional<Room> AreaInRow(const RepelArea& area, double y0, double y1) {
+  if (y1 <= area.top || y0 >= area.bottom) return std::nullopt;
+  if (!area.oval) return Room{area.left, area.right};
+  const double cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
+  const double rx = (area.right - area.left) / 2, ry = (area.bottom - area.top) / 2;
+  // The row's point nearest the centre meets the oval's widest part.
+  const double d = (std::clamp(cy, y0, y1) - cy) / ry;
+  if (std::abs(d) >= 1) return std::nullopt;
+  const double half = rx * std::sqrt(1 - d * d);
+  return Room{cx - half, cx + half};
+}
+}  // namespace
+
+std::optional<Room> RowRoom(const LayoutFrame& frame, const ShapeBlockView& shape, double top, double height,
+                            std::span<const RepelArea> repellers) {
   const double l = frame.left + frame.insetLeft, r = frame.right - frame.insetRight;
   const double t = frame.top + frame.insetTop, b = frame.bottom - frame.insetBottom;
   Room room{l, r};
@@ -130,6 +147,18 @@ std::optional<Room> RowRoom(const LayoutFrame& frame, const ShapeBlockView& shap
         room.left = std::max(room.left, left);
         room.right = std::min(room.right, left + std::max(0.0, FixedToDouble(w.lineWidth)));
       }
+    }
+  }
+  for (const RepelArea& area : repellers) {
+    const std::optional<Room> covered = AreaInRow(area, top, top + height);
+    if (!covered || covered->right <= room.left || covered->left >= room.right) continue;
+    const double before = covered->left - room.left, after = room.right - covered->right;
+    if (before <= 0 && after <= 0) {
+      room.right = room.left;
+    } else if (before >= after) {
+      room.right = covered->left;
+    } else {
+      room.left = covered->right;
     }
   }
   return room;

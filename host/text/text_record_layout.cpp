@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "host/memory.h"
 #include "host/memory_families.h"
+#include "host/repel.h"
 #include "host/text.h"
 #include "host/text_layout.h"
 #include "host/tools.h"
@@ -90,6 +91,9 @@ bool Text::StoreLayout(const TextContent& content, TextRecord& record, TextLayou
   for (Fixed spacing : content.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
   request.slant = SlantOf(content.shapeBlock, record.shapeBlock, record.rect, (record.flags & kTextVertical) != 0);
   request.inlinePicture = InlinePictureSizes();
+  if (const DrawingObject* object = host_.documents().FindObject(ObjectOf(&record))) {
+    request.repellers = RepelAreasFor(*object);
+  }
   TextLayout layout = LayOutText(host_.fonts(), content, request);
   if (!layout.shapeProblem.empty()) ReportShapeProblem(record.shapeBlock, layout.shapeProblem);
   const std::vector<int32_t> starts = layout.LineStarts();
@@ -134,6 +138,7 @@ LayoutRequest ObjectLayoutRequest(const DrawingObject& object) {
   request.shapeBlock = object.text.shapeBlock;
   for (Fixed spacing : object.text.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
   request.inlinePicture = CurrentHost().text().InlinePictureSizes();
+  request.repellers = RepelAreasFor(object);
   return request;
 }
 

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "flowwrap_ids.h"
+#include "repellers.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
-#include "wrap_build.h"
 #include "wrap_records.h"
 
 namespace lm::flowwrap {
@@ -47,32 +47,6 @@ RepelRecord FreshRepelRecord() {
   return record;
 }
 
-// The object's related 'TEXT' object holding `record`; -1 when refused.
-AttachmentRef MakeRepelObject(ObjectRef object, const RepelRecord& record) {
-  MemBlock data = Host().AllocMemBlock(sizeof record, 2);
-  if (data == nullptr) return kNoObject;
-  std::memcpy(data, &record, sizeof record);
-  const AttachmentRef made = Host().NewAttachment(1, &object, kRepelOwner, 0, data, kRepelKey);
-  Host().FreeMemBlock(data);
-  return made;
-}
-
-// The texts kept clear of the object are laid out around its new stand-offs.
-void UpdateTextAround(ObjectRef object) {
-  int32_t count = 0;
-  MemBlock list = nullptr;
-  if (Host().GetObjectTaggedData(object, kTextUtilitiesCode, &count, &list) == 0 && list != nullptr) {
-    const auto* attachments = static_cast<const AttachmentRef*>(list);
-    for (int32_t i = 0; i < count; ++i) {
-      const AttachmentRecord* record = Host().GetAttachmentRecord(attachments[i]);
-      if (record == nullptr || record->key != kWrapAttachmentKey) continue;
-      if (WrapRecord* wrap = WrapRecordOf(attachments[i]); wrap != nullptr && wrap->mode != kWrapInside)
-        RebuildWrap(attachments[i], wrap);
-    }
-  }
-  if (list != nullptr) Host().FreeMemBlock(list);
-}
-
 int32_t RepelOptionsUndoProc(UndoRecord*, int32_t code, void* data) {
   if ((code != kUndoCodeUndo && code != kUndoCodeRedo) || data == nullptr) return 0;
   auto& undo = *static_cast<RepelOptionsUndo*>(data);
@@ -80,9 +54,9 @@ int32_t RepelOptionsUndoProc(UndoRecord*, int32_t code, void* data) {
   const AttachmentRef related = Host().FindRelatedObject(undo.object, kRepelOwner, kRepelKey);
   if (undo.created != 0) {
     if (undo.state == 0 && related != kNoObject) {
-      Host().DisposeAttachment(related);
+      DropRepeller(undo.object);
     } else if (undo.state != 0 && related == kNoObject) {
-      MakeRepelObject(undo.object, undo.saved);
+      MakeRepeller(undo.object, &undo.saved);
     }
   } else if (RepelRecord* current = related != kNoObject ? GetRepelRecord(related) : nullptr) {
     std::swap(*current, undo.saved);
@@ -109,7 +83,7 @@ int32_t SetRepelStandoffs(const RepelOptions& options) {
     AttachmentRef related = Host().FindRelatedObject(object, kRepelOwner, kRepelKey);
     const bool created = related == kNoObject;
     if (created) {
-      related = MakeRepelObject(object, FreshRepelRecord());
+      related = MakeRepeller(object, nullptr);
       if (related == kNoObject) {
         status = kResultOutOfMemory;
         break;

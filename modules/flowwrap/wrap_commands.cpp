@@ -4,6 +4,7 @@
 #include "palettekit/text_data.h"
 #include "remove_wrap.h"
 #include "repel_options.h"
+#include "repellers.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/text_tool_messages.h"
 #include "sdk/tool_string.h"
@@ -104,10 +105,7 @@ bool FreeLoneText() {
   return true;
 }
 
-int32_t RepelSelectionNow() {
-  BuildWrapOf(kWrapAround, 1, nullptr, kNoObject);
-  return 0;
-}
+int32_t RepelSelectionNow() { return MakeRepellers(kWholeSelection); }
 
 int32_t RemoveWrapsNow() {
   if (const ObjectRef text = LoneTextWithoutRepel(); text != kNoObject) SetWrapSwitch(text, true);

@@ -64,20 +64,11 @@ bool SwapWrapRecord(WrapRecord* record, uint32_t size);
 // record cannot be read.
 bool RemapWrapMembers(AttachmentRef attachment, const ObjectRefMap& map, bool disposeLost);
 
-// The stand-offs a repelling object keeps (the data of its related 'TEXT'
-// object), in points.
-struct RepelRecord {
-  int32_t standoffTop;     // +0
-  int32_t standoffBottom;  // +4
-  int32_t standoffLeft;    // +8
-  int32_t standoffRight;   // +12
-  int32_t byteOrderMark;   // +16 2 in native order
-  int32_t reserved[5];     // +20
-};
-static_assert(sizeof(RepelRecord) == 40);
-inline constexpr int32_t kNativeOrderMark = 2;
-inline constexpr uint32_t kRepelOwner = FourCC("TEXT");
-inline constexpr int32_t kRepelKey = 3;
+// The stand-offs a repelling object keeps are the host's record.
+using lm::kNativeOrderMark;
+using lm::kRepelKey;
+using lm::kRepelOwner;
+using lm::RepelRecord;
 
 // The repel record of the related 'TEXT' object `related`, repaired to the
 // native byte order the first time it is read; null when it has none.

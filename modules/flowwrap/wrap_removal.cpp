@@ -5,6 +5,7 @@
 
 #include "flowwrap_ids.h"
 #include "remove_wrap.h"
+#include "repellers.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
 #include "wrap_build.h"
@@ -26,7 +27,15 @@ int32_t RemoveFrom(ObjectRef object, std::set<ObjectRef>& done) {
     }
     return status;
   }
-  if (kind != kTextObjectKind || !done.insert(object).second) return status;
+  if (!done.insert(object).second) return status;
+  // A repelling object stops repelling; the undo record gives its
+  // stand-offs back.
+  if (Host().FindRelatedObject(object, kRepelOwner, kRepelKey) != kNoObject) {
+    status = RecordRepelUndo(object, 0);
+    if (status != kResultOk) return status;
+    DropRepeller(object);
+  }
+  if (kind != kTextObjectKind) return status;
   // The objects a wrap around keeps the text clear of, read before the
   // wrap goes.
   ObjectRef* members = nullptr;

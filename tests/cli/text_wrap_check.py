@@ -5,6 +5,8 @@ usage:
   text_wrap_check.py plain DOC            the text has no wrap shape
   text_wrap_check.py oval DOC             the oval's bounds (top left bottom right)
   text_wrap_check.py standoffs DOC        the stand-offs of each object's repel record
+  text_wrap_check.py repellers DOC        the document's repel set and the objects with a
+                                          repel record
   text_wrap_check.py clear PNG MASK DOC   no text pixel inside the oval (MASK: the oval
                                           drawn by ImageMagick, white), and the lines
                                           beside it fill at least 90 % of the free width"""
@@ -41,6 +43,12 @@ def main():
             print("object %s top %d bottom %d left %d right %d mark %d" % (a["members"], top, bottom, left, right, mark))
         if not repels:
             print("none")
+    elif what == "repellers":
+        doc = json.load(open(path))
+        sets = [a for a in doc.get("attachments", []) if a["owner"] == "TEXT" and a["key"] == 4]
+        records = sorted(m for a in doc.get("attachments", []) if a["owner"] == "TEXT" and a["key"] == 3
+                         for m in a["members"])
+        print("sets %d set %s records %s" % (len(sets), sorted(sets[0]["members"]) if sets else [], records))
     elif what == "clear":
         image = numpy.asarray(Image.open(path).convert("RGB")).astype(int)
         mask = numpy.asarray(Image.open(sys.argv[3]).convert("L")) > 128

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Text wrap, every module loaded: a text and an oval selected, Links > Wrap >
-# Repel keeps the text's lines clear of the oval; the oval dragged down and
-# to the left, the text wraps around it where it now lies. Repel and Remove
+# Repel makes both repel text, so the text's lines keep clear of the oval;
+# the oval dragged down and to the left, the lines flow around it where it
+# now lies. Repel and Remove
 # Wrap are recorded as steps and replayed on another run's selection. Repel
 # Options gives the oval stand-offs the text keeps. A text of an oval
 # frame alone, Inside Shape lays it inside its oval, and Edit > Undo takes
@@ -30,7 +31,7 @@ cat >"$work/repel.json" <<EOF
 [{"select": [$text, $oval]}, {"menu": ["Links", "Repel"]}]
 EOF
 check play-repel 0 'perform wrap' -- run play "$work/wraps.json" "$work/repel.json" "$work/repelled.json"
-check repel-wraps 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- "$python" "$checker" wrapped "$work/repelled.json"
+check repel-makes-repellers 0 '^sets 1 set \[0, 1\] records \[0, 1\]$' -- "$python" "$checker" repellers "$work/repelled.json"
 check render-repelled 0 '^$' -- run render "$work/repelled.json" "$work/repelled.png"
 check oval-drawn 0 '^$' -- ellipse "$work/repelled.json" "$work/oval.png"
 check text-clear-of-oval 0 '^inside 0 lines ([4-9]|[1-9][0-9]) filled yes$' -- \
@@ -40,12 +41,12 @@ check text-clear-of-oval 0 '^inside 0 lines ([4-9]|[1-9][0-9]) filled yes$' -- \
 echo "[{\"select\": [$text, $oval]}, {\"menu\": [\"Links\", \"Repel\"]}, {\"menu\": [\"Edit\", \"Undo\"]}]" \
   >"$work/repel_undo.json"
 check play-repel-undo 0 'perform wrap' -- run play "$work/wraps.json" "$work/repel_undo.json" "$work/repel_undone.json"
-check repel-undone 0 '^kind None bands 0 wraps 0 members \[\]$' -- "$python" "$checker" wrapped "$work/repel_undone.json"
+check repel-undone 0 '^sets 0 set \[\] records \[\]$' -- "$python" "$checker" repellers "$work/repel_undone.json"
 echo "[{\"select\": [$text, $oval]}, {\"menu\": [\"Links\", \"Repel\"]}, {\"menu\": [\"Edit\", \"Undo\"]},
  {\"menu\": [\"Edit\", \"Redo\"]}]" >"$work/repel_redo.json"
 check play-repel-redo 0 'perform wrap' -- run play "$work/wraps.json" "$work/repel_redo.json" "$work/repel_redone.json"
-check repel-redone 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- \
-  "$python" "$checker" wrapped "$work/repel_redone.json"
+check repel-redone 0 '^sets 1 set \[0, 1\] records \[0, 1\]$' -- \
+  "$python" "$checker" repellers "$work/repel_redone.json"
 
 # Repel recorded as a step, then replayed on the same selection of the
 # unwrapped document; replayed with the text alone it cannot run there and
@@ -60,19 +61,19 @@ import json, sys
 print(step["owner"], step["action"], step["descriptor"][0]["key"], step["descriptor"][0]["value"])' "$work/repel_steps.json"
 echo "[{\"select\": [$text, $oval]}, {\"replay\": \"$work/repel_steps.json\"}]" >"$work/replay_repel.json"
 check play-replay-repel 0 '' -- run play "$work/wraps.json" "$work/replay_repel.json" "$work/replayed.json"
-check replayed-wraps 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- "$python" "$checker" wrapped "$work/replayed.json"
+check replayed-repels 0 '^sets 1 set \[0, 1\] records \[0, 1\]$' -- "$python" "$checker" repellers "$work/replayed.json"
 echo "[{\"select\": [$text]}, {\"replay\": \"$work/repel_steps.json\"}]" >"$work/replay_alone.json"
 check play-replay-alone 0 'This step cannot run here' -- run play "$work/wraps.json" "$work/replay_alone.json" "$work/alone.json"
-check alone-not-wrapped 0 '^kind None bands 0 wraps 0 members \[\]$' -- "$python" "$checker" wrapped "$work/alone.json"
+check alone-not-repelling 0 '^sets 0 set \[\] records \[\]$' -- "$python" "$checker" repellers "$work/alone.json"
 echo "[{\"select\": [$text, $oval]}, {\"record\": \"start\"}, {\"menu\": [\"Links\", \"Remove Wrap\"]},
  {\"record\": \"stop\"}]" >"$work/record_remove.json"
 check play-record-remove 0 'Remove Wrap' -- \
   run play "$work/repelled.json" "$work/record_remove.json" "$work/removed.json" --record "$work/remove_steps.json"
-check removed-by-command 0 '^kind None bands 0 wraps 0 members \[\]$' -- "$python" "$checker" wrapped "$work/removed.json"
+check removed-by-command 0 '^sets 0 set \[\] records \[\]$' -- "$python" "$checker" repellers "$work/removed.json"
 echo "[{\"select\": [$text, $oval]}, {\"replay\": \"$work/remove_steps.json\"}]" >"$work/replay_remove.json"
 check play-replay-remove 0 '' -- run play "$work/repelled.json" "$work/replay_remove.json" "$work/unwrapped.json"
-check replay-removes-wrap 0 '^kind None bands 0 wraps 0 members \[\]$' -- \
-  "$python" "$checker" wrapped "$work/unwrapped.json"
+check replay-removes-repellers 0 '^sets 0 set \[\] records \[\]$' -- \
+  "$python" "$checker" repellers "$work/unwrapped.json"
 
 # Repel Options on the oval: a stand-off of 20 points above it keeps the
 # text's lines out of the oval raised by 18 points, whose top they filled
@@ -99,12 +100,14 @@ check raised-filled-without 0 '^inside [1-9]' -- \
   "$python" "$checker" clear "$work/repelled.png" "$work/raised.png" "$work/repelled.json"
 options '{"dialog": [2007, 20]}, {"dialog": [3]}, {"dialog": [2007, 30]}, {"dialog": [3]}, {"dialog": [2]}' cancel
 check play-apply-cancel 0 'perform wrap' -- run play "$work/wraps.json" "$work/cancel.json" "$work/cancel_out.json"
-check cancel-leaves-none 0 '^none$' -- "$python" "$checker" standoffs "$work/cancel_out.json"
+check cancel-leaves-none 0 '^object \[1\] top 0 bottom 0 left 0 right 0 mark 2$' -- \
+  "$python" "$checker" standoffs "$work/cancel_out.json"
 options '{"dialog": [2007, 20]}, {"dialog": [3]}, {"dialog": [1]}, {"menu": ["Edit", "Undo"]}' apply_ok_undo
 check play-apply-ok-undo 0 'perform wrap' -- run play "$work/wraps.json" "$work/apply_ok_undo.json" "$work/apply_ok_undo_out.json"
-check one-undo-takes-options 0 '^none$' -- "$python" "$checker" standoffs "$work/apply_ok_undo_out.json"
-check wrap-stays 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- \
-  "$python" "$checker" wrapped "$work/apply_ok_undo_out.json"
+check one-undo-takes-options 0 '^object \[1\] top 0 bottom 0 left 0 right 0 mark 2$' -- \
+  "$python" "$checker" standoffs "$work/apply_ok_undo_out.json"
+check repellers-stay 0 '^sets 1 set \[0, 1\] records \[0, 1\]$' -- \
+  "$python" "$checker" repellers "$work/apply_ok_undo_out.json"
 # Stand-offs the oval has already: undo gives them back, redo the new ones.
 echo "[{\"select\": [$oval]}, {\"menu\": [\"Links\", \"Repel Options...\"]}, {\"dialog\": [2007, 5]},
  {\"dialog\": [2010, -7]}, {\"dialog\": [1]}]" >"$work/again.json"

@@ -590,4 +590,45 @@ TEST_F(WrapBuild, RemoveWrapOnALoneTextKeepsItFromWrappingUntilRepelFreesIt) {
   EXPECT_EQ(Header().kind, lm::kShapeWrap);
 }
 
+// Repel makes every selected object repel, one undo step; an object that
+// repelled before keeps its stand-offs through the step's undo. Remove Wrap
+// takes the repelling off, and its undo gives it back with the stand-offs.
+TEST_F(WrapBuild, RepelPutsTheSelectionInTheRepelSetAndUndoKeepsWhatRepelledBefore) {
+  Open(TextAndOval());
+  const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1);
+  lm::HostProcs& p = procs();
+  ASSERT_NE(GiveStandoffs(p, oval, 5, 0), lm::kNoObject);
+  auto repellers = [&p, text, oval] {
+    std::string out;
+    for (lm::ObjectRef o : {text, oval}) {
+      const lm::AttachmentRef set = p.GetRepelAttachment(1);
+      const lm::AttachmentRef related = p.FindRelatedObject(o, kRepelOwner, kRepelKey);
+      const RepelRecord* record = related != lm::kNoObject ? GetRepelRecord(related) : nullptr;
+      out += (set != lm::kNoObject && p.IsAttachmentMember(o, set) != 0 ? "in " : "out ") +
+             (record != nullptr ? std::to_string(record->standoffTop) : std::string("-")) + ";";
+    }
+    return out;
+  };
+  EXPECT_EQ(p.GetRepelAttachment(1), lm::kNoObject);
+  ASSERT_EQ(lm::Services().selection->SelectObject(text, nullptr, 1, 0), 0);
+  ASSERT_EQ(lm::Services().selection->SelectObject(oval, nullptr, 1, 0), 0);
+  lm::MenuCommandRecord command{};
+  command.command = kCmdRepel;
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  EXPECT_EQ(repellers(), "in 0;in 5;");
+  EXPECT_EQ(FindTextAttachment(text, kWrapAttachmentKey), lm::kNoObject) << "the host flows the text, no wrap";
+  lm::host::Undo& undo = host_.host().undo();
+  ASSERT_EQ(undo.UndoStepCount(), 1u);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(repellers(), "out -;in 5;");
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(repellers(), "in 0;in 5;");
+  command.command = kCmdRemoveWrap;
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  EXPECT_EQ(repellers(), "out -;out -;");
+  EXPECT_EQ(p.GetRepelAttachment(1), lm::kNoObject) << "the empty set goes";
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(repellers(), "in 0;in 5;");
+}
+
 }  // namespace

@@ -52,6 +52,13 @@ struct LayoutFrame {
   bool autoSize = false;
 };
 
+// An area lines keep clear of, document points: the rectangle, or the oval
+// inside it.
+struct RepelArea {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool oval = false;
+};
+
 struct LayoutRequest {
   LayoutFrame frame;
   // The frame's shape block, as its bytes; empty: none.
@@ -61,6 +68,8 @@ struct LayoutRequest {
   SlantOffsetProc slant;
   // Sizes the picture characters; without it they are laid out as glyphs.
   InlinePictureProc inlinePicture;
+  // The areas of other objects that the lines flow around.
+  std::vector<RepelArea> repellers;
 };
 
 struct LaidLine {

@@ -265,4 +265,23 @@ struct MessageDoor<TM_SWAP_TOOL_DATA> {
   static constexpr bool sizeInData2 = true;
 };
 
+// A repelling object keeps text clear of its area grown by its stand-offs:
+// it is a member of the document's repel set (GetRepelAttachment) and of a
+// related attachment of owner kRepelOwner and key kRepelKey whose data is
+// this record.
+struct RepelRecord {
+  int32_t standoffTop;     // +0 points; a negative one pulls the area in
+  int32_t standoffBottom;  // +4
+  int32_t standoffLeft;    // +8
+  int32_t standoffRight;   // +12
+  int32_t byteOrderMark;   // +16 2 in native order
+  int32_t reserved[5];     // +20
+};
+static_assert(sizeof(RepelRecord) == 40);
+inline constexpr int32_t kNativeOrderMark = 2;
+inline constexpr uint32_t kRepelOwner = 0x54455854;  // 'TEXT'
+inline constexpr int32_t kRepelKey = 3;
+// The key of the document's one attachment of repelling objects.
+inline constexpr int32_t kRepelSetKey = 4;
+
 }  // namespace lm
