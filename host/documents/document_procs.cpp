@@ -92,15 +92,7 @@ void DeselectAllObjects() { Docs().ClearSelection(); }
 void CompleteDocumentImport() {
   Document* document = Docs().current();
   if (document == nullptr) return;
-  for (PageRef pageRef : document->pages) {
-    const Page* page = Docs().FindPage(pageRef);
-    if (page == nullptr) continue;
-    for (LayerRef layerRef : page->layers) {
-      const Layer* layer = Docs().FindLayer(layerRef);
-      if (layer == nullptr) continue;
-      for (ObjectRef object : std::vector<ObjectRef>(layer->objects)) RecalcTree(object);
-    }
-  }
+  Docs().ForEachLayerObject(*document, [](ObjectRef object) { RecalcTree(object); });
   const HostContext* context = CurrentHost().globals().hostContext;
   document->changed = context != nullptr && context->postImportFlag != 0;
   DocumentRef ref = document->ref;

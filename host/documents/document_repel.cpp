@@ -71,19 +71,10 @@ void UpdateTextAround(ObjectRef object, int32_t) {
   const Document* document = Docs().FindDocument(found->document);
   if (document == nullptr) return;
   // Any text of the page may now flow differently: each is drawn anew.
-  for (PageRef pageRef : document->pages) {
-    const Page* page = Docs().FindPage(pageRef);
-    if (page == nullptr) continue;
-    for (LayerRef layerRef : page->layers) {
-      const Layer* layer = Docs().FindLayer(layerRef);
-      if (layer == nullptr) continue;
-      for (ObjectRef ref : layer->objects) {
-        const DrawingObject* text = Docs().FindObject(ref);
-        if (text != nullptr && text->header.kind == kObjectText)
-          Docs().invalidatedRects().push_back(text->header.bounds);
-      }
-    }
-  }
+  Docs().ForEachLayerObject(*document, [](ObjectRef ref) {
+    const DrawingObject* text = Docs().FindObject(ref);
+    if (text != nullptr && text->header.kind == kObjectText) Docs().invalidatedRects().push_back(text->header.bounds);
+  });
 }
 
 int32_t MakeRepelObject(ObjectRef object, AttachmentRef* related) {

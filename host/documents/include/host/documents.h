@@ -96,6 +96,11 @@ class Documents {
   Layer* FindLayer(LayerRef ref);
   Layer* FindRemovedLayer(LayerRef ref);
   DrawingObject* FindObject(ObjectRef ref);
+  // Calls fn(ObjectRef) for the top-level objects of each layer of each page
+  // of the document, in order; each layer's list is taken before its objects
+  // are visited, so fn may change them.
+  template <typename Fn>
+  void ForEachLayerObject(const Document& document, Fn&& fn);
   Ink* FindInk(InkRef ref);
   Stroke* FindStroke(StrokeRef ref);
   ObjectList* FindList(ObjectList* list);
@@ -402,6 +407,19 @@ void RegisterHeaderTool(Tools& tools);
 void InstallMacroProcs(HostProcs& procs);
 void InstallPictureObjectProcs(HostProcs& procs);
 // ImportFileToObject (document_import_object.cpp).
+template <typename Fn>
+void Documents::ForEachLayerObject(const Document& document, Fn&& fn) {
+  for (PageRef pageRef : document.pages) {
+    const Page* page = FindPage(pageRef);
+    if (page == nullptr) continue;
+    for (LayerRef layerRef : page->layers) {
+      const Layer* layer = FindLayer(layerRef);
+      if (layer == nullptr) continue;
+      for (ObjectRef object : std::vector<ObjectRef>(layer->objects)) fn(object);
+    }
+  }
+}
+
 void InstallImportObjectProcs(HostProcs& procs);
 void InstallDocumentServices(HostServices& services);
 // DocumentService::RegisterScaleUnit and SelectScaleUnit.
