@@ -105,4 +105,5 @@ def main():
         print('%s unlinked' % text if link is None else '%s < %s > %s' % (text, name(link[0]), name(link[1])))
 
 
-main()
+if __name__ == "__main__":
+    main()

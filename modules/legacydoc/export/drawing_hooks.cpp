@@ -88,8 +88,9 @@ std::vector<FixedPoint> Converted(const DoublePoint* points, int32_t count) {
   const DrawState& s = State();
   for (size_t i = 0; i < out.size(); ++i) {
     out[i] = {Fixed(points[i].v * 65536), Fixed(points[i].h * 65536)};
-    // Back into the object's own coordinates.
-    if (s.transformed) Host().UntransformFixedPoint(&out[i], &s.objectMatrix);
+    // A transformed drawing arrives in the object's own coordinates, which
+    // the port maps through the matrix: the record keeps where it lands.
+    if (s.transformed) Host().TransformFixedPoint(&out[i], &s.objectMatrix);
   }
   return out;
 }

@@ -16,6 +16,7 @@
 #include "sdk/host_services.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
@@ -254,6 +255,10 @@ void ExportWalk::CountForProgress() {
 }
 
 bool ExportWalk::ExportShape(ObjectRef object, int32_t kind) {
+  // A record of these kinds holds an upright frame only: a turned, scaled or
+  // slanted one is written as the outline the host draws for it.
+  const bool framed = kind == kObjectRect || kind == kObjectOval || kind == kObjectRoundRect || kind == kObjectArc;
+  if (framed && Services().transform != nullptr && Services().transform->HasObjectTransform(object) != 0) return false;
   FixedRect frame{};
   Host().GetObjectFrame(object, &frame);
   int16_t rect[4];
