@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "flowwrap_ids.h"
 #include "sdk/sdk.h"
 #include "sdk/text_layout_records.h"
 
