@@ -13,9 +13,14 @@ namespace {
 
 Attachments& Registry() { return Docs().attachments(); }
 
-Attachment* RepelSetOf(DocumentRef document) {
-  for (Attachment* attachment : Registry().OfDocument(document)) {
-    if (attachment->owner == kRepelOwner && attachment->key == kRepelSetKey) return attachment;
+// Asked by every text layout: the document's list is walked in place, with
+// no list of its attachments made for the question.
+Attachment* RepelSetOf(DocumentRef ref) {
+  const Document* document = Docs().FindDocument(ref);
+  if (document == nullptr) return nullptr;
+  for (AttachmentRef attachmentRef : document->attachments) {
+    Attachment* attachment = Registry().Find(attachmentRef);
+    if (attachment != nullptr && attachment->owner == kRepelOwner && attachment->key == kRepelSetKey) return attachment;
   }
   return nullptr;
 }
