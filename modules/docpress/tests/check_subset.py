@@ -7,7 +7,10 @@ CODES: the used character codes as hex bytes (windows-1252 text), TABLES: the
 comma-separated tags the subset must hold, exactly. The subset must load in
 fontTools and FreeType, list exactly those tables, and give for each used code
 the same glyph outline (fontTools' coordinates and FreeType's unscaled
-outline) as the source. Prints "ok" or the first difference; exit 1 on one.
+outline) and the same advance (fontTools' hmtx and FreeType's unscaled
+advance) as the source; every glyph the subset keeps an outline of (the
+components too) keeps its horizontal metrics. Prints "ok" or the first
+difference; exit 1 on one.
 """
 import sys
 
@@ -19,6 +22,11 @@ def outline(face, gid):
     face.load_glyph(gid, freetype.FT_LOAD_NO_SCALE | freetype.FT_LOAD_NO_HINTING)
     o = face.glyph.outline
     return list(o.points), list(o.contours)
+
+
+def advance(face, gid):
+    face.load_glyph(gid, freetype.FT_LOAD_NO_SCALE | freetype.FT_LOAD_NO_HINTING)
+    return face.glyph.advance.x
 
 
 def main():
@@ -59,6 +67,18 @@ def main():
             return 1
         if outline(src_face, gid) != outline(sub_face, gid):
             print("code %02X (%s): FreeType outlines differ" % (code, name))
+            return 1
+        if advance(src_face, gid) != advance(sub_face, gid):
+            print("code %02X (%s): FreeType advances differ" % (code, name))
+            return 1
+    src_hmtx, sub_hmtx = source["hmtx"], subset["hmtx"]
+    if len(sub_hmtx.metrics) != len(src_hmtx.metrics):
+        print("hmtx holds %d glyphs, source %d" % (len(sub_hmtx.metrics), len(src_hmtx.metrics)))
+        return 1
+    for gid, name in enumerate(sub_order):
+        glyph = sub_glyf[name]
+        if glyph.numberOfContours != 0 and sub_hmtx[name] != src_hmtx[order[gid]]:
+            print("glyph %s: metrics %s, source %s" % (name, sub_hmtx[name], src_hmtx[order[gid]]))
             return 1
     print("ok")
     return 0

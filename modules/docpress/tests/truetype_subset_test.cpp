@@ -156,6 +156,18 @@ TEST_F(TrueTypeSubsetTest, CompositeClosure) {
   EXPECT_GT(glyphLength(36), 0u) << "A, a component of Aacute";
   EXPECT_EQ(glyphLength(37), 0u) << "B is not used";
   EXPECT_EQ(locaLength, TableAt(font, "loca").second);
+  // hmtx keeps its length; the kept glyphs' metrics are the font's, those of
+  // glyphs left out are zero, the last long metric stays for the glyphs after it.
+  const auto [hmtxAt, hmtxLength] = TableAt(subset, "hmtx");
+  const uint32_t fontHmtx = TableAt(font, "hmtx").first;
+  ASSERT_EQ(hmtxLength, TableAt(font, "hmtx").second);
+  const uint32_t longCount = LoadBE16(&font[TableAt(font, "hhea").first + 34]);
+  ASSERT_GT(longCount, 37u);
+  auto metric = [](const std::vector<uint8_t>& f, uint32_t at, uint32_t g) { return LoadBE32(&f[at + 4 * g]); };
+  for (uint32_t g : {0u, 36u}) EXPECT_EQ(metric(subset, hmtxAt, g), metric(font, fontHmtx, g)) << g;
+  EXPECT_NE(metric(font, fontHmtx, 37), 0u);
+  EXPECT_EQ(metric(subset, hmtxAt, 37), 0u) << "B is not used";
+  EXPECT_EQ(metric(subset, hmtxAt, longCount - 1), metric(font, fontHmtx, longCount - 1));
   ExpectIndependentReadersAgree(DejaVu("DejaVuSans.ttf"), subset, text + "A",
                                 "OS/2,cmap,cvt ,fpgm,glyf,head,hhea,hmtx,loca,maxp,name,post,prep");
 }

@@ -1,9 +1,9 @@
 // Building a subset: the used codes' glyphs, closed over composite glyphs
 // (each glyph marked before its components are followed, to a bounded depth,
 // so a glyph that refers to itself ends the walk), then the tables placed in a
-// block that grows as they are written, the new loca and glyf (the long loca
-// format when the short one cannot hold the offsets), the sorted directory and
-// the font checksum.
+// block that grows as they are written, the metrics of the glyphs left out
+// zeroed, the new loca and glyf (the long loca format when the short one
+// cannot hold the offsets), the sorted directory and the font checksum.
 #include "truetype/truetype_subset.h"
 
 #include <algorithm>
@@ -170,6 +170,30 @@ bool WriteLocaGlyf(TrueTypeReader& reader, const GlyphClosure& closure, uint16_t
   return true;
 }
 
+// The metrics of glyphs the subset leaves empty are written as zeros: the
+// table keeps its length and every kept glyph's advance and side bearing,
+// and the run of zeros costs next to nothing once the stream is deflated.
+// The last long metric stays whole, since every glyph past it takes its
+// advance. `header` holds the count of long metrics at byte 34 (hhea for
+// hmtx, vhea for vmtx).
+void BlankUnusedMetrics(SfntOutput& out, uint32_t tag, uint32_t header, const std::vector<uint8_t>& marked,
+                        uint16_t numGlyphs) {
+  SfntOutput::Entry* metrics = out.Find(tag);
+  const SfntOutput::Entry* counts = out.Find(header);
+  if (metrics == nullptr || counts == nullptr || counts->length < 36) return;
+  const uint32_t longCount = LoadBE16(out.bytes.data() + counts->offset + 34);
+  if (longCount == 0) return;
+  uint8_t* table = out.bytes.data() + metrics->offset;
+  for (uint32_t g = 0; g < numGlyphs; ++g) {
+    if (marked[g] != 0 || g + 1 == longCount) continue;
+    const uint32_t at = g < longCount ? 4 * g : 4 * longCount + 2 * (g - longCount);
+    const uint32_t size = g < longCount ? 4 : 2;
+    if (at + size > metrics->length) break;
+    std::memset(table + at, 0, size);
+  }
+  metrics->checksum = TableChecksum(table, metrics->length);
+}
+
 void WriteDirectoryAndChecksum(SfntOutput& out) {
   std::vector<SfntOutput::Entry> placed;
   for (const SfntOutput::Entry& e : out.entries) {
@@ -261,6 +285,8 @@ void BuildTrueTypeSubset(PdfFontRecord& record, const UsedCodeSet* used) {
   }
   ok = ok && WriteLocaGlyf(reader, closure, numGlyphs, longLoca, out);
   if (!ok) return;
+  BlankUnusedMetrics(out, TrueTypeTag("hmtx"), TrueTypeTag("hhea"), closure.marked(), numGlyphs);
+  BlankUnusedMetrics(out, TrueTypeTag("vmtx"), TrueTypeTag("vhea"), closure.marked(), numGlyphs);
   if (longLoca != sourceLong) {
     SfntOutput::Entry* head = out.Find(kHead);
     StoreBE16(out.bytes.data() + head->offset + 50, 1);
