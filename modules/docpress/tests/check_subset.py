@@ -9,7 +9,7 @@ fontTools and FreeType, list exactly those tables, and give for each used code
 the same glyph outline (fontTools' coordinates and FreeType's unscaled
 outline) and the same advance (fontTools' hmtx and FreeType's unscaled
 advance) as the source; every glyph the subset keeps an outline of (the
-components too) keeps its horizontal metrics. Prints "ok" or the first
+components too) keeps its horizontal and vertical metrics. Prints "ok" or the first
 difference; exit 1 on one.
 """
 import sys
@@ -71,15 +71,17 @@ def main():
         if advance(src_face, gid) != advance(sub_face, gid):
             print("code %02X (%s): FreeType advances differ" % (code, name))
             return 1
-    src_hmtx, sub_hmtx = source["hmtx"], subset["hmtx"]
-    if len(sub_hmtx.metrics) != len(src_hmtx.metrics):
-        print("hmtx holds %d glyphs, source %d" % (len(sub_hmtx.metrics), len(src_hmtx.metrics)))
-        return 1
-    for gid, name in enumerate(sub_order):
-        glyph = sub_glyf[name]
-        if glyph.numberOfContours != 0 and sub_hmtx[name] != src_hmtx[order[gid]]:
-            print("glyph %s: metrics %s, source %s" % (name, sub_hmtx[name], src_hmtx[order[gid]]))
+    for tag in ("hmtx", "vmtx"):
+        if tag not in listed:
+            continue
+        src_metrics, sub_metrics = source[tag].metrics, subset[tag].metrics
+        if len(sub_metrics) != len(src_metrics):
+            print("%s holds %d glyphs, source %d" % (tag, len(sub_metrics), len(src_metrics)))
             return 1
+        for gid, name in enumerate(sub_order):
+            if sub_glyf[name].numberOfContours != 0 and sub_metrics[name] != src_metrics[order[gid]]:
+                print("glyph %s: %s %s, source %s" % (name, tag, sub_metrics[name], src_metrics[order[gid]]))
+                return 1
     print("ok")
     return 0
 

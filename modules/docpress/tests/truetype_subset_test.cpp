@@ -172,6 +172,27 @@ TEST_F(TrueTypeSubsetTest, CompositeClosure) {
                                 "OS/2,cmap,cvt ,fpgm,glyf,head,hhea,hmtx,loca,maxp,name,post,prep");
 }
 
+// A face with vertical metrics: vmtx is treated as hmtx, the used glyphs'
+// entries as the font's, the others zero.
+TEST_F(TrueTypeSubsetTest, VerticalMetricsOfUnusedGlyphsAreZero) {
+  const std::string path = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  const std::vector<uint8_t> font = ReadFontFile(path);
+  ASSERT_FALSE(font.empty());
+  const std::vector<uint8_t> subset = Subset(font, "Hello");
+  ASSERT_FALSE(subset.empty());
+  for (const char* tag : {"hmtx", "vmtx"}) {
+    const auto [at, length] = TableAt(subset, tag);
+    const uint32_t source = TableAt(font, tag).first;
+    ASSERT_EQ(length, TableAt(font, tag).second) << tag;
+    // Glyph 238 is H, 232 B (unused); both below the long metrics' count.
+    EXPECT_EQ(LoadBE32(&subset[at + 4 * 238]), LoadBE32(&font[source + 4 * 238])) << tag;
+    EXPECT_NE(LoadBE32(&font[source + 4 * 232]), 0u) << tag;
+    EXPECT_EQ(LoadBE32(&subset[at + 4 * 232]), 0u) << tag;
+  }
+  ExpectIndependentReadersAgree(path, subset, "Hello",
+                                "OS/2,cmap,cvt ,fpgm,glyf,head,hhea,hmtx,loca,maxp,name,post,prep,vhea,vmtx");
+}
+
 // Composite glyphs that refer to themselves or to each other end the walk.
 TEST_F(TrueTypeSubsetTest, CyclicCompositesDoNotRecurse) {
   const std::vector<uint8_t> font = ReadFontFile(Fixture("cycles.ttf"));
