@@ -260,6 +260,28 @@ TEST_F(CurveTextLinks, ExportersGetOneTurnedAreaPerLinkedCharacter) {
   Free(request);
 }
 
+// The exporters write the texts into markup and escape them there: curve
+// text hands its URL over as the record holds it, control characters too.
+TEST_F(CurveTextLinks, AreaTextsKeepTheRecordsControlCharacters) {
+  ASSERT_NE(curve_, -1);
+  lm::DialogWindow* palette = Open();
+  SelectCurve();
+  TypeAndAssign(palette, "http://a.example/");
+  const lm::DocBlock block = procs().FindDocBlock(lm::kUrlEngineToolCode, 1);
+  ASSERT_NE(block, 0);
+  auto* bytes = static_cast<char*>(procs().GetDocBlockData(block));
+  const std::string stored(bytes, procs().GetDocBlockSize(block));
+  const size_t at = stored.find("http://a.example/");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 8] = '\x01';
+  lm::ObjectUrlRequest request = Request();
+  ASSERT_GT(request.kindOrCount, 0);
+  EXPECT_EQ(std::string(static_cast<const char*>(request.text)),
+            "http://a\x01"
+            "example/");
+  Free(request);
+}
+
 // A purge keeps what the curve text's characters name and empties the rest.
 TEST_F(CurveTextLinks, ThePurgeKeepsTheRecordsLinkedCharactersUse) {
   ASSERT_NE(curve_, -1);
