@@ -139,6 +139,43 @@ TEST_F(TextTest, RunsAndUseCountsFollowEditsAndStyleChanges) {
   EXPECT_EQ(StyleOf(0).face, lm::kFaceItalic);
 }
 
+// Modules that keep their own style tables (curve text) apply a change to
+// each style with CopyRunFields: the flags combine as SetTextStyle combines them.
+TEST_F(TextTest, CopyRunFieldsCombinesTheFlagsAsTheMaskSays) {
+  struct Case {
+    uint32_t mask;
+    uint32_t givenFlags;
+    uint32_t wantFlags;
+    int32_t wantExtension;
+    uint8_t wantFace;
+  };
+  // Each starts from flags 0x60000, reference 3 and face 0; given are
+  // reference 9, face 4 (underline) and ink 7.
+  const Case cases[] = {
+      {0x12000000, 0x200000, 0x260000, 3, 0},  // OR in
+      {0x1200000A, 0x40000, 0x60000, 3, 4},    // OR in with the face and the ink
+      {0x14000000, ~0x40000u, 0x20000, 3, 0},  // AND with the complement of the link flag
+      {0x18000000, 0x20000, 0x40000, 3, 0},    // clear
+      {0x10000000, 0x200000, 0x200000, 3, 0},  // no combiner: replace
+      {0x81000000, 0x8, 0x60000, 9, 0},        // the reference only
+  };
+  for (const Case& c : cases) {
+    TextStyle style{};
+    style.flags = 0x60000;
+    style.extension = 3;
+    TextStyle given{};
+    given.flags = c.givenFlags;
+    given.extension = 9;
+    given.face = 4;
+    given.ink = 7;
+    procs().CopyRunFields(&style, &given, c.mask);
+    EXPECT_EQ(style.flags, c.wantFlags) << std::hex << c.mask;
+    EXPECT_EQ(style.extension, c.wantExtension) << std::hex << c.mask;
+    EXPECT_EQ(style.face, c.wantFace) << std::hex << c.mask;
+    EXPECT_EQ(style.ink, (c.mask & lm::kSelectInk) ? 7u : 0u) << std::hex << c.mask;
+  }
+}
+
 TEST_F(TextTest, SelectorModesCombineFlagsAndReplaceTheReference) {
   struct Case {
     uint32_t mode;

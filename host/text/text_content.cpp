@@ -230,18 +230,16 @@ void ApplyStyleFields(TextStyle& target, uint32_t mode, const TextStyle& given, 
     target.extension = int32_t(kPendingExtension | (uint32_t(before.extension) & ~kPendingExtension));
   }
   if (mode & kSelectFlags) {
-    if (keepMode) {
-      target.flags = (before.flags & keep.flags) | (given.flags & ~keep.flags);
-    } else if (mode & kSelectClear) {
-      target.flags &= ~given.flags;
-    } else if (mode & kSelectOr) {
-      target.flags |= given.flags;
-    } else if (mode & kSelectAnd) {
-      target.flags &= given.flags;
-    } else {
-      target.flags = given.flags;
-    }
+    target.flags = keepMode ? (before.flags & keep.flags) | (given.flags & ~keep.flags)
+                            : CombinedFlags(before.flags, given.flags, mode);
   }
+}
+
+uint32_t CombinedFlags(uint32_t flags, uint32_t given, uint32_t mode) {
+  if (mode & kSelectClear) return flags & ~given;
+  if (mode & kSelectOr) return flags | given;
+  if (mode & kSelectAnd) return flags & given;
+  return given;
 }
 
 ParagraphFormat FormatOf(const TextContent& content, int32_t index) {

@@ -191,7 +191,12 @@ int32_t SetParagraphFormat(TextRecord** handle, uint32_t mask, const ParagraphFo
 }
 
 void CopyRunFields(TextStyle* destination, const TextStyle* source, uint32_t mask) {
-  if (Fits(destination) && Fits(source)) text::CopyStyleFields(*destination, *source, mask);
+  if (!Fits(destination) || !Fits(source)) return;
+  // The flags word takes the combiner the mask names, as SetTextStyle does:
+  // owners of their own style tables apply a link or its removal so.
+  const uint32_t flags = destination->flags;
+  text::CopyStyleFields(*destination, *source, mask);
+  if (mask & kSelectFlags) destination->flags = text::CombinedFlags(flags, source->flags, mask);
 }
 
 void CopyParagraphFields(ParagraphFormat* destination, const ParagraphFormat* source, uint32_t mask) {

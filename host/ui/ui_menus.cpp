@@ -425,6 +425,11 @@ void Ui::InstallMessageHandlers(Messages& messages) {
     }
     return 1;
   });
+  // The style of the text being edited, asked of the host: without a text
+  // of its own in edit, a tool's text edited in place answers (its hook).
+  messages.SetHostHandler(TM_OBJECT_GET_TEXT_STYLE, [this](uint32_t code, void* record) {
+    return IsHookActive() ? SendHookEvent(code, record) : 0;
+  });
   messages.SetHostHandler(TM_ALIGN_REQUEST, [this](uint32_t code, void* record) {
     if (!IsHookActive()) return 0;
     SendHookEvent(code, record);

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "curve_text_links.h"
 #include "link_records.h"
 #include "linkmarks_ids.h"
 #include "sdk/gradient_records.h"
@@ -43,33 +44,30 @@ bool DataEquals(const uint8_t* record, uint32_t dataSize, const void* data) {
 
 // --- the purge pass
 
-// Set by a purge pass that met text whose uses it cannot count (curve text,
-// whose characters carry their styles in its owner's record): the pass then
-// drops nothing.
-bool gUncountedUses = false;
+void CountUse(int32_t reference) {
+  if (uint8_t* record = ExtensionRecord(reference)) {
+    ExtensionRecordHeader header = ReadRecordHeader(record);
+    if (header.useCount < UINT16_MAX) ++header.useCount;
+    WriteRecordHeader(record, header);
+  }
+}
 
 int32_t CountStyleUses(ObjectRef object, void* /*data*/) {
+  // Curve text: each linked character counts once.
+  for (const LinkedCurveChar& c : ReadCurveTextLinks(object).linked) CountUse(c.reference);
   const int32_t kind = Host().GetObjectKind(object);
-  if (kind == kObjectPlugin && uint32_t(Host().GetObjectField(object, kFieldOwner)) == kCurveTextOwner) {
-    gUncountedUses = true;
-  }
   if (kind != kObjectText) return 0;
   TextObjectInfo info{};
   if (Host().GetTextObjectInfo(object, &info) != 0 || info.runs == nullptr || info.styles == nullptr) return 0;
   for (uint16_t s = 0; s < info.runs->styleCount; ++s) {
     const TextStyle& style = info.styles[s];
     if (style.useCount == 0 || (style.flags & kRunExtensionMask) == 0 || style.extension <= 0) continue;
-    if (uint8_t* record = ExtensionRecord(style.extension)) {
-      ExtensionRecordHeader header = ReadRecordHeader(record);
-      if (header.useCount < UINT16_MAX) ++header.useCount;
-      WriteRecordHeader(record, header);
-    }
+    CountUse(style.extension);
   }
   return 0;
 }
 
 void BeginPurge() {
-  gUncountedUses = false;
   uint32_t total = 0;
   uint8_t* bytes = ExtensionTableBytes(&total);
   if (bytes == nullptr || TableHeader(bytes)->count == 0) return;
@@ -88,7 +86,7 @@ void EndPurge() {
   const DocBlock block = Host().FindDocBlock(kOwner, kExtensionStream);
   uint32_t total = 0;
   uint8_t* bytes = ExtensionTableBytes(&total);
-  if (block == 0 || bytes == nullptr || gUncountedUses) return;
+  if (block == 0 || bytes == nullptr) return;
   ExtensionTableHeader* table = TableHeader(bytes);
   uint32_t trailing = 0;
   uint32_t at = sizeof *table;

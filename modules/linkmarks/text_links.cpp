@@ -20,10 +20,6 @@ constexpr uint32_t kLinkHeaderSize = sizeof(ExtensionRecordHeader);
 constexpr uint8_t kLinkRecordMark = 60;
 // The styles whose records a link must keep: pictures, comments, link styles.
 constexpr uint32_t kKeptExtensions = kRunInlinePicture | kRunComment | kRunLinkStyle;
-constexpr uint32_t kReplaceReference = kSelectExtension | kSelectReplace;
-constexpr uint32_t kAddFlags = kSelectFlags | kSelectOr;
-constexpr uint32_t kMaskFlags = kSelectFlags | kSelectAnd;
-constexpr uint32_t kLookFields = kSelectFace | kSelectInk;
 
 HostContext& LinkContext() { return *ModuleHostGlobals->hostContext; }
 TextRecord** EditedTextHandle() {
@@ -115,6 +111,41 @@ void ChangeSelection(TextRecord** handle, uint32_t mode, const TextStyle& style,
   Host().SetTextStyle(mode, &style, redraw, handle);
 }
 
+// Makes a text object the object in edit with all its text selected, runs
+// `change` on it and brings the object up to date; the object stays in
+// edit. 0 for other objects; -108 when it cannot be edited.
+template <typename Change>
+int16_t WithWholeTextInEdit(ObjectRef object, Change change) {
+  if (Host().GetObjectKind(object) != kObjectText) return 0;
+  if (Host().SetEditObject(object) == -1) return int16_t(kResultOutOfMemory);
+  TextRecord** handle = EditedTextHandle();
+  if (handle == nullptr) return 0;
+  Host().ActivateText(handle);
+  Host().SetTextSelection(0, (*handle)->length, handle);
+  const int16_t status = change();
+  Host().UpdateTextObject();
+  return status;
+}
+
+// The change goes to the text the host reports the style of (a tool's text
+// edited in place takes it through the host); with none, to the style of
+// new text.
+void ChangeCurrentStyle(uint32_t mask, const TextStyle& style) {
+  if (SendStyleChange(-1, 0, mask, style) == 0) Host().SetDefaultTextStyle(mask, &style);
+}
+
+}  // namespace
+
+int32_t SendStyleChange(int16_t tool, ObjectRef object, uint32_t mask, const TextStyle& style) {
+  ModuleHostGlobals->pendingTextStyle = style;
+  ModuleHostGlobals->pendingStyleMask = mask;
+  ApplyTextStyleMessage message{};
+  message.object = object;
+  message.kind = kApplyPendingStyle;
+  if (tool < 0) return Host().SendHostMessage(TM_APPLY_TEXT_STYLE, &message);
+  return Host().SendToolMessage(tool, 0, TM_APPLY_TEXT_STYLE, &message);
+}
+
 // The link style's look: its face bits and an ink of its colour (released
 // by the caller).
 TextStyle LinkStyle(int32_t reference, const LinkLook& look, InkRef* ink) {
@@ -156,24 +187,6 @@ TextStyle UnlinkedStyle() {
   style.extension = 0;
   return style;
 }
-
-// Makes a text object the object in edit with all its text selected, runs
-// `change` on it and brings the object up to date; the object stays in
-// edit. 0 for other objects; -108 when it cannot be edited.
-template <typename Change>
-int16_t WithWholeTextInEdit(ObjectRef object, Change change) {
-  if (Host().GetObjectKind(object) != kObjectText) return 0;
-  if (Host().SetEditObject(object) == -1) return int16_t(kResultOutOfMemory);
-  TextRecord** handle = EditedTextHandle();
-  if (handle == nullptr) return 0;
-  Host().ActivateText(handle);
-  Host().SetTextSelection(0, (*handle)->length, handle);
-  const int16_t status = change();
-  Host().UpdateTextObject();
-  return status;
-}
-
-}  // namespace
 
 int32_t NewLinkRecord(const char* url) {
   if (url == nullptr) return 0;
@@ -219,8 +232,8 @@ int16_t LinkCurrentTextStyle(const char* url, const LinkLook& look) {
   if (reference == 0) return int16_t(kResultOutOfMemory);
   InkRef ink = 0;
   const TextStyle style = LinkStyle(reference, look, &ink);
-  Host().SetDefaultTextStyle(kReplaceReference, &style);
-  Host().SetDefaultTextStyle(kAddFlags | (look.linkStyleOn ? kLookFields : 0), &style);
+  ChangeCurrentStyle(kReplaceReference, style);
+  ChangeCurrentStyle(kAddFlags | (look.linkStyleOn ? kLookFields : 0), style);
   Host().UnrefInk(ink);
   return 0;
 }
@@ -248,8 +261,8 @@ int16_t UnassignTextObjectUrl(ObjectRef object, bool linkStyleOn) {
 
 void RemoveLinkFromCurrentStyle(bool linkStyleOn) {
   const TextStyle style = UnlinkedStyle();
-  Host().SetDefaultTextStyle(kReplaceReference | (linkStyleOn ? kLookFields : 0), &style);
-  Host().SetDefaultTextStyle(kMaskFlags, &style);
+  ChangeCurrentStyle(kReplaceReference | (linkStyleOn ? kLookFields : 0), style);
+  ChangeCurrentStyle(kMaskFlags, style);
 }
 
 std::vector<LinkedRun> LinkedRunsOf(const TextObjectInfo& info) {

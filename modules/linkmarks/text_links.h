@@ -12,11 +12,7 @@
 
 #include "sdk/procs/documents_types.h"
 #include "sdk/records.h"
-
-namespace lm {
-struct TextRecord;
-struct TextObjectInfo;
-}  // namespace lm
+#include "sdk/text_records.h"
 
 namespace lm::linkmarks {
 
@@ -26,6 +22,24 @@ struct LinkLook {
   ColorRecord colour{};
   uint8_t styleBits = 0;  // 1 bold, 2 italic, 4 underline
 };
+
+// The selectors of a link's change: the reference replaced, the link flag
+// ORed in or masked away, the look's face bits and ink.
+inline constexpr uint32_t kReplaceReference = kSelectExtension | kSelectReplace;
+inline constexpr uint32_t kAddFlags = kSelectFlags | kSelectOr;
+inline constexpr uint32_t kMaskFlags = kSelectFlags | kSelectAnd;
+inline constexpr uint32_t kLookFields = kSelectFace | kSelectInk;
+
+// The style a link is put on with: the link flag, the reference and the
+// look's face bits and an ink of its colour (released by the caller).
+TextStyle LinkStyle(int32_t reference, const LinkLook& look, InkRef* ink);
+// The style a link is taken away with: no reference, a mask without the
+// link flag, no face bits and the ink of new text.
+TextStyle UnlinkedStyle();
+
+// A style change of the fields `mask` names, as TM_APPLY_TEXT_STYLE: to the
+// host (tool -1, object 0) or to the owner tool of a plug-in object. The answer.
+int32_t SendStyleChange(int16_t tool, ObjectRef object, uint32_t mask, const TextStyle& style);
 
 // The number of the link record holding `url`, found or added; 0 when the
 // table does not take it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "curve_text_links.h"
 #include "linkmarks_ids.h"
 #include "sdk/sdk.h"
 #include "sdk/services/action_service.h"
@@ -13,7 +14,6 @@
 #include "sdk/tool_string.h"
 #include "server_aliases.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 #include "text_links.h"
 #include "url_palette.h"
 #include "url_suite.h"
@@ -38,13 +38,6 @@ constexpr uint32_t kKeyLinkStyleOn = 35915;
 bool LayerEditable() {
   PageService& pages = *Services().page;
   return pages.IsLayerEditable(pages.GetCurrentLayer()) != 0;
-}
-
-// Curve text keeps its characters' styles in its owner's record, which
-// takes no link styles: the user is told so.
-bool IsCurveText(ObjectRef object) {
-  return object != -1 && Host().GetObjectKind(object) == kObjectPlugin &&
-         uint32_t(Host().GetObjectField(object, kFieldOwner)) == kCurveTextOwner;
 }
 
 bool IsTextObject(ObjectRef object) { return object != -1 && Host().GetObjectKind(object) == kObjectText; }
@@ -77,10 +70,6 @@ int32_t UnlinkText(ObjectRef object, bool linkStyleOn) {
     RemoveLinkFromCurrentStyle(linkStyleOn);
   }
   return 0;
-}
-
-int32_t TellTextLinksNotAvailable(int32_t operation) {
-  return TellNotAvailable(ToolString().FromResource(operation).Text(), "a link on text");
 }
 
 void ShowFailure(int32_t status, int32_t operation) {
@@ -118,11 +107,12 @@ int32_t AssignUrl(ObjectRef object, const UrlAssignment& record) {
     return absolute;
   }
   if (!NormaliseLinkText(url)) return 0;
-  if (IsCurveText(object)) return TellTextLinksNotAvailable(kStrAssignUrlOperation);
   int32_t status = AssignUndo().BeginUndoGroup();
   if (status == 0) {
     if (object == -1 || IsTextObject(object)) {
       status = LinkText(object, url, record);
+    } else if (IsCurveTextObject(object)) {
+      status = LinkCurveText(object, url, LookOf(record));
     } else {
       int32_t number = 0;
       // Without an entry the object keeps the URL it had.
@@ -142,11 +132,12 @@ int32_t AssignUrl(ObjectRef object, const UrlAssignment& record) {
 
 int32_t UnassignUrl(ObjectRef object, bool linkStyleOn) {
   if (!LayerEditable()) return 0;
-  if (IsCurveText(object)) return TellTextLinksNotAvailable(kStrUnassignUrlOperation);
   int32_t status = AssignUndo().BeginUndoGroup();
   if (status == 0) {
     if (object == -1 || IsTextObject(object)) {
       status = UnlinkText(object, linkStyleOn);
+    } else if (IsCurveTextObject(object)) {
+      status = UnlinkCurveText(object, linkStyleOn);
     } else {
       // An object without a URL is left as it is; its group still closes.
       SuiteSetObjectUrlIndex(object, 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "curve_text_links.h"
 #include "linkmarks_ids.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -252,10 +253,11 @@ void RefreshField(DialogWindow* window) {
   const int16_t kind = first != -1 ? Host().GetObjectKind(first) : 0;
   const bool inEdit = ModuleHostGlobals->hostContext->editObject != -1;
   bool styleReported = false;
-  if (count == 1 && kind == kObjectText && !inEdit) {
-    // A text's links are on its runs: one URL over all of it is shown,
-    // otherwise how many there are.
-    const TextLinkSummary summary = SummariseTextObjectLinks(first);
+  const bool curveText = count == 1 && IsCurveTextObject(first);
+  if (count == 1 && (kind == kObjectText || curveText) && !inEdit) {
+    // A text's links are on its runs (on its characters for curve text):
+    // one URL over all of it is shown, otherwise how many there are.
+    const TextLinkSummary summary = curveText ? SummariseCurveTextLinks(first) : SummariseTextObjectLinks(first);
     if (summary.count == 1 && summary.wholeTextLinked && !summary.text.empty()) {
       text = summary.text;
       shown = true;

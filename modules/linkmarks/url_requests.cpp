@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "curve_text_links.h"
 #include "linkmarks_ids.h"
 #include "sdk/messages.h"
 #include "sdk/path_records.h"
@@ -143,9 +144,9 @@ void Append(std::vector<std::byte>& bytes, const T& value) {
 // A text object's links: one polygon area for each line piece of each
 // linked run, the URL of each area (NUL-terminated, one after another) and
 // the link reference of each, by which the exporters find a run's URL.
-int16_t AnswerTextObject(ObjectUrlRequest& request) {
+int16_t AnswerTextLinks(ObjectUrlRequest& request, const std::vector<TextLinkArea>& linkAreas) {
   std::vector<std::byte> areas, texts, references;
-  for (const TextLinkArea& area : BuildTextLinkAreas(request.object)) {
+  for (const TextLinkArea& area : linkAreas) {
     Append(areas, PointBlockHeader{0, 5});
     Append(areas, area.points);
     char canonical[kMaxLinkText] = {};
@@ -172,16 +173,17 @@ void AnswerObjectUrl(ObjectUrlRequest& request) {
   request.runData = nullptr;
   const int32_t kind = Host().GetObjectKind(request.object);
   int16_t e = 0;
-  // Curve text takes no links on its characters: it answers without links.
-  const bool curveText =
-      kind == kObjectPlugin && uint32_t(Host().GetObjectField(request.object, kFieldOwner)) == kCurveTextOwner;
+  // Text and curve text carry their links on their characters.
+  const bool curveText = IsCurveTextObject(request.object);
   if (kind == kObjectText) {
-    e = AnswerTextObject(request);
-  } else if (!curveText) {
+    e = AnswerTextLinks(request, BuildTextLinkAreas(request.object));
+  } else if (curveText) {
+    e = AnswerTextLinks(request, BuildCurveTextLinkAreas(request.object));
+  } else {
     e = AnswerDrawingObject(request);
   }
-  // A text object's texts were each made canonical above.
-  if (e == 0 && kind != kObjectText && request.kindOrCount != 0 && request.text != nullptr) {
+  // The texts of text links were each made canonical above.
+  if (e == 0 && kind != kObjectText && !curveText && request.kindOrCount != 0 && request.text != nullptr) {
     char canonical[kMaxLinkText] = {};
     CanonicalSoundKeyword(static_cast<const char*>(request.text), canonical);
     const uint32_t length = uint32_t(std::strlen(canonical)) + 1;

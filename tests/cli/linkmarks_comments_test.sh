@@ -11,25 +11,8 @@ use_all_modules
 python=/usr/bin/python3
 objects=/pages/0/layers/0/objects
 
-# comments DOC: each object's comments as the document keeps them (a 48-byte
-# list header, then per comment a 52-byte header with the two text lengths,
-# the reviewer text and the comment).
-comments() {
-  "$python" -c 'import base64, json, struct, sys
-objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
-for n, o in enumerate(objects):
-    for block in o.get("tagged", []):
-        if block["tag"] != "TEXT" or block["kind"] != 5: continue
-        data = base64.b64decode(block["data"])
-        count, at = struct.unpack_from("<I", data, 0)[0], 48
-        for _ in range(count):
-            reviewer, comment, size = struct.unpack_from("<III", data, at)
-            at += 52
-            texts = data[at:at + reviewer + comment].split(b"\0")
-            print(n, texts[0].decode(), "|", texts[1].decode())
-            at += reviewer + comment + size
-print("end")' "$1"
-}
+# comments DOC: each object's comments as the document keeps them.
+comments() { "$python" "$here/object_comments.py" "$1"; }
 
 # new_comment OBJECT TEXT: the steps giving the object a comment.
 new_comment() {

@@ -10,6 +10,7 @@
 #include "sdk/path_records.h"
 #include "sdk/services/group_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/suites/curve_flow.h"
 
 namespace lm::exportkit {
 namespace {
@@ -67,6 +68,13 @@ void FreeUnusedTexts(std::vector<lm::MemBlock>& made, BlockArray& kept) {
   for (lm::MemBlock text : made)
     if (text != nullptr && !Contains(kept, text)) FreeBlock(text);
   made.clear();
+}
+
+// Text and curve text carry their links on their characters: their areas
+// are the URL engine's, one for each linked line piece or character.
+bool LinksOnCharacters(ObjectRef object, int32_t kind) {
+  return kind == kObjectText ||
+         (kind == kObjectPlugin && uint32_t(Host().GetObjectField(object, kFieldOwner)) == kCurveTextOwner);
 }
 
 }  // namespace
@@ -222,8 +230,11 @@ int32_t AddObjectUrlAreas(ObjectRef object, BlockArray& paths, BlockArray& texts
 void AddObjectAnchors(ObjectRef object, BlockArray& paths, BlockArray& texts, int32_t includeUnlinked,
                       lm::MemBlock text, const FixedRect* pageRect, AnchorTextPredicate predicate) {
   const int32_t kind = Host().GetObjectKind(object);
-  if (kind == kObjectText) {
-    if (predicate == nullptr || predicate(object, pageRect) != 0) AddObjectUrlAreas(object, paths, texts);
+  if (LinksOnCharacters(object, kind)) {
+    // The predicate tells which texts are drawn (the others are written as
+    // markup, with their links in their runs); curve text is always drawn.
+    if (kind != kObjectText || predicate == nullptr || predicate(object, pageRect) != 0)
+      AddObjectUrlAreas(object, paths, texts);
     return;
   }
   if (text == nullptr) {

@@ -378,16 +378,31 @@ TEST_F(ExtensionTable, PurgeEmptiesUnusedRecordsAndDropsThoseAtTheEnd) {
   EXPECT_EQ(table[56 + 30], 1) << "record 1's use count";
 }
 
-TEST_F(ExtensionTable, PurgeDropsNothingBesideCurveTextItCannotCount) {
-  const Bytes stored = TableOf({"http://one/", "http://two/"});
-  Store(stored);
-  const lm::ObjectRef curve = procs().NewObject();
-  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectPlugin, curve), 0);
-  procs().SetObjectField(curve, int32_t(lm::kCurveTextOwner), lm::kFieldOwner);
-  const lm::ObjectPosition top{0, 0, 0};
-  ASSERT_EQ(pages().PlaceObjectAt(&top, curve), 0);
+// A curve-text record is read within its size: one whose counts run past
+// it names nothing, and the records nobody names go.
+TEST_F(ExtensionTable, PurgeReadsCurveTextRecordsWithinTheirSize) {
+  Store(TableOf({"http://one/", "http://two/"}));
+  for (const int16_t characters : {int16_t(0), int16_t(1000)}) {
+    const lm::ObjectRef curve = procs().NewObject();
+    ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectPlugin, curve), 0);
+    procs().SetObjectField(curve, int32_t(lm::kCurveTextOwner), lm::kFieldOwner);
+    // One style naming record 2 with the link flag; the character count as given.
+    std::vector<uint8_t> record(176 + 72 + 60, 0);
+    const int16_t one = 1;
+    std::memcpy(record.data() + 96, &characters, 2);
+    std::memcpy(record.data() + 106, &one, 2);
+    const uint32_t flags = lm::kRunLink;
+    const int32_t reference = 2;
+    std::memcpy(record.data() + 176 + 8 + 36, &flags, 4);
+    std::memcpy(record.data() + 176 + 8 + 40, &reference, 4);
+    ASSERT_EQ(procs().SetObjectData(curve, record.data(), uint32_t(record.size())), 0);
+    const lm::ObjectPosition top{0, 0, 0};
+    ASSERT_EQ(pages().PlaceObjectAt(&top, curve), 0);
+  }
   Purge();
-  EXPECT_EQ(Stored(), stored);
+  const Bytes table = Stored();
+  EXPECT_EQ(ExtTableGet32(table.data(), 0), 0u);
+  EXPECT_EQ(table.size(), 56u);
 }
 
 TEST_F(ExtensionTable, AStoredPictureIsSharedUntilAPurgeCountedItsUse) {

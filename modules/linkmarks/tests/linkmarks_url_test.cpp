@@ -13,6 +13,7 @@
 #include "host/ui.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "object_url_request.h"
 #include "sdk/filter_records.h"
 #include "sdk/host_globals.h"
 #include "sdk/messages.h"
@@ -105,19 +106,9 @@ class UrlEngine : public testing::Test {
   }
 
   lm::ObjectUrlRequest Request(lm::ObjectRef object, int32_t mode) {
-    lm::ObjectUrlRequest request{};
-    request.object = object;
-    request.areaMode = mode;
-    EXPECT_EQ(
-        procs().SendToolMessage(procs().FindToolByCode(lm::kUrlEngineToolCode), 0, lm::TM_GET_OBJECT_URL, &request), 1);
-    return request;
+    return lm::testing::AskObjectUrl(procs(), object, mode);
   }
-
-  void Free(lm::ObjectUrlRequest& request) {
-    for (lm::MemBlock block : {request.text, request.areas, request.runData}) {
-      if (block != nullptr) procs().FreeMemBlock(block);
-    }
-  }
+  void Free(lm::ObjectUrlRequest& request) { lm::testing::FreeObjectUrl(procs(), request); }
 
   ModuleHost host_;
   int16_t tool_ = -1;

@@ -336,6 +336,9 @@ void Erase(TextContent& content, int32_t from, int32_t to);
 void ApplyStyle(TextContent& content, int32_t from, int32_t to, uint32_t mode, const TextStyle& given,
                 const StyleKeep& keep = {});
 void ApplyStyleFields(TextStyle& target, uint32_t mode, const TextStyle& given, const StyleKeep& keep = {});
+// The flags word a change of `mode` leaves: cleared, ORed or ANDed with the
+// given flags when the mode names that combiner, else replaced by them.
+uint32_t CombinedFlags(uint32_t flags, uint32_t given, uint32_t mode);
 // Applies the fields to every paragraph [from, to] touches.
 void ApplyParagraph(TextContent& content, int32_t from, int32_t to, uint32_t mask, const ParagraphFormat& given);
 // The format of paragraph index `index` (from 1; 0 and unknown: the default).

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Palettes left open come back when lumaro starts: a preferences file
+# written here on its own (the host's settings form: "LMPF", format 2, three
+# block stores of {code, id, size, bytes}) holds the Comments palette's
+# 48-byte window state as open. A play with that settings folder shows the
+# palette at once, and its first steps answer the palette no menu step
+# opened: New gives the selected object its comment.
+# The same state saved as closed brings nothing back.
+# usage: play_restores_palettes_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+use_all_modules
+python=/usr/bin/python3
+
+# preferences DIR OPEN: the settings folder with the palette's state.
+preferences() {
+  "$python" - "$1" "$2" <<'PY'
+import os, struct, sys
+folder, shown = sys.argv[1], int(sys.argv[2])
+os.makedirs(folder, exist_ok=True)
+code = int.from_bytes(b"pceg", "big")
+# version 1, two reserved words, left, top, open, activate, width, height, reserved, user word, four extra words
+state = struct.pack("<HHiiiiBBhhHi4i", 1, 0, 0, 0, 40, 60, shown, 1, 300, 200, 0, 0, 0, 0, 0, 0)
+assert len(state) == 48
+def store(blocks):
+    return struct.pack("<I", len(blocks)) + b"".join(struct.pack("<IiI", c, i, len(b)) + b for c, i, b in blocks)
+with open(os.path.join(folder, "preferences.lmp"), "wb") as f:
+    f.write(b"LMPF" + struct.pack("<HH", 2, 0) + store([]) + store([(code, 1070, state)]) + store([]))
+PY
+}
+
+# comments DOC: each object's comments as the document keeps them.
+comments() { "$python" "$here/object_comments.py" "$1"; }
+
+printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"dialog": [203]}, {"dialog": [301, "kept open"]}, {"dialog": [1]}]' \
+  >"$work/new.json"
+
+preferences "$work/open" 1
+check open-play 0 '^$' -- env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
+  "$lumaro" --modules "$modules" --settings "$work/open" --snapshot "$work/shots" play "$sample" "$work/new.json" \
+  "$work/out.json"
+check comment-kept 0 '^0 Ann Lee\[AL\] \| kept open$
+^end$' -- comments "$work/out.json"
+# The first window shown is the palette, titled as it is.
+check palette-first 0 '^1297 Comments$' -- "$python" -c 'import glob, json, sys
+shown = json.load(open(sorted(glob.glob(sys.argv[1] + "/*.json"))[0]))
+print(shown["dialog"], shown["title"])' "$work/shots"
+
+preferences "$work/closed" 0
+check closed-play 1 'no dialog' -- "$lumaro" --modules "$modules" --settings "$work/closed" play "$sample" \
+  "$work/new.json" "$work/closed.json"
+finish
