@@ -9,6 +9,7 @@
 
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/paint_records.h"
 #include "platform/metafile.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -58,7 +59,8 @@ class PortSink : public platform::MetafileSink {
         return RGBColor16{uint16_t((c & 0xFF) * 257), uint16_t(((c >> 8) & 0xFF) * 257),
                           uint16_t(((c >> 16) & 0xFF) * 257)};
       };
-      PatternInk pattern{{}, rgb(shape.fillColor), rgb(shape.patternBack), 8, 8, 8, 1, 1, 0};
+      const int16_t flags = shape.patternClear ? kPatternClearZeros : 0;
+      PatternInk pattern{{}, rgb(shape.fillColor), rgb(shape.patternBack), 8, 8, 8, 1, 1, flags};
       std::copy(std::begin(shape.pattern), std::end(shape.pattern), pattern.rows);
       p_.SetPortFill(kInkPattern, &pattern, "");
     } else if (shape.fill) {
