@@ -168,6 +168,24 @@ check "metamirror-opens" 0 '^$' -- run convert "$work/metamirror.LMS" "$work/met
 check "metamirror-renders" 0 '' -- run render "$work/metamirror.json" "$work/metamirror.png"
 check "metamirror-drawn" 0 '^green red white blue$' -- quarters "$work/metamirror.png"
 
+# A bitmap of greys only opens as a grey paint object: one channel holding
+# the fixture's four levels (json, zlib), drawn in those greys (numpy).
+/usr/bin/python3 "$make_v3" "$work/metagrey.LMS" --metagrey
+check "metagrey-opens" 0 '^$' -- run convert "$work/metagrey.LMS" "$work/metagrey.json"
+check "metagrey-paint" 0 '^grey 1 \[0, 85, 170, 255\]$' -- /usr/bin/python3 -c "import base64, json, sys, zlib
+doc = json.load(open(sys.argv[1]))
+layer = [l for l in doc['pages'][0]['layers'] if l['name'] == 'Metafile images'][0]
+image = layer['objects'][0]['content']['image']
+channels = image['channels']
+print({1: 'grey', 3: 'rgb'}.get(image['mode'], image['mode']), len(channels),
+      list(zlib.decompress(base64.b64decode(channels[0]['pixels']))))" "$work/metagrey.json"
+check "metagrey-renders" 0 '' -- run render "$work/metagrey.json" "$work/metagrey.png"
+check "metagrey-drawn" 0 '^0 85 170 255$' -- /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
+levels = [a[y, x] for y, x in ((625, 325), (625, 375), (675, 325), (675, 375))]
+print(*(int(p[0]) if p.max() - p.min() <= 1 else 'colour' for p in levels))" "$work/metagrey.png"
+
 # Metafile brushes: the cross-hatched rectangle and the pattern-brush one
 # open filled with 8 x 8 pattern inks of their bits and colours over white
 # (json and struct), and render as lines every 8 points across and down, and

@@ -4,7 +4,7 @@
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
                    [--foreign] [--curvetext] [--connectors N] [--dimensions] [--marks] [--metatext]
-                   [--metadash] [--metaimage] [--metamirror] [--metabrush] [--metadevice] [--story]
+                   [--metadash] [--metaimage] [--metamirror] [--metagrey] [--metabrush] [--metadevice] [--story]
                    [--bad KIND]
        make_v3.py --draw OUT.png [--links] [--full]
 
@@ -65,7 +65,8 @@ triangle arrowhead at both ends in Windows files) and a line of a dimension styl
 --metadash adds layer "Metafile pens" with a metafile (kind 19) of two black lines 4 units wide across its
 100 x 100 window: a dashed one 30 units down and a solid one 70 units down. --metaimage adds layer
 "Metafile images" with a metafile (kind 19) of a 2 x 2 bitmap (red, green above blue, white) stretched over
-its whole window; --metamirror draws the same bitmap mirrored (a negative width from the window's right edge).
+its whole window; --metamirror draws the same bitmap mirrored (a negative width from the window's right edge);
+--metagrey draws instead a bitmap of four greys (0, 85 above 170, 255).
 --metabrush adds layer "Metafile brushes" with a metafile (kind 19) of two rectangles side by side over its
 100 x 100 window: the left filled with a blue cross-hatched brush, the right with a pattern brush of 8 x 8 bits,
 red squares of 4 on white in a checkerboard. --metadevice gives that layer instead a metafile of a red rectangle
@@ -720,8 +721,10 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         metaimage_layer.append(len(records))
         # Mirrored: drawn from the window's right edge with a negative width.
         x, width = (100, -100) if metaimage == 'mirror' else (0, 100)
-        records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile(
-            [], images=[(x, 0, width, 100, [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)]])]))))
+        pixels = [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)]]
+        if metaimage == 'grey':
+            pixels = [[(v, v, v) for v in row] for row in ((0, 85), (170, 255))]
+        records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile([], images=[(x, 0, width, 100, pixels)]))))
     metabrush_layer = []
     if metabrush:
         # A metafile of two rectangles: the left filled with a blue cross
@@ -1150,7 +1153,8 @@ def main(argv):
                       'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
                       '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0,
                       '--dimensions' in argv, '--marks' in argv, '--metatext' in argv,
-                      '--metadash' in argv, 'mirror' if '--metamirror' in argv else '--metaimage' in argv,
+                      '--metadash' in argv,
+                      'mirror' if '--metamirror' in argv else 'grey' if '--metagrey' in argv else '--metaimage' in argv,
                       '--story' in argv, 'device' if '--metadevice' in argv else '--metabrush' in argv))
 
 
