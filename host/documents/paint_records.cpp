@@ -51,6 +51,7 @@ ResolvedPattern ResolvePattern(const PatternInk& pattern) {
   out.back = pattern.back;
   out.cellH = pattern.scaleH;
   out.cellV = pattern.scaleV;
+  out.clearZeros = (pattern.reserved & kPatternClearZeros) != 0;
   int mode = pattern.mode;
   if (mode >= 12 && mode <= 15) {
     for (uint8_t& row : out.rows) row = uint8_t(~row);

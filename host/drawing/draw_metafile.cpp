@@ -9,6 +9,7 @@
 
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/paint_records.h"
 #include "platform/metafile.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -58,7 +59,8 @@ class PortSink : public platform::MetafileSink {
         return RGBColor16{uint16_t((c & 0xFF) * 257), uint16_t(((c >> 8) & 0xFF) * 257),
                           uint16_t(((c >> 16) & 0xFF) * 257)};
       };
-      PatternInk pattern{{}, rgb(shape.fillColor), rgb(shape.patternBack), 8, 8, 8, 1, 1, 0};
+      const int16_t flags = shape.patternClear ? kPatternClearZeros : 0;
+      PatternInk pattern{{}, rgb(shape.fillColor), rgb(shape.patternBack), 8, 8, 8, 1, 1, flags};
       std::copy(std::begin(shape.pattern), std::end(shape.pattern), pattern.rows);
       p_.SetPortFill(kInkPattern, &pattern, "");
     } else if (shape.fill) {
@@ -116,20 +118,24 @@ class PortSink : public platform::MetafileSink {
   // pixels onto the image's box, so they keep their own count.
   void Image(const platform::MetaImage& image) override {
     if (image.columns <= 0 || image.rows <= 0) return;
-    std::vector<uint8_t> rgb(size_t(image.columns) * size_t(image.rows) * 3);
-    for (size_t i = 0; i < image.pixels.size() && i * 3 + 2 < rgb.size(); ++i) {
-      rgb[i * 3] = uint8_t(image.pixels[i] >> 16);
-      rgb[i * 3 + 1] = uint8_t(image.pixels[i] >> 8);
-      rgb[i * 3 + 2] = uint8_t(image.pixels[i]);
+    // A picture of greys only goes on as a grey image (a paint object made
+    // of it keeps one channel).
+    const bool grey = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) {
+      return (p >> 16 & 0xFF) == (p & 0xFF) && (p >> 8 & 0xFF) == (p & 0xFF);
+    });
+    const size_t step = grey ? 1 : 3;
+    std::vector<uint8_t> bytes(size_t(image.columns) * size_t(image.rows) * step);
+    for (size_t i = 0; i < image.pixels.size() && i * step + step - 1 < bytes.size(); ++i) {
+      for (size_t k = 0; k < step; ++k) bytes[i * step + k] = uint8_t(image.pixels[i] >> (16 - 8 * (grey ? 2 : k)));
     }
     PixelMapRecord map{};
     map.bottom = image.rows;
     map.right = image.columns;
-    map.mode = kModeRGB;
-    map.rowBytes = image.columns * 3;
-    map.pixelStep = 3;
+    map.mode = grey ? kModeGray : kModeRGB;
+    map.rowBytes = image.columns * int32_t(step);
+    map.pixelStep = int32_t(step);
     map.planeStep = 1;
-    map.baseAddr = rgb.data();
+    map.baseAddr = bytes.data();
     // The pixels' corners where the picture puts them, turned or mirrored.
     const platform::MetaPoint* c = image.corners;
     Matrix place = kIdentityMatrix;

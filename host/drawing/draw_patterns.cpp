@@ -1,5 +1,6 @@
 // Painting with 8 x 8 patterns: after the transfer mode has acted, each bit
-// is an opaque cell of the foreground (1) or background (0) colour, and the
+// is an opaque cell of the foreground (1) or background (0) colour (or, for
+// a pattern whose 0 bits are cleared, no paint at all), and the
 // tile repeats over the page from its origin (or from where the object's
 // placement puts it).
 #include "draw_patterns.h"
@@ -12,15 +13,17 @@ namespace lm::host {
 
 cairo_pattern_t* MakePatternSource(const PatternInk& pattern, const DoublePoint& origin) {
   const ResolvedPattern resolved = ResolvePattern(pattern);
-  cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+  cairo_surface_t* tile =
+      cairo_image_surface_create(resolved.clearZeros ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, 8, 8);
   if (cairo_surface_status(tile) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(tile);
     return nullptr;
   }
+  // Opaque cells (alpha ignored by the RGB tile); a cleared 0 bit is transparent black.
   auto pixel = [](const RGBColor16& c) {
-    return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+    return 0xFF000000u | uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
   };
-  const uint32_t fore = pixel(resolved.fore), back = pixel(resolved.back);
+  const uint32_t fore = pixel(resolved.fore), back = resolved.clearZeros ? 0 : pixel(resolved.back);
   cairo_surface_flush(tile);
   uint8_t* data = cairo_image_surface_get_data(tile);
   const int stride = cairo_image_surface_get_stride(tile);

@@ -11,6 +11,7 @@
 #include "host/draw_recording.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host_testing/metafile_bytes.h"
 #include "host_testing/test_files.h"
 #include "host_testing/test_pictures.h"
 #include "platform/metafile.h"
@@ -136,6 +137,54 @@ TEST(DrawMetafile, ACaptureRecordsEveryFigure) {
   EXPECT_EQ(shapes, 4);
   host.procs().FreeMemBlock(picture);
   DeleteEnhMetaFile(metafile);
+}
+
+TEST(DrawMetafile, AHatchOverATransparentBackgroundLeavesItsGapsUnpainted) {
+  // A red square, then a blue cross hatch over it with a green background
+  // colour: opaque, its gaps are green; transparent, the red shows through.
+  constexpr uint16_t kRed[2] = {0x00FF, 0}, kBlue[2] = {0, 0x00FF}, kGreen[2] = {0xFF00, 0};
+  constexpr uint16_t kSolid = 0, kHatched = 2, kCrossHatch = 4;
+  for (const uint16_t mode : {uint16_t(OPAQUE), uint16_t(TRANSPARENT)}) {
+    const std::vector<uint8_t> bytes = lm::testing::WmfBytes()
+                                           .Add(0x020B, {0, 0})      // window origin
+                                           .Add(0x020C, {100, 100})  // window extent
+                                           .Add(0x0103, {MM_ANISOTROPIC})
+                                           .Add(0x02FC, {kSolid, kRed[0], kRed[1], 0})
+                                           .Add(0x02FC, {kHatched, kBlue[0], kBlue[1], kCrossHatch})
+                                           .Add(0x0201, {kGreen[0], kGreen[1]})
+                                           .Add(0x0102, {mode})
+                                           .Add(0x012D, {0})
+                                           .Add(0x041B, {100, 100, 0, 0})
+                                           .Add(0x012D, {1})
+                                           .Add(0x041B, {90, 90, 10, 10})
+                                           .Bytes(2);
+    // 100 points square: 3528 hundredths of a millimetre.
+    const METAFILEPICT picture{MM_ANISOTROPIC, 3528, 3528, nullptr};
+    HENHMETAFILE metafile = SetWinMetaFileBits(UINT(bytes.size()), bytes.data(), nullptr, &picture);
+    ASSERT_NE(metafile, nullptr);
+    lm::host::Host host;
+    lm::host::RasterTarget raster({0, 0, lm::DoubleToFixed(100), lm::DoubleToFixed(100)}, 72);
+    host.drawing().SetRaster(&raster);
+    EXPECT_EQ(host.procs().DrawEnhancedMetafile(metafile, nullptr, 0), 0);
+    host.drawing().SetRaster(nullptr);
+    DeleteEnhMetaFile(metafile);
+    // Inside the hatched square: its lines blue, a point in eight each way;
+    // the cells between them green or red.
+    int blue = 0, green = 0, red = 0, other = 0;
+    for (int y = 20; y < 80; ++y)
+      for (int x = 20; x < 80; ++x) {
+        const lm::host::RgbPixel p = raster.Rgb(x, y);
+        ++(p.b > 200 && p.r < 50 && p.g < 50 ? blue
+           : p.g > 200 && p.r < 50           ? green
+           : p.r > 200 && p.g < 50           ? red
+                                             : other);
+      }
+    const int cells = 60 * 60;
+    EXPECT_NEAR(double(blue) / cells, 15.0 / 64, 0.03) << mode;
+    EXPECT_EQ(other, 0) << mode;
+    EXPECT_EQ(mode == OPAQUE ? red : green, 0) << mode;
+    EXPECT_NEAR(double(mode == OPAQUE ? green : red) / cells, 49.0 / 64, 0.03) << mode;
+  }
 }
 
 }  // namespace

@@ -134,8 +134,8 @@ class EmfPlayer {
       case kComment:
       case kSetRop2:
       case kSetStretchBltMode:
-      case kSetMiterLimit:
-      case kSetBkMode: return kPlayed;
+      case kSetMiterLimit: return kPlayed;
+      case kSetBkMode: s.backgroundMode = r.U32() == TRANSPARENT ? TRANSPARENT : OPAQUE; return kPlayed;
       case kSetMapMode:
         s.mapMode = r.I32();
         UpdateMapping();
@@ -202,9 +202,7 @@ class EmfPlayer {
         const uint32_t style = r.U32();
         const COLORREF color = ReadColor(r);
         if (style == BS_HATCHED) {
-          MetaObject brush = HatchBrush(color, r.U32());
-          brush.patternBack = s.background;
-          p_.Create(index, brush);
+          p_.Create(index, HatchBrush(color, r.U32()));
           return kPlayed;
         }
         p_.Create(index, {MetaObject::Kind::kBrush, style != BS_NULL, 0, color, {}});

@@ -50,12 +50,23 @@ struct MetaObject {
   bool patterned = false;
   uint8_t pattern[8]{};
   COLORREF patternBack = 0xFFFFFF;
+  // Where a pattern's colours come from when it paints: its own; a hatch's
+  // gaps take the background colour of the moment (none over a transparent
+  // background); a monochrome bitmap's set bits the text colour and its
+  // others the background colour of the moment.
+  enum class Colors : uint8_t { kOwn, kHatch, kMonochrome } colors = Colors::kOwn;
 };
 
 // A brush of a hatch style (HS_HORIZONTAL, HS_VERTICAL, HS_FDIAGONAL,
-// HS_BDIAGONAL, HS_CROSS, HS_DIAGCROSS) in `color` (its gaps white until the
-// caller gives the background); a style past them is a solid brush.
+// HS_BDIAGONAL, HS_CROSS, HS_DIAGCROSS) in `color`, its gaps in the
+// background of the moment; a style past them is a solid brush.
 MetaObject HatchBrush(COLORREF color, uint32_t hatch);
+// A brush of a device-dependent bitmap (`bits` rows of `rowBytes`, top row
+// first). One bit a pixel: a monochrome pattern whose 0 pixels take the
+// text colour and whose 1 pixels the background colour; 24 and 32 bits a
+// pixel: as PatternBrush. Other depths hold no colours of their own: a
+// solid black brush.
+MetaObject DeviceBitmapBrush(int width, int height, int rowBytes, int bitsPixel, std::span<const uint8_t> bits);
 // A brush of a bitmap's pixels (0x00RRGGBB, top row first): its top-left
 // 8 x 8 pixels as a pattern when they hold at most two colours (the darker
 // the set bits), else a solid brush of their mean colour.
@@ -74,6 +85,7 @@ struct MetaDCState {
   MetaObject font{MetaObject::Kind::kFont, true, 0, 0, {}};
   COLORREF text = 0;
   COLORREF background = 0x00FFFFFF;
+  int backgroundMode = OPAQUE;
   int fillMode = ALTERNATE;
   UINT align = TA_LEFT | TA_TOP;
   MetaPoint position{};

@@ -73,6 +73,7 @@ MetaObject HatchBrush(COLORREF color, uint32_t hatch) {
   MetaObject brush{MetaObject::Kind::kBrush, true, 0, color, {}};
   if (hatch > 5) return brush;
   brush.patterned = true;
+  brush.colors = MetaObject::Colors::kHatch;
   for (int row = 0; row < 8; ++row) {
     const uint8_t across = row == 3 ? 0xFF : 0, down = 0x08;
     const uint8_t falling = uint8_t(0x80 >> row), rising = uint8_t(0x01 << row);
@@ -113,6 +114,35 @@ MetaObject PatternBrush(const std::vector<uint32_t>& pixels, int width, int heig
   return brush;
 }
 
+MetaObject DeviceBitmapBrush(int width, int height, int rowBytes, int bitsPixel, std::span<const uint8_t> bits) {
+  MetaObject brush{MetaObject::Kind::kBrush, true, 0, 0, {}};
+  const int pixelBytes = bitsPixel / 8;
+  const bool known = bitsPixel == 1 || bitsPixel == 24 || bitsPixel == 32;
+  if (!known || width <= 0 || height <= 0 || rowBytes <= 0 || int64_t(rowBytes) * 8 < int64_t(width) * bitsPixel ||
+      uint64_t(rowBytes) * uint64_t(height) > bits.size())
+    return brush;
+  const int w = std::min(width, 8), h = std::min(height, 8);
+  if (bitsPixel == 1) {
+    brush.patterned = true;
+    brush.colors = MetaObject::Colors::kMonochrome;
+    // The set bits of the pattern are the bitmap's 0 pixels, repeated to 8 x 8.
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const uint8_t byte = bits[size_t(y % h) * size_t(rowBytes) + size_t(x % w) / 8];
+        if (!((byte >> (7 - x % w % 8)) & 1)) brush.pattern[y] |= uint8_t(0x80 >> x);
+      }
+    return brush;
+  }
+  // Blue, green, red (and a fourth byte) a pixel.
+  std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = bits.data() + size_t(y) * size_t(rowBytes) + size_t(x) * size_t(pixelBytes);
+      pixels[size_t(y) * size_t(w) + size_t(x)] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+  return PatternBrush(pixels, w, h);
+}
+
 MetaShape MetaPlayer::NewShape(MetaShapeKind kind, bool fill, bool stroke) const {
   MetaShape shape;
   shape.kind = kind;
@@ -123,6 +153,17 @@ MetaShape MetaPlayer::NewShape(MetaShapeKind kind, bool fill, bool stroke) const
   shape.patterned = state_.brush.patterned;
   std::copy(std::begin(state_.brush.pattern), std::end(state_.brush.pattern), shape.pattern);
   shape.patternBack = state_.brush.patternBack;
+  switch (state_.brush.colors) {
+    case MetaObject::Colors::kOwn: break;
+    case MetaObject::Colors::kHatch:
+      shape.patternBack = state_.background;
+      shape.patternClear = state_.backgroundMode == TRANSPARENT;
+      break;
+    case MetaObject::Colors::kMonochrome:
+      shape.fillColor = state_.text;
+      shape.patternBack = state_.background;
+      break;
+  }
   shape.penColor = state_.pen.color;
   shape.penWidth = LengthToTarget(state_.pen.width);
   shape.penStyle = state_.pen.style;

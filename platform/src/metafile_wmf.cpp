@@ -147,7 +147,7 @@ class WmfPlayer {
     MetaDCState& s = p_.state();
     using K = MetaObject::Kind;
     switch (function) {
-      case kSetBkMode:
+      case kSetBkMode: s.backgroundMode = r.I16() == TRANSPARENT ? TRANSPARENT : OPAQUE; return kPlayed;
       case kSetRop2:
       case kSetStretchBltMode:
       case kEscape:
@@ -184,12 +184,7 @@ class WmfPlayer {
       case kCreateBrush: {
         const uint16_t style = r.U16();
         const COLORREF color = r.U32() & 0xFFFFFF;
-        if (style == BS_HATCHED) {
-          // The hatch's gaps show the background colour of the moment.
-          MetaObject brush = HatchBrush(color, r.U16());
-          brush.patternBack = s.background;
-          return Created(p_.CreateInFreeSlot(brush));
-        }
+        if (style == BS_HATCHED) return Created(p_.CreateInFreeSlot(HatchBrush(color, r.U16())));
         return Created(p_.CreateInFreeSlot({K::kBrush, style != BS_NULL, 0, color, {}}));
       }
       case kDibCreatePatternBrush: {
@@ -220,12 +215,21 @@ class WmfPlayer {
         r.Bytes(font.font.lfFaceName, faceBytes);
         return Created(p_.CreateInFreeSlot(font));
       }
+      case kCreatePatternBrush: {
+        // The bitmap's type, width, height, bytes a row, planes and bits a
+        // pixel, 22 bytes the player has no use for, then the rows.
+        r.Skip(2);
+        const int width = r.I16(), height = r.I16(), rowBytes = r.I16();
+        const int planes = r.U8(), bitsPixel = r.U8();
+        r.Skip(22);
+        const std::span<const uint8_t> bits = params.subspan(r.position());
+        return Created(p_.CreateInFreeSlot(DeviceBitmapBrush(width, height, rowBytes, planes * bitsPixel, bits)));
+      }
       case kCreatePalette:
-      case kCreatePatternBrush:
       case kCreateRegion:
         // They hold a slot of the table; selecting one leaves the pen and
-        // the brush as they are (device-dependent pattern brushes paint as black).
-        return Created(p_.CreateInFreeSlot({function == kCreatePatternBrush ? K::kBrush : K::kFont, true, 0, 0, {}}));
+        // the brush as they are.
+        return Created(p_.CreateInFreeSlot({K::kFont, true, 0, 0, {}}));
       case kSelectObject: return p_.Select(r.U16()) ? kPlayed : kBad;
       case kDeleteObject: return p_.Delete(r.U16()) ? kPlayed : kBad;
       case kMoveTo: p_.MoveTo(ReadYX(r)); return kPlayed;

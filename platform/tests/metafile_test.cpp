@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host_testing/metafile_bytes.h"
 #include "host_testing/test_pictures.h"
 #include "platform/metafile.h"
 #include "platform/system.h"
@@ -455,6 +456,115 @@ TEST(Metafile, NoFlippedByteReadsOutsideTheBuffer) {
     }
   }
   EXPECT_GT(opened, 0);
+}
+
+// Brushes that fill with a pattern take their colours when they paint: a
+// hatch's gaps the background colour of the moment, or nothing over a
+// transparent background; a device-dependent monochrome bitmap the text
+// colour for its 0 pixels and the background colour for its 1 pixels,
+// whatever the background mode; a 24-bit one its own two colours.
+TEST(Metafile, PatternBrushesTakeTheirColoursWhenTheyPaint) {
+  constexpr uint32_t kCrossHatch = 4;
+  constexpr uint32_t kBlue = 0xFF0000, kGreen = 0x00FF00, kRed = 0x0000FF, kYellow = 0x00FFFF;
+  constexpr uint8_t kCross[8] = {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08};
+  // An 8 x 8 bitmap of 4-pixel squares, its top-left square set (1).
+  constexpr uint8_t kSquares[8] = {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
+  constexpr uint8_t kSquaresInverted[8] = {0x0F, 0x0F, 0x0F, 0x0F, 0xF0, 0xF0, 0xF0, 0xF0};
+  constexpr uint8_t kLeftHalf[8] = {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0};
+  const auto lo = [](uint32_t v) { return uint16_t(v); };
+  const auto hi = [](uint32_t v) { return uint16_t(v >> 16); };
+  // A 16-bit device-dependent bitmap brush record's words: the bitmap's
+  // head, 22 unused bytes, then the rows.
+  const auto deviceBitmap = [](int width, int height, int rowBytes, int bitsPixel, const std::vector<uint8_t>& rows) {
+    std::vector<uint16_t> words = {0, uint16_t(width), uint16_t(height), uint16_t(rowBytes),
+                                   uint16_t(1 | bitsPixel << 8)};
+    words.resize(words.size() + 11, 0);
+    for (size_t i = 0; i < rows.size(); i += 2)
+      words.push_back(uint16_t(rows[i] | (i + 1 < rows.size() ? rows[i + 1] << 8 : 0)));
+    return words;
+  };
+  std::vector<uint8_t> squareRows, halves;
+  for (uint8_t row : kSquares) squareRows.insert(squareRows.end(), {row, 0});  // rows of 2 bytes
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const uint32_t c = x < 4 ? kBlue : kYellow;  // 0x00BBGGRR: bytes blue, green, red
+      halves.insert(halves.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+    }
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool patterned;
+    const uint8_t* rows;
+    COLORREF fill, back;
+    bool clear;
+  };
+  const auto emf = [&](uint32_t mode) {
+    return lm::testing::EmfBytes()
+        .Add(39, {1, BS_HATCHED, kBlue, kCrossHatch})
+        .Add(25, {kGreen})
+        .Add(18, {mode})
+        .Add(37, {1})
+        .Add(43, {100, 100, 500, 500})
+        .Bytes(2, 1000, 1000);
+  };
+  // The brush is made before the background colour is set: the colour drawn with is the later one.
+  const auto wmf = [&](uint16_t mode, const std::vector<uint16_t>& brush, uint16_t function) {
+    return lm::testing::WmfBytes()
+        .Add(function, brush)
+        .Add(0x0201, {lo(kGreen), hi(kGreen)})
+        .Add(0x0209, {lo(kRed), hi(kRed)})
+        .Add(0x0102, {mode})
+        .Add(0x012D, {0})
+        .Add(0x041B, {50, 50, 10, 10})
+        .Bytes(1);
+  };
+  const std::vector<uint16_t> hatch = {uint16_t(BS_HATCHED), lo(kBlue), hi(kBlue), uint16_t(kCrossHatch)};
+  const Case cases[] = {
+      {"enhanced hatch, opaque", emf(OPAQUE), true, kCross, kBlue, kGreen, false},
+      {"enhanced hatch, transparent", emf(TRANSPARENT), true, kCross, kBlue, kGreen, true},
+      {"16-bit hatch, opaque", wmf(OPAQUE, hatch, 0x02FC), true, kCross, kBlue, kGreen, false},
+      {"16-bit hatch, transparent", wmf(TRANSPARENT, hatch, 0x02FC), true, kCross, kBlue, kGreen, true},
+      {"monochrome bitmap", wmf(OPAQUE, deviceBitmap(8, 8, 2, 1, squareRows), 0x01F9), true, kSquaresInverted, kRed,
+       kGreen, false},
+      {"monochrome bitmap, transparent", wmf(TRANSPARENT, deviceBitmap(8, 8, 2, 1, squareRows), 0x01F9), true,
+       kSquaresInverted, kRed, kGreen, false},
+      {"24-bit bitmap", wmf(OPAQUE, deviceBitmap(8, 8, 24, 24, halves), 0x01F9), true, kLeftHalf, kBlue, kYellow,
+       false},
+      // Its rows run past the record: a plain black brush, as one of a depth without colours of its own.
+      {"bitmap cut short", wmf(OPAQUE, deviceBitmap(8, 16, 2, 1, squareRows), 0x01F9), false, nullptr, 0, 0, false},
+      {"8-bit bitmap", wmf(OPAQUE, deviceBitmap(8, 1, 8, 8, std::vector<uint8_t>(8, 3)), 0x01F9), false, nullptr, 0, 0,
+       false},
+  };
+  class LastShape : public MetafileSink {
+   public:
+    void Shape(const MetaShape& s) override { shape = s, ++shapes; }
+    void Text(const MetaText&) override {}
+    void Image(const MetaImage&) override {}
+    MetaShape shape;
+    int shapes = 0;
+  };
+  for (const Case& c : cases) {
+    const bool enhanced = c.bytes[0] == 1 && c.bytes[1] == 0 && c.bytes[2] == 0;
+    const METAFILEPICT picture{MM_ANISOTROPIC, 1000, 1000, nullptr};
+    HENHMETAFILE metafile = enhanced ? SetEnhMetaFileBits(UINT(c.bytes.size()), c.bytes.data())
+                                     : SetWinMetaFileBits(UINT(c.bytes.size()), c.bytes.data(), nullptr, &picture);
+    ASSERT_NE(metafile, nullptr) << c.what;
+    LastShape sink;
+    const std::optional<MetafilePlayCounts> counts = PlayEnhMetaFileTo(metafile, {0, 0}, {100, 100}, sink);
+    DeleteEnhMetaFile(metafile);
+    ASSERT_TRUE(counts.has_value()) << c.what;
+    EXPECT_EQ(counts->bad + counts->unknown, 0) << c.what;
+    ASSERT_EQ(sink.shapes, 1) << c.what;
+    const MetaShape& s = sink.shape;
+    EXPECT_TRUE(s.fill) << c.what;
+    EXPECT_EQ(s.patterned, c.patterned) << c.what;
+    EXPECT_EQ(s.fillColor, c.fill) << c.what;
+    if (!c.patterned) continue;
+    EXPECT_TRUE(std::equal(c.rows, c.rows + 8, s.pattern)) << c.what;
+    EXPECT_EQ(s.patternBack, c.back) << c.what;
+    EXPECT_EQ(s.patternClear, c.clear) << c.what;
+  }
 }
 
 }  // namespace

@@ -168,6 +168,24 @@ check "metamirror-opens" 0 '^$' -- run convert "$work/metamirror.LMS" "$work/met
 check "metamirror-renders" 0 '' -- run render "$work/metamirror.json" "$work/metamirror.png"
 check "metamirror-drawn" 0 '^green red white blue$' -- quarters "$work/metamirror.png"
 
+# A bitmap of greys only opens as a grey paint object: one channel holding
+# the fixture's four levels (json, zlib), drawn in those greys (numpy).
+/usr/bin/python3 "$make_v3" "$work/metagrey.LMS" --metagrey
+check "metagrey-opens" 0 '^$' -- run convert "$work/metagrey.LMS" "$work/metagrey.json"
+check "metagrey-paint" 0 '^grey 1 \[0, 85, 170, 255\]$' -- /usr/bin/python3 -c "import base64, json, sys, zlib
+doc = json.load(open(sys.argv[1]))
+layer = [l for l in doc['pages'][0]['layers'] if l['name'] == 'Metafile images'][0]
+image = layer['objects'][0]['content']['image']
+channels = image['channels']
+print({1: 'grey', 3: 'rgb'}.get(image['mode'], image['mode']), len(channels),
+      list(zlib.decompress(base64.b64decode(channels[0]['pixels']))))" "$work/metagrey.json"
+check "metagrey-renders" 0 '' -- run render "$work/metagrey.json" "$work/metagrey.png"
+check "metagrey-drawn" 0 '^0 85 170 255$' -- /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
+levels = [a[y, x] for y, x in ((625, 325), (625, 375), (675, 325), (675, 375))]
+print(*(int(p[0]) if p.max() - p.min() <= 1 else 'colour' for p in levels))" "$work/metagrey.png"
+
 # Metafile brushes: the cross-hatched rectangle and the pattern-brush one
 # open filled with 8 x 8 pattern inks of their bits and colours over white
 # (json and struct), and render as lines every 8 points across and down, and
@@ -196,6 +214,41 @@ hatched = (rows > 0.9).sum() in (11, 12, 13) and (cols > 0.9).sum() in (5, 6) an
 # Squares of 4: a pixel and the one 4 to the right differ, the one 8 away is the same.
 checkered = abs(red.mean() - 0.5) < 0.05 and (red[:, :-4] != red[:, 4:]).mean() > 0.95 and (red[:, :-8] == red[:, 8:]).mean() > 0.95
 print('hatched' if hatched else 'hatch?', 'checkered' if checkered else 'pattern?')" "$work/metabrush.png"
+
+# Device-dependent and transparent brushes: over a red rectangle, the cross
+# hatch drawn on a transparent background keeps its bits and colours with
+# its gaps left unpainted (the ink's last word 1), and the one-bit device
+# bitmap's 0 bits take the text colour green, its 1 bits the background
+# colour white (json and struct); rendered, the hatch's gaps show the red
+# and the bitmap's squares of 4 are green and white (numpy).
+/usr/bin/python3 "$make_v3" "$work/metadevice.LMS" --metadevice
+check "metadevice-opens" 0 '^$' -- run convert "$work/metadevice.LMS" "$work/metadevice.json"
+check "metadevice-patterns" 0 '^solid$
+^080808ff08080808 0,0,65535 65535,65535,65535 1$
+^0f0f0f0ff0f0f0f0 0,65535,0 65535,65535,65535 0$' -- /usr/bin/python3 -c "import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+layer = [l for l in doc['pages'][0]['layers'] if l['name'] == 'Metafile brushes'][0]
+for o in layer['objects'][0]['members']:
+    ink = doc['inks'][o['fill']]
+    if ink['type'] != 'PATS':
+        print(ink['type'])
+        continue
+    data = base64.b64decode(ink['data'])
+    print(data[:8].hex(), *(','.join(map(str, struct.unpack_from('<3H', data, at))) for at in (8, 14)), struct.unpack_from('<H', data, 30)[0])" "$work/metadevice.json"
+check "metadevice-renders" 0 '' -- run render "$work/metadevice.json" "$work/metadevice.png"
+check "metadevice-drawn" 0 '^hatched over red, green squares$' -- /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
+left, right = a[602:698, 302:348], a[602:698, 352:398]
+blue = (left[..., 2] > 180) & (left[..., 0] < 100) & (left[..., 1] < 100)
+red = (left[..., 0] > 180) & (left[..., 1] < 100) & (left[..., 2] < 100)
+green = (right[..., 1] > 180) & (right[..., 0] < 100)
+white = right.min(axis=2) > 200
+# The hatch's lines blue, everything between them the red beneath.
+over = abs(blue.mean() - 15 / 64) < 0.05 and (blue | red).mean() > 0.99
+squares = abs(green.mean() - 0.5) < 0.05 and (green | white).mean() > 0.99 and (green[:, :-4] != green[:, 4:]).mean() > 0.95
+print('hatched over red' if over else 'gaps? %.3f %.3f' % (blue.mean(), (blue | red).mean()), end=', ')
+print('green squares' if squares else 'squares? %.3f' % green.mean())" "$work/metadevice.png"
 
 # Curve texts: three objects of the curve-text module, each drawing its blue
 # "Along" in its own frame (each 100 points down, 20..300 across): blue

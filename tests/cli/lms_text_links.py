@@ -27,6 +27,12 @@ def u32(b, at):
 
 
 def read(path):
+    """The object table, the data segments and each layer's record numbers."""
+    return read_sections(path)[:3]
+
+
+def read_sections(path):
+    """As read, then the stored patterns: pattern n is patterns[8 * n - 6:8 * n + 2]."""
     f = open(path, 'rb').read()
     table_size = u32(f, 0)
     at = HEADER
@@ -55,7 +61,9 @@ def read(path):
         lst = f[at:at + size]
         lists[name] = [s16(lst, 2 * i) for i in range(1, entries)]
         at += size
-    return table, data, lists
+    at += u32(f, 12)  # the drawing scales
+    patterns = f[at:at + 8 * u16(record, 112)]
+    return table, data, lists, patterns
 
 
 def record_of(table, n):

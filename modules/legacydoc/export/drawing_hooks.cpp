@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/export_walk.h"
+#include "export/record_inks.h"
 #include "objects/arrowheads.h"
 #include "sdk/byte_order.h"
 #include "sdk/draw_port.h"
@@ -38,17 +39,29 @@ bool Simple() {
 
 int16_t WholeOf(Fixed v) { return int16_t(std::clamp<int32_t>(v >> 16, -32768, 32767)); }
 
-// A record of the shape's bounds with the state's pen, colours and the verb's paint.
+// What the port paints with: its own colour when solid; a pattern is the
+// one of the object being drawn (the port keeps only its kind).
+InkLook PortLook(int32_t kind, const ColorRecord& color, InkRef objectInk) {
+  if (uint32_t(kind) == kInkSolid) {
+    RGBColor16 rgb{};
+    Host().GetColorRGB(&color, &rgb);
+    return PlainLook(rgb);
+  }
+  if (uint32_t(kind) == kInkPattern && objectInk != kNoInk && Host().GetInkType(objectInk) == kInkPattern)
+    return LookOfInk(objectInk);
+  return {InkLook::kOther};
+}
+
+// A record of the shape's bounds with the port's pen, colours and the verb's paint.
 ObjectRecord DrawnRecord(const FixedRect& box, uint8_t kind, int32_t verb) {
   const int16_t rect[4] = {WholeOf(box.top), WholeOf(box.left), WholeOf(box.bottom), WholeOf(box.right)};
   ObjectRecord r = NewExportRecord(rect, kind, Hooks().walk->layerNumber());
   const Fixed sides[4] = {box.left, box.top, box.right, box.bottom};
   for (int i = 0; i < 4; ++i) r.boundsFrac[i] = uint16_t(sides[i] & 0xFFFF);
   const DrawState& s = State();
-  Host().GetColorRGB(&s.penColor, &r.foreColor);
-  Host().GetColorRGB(&s.fillColor, &r.backColor);
-  if (!(verb & kPathStroke)) r.penPattern = 0;
-  if (!(verb & (kPathFill | kPathPenFill))) r.fillPattern = 0;
+  const InkLook pen = verb & kPathStroke ? PortLook(s.penInkKind, s.penColor, s.penInk) : InkLook{};
+  const InkLook fill = verb & (kPathFill | kPathPenFill) ? PortLook(s.fillInkKind, s.fillColor, s.fillInk) : InkLook{};
+  ApplyInkLooks(pen, fill, r);
   const auto split = [](Fixed v, uint8_t& whole, uint8_t& frac) {
     whole = uint8_t(std::clamp<int32_t>(v >> 16, 0, 255));
     frac = uint8_t((v >> 8) & 0xFF);
@@ -107,6 +120,10 @@ FixedRect BoundsOfPoints(const std::vector<FixedPoint>& points) {
 void WritePointRecord(uint8_t kind, int32_t verb, const std::vector<FixedPoint>& points) {
   if (points.empty()) return;
   ObjectRecord r = DrawnRecord(BoundsOfPoints(points), kind, verb);
+  // A filled outline is a closed one (an open path is only stroked when read
+  // back), as is one that comes back to its start.
+  const bool returns = points.front().h == points.back().h && points.front().v == points.back().v;
+  if ((verb & (kPathFill | kPathPenFill)) || (points.size() > 2 && returns)) r.flags |= kStoredClosed;
   std::vector<uint8_t> data(8 + 8 * points.size(), 0);
   StoreLE32(data.data() + 4, uint32_t(points.size()));
   for (size_t i = 0; i < points.size(); ++i) {

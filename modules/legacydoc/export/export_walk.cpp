@@ -10,6 +10,7 @@
 
 #include "export/drawing_hooks.h"
 #include "export/export_arrowheads.h"
+#include "export/record_inks.h"
 #include "objects/pens_fills.h"
 #include "sdk/byte_order.h"
 #include "sdk/dimension_records.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr uint32_t kDataSegmentLimit = 65536;
 constexpr int16_t kFirstSegmentPad = 10;
-// A pattern ink: its 8 rows, then the foreground and background colours and the transfer mode.
-constexpr uint32_t kPatternInkColorsAt = 8;
 
 int16_t Whole(Fixed value) { return int16_t(std::clamp<int32_t>(value >> 16, -32768, 32767)); }
 
@@ -38,29 +37,6 @@ bool IsWrittenLayer(PageRef page, LayerRef layer) {
   PageService& pages = *Services().page;
   if (pages.IsLayerSpecial(layer) == 1) return false;
   return pages.GetPageFlag(page) != 0 || (pages.GetLayerFlags(layer) & kLayerShared) == 0;
-}
-
-// The one colour of a pattern ink that shows a single colour: all bits of
-// its foreground, or none (its background), copied plainly.
-bool UniformPatternRgb(InkRef ink, RGBColor16* rgb) {
-  const auto* data = static_cast<const uint8_t*>(Host().GetInkData(ink));
-  if (data == nullptr || Host().GetInkDataSize(ink) < kPatternInkColorsAt + 14) return false;
-  if (LoadLE16(data + kPatternInkColorsAt + 12) != 8) return false;
-  const bool ones = std::all_of(data, data + 8, [](uint8_t b) { return b == 0xFF; });
-  const bool zeros = std::all_of(data, data + 8, [](uint8_t b) { return b == 0; });
-  if (!ones && !zeros) return false;
-  const uint8_t* words = data + kPatternInkColorsAt + (ones ? 0 : 6);
-  *rgb = {LoadLE16(words), LoadLE16(words + 2), LoadLE16(words + 4)};
-  return true;
-}
-
-bool SolidRgb(InkRef ink, RGBColor16* rgb) {
-  if (ink != kNoInk && Host().GetInkType(ink) == kInkPattern) return UniformPatternRgb(ink, rgb);
-  if (ink == kNoInk || Host().GetInkType(ink) != kInkSolid) return false;
-  const auto* color = static_cast<const ColorRecord*>(Host().GetInkData(ink));
-  if (color == nullptr) return false;
-  Host().GetColorRGB(color, rgb);
-  return true;
 }
 
 }  // namespace
@@ -105,10 +81,7 @@ ObjectRecord NewExportRecord(const int16_t rect[4], uint8_t kind, int16_t layerN
 }
 
 void ExportPenAndColors(ObjectRef object, ObjectRecord& r) {
-  const InkRef fill = Host().GetObjectFillInk(object);
-  if (!SolidRgb(fill, &r.backColor) && (fill == kNoInk || Host().GetInkType(fill) == 0)) r.fillPattern = 0;
-  const InkRef pen = Host().GetObjectPenInk(object);
-  if (!SolidRgb(pen, &r.foreColor) && (pen == kNoInk || Host().GetInkType(pen) == 0)) r.penPattern = 0;
+  ApplyInkLooks(LookOfInk(Host().GetObjectPenInk(object)), LookOfInk(Host().GetObjectFillInk(object)), r);
   FixedPoint size{};
   int32_t kind = 0;
   if (Host().GetObjectPenSize(object, &size, &kind) == 0) {

@@ -119,6 +119,8 @@ struct MetaShape {
   bool patterned = false;
   uint8_t pattern[8]{};
   COLORREF patternBack = 0xFFFFFF;
+  // The other bits are not painted (a hatch over a transparent background).
+  bool patternClear = false;
 };
 
 struct MetaText {

@@ -20,14 +20,20 @@ namespace lm::host {
 // PatternInk with bits at least one point on each side.
 std::optional<PatternInk> ReadPatternInk(const void* data, size_t size, std::string* problem = nullptr);
 
+// The host's flag in a pattern's last word (+30): the 0 bits are left
+// unpainted, as the gaps of a hatch drawn over a transparent background.
+inline constexpr int16_t kPatternClearZeros = 1;
+
 // A pattern as it paints: the bits (1 = foreground) after the transfer
 // mode acted, and two opaque colours. Mode 9 paints the 0 bits white, 10
 // paints black on white, 11 the background on white; 12 to 15 invert the
-// bits first and act as 8 to 11.
+// bits first and act as 8 to 11. With `clearZeros` the 0 bits (after the
+// mode) are not painted at all.
 struct ResolvedPattern {
   uint8_t rows[8];
   RGBColor16 fore, back;
   double cellH, cellV;  // points a bit covers
+  bool clearZeros;
 };
 ResolvedPattern ResolvePattern(const PatternInk& pattern);
 

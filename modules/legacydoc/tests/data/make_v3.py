@@ -4,7 +4,7 @@
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
                    [--foreign] [--curvetext] [--connectors N] [--dimensions] [--marks] [--metatext]
-                   [--metadash] [--metaimage] [--metamirror] [--metabrush] [--story]
+                   [--metadash] [--metaimage] [--metamirror] [--metagrey] [--metabrush] [--metadevice] [--story]
                    [--bad KIND]
        make_v3.py --draw OUT.png [--links] [--full]
 
@@ -65,10 +65,14 @@ triangle arrowhead at both ends in Windows files) and a line of a dimension styl
 --metadash adds layer "Metafile pens" with a metafile (kind 19) of two black lines 4 units wide across its
 100 x 100 window: a dashed one 30 units down and a solid one 70 units down. --metaimage adds layer
 "Metafile images" with a metafile (kind 19) of a 2 x 2 bitmap (red, green above blue, white) stretched over
-its whole window; --metamirror draws the same bitmap mirrored (a negative width from the window's right edge).
+its whole window; --metamirror draws the same bitmap mirrored (a negative width from the window's right edge);
+--metagrey draws instead a bitmap of four greys (0, 85 above 170, 255).
 --metabrush adds layer "Metafile brushes" with a metafile (kind 19) of two rectangles side by side over its
 100 x 100 window: the left filled with a blue cross-hatched brush, the right with a pattern brush of 8 x 8 bits,
-red squares of 4 on white in a checkerboard.
+red squares of 4 on white in a checkerboard. --metadevice gives that layer instead a metafile of a red rectangle
+over the whole window, then, over a transparent background whose colour is white, a blue cross-hatched rectangle
+on the left half and, on the right, one filled with a device-dependent pattern brush of 8 x 8 bits, squares of 4
+whose 0 bits take the text colour green and whose 1 bits the background colour.
 --story adds layer "Story": the STORY_WORDS in the three STORY_FRAMES, a story of linked text frames (the
 middle frame's link carrying points); with it --bad 'storytail' gives the middle link a block too short for
 its tail and 'storyself' makes the first frame name itself as the next.
@@ -256,6 +260,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
           clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False,
           curvetext=False, connectors=0, dimensions=False, marks=False, metatext=False, metadash=False,
           metaimage=False, story=False, metabrush=False):
+    # metabrush 'device': the brushes of a device-dependent bitmap and of a hatch over a transparent background.
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -310,16 +315,23 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         magic = int.from_bytes(b'LMpc', 'big')
         return d.p('3I4iI', magic, 32, len(body), 0, 0, 30 << 16, 30 << 16, 0) + body
 
-    def metafile(shapes, texts=(), lines=(), images=()):
+    def metafile(shapes, texts=(), lines=(), images=(), setup=()):
         """A metafile record's data: the 22-byte header (extents at +10 and +12, in 0.01 mm), then a 16-bit
-        metafile of a 100 x 100 window drawing `shapes` (function, brush colour, points) without a pen, then
+        metafile of a 100 x 100 window playing the `setup` records, then drawing `shapes` (function, brush colour,
+        points, and a hatch style, DIB pattern rows or ('device', rows) for a device-dependent bitmap's) without a
+        pen, then
         `texts` (x, y of the top left, characters, height) in black, then `lines` (pen style, width, from, to)
         in black, then `images` (x, y, width, height, rows of (r, g, b) from the top) as 24-bit bitmaps."""
         records = [struct.pack('<IHH', 4, 0x0103, 8), struct.pack('<IHhh', 5, 0x020B, 0, 0),
                    struct.pack('<IHhh', 5, 0x020C, 100, 100),
                    struct.pack('<IHHhhI', 8, 0x02FA, 5, 0, 0, 0), struct.pack('<IHH', 4, 0x012D, 0)]
+        records += setup
         for function, (r, g, b), pts, *brush in shapes:
-            if brush and isinstance(brush[0], int):  # a hatch style
+            if brush and isinstance(brush[0], tuple):  # a device-dependent bitmap: 8 x 8 bits, rows of 2 bytes
+                head = struct.pack('<HhhhBB4x18x', 0, 8, 8, 2, 1, 1)
+                params = head + b''.join(struct.pack('<B1x', row) for row in brush[0][1])
+                records.append(struct.pack('<IH', 3 + len(params) // 2, 0x01F9) + params)
+            elif brush and isinstance(brush[0], int):  # a hatch style
                 records.append(struct.pack('<IHHIH', 7, 0x02FC, 2, r | g << 8 | b << 16, brush[0]))
             elif brush:  # a one-bit pattern of 8 rows over the colour and white
                 bits = b''.join(struct.pack('<B3x', row) for row in brush[0][::-1])
@@ -709,16 +721,26 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         metaimage_layer.append(len(records))
         # Mirrored: drawn from the window's right edge with a negative width.
         x, width = (100, -100) if metaimage == 'mirror' else (0, 100)
-        records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile(
-            [], images=[(x, 0, width, 100, [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)]])]))))
+        pixels = [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)]]
+        if metaimage == 'grey':
+            pixels = [[(v, v, v) for v in row] for row in ((0, 85), (170, 255))]
+        records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile([], images=[(x, 0, width, 100, pixels)]))))
     metabrush_layer = []
     if metabrush:
         # A metafile of two rectangles: the left filled with a blue cross
         # hatch, the right with a red and white checkerboard pattern brush.
         metabrush_layer.append(len(records))
-        records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile([
-            (0x041B, (0, 0, 255), ((0, 0), (50, 100)), 4),
-            (0x041B, (255, 0, 0), ((50, 0), (100, 100)), [0xF0] * 4 + [0x0F] * 4)]))))
+        squares = [0xF0] * 4 + [0x0F] * 4
+        if metabrush == 'device':
+            setup = [struct.pack('<IHI', 5, 0x0201, 0xFFFFFF), struct.pack('<IHI', 5, 0x0209, 0x00FF00),
+                     struct.pack('<IHH', 4, 0x0102, 1)]
+            shapes = [(0x041B, (255, 0, 0), ((0, 0), (100, 100))), (0x041B, (0, 0, 255), ((0, 0), (50, 100)), 4),
+                      (0x041B, (0, 0, 0), ((50, 0), (100, 100)), ('device', squares))]
+        else:
+            setup = []
+            shapes = [(0x041B, (0, 0, 255), ((0, 0), (50, 100)), 4),
+                      (0x041B, (255, 0, 0), ((50, 0), (100, 100)), squares)]
+        records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile(shapes, setup=setup))))
     mark_layer = []
     if marks:
         # Registration marks, kept as the mark's place only: one about its own size, one larger.
@@ -1131,8 +1153,9 @@ def main(argv):
                       'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
                       '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0,
                       '--dimensions' in argv, '--marks' in argv, '--metatext' in argv,
-                      '--metadash' in argv, 'mirror' if '--metamirror' in argv else '--metaimage' in argv,
-                      '--story' in argv, '--metabrush' in argv))
+                      '--metadash' in argv,
+                      'mirror' if '--metamirror' in argv else 'grey' if '--metagrey' in argv else '--metaimage' in argv,
+                      '--story' in argv, 'device' if '--metadevice' in argv else '--metabrush' in argv))
 
 
 if __name__ == '__main__':
