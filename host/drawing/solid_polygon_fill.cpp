@@ -155,42 +155,50 @@ void FillConvexPolygon(const PixelBuffer& buffer, const DoublePoint* points, int
   const int32_t y0 = int32_t(std::clamp(std::floor(top), 0.0, double(buffer.height)));
   const int32_t y1 = int32_t(std::clamp(std::ceil(bottom), 0.0, double(buffer.height)));
   if (x0 >= x1 || y0 >= y1) return;
-  const int32_t width = x1 - x0, rows = y1 - y0;
-  scratch.assign(size_t(width + 2) * size_t(rows), 0.0f);
-  const Cells filled{scratch.data(), width + 2, rows, double(width)};
-  for (int32_t i = 0; i < count; ++i) {
-    const DoublePoint& a = points[i];
-    const DoublePoint& b = points[i + 1 < count ? i + 1 : 0];
-    AddClampedLine(filled, a.h - x0, a.v - y0, b.h - x0, b.v - y0);
-  }
+  const int32_t width = x1 - x0;
   const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
   const uint32_t opaque = 0xFF000000u | (rgb & 0xFFFFFFu);
-  int32_t firstX = width, lastX = -1, firstY = rows, lastY = -1;
-  for (int32_t row = 0; row < rows; ++row) {
-    const float* cell = filled.data + ptrdiff_t(row) * filled.stride;
-    auto* pixel = reinterpret_cast<uint32_t*>(buffer.data + ptrdiff_t(y0 + row) * buffer.stride) + x0;
-    float sum = 0;
-    for (int32_t x = 0; x < width; ++x) {
-      sum += cell[x];
-      const float share = std::min(1.0f, std::fabs(sum));
-      const uint32_t mask = uint32_t(share * 255.0f + 0.5f);
-      if (mask == 0) continue;
-      firstX = std::min(firstX, x), lastX = std::max(lastX, x);
-      firstY = std::min(firstY, row), lastY = row;
-      if (mask == 255) {
-        pixel[x] = opaque;
-        continue;
+  int32_t firstX = width, lastX = -1, firstY = y1, lastY = -1;
+  // A band of rows at a time, so that the cells of a polygon as large as
+  // the picture take a bounded scratch (each band takes every edge's part
+  // in its rows).
+  constexpr int32_t kMostCells = 1 << 16;
+  const int32_t bandRows = std::max(1, kMostCells / (width + 2));
+  for (int32_t top0 = y0; top0 < y1; top0 += bandRows) {
+    const int32_t rows = std::min(bandRows, y1 - top0);
+    scratch.assign(size_t(width + 2) * size_t(rows), 0.0f);
+    const Cells filled{scratch.data(), width + 2, rows, double(width)};
+    for (int32_t i = 0; i < count; ++i) {
+      const DoublePoint& from = points[i];
+      const DoublePoint& to = points[i + 1 < count ? i + 1 : 0];
+      AddClampedLine(filled, from.h - x0, from.v - top0, to.h - x0, to.v - top0);
+    }
+    for (int32_t row = 0; row < rows; ++row) {
+      const float* cell = filled.data + ptrdiff_t(row) * filled.stride;
+      auto* pixel = reinterpret_cast<uint32_t*>(buffer.data + ptrdiff_t(top0 + row) * buffer.stride) + x0;
+      float sum = 0;
+      for (int32_t x = 0; x < width; ++x) {
+        sum += cell[x];
+        const float share = std::min(1.0f, std::fabs(sum));
+        const uint32_t mask = uint32_t(share * 255.0f + 0.5f);
+        if (mask == 0) continue;
+        firstX = std::min(firstX, x), lastX = std::max(lastX, x);
+        firstY = std::min(firstY, top0 + row), lastY = top0 + row;
+        if (mask == 255) {
+          pixel[x] = opaque;
+          continue;
+        }
+        const uint32_t under = pixel[x], rest = 255 - mask;
+        const uint32_t a = mask + Multiply(under >> 24, rest);
+        const uint32_t pr = Multiply(r, mask) + Multiply((under >> 16) & 0xFF, rest);
+        const uint32_t pg = Multiply(g, mask) + Multiply((under >> 8) & 0xFF, rest);
+        const uint32_t pb = Multiply(b, mask) + Multiply(under & 0xFF, rest);
+        pixel[x] = a << 24 | pr << 16 | pg << 8 | pb;
       }
-      const uint32_t under = pixel[x], rest = 255 - mask;
-      const uint32_t a = mask + Multiply(under >> 24, rest);
-      const uint32_t pr = Multiply(r, mask) + Multiply((under >> 16) & 0xFF, rest);
-      const uint32_t pg = Multiply(g, mask) + Multiply((under >> 8) & 0xFF, rest);
-      const uint32_t pb = Multiply(b, mask) + Multiply(under & 0xFF, rest);
-      pixel[x] = a << 24 | pr << 16 | pg << 8 | pb;
     }
   }
   if (lastX < 0) return;
-  touched[0] = x0 + firstX, touched[1] = y0 + firstY, touched[2] = x0 + lastX + 1, touched[3] = y0 + lastY + 1;
+  touched[0] = x0 + firstX, touched[1] = firstY, touched[2] = x0 + lastX + 1, touched[3] = lastY + 1;
 }
 
 }  // namespace lm::host

@@ -113,6 +113,24 @@ TEST(SolidPolygonFill, EachPixelIsCoveredByItsExactShareOfThePolygon) {
   }
 }
 
+TEST(SolidPolygonFill, APolygonWiderThanItsScratchIsFilledABandOfRowsAtATime) {
+  // 3,000 pixels wide: the cells of a few dozen rows at a time, with edges
+  // crossing from band to band.
+  FillTarget buffer(3000, 70);
+  const Polygon wide{{3.5, 1.25}, {2996.25, 9.75}, {2990.5, 68.5}, {10.75, 61.2}};
+  std::vector<float> scratch;
+  int32_t touched[4];
+  lm::host::FillConvexPolygon(buffer.View(), wide.data(), 4, 0xFFFFFF, scratch, touched);
+  EXPECT_LE(scratch.size(), size_t(1) << 16);
+  int wrong = 0;
+  for (int y = 0; y < buffer.height; ++y)
+    for (int x = 0; x < buffer.width; x += x < 20 || x > 2980 ? 1 : 37)
+      wrong += std::abs(int(buffer.At(x, y) >> 24) - int(std::lround(PixelShare(wide, x, y) * 255))) > 1;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(touched[1], 1);
+  EXPECT_EQ(touched[3], 69);
+}
+
 TEST(SolidPolygonFill, LaysTheColourOverWhatIsThereByItsCoverage) {
   // A pixel half covered by an opaque red, over opaque blue and over a
   // half-transparent green (premultiplied), as the source-over operator gives.
