@@ -107,13 +107,15 @@ function(lumaro_add_module_resources name)
   target_include_directories(${name}_engine PRIVATE ${generated})
 endfunction()
 
-# lumaro_add_probe(<name> CODE <four characters> SOURCES <files...> [KITS <kits...>] [LIBS <libraries...>])
+# lumaro_add_probe(<name> CODE <four characters> SOURCES <files...> [KITS <kits...>] [LIBS <libraries...>]
+#                  [BENCH])
 #
 # A module that exists only for the tests: built with them, into the modules
-# folder, where the tests that name it load it.
+# folder, where the tests that name it load it. BENCH builds it for the
+# benchmarks too, where one stands in for a module a bench needs.
 function(lumaro_add_probe name)
-  cmake_parse_arguments(ARG "" "CODE" "SOURCES;KITS;LIBS" ${ARGN})
-  if(NOT LUMARO_TESTS)
+  cmake_parse_arguments(ARG "BENCH" "CODE" "SOURCES;KITS;LIBS" ${ARGN})
+  if(NOT LUMARO_TESTS AND NOT (ARG_BENCH AND LUMARO_BENCH))
     return()
   endif()
   _lumaro_check_code(${name} "${ARG_CODE}")

@@ -13,6 +13,7 @@
 #include "draw_patterns.h"
 #include "host/host.h"
 #include "host/images.h"
+#include "host/solid_polygon_fill.h"
 #include "sdk/color_rgb.h"
 #include "sdk/fixed.h"
 #include "sdk/services/paint_suites.h"
@@ -119,16 +120,21 @@ RasterTarget::~RasterTarget() {
   cairo_surface_destroy(surface_);
 }
 
-void RasterTarget::SetDeviceMatrix() {
+void RasterTarget::DeviceScaleAndShift(double* sx, double* sy, double* tx, double* ty) const {
   const double s = dpi_ / 72.0;
+  *sx = s * FixedToDouble(scaleX), *sy = s * FixedToDouble(scaleY);
+  *tx = -FixedToDouble(area_.left) - FixedToDouble(origin.h);
+  *ty = -FixedToDouble(area_.top) - FixedToDouble(origin.v);
+}
+
+void RasterTarget::SetDeviceMatrix() {
   // The band's first row up, the port's scale, the area's corner and the
   // port's origin to the surface's top left, in one matrix: it is set for
   // every path a port draws. A band's first row is the surface's top (whole
   // device pixels, so that a band holds exactly the pixels of the whole
   // picture).
-  const double sx = s * FixedToDouble(scaleX), sy = s * FixedToDouble(scaleY);
-  const double tx = -FixedToDouble(area_.left) - FixedToDouble(origin.h);
-  const double ty = -FixedToDouble(area_.top) - FixedToDouble(origin.v);
+  double sx, sy, tx, ty;
+  DeviceScaleAndShift(&sx, &sy, &tx, &ty);
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, sx, 0, 0, sy, tx * sx, ty * sy - firstRow_);
   cairo_set_matrix(cr_, &matrix);
@@ -177,10 +183,17 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
       clipPending_ = true;  // EndClip applies the collected clip
     } else {
       cairo_clip(cr_);
+      clipDepth_ = 0;
     }
     return;
   }
   if (clipPending_) return;  // a clip is being collected: nothing paints meanwhile
+  const bool solidFill =
+      !curves && subpaths == 1 && state.penMode != kPenXor && (flags & kPathFill) && !(flags & kPathPenFill);
+  if (solidFill && FillSolidPolygon(state, points, counts[0], state.fillInkKind, state.fillColor)) {
+    if (!strokes) return;
+    flags &= ~kPathFill;
+  }
   cairo_new_path(cr_);
   AppendPath(cr_, state, points, counts, subpaths, curves);
   if (state.penMode == kPenXor) {
@@ -202,6 +215,38 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
     cairo_stroke_preserve(cr_);
   }
   cairo_new_path(cr_);
+}
+
+bool RasterTarget::FillSolidPolygon(const DrawState& state, const DoublePoint* points, int32_t count, int32_t inkKind,
+                                    const ColorRecord& color) {
+  constexpr int32_t kMostPoints = 64;
+  if (count < 3 || count > kMostPoints || static_cast<uint32_t>(inkKind) == kInkPattern || clipDepth_ >= 0)
+    return false;
+  if (cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
+      cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE || cairo_get_group_target(cr_) != surface_)
+    return false;
+  // The device matrix of SetDeviceMatrix, applied here.
+  double sx, sy, tx, ty;
+  DeviceScaleAndShift(&sx, &sy, &tx, &ty);
+  DoublePoint device[kMostPoints];
+  for (int32_t i = 0; i < count; ++i) {
+    const DoublePoint p = TransformByState(state, points[i]);
+    device[i] = {(p.h + tx) * sx, (p.v + ty) * sy - firstRow_};
+    // Far outside any picture (or not a number): cairo's own road.
+    if (!(std::fabs(device[i].h) < 1e7 && std::fabs(device[i].v) < 1e7)) return false;
+  }
+  if (!IsConvexPolygon(device, count)) return false;
+  RgbPixel rgb = ColorRecordToRgb(color);
+  if (plate_ >= 0) rgb.r = rgb.g = rgb.b = PlateGrey(rgb, plate_);
+  cairo_surface_flush(surface_);
+  const PixelBuffer buffer{cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_), width_,
+                           height_};
+  int32_t touched[4];
+  FillConvexPolygon(buffer, device, count, uint32_t(rgb.r) << 16 | uint32_t(rgb.g) << 8 | rgb.b, coverCells_, touched);
+  if (touched[2] > touched[0])
+    cairo_surface_mark_dirty_rectangle(surface_, touched[0], touched[1], touched[2] - touched[0],
+                                       touched[3] - touched[1]);
+  return true;
 }
 
 // A pen whose widest reach (the mitre at its sharpest join) stays below the
@@ -342,6 +387,7 @@ void RasterTarget::EndClip() {
   if (!clipPending_) return;
   clipPending_ = false;
   cairo_clip(cr_);
+  if (clipDepth_ < 0) clipDepth_ = depth_;
 }
 
 void RasterTarget::Restore(int32_t depth) {
@@ -351,6 +397,8 @@ void RasterTarget::Restore(int32_t depth) {
     cairo_restore(cr_);
     --depth_;
   }
+  // A clip set inside the brackets just closed is gone with them.
+  if (clipDepth_ > depth_) clipDepth_ = -1;
 }
 
 RgbPixel RasterTarget::Rgb(int32_t x, int32_t y) const {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "clipart/lexicon_scan_filter.h"
 #include "clipart/volume_file.h"
 #include "sdk/services/status_service.h"
 #include "shell/module_globals.h"
@@ -360,7 +361,53 @@ MemBlock FindInLexicon(Mode mode, const uint8_t* query, int32_t q, MemBlock set)
   {
     Progress progress;
     uint32_t entries = 0;
-    while (!failed && p < area) {
+    // A scan of every entry from the first, read from the file a page at a
+    // time: the filter passes over the entries that cannot match.
+    static LexiconScanFilter filter;
+    const bool filtered = (mode == Mode::EndsWith || mode == Mode::Contains) && p == 0 &&
+                          gState.memoryArea == nullptr && gState.decodeWholeEntry != 0 &&
+                          filter.Prepare(Letters(), Collation(), query, q);
+    uint8_t previous = 0;  // the byte before the entry (none before the first)
+    while (filtered && !failed && p < area) {
+      if (entries++ % kEntriesPerProgressStep == 0 && progress.Cancelled(double(p) / double(area), 1.0)) {
+        failed = true;
+        break;
+      }
+      // The entry's bytes, as an entry is read: to its end byte, at most
+      // kLexiconEntryBytes, within the word area.
+      filter.StartEntry();
+      const int32_t limit = p + kLexiconEntryBytes < area ? p + kLexiconEntryBytes : area;
+      int32_t end = p;
+      bool ended = false;
+      while (!ended && end < limit) {
+        if ((end >> 9) != gState.cachedPage) {
+          LexiconReadByte(end);
+          if (gState.lastError != 0) break;
+        }
+        const int32_t pageEnd = ((end >> 9) + 1) << 9;
+        const int32_t stop = pageEnd < limit ? pageEnd : limit;
+        end += filter.FeedToEnd(gState.pageBuffer + (end & 511), stop - end, &previous, &ended);
+      }
+      if (gState.lastError != 0) {
+        failed = true;
+        break;
+      }
+      if (filter.found()) {
+        ReadEntryFrom(p);
+        if (gState.lastError != 0) {
+          failed = true;
+          break;
+        }
+        const int32_t length = LexiconTrimWord(gState.word, gState.wordLength);
+        if (TestWord(mode, gState.word, length, query, q, CollatedSame) > 0 &&
+            !AddNumber(uint32_t(gState.wordNumber), &set))
+          break;
+      }
+      gState.entryStart = p;
+      gState.entryEnd = end;
+      p = end;
+    }
+    while (!filtered && !failed && p < area) {
       // The display moves on (and is asked for a cancel) every few entries.
       if (entries++ % kEntriesPerProgressStep == 0 && progress.Cancelled(double(p) / double(area), 1.0)) {
         failed = true;

@@ -111,9 +111,16 @@ class RasterTarget {
   void SetStrokeStyle(const DrawState& state);
   bool PenTooThinToPaint(const DrawState& state) const;
   void SetDeviceMatrix();
+  // That matrix as scales and the shift before them (points to pixels).
+  void DeviceScaleAndShift(double* sx, double* sy, double* tx, double* ty) const;
   // The source for a fill or a stroke: the pattern when the ink is one, else the colour.
   void SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern,
                       const DoublePoint& origin);
+  // A convex polygon of one solid colour filled straight into the surface's
+  // pixels (solid_polygon_fill.cpp) when nothing of cairo's state would
+  // change it; false leaves the fill to cairo.
+  bool FillSolidPolygon(const DrawState& state, const DoublePoint* points, int32_t count, int32_t inkKind,
+                        const ColorRecord& color);
   FixedRect area_;
   double dpi_;
   int32_t firstRow_ = 0;
@@ -122,7 +129,10 @@ class RasterTarget {
   cairo_t* cr_ = nullptr;
   int32_t depth_ = 0;
   bool clipPending_ = false;
+  // The save depth at which the outermost clip in force was set, -1 for none.
+  int32_t clipDepth_ = -1;
   int32_t plate_ = -1;
+  std::vector<float> coverCells_;  // the solid fill's scratch
 };
 
 // The grey level that prints an RGB colour's ink of a process plate (0

@@ -322,6 +322,9 @@ def main():
         (b"bird* house*", 0), (b"bird* house*", 1), (b"bird* zebra", 1), (b"bird* zebra", 0),
         (b"cat  dog", 0), (b"zebra", 0), (b"tr*", 0), (b"t*", 0), (b"caf\x8e", 0), (b"*bird* *house*", 0),
         (b"a" * 70, 0), (b"house boat", 1), (b"house boat", 0),
+        # Scans of every entry: the end of a capitalised word, words of escaped
+        # digits, and the longest query a word keeps.
+        (b"*aris", 0), (b"*ari*", 0), (b"*zz0029*", 0), (b"*9", 0), (b"*" + b"a" * 70, 0),
     ]
     expected = {}
     for kind in ("ndx", "jdx"):
