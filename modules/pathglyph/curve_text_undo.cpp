@@ -55,11 +55,17 @@ bool PutRecordBack(ObjectRef object, const std::vector<std::byte>& saved) {
 }
 
 // {object, size, data}: the record the object held before the change.
-uint8_t ObjectDataUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
+uint8_t ObjectDataUndoProc(UndoRecord* record, void*, uint32_t code, void* message) {
+  const auto copyOf = [](void* bytes, uint32_t size) {
+    return size >= 8 + kHeaderSize ? reinterpret_cast<CurveTextRecord*>(static_cast<std::byte*>(bytes) + 8) : nullptr;
+  };
   if (code == TM_UNDO_FREED_UNDONE || code == TM_UNDO_FREED_DONE) {
-    WithUndoData(record, [](void* bytes, uint32_t size) {
-      if (size > 8)
-        WalkStyleReferences(reinterpret_cast<CurveTextRecord*>(static_cast<std::byte*>(bytes) + 8), kWalkRelease);
+    WithUndoData(record, [&](void* bytes, uint32_t size) { WalkStyleReferences(copyOf(bytes, size), kWalkRelease); });
+    return 1;
+  }
+  if (code == TM_UNDO_CENSUS) {
+    WithUndoData(record, [&](void* bytes, uint32_t size) {
+      CountStyleReferences(copyOf(bytes, size), static_cast<const UndoCensusTables*>(message));
     });
     return 1;
   }
@@ -122,13 +128,19 @@ std::vector<std::byte> ShapeOf(ObjectRef path) {
   return copy;
 }
 
-uint8_t SnapshotUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
+uint8_t SnapshotUndoProc(UndoRecord* record, void*, uint32_t code, void* message) {
   if (code == TM_UNDO_FREED_UNDONE || code == TM_UNDO_FREED_DONE) {
     WithUndoData(record,
                  [](void* bytes, uint32_t size) { WalkStyleReferences(SnapshotRecord(bytes, size), kWalkRelease); });
     return 1;
   }
-  if (code == TM_UNDO_QUERY || code == TM_UNDO_CENSUS) return 1;
+  if (code == TM_UNDO_CENSUS) {
+    WithUndoData(record, [&](void* bytes, uint32_t size) {
+      CountStyleReferences(SnapshotRecord(bytes, size), static_cast<const UndoCensusTables*>(message));
+    });
+    return 1;
+  }
+  if (code == TM_UNDO_QUERY) return 1;
   if (!IsUndoOrRedo(code)) return 0;
   SnapshotHead head{};
   std::vector<std::byte> savedData, savedPath;

@@ -2,6 +2,7 @@
 // path, its record and the path's points changed together; undo and redo
 // give both back exactly, and a host that cannot grow the record leaves
 // both as they were.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -105,6 +106,43 @@ TEST_F(SnapshotUndoTest, ARecordThatCannotGrowLeavesBothAsTheyAre) {
   EXPECT_EQ(Record(), big);
   EXPECT_EQ(Points(), points);
   ASSERT_NE(record, big);
+}
+
+// The history counts the inks and the strokes its copies name: each of the
+// two records that keep a copy of the record adds one for every style that
+// names them, and nothing for a reference beyond the tables.
+TEST_F(SnapshotUndoTest, TheHistoryCountsWhatTheKeptCopiesName) {
+  auto* record = static_cast<CurveTextRecord*>(procs().GetObjectRecord(curve_));
+  ASSERT_GE(record->charArrayOffset, 1);
+  StrokeRecord pen{};
+  pen.width = pen.height = F(2);
+  const StrokeRef stroke = procs().AddStroke(&pen);
+  const InkRef ink = procs().GetObjectFillInk(curve_);
+  ASSERT_NE(ink, kNoInk);
+  StyleTable(record)[0].style.frameStroke = uint32_t(stroke);
+  StyleTable(record)[0].style.frameInk = uint32_t(ink);
+  uint32_t naming = 0;
+  for (int32_t i = 0; i < record->charArrayOffset; ++i) {
+    const TextStyle& style = StyleTable(record)[i].style;
+    naming += (style.ink == uint32_t(ink)) + (style.frameInk == uint32_t(ink));
+  }
+  std::vector<uint32_t> inks(size_t(ink) + 1), strokes(size_t(stroke) + 1);
+  UndoCensusTables tables{strokes.data(), uint32_t(strokes.size()), inks.data(), uint32_t(inks.size())};
+  host::Undo& undo = host_.host().undo();
+  undo.BeginGroup();
+  ASSERT_TRUE(PostObjectDataUndo(curve_));
+  ASSERT_TRUE(PostObjectSnapshotUndo(curve_, kSnapshotOfText));
+  undo.EndGroup(0);
+  undo.Census(&tables);
+  EXPECT_EQ(inks[size_t(ink)], 2 * naming);
+  EXPECT_EQ(strokes[size_t(stroke)], 2u);
+  // Tables too short for the references count nothing and stay whole.
+  std::fill(inks.begin(), inks.end(), 0);
+  UndoCensusTables small{strokes.data(), uint32_t(stroke), inks.data(), uint32_t(ink)};
+  std::fill(strokes.begin(), strokes.end(), 0);
+  undo.Census(&small);
+  EXPECT_EQ(inks[size_t(ink)], 0u);
+  EXPECT_EQ(strokes[size_t(stroke)], 0u);
 }
 
 }  // namespace
