@@ -1,6 +1,7 @@
 // Clipping paths. The host keeps them as clip groups, whose first member
 // clips the others: a clipped group is such a group itself, and a clipped
 // single object is the second member of a clip group of two.
+#include "document_ops.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "sdk/host_procs.h"
@@ -21,19 +22,6 @@ DrawingObject* ClipGroupOf(ObjectRef ref) {
   if (parent != nullptr && IsClipGroup(*parent) && parent->members.size() == 2 && parent->members[1] == ref)
     return parent;
   return nullptr;
-}
-
-bool IsShape(const DrawingObject& object) {
-  switch (object.kind()) {
-    case kObjectLine:
-    case kObjectRect:
-    case kObjectRoundRect:
-    case kObjectOval:
-    case kObjectArc:
-    case kObjectPolygon:
-    case kObjectBezier: return true;
-    default: return false;
-  }
 }
 
 int32_t HasClippingPath(ObjectRef object) { return ClipGroupOf(object) != nullptr ? 1 : 0; }

@@ -17,6 +17,21 @@ namespace lm::host {
 
 inline Documents& Docs() { return CurrentHost().documents(); }
 
+// Lines, the boxed shapes and paths: the kinds whose whole geometry is
+// their frame, points, corner radii, arc angles and transformation.
+inline bool IsShape(const DrawingObject& object) {
+  switch (object.kind()) {
+    case kObjectLine:
+    case kObjectRect:
+    case kObjectRoundRect:
+    case kObjectOval:
+    case kObjectArc:
+    case kObjectPolygon:
+    case kObjectBezier: return true;
+    default: return false;
+  }
+}
+
 // The bounds of the object and its members worked out again, members
 // first, so that a group's bounds take its members' new ones
 // (document_procs.cpp).

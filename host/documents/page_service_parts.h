@@ -20,6 +20,8 @@ void FillLayerCopyOperations(PageService& table);
 // onto layers (document_object_drop.cpp).
 void FillObjectDropOperations(PageService& table);
 void InstallObjectDropProcs(HostProcs& procs);
+// An object's exact geometry as one block (document_shape_procs.cpp).
+void InstallObjectShapeProcs(HostProcs& procs);
 
 // The pages of the current document's list `list` (ItemList), in order.
 std::vector<PageRef> ItemListPages(const Document& document, int32_t list);

@@ -584,3 +584,53 @@ TEST_F(PathsTest, AFrameAcrossTheWholeRangeIsSetAndLeft) {
 }
 
 }  // namespace
+
+// An object's geometry taken as one block and given back: a Bezier path's
+// points, an arc's angles and frame and a transformation come back exactly;
+// a block of another kind, or cut short, is refused and changes nothing.
+TEST_F(PathsTest, AShapeBlockPutsTheGeometryBackExactly) {
+  const lm::ObjectRef curve = procs.NewObject();
+  procs.MakeObjectOfKind(lm::kObjectBezier, curve);
+  const FixedPoint points[] = {P(0.1, 0.2), P(10.3, -4.7), P(20.9, 15.5), P(30.01, 0.02)};
+  ASSERT_EQ(procs.SetObjectPoints(curve, points, 4), 0);
+  procs.RecalcObjectBounds(curve, 0);
+  lm::MemBlock shape = procs.GetObjectShape(curve);
+  ASSERT_NE(shape, nullptr);
+  const uint32_t size = procs.GetBlockSize(shape);
+  FixedRect bounds{};
+  procs.GetObjectBounds(curve, &bounds);
+  const FixedPoint moved[] = {P(5, 5), P(6, 6), P(7, 7), P(8, 8), P(9, 9), P(10, 10), P(11, 11), P(12, 12)};
+  ASSERT_EQ(procs.SetObjectPoints(curve, moved, 8), 0);
+  procs.RecalcObjectBounds(curve, 0);
+  ASSERT_EQ(procs.SetObjectShape(curve, shape, size), 0);
+  const auto pointsOf = [&](lm::ObjectRef object) {
+    lm::MemBlock block = procs.GetObjectPoints(object, 1);
+    std::vector<FixedPoint> list(lm::PointBlockPoints(block), lm::PointBlockPoints(block) + lm::PointBlockCount(block));
+    procs.FreeMemBlock(block);
+    return list;
+  };
+  EXPECT_EQ(pointsOf(curve), std::vector<FixedPoint>(points, points + 4));
+  FixedRect now{};
+  procs.GetObjectBounds(curve, &now);
+  EXPECT_EQ(now, bounds);
+
+  // Cut short, or of another kind: refused, the object as it was.
+  EXPECT_NE(procs.SetObjectShape(curve, shape, size - 8), 0);
+  const lm::ObjectRef arc = Shape(lm::kObjectArc, {PathsF(10), PathsF(20), PathsF(70), PathsF(120)});
+  ASSERT_EQ(procs.SetShapeParameters(arc, lm::IntToFixed(30), lm::IntToFixed(200)), 0);
+  ASSERT_EQ(procs.RotateObject(arc, lm::IntToFixed(15), nullptr), 0);
+  EXPECT_NE(procs.SetObjectShape(arc, shape, size), 0);
+  procs.FreeMemBlock(shape);
+
+  const std::vector<FixedPoint> arcPath = PathOf(arc, 1);
+  lm::MemBlock arcShape = procs.GetObjectShape(arc);
+  ASSERT_NE(arcShape, nullptr);
+  ASSERT_EQ(procs.SetShapeParameters(arc, lm::IntToFixed(90), lm::IntToFixed(45)), 0);
+  const FixedRect other{PathsF(0), PathsF(0), PathsF(5), PathsF(5)};
+  ASSERT_EQ(procs.SetObjectFrame(arc, &other), 0);
+  ASSERT_NE(PathOf(arc, 1), arcPath);
+  ASSERT_EQ(procs.SetObjectShape(arc, arcShape, procs.GetBlockSize(arcShape)), 0);
+  EXPECT_EQ(PathOf(arc, 1), arcPath) << "frame, angles and turn back";
+  procs.FreeMemBlock(arcShape);
+  EXPECT_EQ(procs.GetObjectShape(Shape(lm::kObjectText, kTestRect)), nullptr);
+}

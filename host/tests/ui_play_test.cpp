@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -255,6 +256,56 @@ TEST_F(UiPlayTest, TheInputMethodAsksTheEditedTextBeforeItComposes) {
                                    TM_HOOK_INPUT_FONT, TM_HOOK_COMPOSITION_UPDATE, TM_HOOK_INPUT_FONT,
                                    TM_HOOK_COMPOSITION_UPDATE, TM_HOOK_COMPOSITION_END, TM_HOOK_INPUT_DETACH}));
   procs.RemoveToolEventHook(ComposedTextHook);
+}
+
+lm::StrokeRecord gHeardStroke{};
+int32_t gStrokeAnswer = 0;
+int32_t StrokeHook(uint32_t code, void* data) {
+  if (code != lm::TM_HOOK_SET_STROKE) return 0;
+  const auto* record = static_cast<const lm::HookStrokeRecord*>(data);
+  if (record->kind == lm::kStrokePlain && record->size == sizeof gHeardStroke)
+    std::memcpy(&gHeardStroke, record->data, sizeof gHeardStroke);
+  return gStrokeAnswer;
+}
+
+// A stroke of the document chosen while a hook runs goes to the hook; one
+// the hook leaves, or chosen with no hook, strokes the selection as one
+// undo step.
+TEST_F(UiPlayTest, AChosenStrokeGoesToTheHookOrToTheSelection) {
+  lm::HostProcs& procs = host().procs();
+  lm::StrokeRecord thick{};
+  thick.width = thick.height = 5 << 16;
+  thick.join = lm::kJoinRound;
+  const lm::StrokeRef made = procs.AddStroke(&thick);
+  lm::host::Documents& documents = host().documents();
+  const std::vector<const lm::host::Stroke*> strokes = documents.StrokesOf(*documents.current());
+  size_t entry = 0;
+  for (size_t i = 0; i < strokes.size(); ++i)
+    if (strokes[i]->ref == made) entry = i + 1;
+  ASSERT_NE(entry, 0u);
+  const std::string choose = R"([{"stroke": )" + std::to_string(entry) + "}]";
+  const lm::StrokeRef before = documents.FindObject(rectangle)->header.stroke;
+  ASSERT_EQ(procs.InstallToolEventHook(StrokeHook), 1);
+  gStrokeAnswer = 1;
+  ASSERT_EQ(Play(R"([{"select": ["/pages/0/layers/0/objects/0"]}])"), "");
+  ASSERT_EQ(Play(choose.c_str()), "");
+  EXPECT_EQ(gHeardStroke.width, thick.width);
+  EXPECT_EQ(gHeardStroke.join, lm::kJoinRound);
+  EXPECT_EQ(documents.FindObject(rectangle)->header.stroke, before) << "the hook took it";
+  gStrokeAnswer = 0;
+  ASSERT_EQ(Play(choose.c_str()), "");
+  const lm::StrokeRef given = documents.FindObject(rectangle)->header.stroke;
+  ASSERT_NE(given, before);
+  EXPECT_EQ(procs.GetStrokeType(given), lm::kStrokePlain);
+  EXPECT_EQ(static_cast<const lm::StrokeRecord*>(procs.GetStrokeData(given))->width, thick.width);
+  EXPECT_EQ(host().undo().UndoText(), "Undo Stroke");
+  ASSERT_EQ(Play(R"([{"undo": 1}])"), "");
+  EXPECT_EQ(documents.FindObject(rectangle)->header.stroke, before);
+  procs.RemoveToolEventHook(StrokeHook);
+  EXPECT_NE(Play(R"([{"stroke": 99}])").find("the document has no stroke 99"), std::string::npos);
+  EXPECT_THROW(lm::host::ParsePlayScript(json::parse(R"([{"stroke": 0}])")), lm::host::PlayScriptError);
+  procs.DeselectAllObjects();
+  EXPECT_NE(Play(choose.c_str()).find("nothing is selected to take the stroke"), std::string::npos);
 }
 
 // An alert's answer may tick its check box: the button and the box go to

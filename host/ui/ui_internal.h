@@ -66,4 +66,7 @@ uint8_t DragHasKind(const PaletteDragRecord* drag, uint32_t kind);
 int32_t DropStrokeEffect(Host& host, const PaletteDragRecord& drag, const FixedPoint& at);
 // The topmost object of the current page under the document point (ui_play.cpp).
 ObjectRef ObjectUnderPoint(Documents& documents, Fixed h, Fixed v);
+// Stroke `entry` (from 1) of the current document, chosen while a script
+// plays (ui_play_stroke.cpp): "" when done, else why not.
+std::string ChooseStrokeEntry(Host& host, size_t entry);
 }  // namespace lm::host

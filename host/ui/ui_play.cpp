@@ -268,6 +268,7 @@ std::string Ui::Play(const UserAction& action) {
       return "";
     }
     case Kind::kDropInk: return DropInkColor(action);
+    case Kind::kChooseStroke: return ChooseStrokeEntry(host_, size_t(action.value));
     case Kind::kPickColor: {
       ColorRecord color{};
       color.tint = 65535;

@@ -45,7 +45,7 @@ constexpr const char* kActions[] = {
     "release",    "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
     "close",      "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
     "property",   "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
-    "pick-color", "view",  "place",  "brush-button",  "compose",     "page"};
+    "pick-color", "view",  "place",  "brush-button",  "compose",     "page",    "stroke"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
@@ -576,6 +576,10 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     action.value =
         double(read.Integer(value.is_array() ? value[0] : value, 1, INT32_MAX, "an entry of the ink palette"));
     if (value.is_array()) read.Point(value[1], action);
+  } else if (name == "stroke") {
+    // N chooses the current document's stroke N.
+    action.kind = Kind::kChooseStroke;
+    action.value = double(read.Integer(value, 1, INT32_MAX, "a stroke of the document"));
   } else if (name == "pick-color") {
     // The colour the host's colour pop-up gives when it next opens.
     action.kind = Kind::kPickColor;

@@ -282,7 +282,7 @@ int32_t ReplaceTextRange(ObjectRef object, const char* text, int32_t first, int3
     } else if (!Replace(&copy, chars, first, count, copy->numOfCharacters, &removed)) {
       result = kResultOutOfMemory;
     } else {
-      PostObjectDataUndo(object);
+      PostObjectSnapshotUndo(object, kSnapshotOfText);
       if (!StoreRecord(object, copy)) result = kResultOutOfMemory;
     }
     FreeCurveTextRecord(copy);

@@ -49,11 +49,26 @@ int32_t SetCharPaint(const CurveTextStyleElement& element, ObjectRef object) {
     port.SetPortFill(Host().GetInkType(fill), Host().GetInkData(fill), nullptr);
     paint |= kPathFill;
   }
+  // An outline stroke without an outline ink draws in black, an outline
+  // ink without a stroke with the port's default pen.
+  static constexpr ColorRecord kBlack{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
   const InkRef frame = InkRef(element.style.frameInk);
+  const StrokeRef stroke = StrokeRef(element.style.frameStroke);
   if (frame != kNoInk) {
     port.SetPortPen(Host().GetInkType(frame), Host().GetInkData(frame), nullptr);
     paint |= kPathStroke;
+  } else if (stroke != 0) {
+    port.SetPortPen(kInkSolid, &kBlack, nullptr);
+    paint |= kPathStroke;
   }
+  const auto* pen = stroke != 0 && Host().GetStrokeType(stroke) == kStrokePlain &&
+                            Host().GetStrokeDataSize(stroke) == sizeof(StrokeRecord)
+                        ? static_cast<const StrokeRecord*>(Host().GetStrokeData(stroke))
+                        : nullptr;
+  // A style without a stroke of its own takes the port's default pen back.
+  port.SetPenSize(pen != nullptr ? pen->width : kFixedOne, pen != nullptr ? pen->height : kFixedOne);
+  port.SetPenJoin(pen != nullptr ? pen->join : int32_t(kJoinBevel));
+  port.SetPenCap(pen != nullptr ? pen->cap : int32_t(kCapSquare));
   return paint;
 }
 

@@ -9,6 +9,7 @@
 #include "curve_text_undo.h"
 #include "edit_session.h"
 #include "muted_changes.h"
+#include "replace_undo.h"
 #include "sdk/draw_port.h"
 #include "sdk/path_records.h"
 #include "sdk/procs/attachments_types.h"
@@ -313,15 +314,23 @@ ObjectRef MakeCurveTextObject(ObjectRef path) {
       Host().SetObjectStroke(object, Host().GetObjectStroke(text));
     }
     Services().page->GetObjectPosition(text, &position);
-    Host().SaveUndoStateForObject(kUndoStateObjectRemoved, text);
-    Host().DisposeObject(text);
     state->text = -1;
   }
-  PostBindAttachmentUndo(object, path);
   FixedRect frame = working->objRect;
   Host().SetObjectFrame(object, &frame);
-  Services().page->PlaceObjectAt(&position, object);
-  Host().SaveUndoStateForObject(kUndoStateObjectMade, object);
+  // A text of a layer's own stays alive out of the drawing while the
+  // history may bring it back in the curve text's place.
+  if (text != -1 && ReplaceObject(text, object)) {
+    PostReplaceObjectUndo(object, text, path);
+  } else {
+    if (text != -1) {
+      Host().SaveUndoStateForObject(kUndoStateObjectRemoved, text);
+      Host().DisposeObject(text);
+    }
+    PostBindAttachmentUndo(object, path);
+    Services().page->PlaceObjectAt(&position, object);
+    Host().SaveUndoStateForObject(kUndoStateObjectMade, object);
+  }
   Host().SelectOnly(object);
   FreeWorkingRecord();
   if (TakePendingRelayout()) RelayoutObject(object);

@@ -249,6 +249,20 @@ void WalkStyleReferences(CurveTextRecord* record, uint32_t flags, const StyleWal
   }
 }
 
+void CountStyleReferences(const CurveTextRecord* record, const UndoCensusTables* tables) {
+  if (record == nullptr || tables == nullptr) return;
+  const auto count = [](uint32_t ref, uint32_t* counts, uint32_t size) {
+    if (ref != 0 && counts != nullptr && ref < size) ++counts[ref];
+  };
+  const CurveTextStyleElement* table = StyleTable(const_cast<CurveTextRecord*>(record));
+  for (int32_t i = 0; i < record->charArrayOffset; ++i) {
+    const TextStyle& style = table[i].style;
+    count(style.ink, tables->inkCounts, tables->inkCount);
+    count(style.frameInk, tables->inkCounts, tables->inkCount);
+    count(style.frameStroke, tables->strokeCounts, tables->strokeCount);
+  }
+}
+
 CurveTextRecord* UpgradeCurveTextVersion(CurveTextRecord* record) {
   if (record->versionNumber == kVersionNoFlags) record->flags = 0;
   record->versionNumber = kCurrentVersion;

@@ -9,6 +9,7 @@
 
 #include "sdk/geometry.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/undo_types.h"
 #include "sdk/text_records.h"
 
 namespace lm::pathglyph {
@@ -177,6 +178,9 @@ struct StyleWalkContext {
   ObjectRef object = kNoObject;
 };
 void WalkStyleReferences(CurveTextRecord* record, uint32_t flags, const StyleWalkContext& context = {});
+// Adds one to the history's use counter of every ink and stroke the
+// record's styles name (a reference beyond a table is not counted).
+void CountStyleReferences(const CurveTextRecord* record, const UndoCensusTables* tables);
 // Before a collecting walk and again before the walk that puts the values back.
 void RewindStoredReferences();
 

@@ -50,6 +50,10 @@ bool PostBindAttachmentUndo(ObjectRef object, ObjectRef partner);
 // The object's record as it is now, exchanged with the current one on undo
 // and redo.
 bool PostObjectDataUndo(ObjectRef object);
+// The object's record and its path's geometry as they are now, both put
+// back on undo and redo; `kind` says what the change is.
+bool PostObjectSnapshotUndo(ObjectRef object, int16_t kind);
+inline constexpr int16_t kSnapshotOfText = 1;
 
 // The binding attachment of the object (owner 'LmTe', key 0), or -1.
 AttachmentRef FindCurveTextAttachment(ObjectRef object);

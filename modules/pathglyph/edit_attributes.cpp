@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "chain_selection.h"
 #include "curve_text_flow.h"
 #include "curve_text_make.h"
 #include "curve_text_record.h"
@@ -31,9 +33,62 @@ int16_t AlignmentOfCode(int16_t code) {
 
 bool Editing() { return EditSession() != nullptr && WorkingRecord() != nullptr; }
 
+// The styles of characters [first, end) of the record changed by `change`
+// and interned again (the block may move); false when the record could take
+// no new style.
+template <typename Change>
+bool RestyleChars(CurveTextRecord** record, int32_t first, int32_t end, Change change) {
+  for (int32_t i = first; i < end; ++i) {
+    CurveTextStyleElement element = *CurveTextStyleAt(*record, CharTable(*record)[i].styleIndex);
+    change(element.style);
+    const int32_t style = InternCurveTextStyle(record, element);
+    if (style < 0) return false;
+    CharTable(*record)[i].styleIndex = int16_t(style);
+  }
+  return true;
+}
+
+// The parts of a selection across the chain that lie in members other than
+// the edited one take the change, each member kept for undo and laid out
+// again; false when one of them could not take it.
+template <typename Change>
+bool RestyleOtherMembers(Change change) {
+  const CurveTextEditSession* session = EditSession();
+  const ObjectRef edited = EditedObject();
+  if (session == nullptr || session->chainSelecting == 0) return true;
+  const std::vector<ObjectRef> members = ChainMembers(edited);
+  const auto first = std::find(members.begin(), members.end(), session->chainFirst);
+  const auto last = std::find(members.begin(), members.end(), session->chainLast);
+  if (first == members.end() || last == members.end() || last < first) return true;
+  HideChainHighlight();
+  bool done = true;
+  for (auto member = first; member <= last; ++member) {
+    if (*member == edited) continue;
+    CurveTextRecord* copy = CopyOfRecord(*member);
+    if (copy == nullptr) {
+      done = false;
+      continue;
+    }
+    ScopeExit release([&copy] { FreeCurveTextRecord(copy); });
+    const int32_t count = copy->numOfCharacters;
+    const int32_t from = std::clamp<int32_t>(member == first ? session->localStart : 0, 0, count);
+    const int32_t to = std::clamp<int32_t>(member == last ? session->localEnd : count, 0, count);
+    if (from >= to) continue;
+    if (!RestyleChars(&copy, from, to, change) || !PostObjectDataUndo(*member) || !StoreRecord(*member, copy)) {
+      done = false;
+      continue;
+    }
+    RelayoutObject(*member, true);
+    Host().InvalidateObject(*member, 1);
+  }
+  ShowChainHighlight();
+  return done;
+}
+
 // Every style the selected characters name is changed by `change` and
-// interned again; with a caret alone the typing style is. The change is one
-// undo step; false when the record could take no new style.
+// interned again, in every member a selection across the chain covers;
+// with a caret alone the typing style is. The change is one undo step;
+// false when a record could take no new style.
 template <typename Change>
 bool RestyleSelection(Change change) {
   CurveTextEditSession* session = EditSession();
@@ -57,19 +112,11 @@ bool RestyleSelection(Change change) {
   const int32_t first = std::clamp<int32_t>(std::min(session->anchor, session->selEnd), 0, real);
   const int32_t end = std::clamp<int32_t>(std::max(session->anchor, session->selEnd), 0, real);
   ToggleSelectionHighlight(false);
-  for (int32_t i = first; i < end; ++i) {
-    CurveTextStyleElement element = *CurveTextStyleAt(working, CharTable(working)[i].styleIndex);
-    change(element.style);
-    const int32_t style = InternCurveTextStyle(&working, element);
-    if (style < 0) {
-      group.Fail(kResultOutOfMemory);
-      break;
-    }
-    CharTable(working)[i].styleIndex = int16_t(style);
-  }
+  const bool done = RestyleChars(&working, first, end, change) && RestyleOtherMembers(change);
+  if (!done) group.Fail(kResultOutOfMemory);
   RelayWorkingCopy(first, true);
   ToggleSelectionHighlight(false);
-  return true;
+  return done;
 }
 
 }  // namespace
@@ -113,13 +160,9 @@ int32_t ApplyStyleToObject(const ApplyTextStyleMessage& message) {
     // Every character of the text takes the change.
     const TextStyle given = ModuleHostGlobals->pendingTextStyle;
     const uint32_t mask = ModuleHostGlobals->pendingStyleMask;
-    for (int32_t i = 0; i < copy->numOfCharacters; ++i) {
-      CurveTextStyleElement element = *CurveTextStyleAt(copy, CharTable(copy)[i].styleIndex);
-      Host().CopyRunFields(&element.style, &given, mask);
-      const int32_t style = InternCurveTextStyle(&copy, element);
-      if (style < 0) return 0;
-      CharTable(copy)[i].styleIndex = int16_t(style);
-    }
+    if (!RestyleChars(&copy, 0, copy->numOfCharacters,
+                      [&](TextStyle& style) { Host().CopyRunFields(&style, &given, mask); }))
+      return 0;
   }
   UndoGroup group(nullptr, nullptr);
   if (!PostObjectDataUndo(object) || !StoreRecord(object, copy)) {
@@ -141,6 +184,17 @@ int32_t ApplyInkInEdit(const HookInkRecord& record) {
   RestyleSelection([&](TextStyle& style) { (pen ? style.frameInk : style.ink) = uint32_t(ink); });
   // The kept list holds the edit's reference; the one AddInk gave goes.
   Host().DropInkReference(ink);
+  return 1;
+}
+
+int32_t ApplyStrokeInEdit(const HookStrokeRecord& record) {
+  if (!Editing() || record.data == nullptr || record.size == 0) return 0;
+  const StrokeRef stroke = Host().AddPen(record.kind, record.data, record.size, nullptr, 0, 0, 0, 0);
+  if (stroke == 0) return 0;
+  KeepStrokeForEdit(stroke);
+  RestyleSelection([&](TextStyle& style) { style.frameStroke = uint32_t(stroke); });
+  // The kept list holds the edit's reference; the one AddPen gave goes.
+  Host().DropStrokeReference(stroke);
   return 1;
 }
 

@@ -19,5 +19,8 @@ int32_t ApplyStyleToObject(const ApplyTextStyleMessage& message);
 // An ink chosen while the edit runs: the fill (target 0) or the outline of
 // the selected characters. 1 when the edit took it.
 int32_t ApplyInkInEdit(const HookInkRecord& record);
+// A stroke chosen while the edit runs: the outline stroke of the selected
+// characters. 1 when the edit took it.
+int32_t ApplyStrokeInEdit(const HookStrokeRecord& record);
 
 }  // namespace lm::pathglyph

@@ -196,7 +196,8 @@ const MessageTable kEditHookEvents =
         .On<TM_HOOK_INPUT_FONT, InputFontQuery>(&AnswerInputFont)
         .On<TM_HOOK_INPUT_IN_PLACE, InputMethodQuery>(&AnswerInputInPlace)
         .On<TM_APPLY_TEXT_STYLE, ApplyTextStyleMessage>(&ApplyStyleInEdit)
-        .On<TM_HOOK_SET_INK>(&ApplyInkInEdit);
+        .On<TM_HOOK_SET_INK>(&ApplyInkInEdit)
+        .On<TM_HOOK_SET_STROKE>(&ApplyStrokeInEdit);
 
 }  // namespace
 

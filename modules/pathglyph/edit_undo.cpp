@@ -90,10 +90,16 @@ uint8_t EditSessionUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
   return 1;
 }
 
-uint8_t EditStateUndoProc(UndoRecord* record, void*, uint32_t code, void*) {
+uint8_t EditStateUndoProc(UndoRecord* record, void*, uint32_t code, void* message) {
   if (code == TM_UNDO_FREED_UNDONE || code == TM_UNDO_FREED_DONE) {
     WithUndoData(record,
                  [](void* bytes, uint32_t size) { WalkStyleReferences(SavedRecord(bytes, size), kWalkRelease); });
+    return 1;
+  }
+  if (code == TM_UNDO_CENSUS) {
+    WithUndoData(record, [&](void* bytes, uint32_t size) {
+      CountStyleReferences(SavedRecord(bytes, size), static_cast<const UndoCensusTables*>(message));
+    });
     return 1;
   }
   if (!IsUndoOrRedo(code)) return 0;

@@ -133,6 +133,45 @@ print("black in place of blue" if 100 < moved_blue < 600 and abs(moved_black - m
       else "blue %d -> %d, black %d -> %d" % (blue0, blue1, black0, black1))
 PY
 
+# A stroke of the document chosen while the text is in edit outlines the
+# last two characters, selected: here the circle's own stroke made 3 points
+# wide, drawn round the letters in black for want of an outline ink.
+# ImageMagick finds the pixels that changed against the drawing as it was;
+# they lie around those two characters' centres alone, and Undo of the
+# edit's end and of the stroke brings back the picture as it was.
+"$python" - "$bound" "$work/bound_wide.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["strokes"][0]["width"] = 3.0
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+check render-wide 0 '^$' -- run render "$work/bound_wide.json" "$work/wide.png"
+echo "[$select_two, {\"stroke\": 1}, {\"key\": \"Escape\"}]" >"$work/stroke.json"
+check play-stroke-in-edit 0 '^$' -- run play "$work/bound_wide.json" "$work/stroke.json" "$work/stroked.json"
+check render-stroked 0 '^$' -- run render "$work/stroked.json" "$work/stroked.png"
+changed_box() {
+  /usr/bin/convert "$work/wide.png" "$1" -compose difference -composite -colorspace gray -threshold 10% \
+    -format '%@' info:
+}
+check outline-round-the-two 0 '^round the two$' -- "$python" - "$(changed_box "$work/stroked.png")" \
+  "$("$python" "$checker" centres "$work/stroked.json" | sed -n 20,21p)" <<'PY'
+import re, sys
+w, h, x, y = map(int, re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", sys.argv[1]).groups())
+centres = [tuple(map(float, line.split()[-2:])) for line in sys.argv[2].splitlines()]
+# The box of what changed holds both centres and reaches no further than a
+# letter's size and the pen around them.
+near = all(x <= ch <= x + w and y <= cv <= y + h for ch, cv in centres)
+lo_h, hi_h = min(c[0] for c in centres), max(c[0] for c in centres)
+lo_v, hi_v = min(c[1] for c in centres), max(c[1] for c in centres)
+tight = x > lo_h - 30 and x + w < hi_h + 30 and y > lo_v - 30 and y + h < hi_v + 30
+print("round the two" if near and tight and w * h > 50 else "box %s, centres %s" % (sys.argv[1], centres))
+PY
+echo "[$select_two, {\"stroke\": 1}, {\"key\": \"Escape\"}, $undo, $undo, {\"key\": \"Escape\"}]" \
+  >"$work/stroke_undo.json"
+check play-stroke-undone 0 '^$' -- run play "$work/bound_wide.json" "$work/stroke_undo.json" "$work/unstroked.json"
+check render-unstroked 0 '^$' -- run render "$work/unstroked.json" "$work/unstroked.png"
+check stroke-undone 0 '^0' -- /usr/bin/compare -metric AE "$work/wide.png" "$work/unstroked.png" null: 2>&1
+
 # Undo while Bind Text waits for its click gives the wait up (Escape then
 # finds nothing to end) and leaves the text a text; redo waits again.
 drawing=$root/modules/pathglyph/tests/data/drawing.json

@@ -59,6 +59,12 @@ class ChainEditTest : public PathglyphTest {
   }
 
   CurveTextRecord* RecordOf(ObjectRef object) { return static_cast<CurveTextRecord*>(procs().GetObjectRecord(object)); }
+  // The page point of the centre of the member's character `index`.
+  FixedPoint Centre(ObjectRef object, int32_t index) {
+    const CurveTextRecord* record = RecordOf(object);
+    const CurveTextChar& entry = CharTable(const_cast<CurveTextRecord*>(record))[index];
+    return FixedPoint{entry.center.v + record->refOrigin.v, entry.center.h + record->refOrigin.h};
+  }
   // A curve text made on the path by typing one letter, then emptied.
   ObjectRef EmptyCurveText(ObjectRef path) {
     EXPECT_TRUE(StartEditing(path, F(600), F(100)));
@@ -442,11 +448,6 @@ TEST_F(ChainEditTest, ASelectionAcrossTheChainIsDrawnInEachMember) {
   ASSERT_TRUE(InsertChainMember(first_, middle_));
   RelayoutObject(middle_);
   ASSERT_GE(Text(middle_).size(), 3u);
-  const auto centre = [this](ObjectRef object, int32_t index) {
-    const CurveTextRecord* record = RecordOf(object);
-    const CurveTextChar& entry = CharTable(const_cast<CurveTextRecord*>(record))[index];
-    return FixedPoint{entry.center.v + record->refOrigin.v, entry.center.h + record->refOrigin.h};
-  };
   // The boxes inverted in the view by taking the other members' part away.
   const auto invertedByHiding = [] {
     platform::SetRecordingDefault(true);
@@ -457,15 +458,57 @@ TEST_F(ChainEditTest, ASelectionAcrossTheChainIsDrawnInEachMember) {
     platform::SetRecordingDefault(false);
     return boxes;
   };
-  const FixedPoint press = centre(first_, 1);
+  const FixedPoint press = Centre(first_, 1);
   ASSERT_TRUE(StartEditing(first_, press.v, press.h));
   PlaceCaret(1, false);
-  ASSERT_TRUE(DragAcrossChain(centre(middle_, 1)));
+  ASSERT_TRUE(DragAcrossChain(Centre(middle_, 1)));
   EXPECT_EQ(invertedByHiding(), 2) << "the middle member's first two characters were shown selected";
   EXPECT_EQ(invertedByHiding(), 0) << "hidden once, nothing is left to take away";
   ShowChainHighlight();
   EndEditSession(true, false);
   EXPECT_EQ(invertedByHiding(), 0) << "the end of the edit took the stretch away";
+}
+
+// A size chosen while the selection runs from one member into the next
+// reaches exactly the characters it covers in both, however the bigger
+// letters then flow on; one undo puts every size back.
+TEST_F(ChainEditTest, ASizeOverASelectionAcrossTheChainChangesEachMembersPart) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  RelayoutObject(middle_);
+  ASSERT_GE(Text(middle_).size(), 3u);
+  // The text of the whole chain and each character's size, in order.
+  const auto chain = [this] {
+    std::pair<std::string, std::vector<int16_t>> all;
+    for (ObjectRef member : ChainMembers(first_)) {
+      CurveTextRecord* record = member == EditedObject() ? WorkingRecord() : RecordOf(member);
+      const int32_t count = member == EditedObject() ? RealCharCount() : record->numOfCharacters;
+      all.first += TextOf(record, count);
+      for (int32_t i = 0; i < count; ++i)
+        all.second.push_back(CurveTextStyleAt(record, CharTable(record)[i].styleIndex)->style.size);
+    }
+    return all;
+  };
+  const auto before = chain();
+  const size_t kept = Text(first_).size();
+  const FixedPoint press = Centre(first_, 1);
+  ASSERT_TRUE(StartEditing(first_, press.v, press.h));
+  PlaceCaret(1, false);
+  ASSERT_TRUE(DragAcrossChain(Centre(middle_, 1)));
+  TextStyle bigger{};
+  bigger.size = int16_t(before.second[0] * 2);
+  ModuleHostGlobals->pendingTextStyle = bigger;
+  ModuleHostGlobals->pendingStyleMask = kSelectSize;
+  ApplyTextStyleMessage message{0, kApplyPendingStyle, 0, {}};
+  ASSERT_EQ(procs().SendHostMessage(TM_APPLY_TEXT_STYLE, &message), 1);
+  const auto after = chain();
+  EXPECT_EQ(after.first, before.first);
+  ASSERT_EQ(after.second.size(), before.second.size());
+  for (size_t i = 0; i < after.second.size(); ++i) {
+    const bool covered = i >= 1 && i < kept + 2;
+    EXPECT_EQ(after.second[i], covered ? bigger.size : before.second[i]) << i;
+  }
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(chain(), before);
 }
 
 // The suite as the module publishes it, acquired from the host's broker.

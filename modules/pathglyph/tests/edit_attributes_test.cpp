@@ -41,6 +41,27 @@ class EditAttributesTest : public PathglyphTest {
     CurveTextRecord* working = WorkingRecord();
     return CurveTextStyleAt(working, CharTable(working)[i].styleIndex)->style;
   }
+  // A field of the style of every character of the text's stored record.
+  std::vector<uint32_t> StoredStyles(uint32_t TextStyle::*field) {
+    auto* record = static_cast<CurveTextRecord*>(procs().GetObjectRecord(text_));
+    std::vector<uint32_t> list;
+    for (int32_t i = 0; record != nullptr && i < record->numOfCharacters; ++i)
+      list.push_back(CurveTextStyleAt(record, CharTable(record)[i].styleIndex)->style.*field);
+    return list;
+  }
+  // Where two lists of the same length differ.
+  static std::vector<size_t> Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after) {
+    EXPECT_EQ(after.size(), before.size());
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+      if (after[i] != before[i]) changed.push_back(i);
+    return changed;
+  }
+  // The edit started at the text's end and its last two characters selected.
+  static constexpr char kSelectLastTwo[] =
+      R"({"tool": "LmTe"}, {"press": [243.0, 201.5]}, {"release": [243.0, 201.5]},
+         {"key": "Left", "modifiers": ["shift"]}, {"key": "Left", "modifiers": ["shift"]})";
+
   ObjectRef text_ = -1;
 };
 
@@ -87,27 +108,47 @@ TEST_F(EditAttributesTest, WithACaretAloneTheNextTypedCharacterTakesTheChange) {
 // A chosen ink paints the selected characters (the last two); the written
 // record names it and the ink lives on with it.
 TEST_F(EditAttributesTest, AnInkOfThePaletteFillsTheSelectedCharacters) {
-  const auto inks = [&] {
-    auto* record = static_cast<CurveTextRecord*>(procs().GetObjectRecord(text_));
-    std::vector<uint32_t> list;
-    for (int32_t i = 0; record != nullptr && i < record->numOfCharacters; ++i)
-      list.push_back(CurveTextStyleAt(record, CharTable(record)[i].styleIndex)->style.ink);
-    return list;
-  };
-  const std::vector<uint32_t> before = inks();
-  ASSERT_EQ(Play(R"({"tool": "LmTe"}, {"press": [243.0, 201.5]}, {"release": [243.0, 201.5]},
-                    {"key": "Left", "modifiers": ["shift"]}, {"key": "Left", "modifiers": ["shift"]},
-                    {"ink": 1}, {"key": "Escape"})"),
-            "");
-  const std::vector<uint32_t> after = inks();
-  ASSERT_EQ(after.size(), before.size());
-  std::vector<size_t> changed;
-  for (size_t i = 0; i < after.size(); ++i)
-    if (after[i] != before[i]) changed.push_back(i);
+  const std::vector<uint32_t> before = StoredStyles(&TextStyle::ink);
+  ASSERT_EQ(Play(std::string(kSelectLastTwo) + R"(, {"ink": 1}, {"key": "Escape"})"), "");
+  const std::vector<uint32_t> after = StoredStyles(&TextStyle::ink);
+  const std::vector<size_t> changed = Changed(before, after);
   ASSERT_EQ(changed.size(), 2u);
   EXPECT_EQ(changed[1], changed[0] + 1);
   EXPECT_EQ(after[changed[0]], after[changed[1]]);
   EXPECT_NE(procs().GetInkType(InkRef(after[changed[0]])), 0u);
+}
+
+// A stroke of the document chosen while editing outlines the selected
+// characters (the last two) with a pen of its width; undoing the edit's
+// end and the stroke takes it away again.
+TEST_F(EditAttributesTest, AStrokeOfTheDocumentOutlinesTheSelectedCharacters) {
+  StrokeRecord thick{};
+  thick.width = thick.height = F(3);
+  thick.cap = kCapRound;
+  thick.join = kJoinRound;
+  const StrokeRef made = procs().AddStroke(&thick);
+  host::Documents& documents = host_.host().documents();
+  const std::vector<const host::Stroke*> list = documents.StrokesOf(*documents.current());
+  size_t entry = 0;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i]->ref == made) entry = i + 1;
+  ASSERT_NE(entry, 0u);
+  const std::vector<uint32_t> before = StoredStyles(&TextStyle::frameStroke);
+  ASSERT_EQ(Play(std::string(kSelectLastTwo) + R"(, {"stroke": )" + std::to_string(entry) + R"(}, {"key": "Escape"})"),
+            "");
+  const std::vector<uint32_t> after = StoredStyles(&TextStyle::frameStroke);
+  const std::vector<size_t> changed = Changed(before, after);
+  ASSERT_EQ(changed.size(), 2u);
+  EXPECT_EQ(changed[1], changed[0] + 1);
+  EXPECT_EQ(changed[1] + 2, after.size()) << "the two before the closing blank";
+  const StrokeRef given = StrokeRef(after[changed[0]]);
+  EXPECT_EQ(after[changed[1]], uint32_t(given));
+  ASSERT_EQ(procs().GetStrokeDataSize(given), sizeof(StrokeRecord));
+  const auto* pen = static_cast<const StrokeRecord*>(procs().GetStrokeData(given));
+  EXPECT_EQ(pen->width, F(3));
+  EXPECT_EQ(pen->join, kJoinRound);
+  ASSERT_EQ(Play(R"({"menu": ["Edit", "Undo"]}, {"menu": ["Edit", "Undo"]}, {"key": "Escape"})"), "");
+  EXPECT_EQ(StoredStyles(&TextStyle::frameStroke), before);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "pathglyph_fixture.h"
 #include "sdk/messages.h"
 #include "sdk/procs/attachments_types.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/text_tool_messages.h"
 
 namespace lm::pathglyph::testing {
@@ -125,7 +126,9 @@ TEST_F(ModuleTest, BindingThroughTheMenuPutsTheTextOnTheCircle) {
   PressEscape();
   const ObjectRef bound = CurveTextOfPath(circle_);
   ASSERT_NE(bound, -1);
-  EXPECT_EQ(procs().GetObjectKind(text_), -1);  // the text lives on in the curve text only
+  // The text leaves the drawing, kept only for the history's undo.
+  ObjectPosition left{};
+  EXPECT_NE(host_.host().services().page->GetObjectPosition(text_, &left), 0);
   const AttachmentRecord* binding = procs().GetAttachmentRecord(FindCurveTextAttachment(bound));
   ASSERT_NE(binding, nullptr);
   EXPECT_EQ(binding->eventMask, 0x0611078Fu);
@@ -154,6 +157,8 @@ TEST_F(ModuleTest, BindingThroughTheMenuPutsTheTextOnTheCircle) {
   }
   procs().FreeMemBlock(outline);
   EXPECT_GE(turned, 19);
+  host_.host().undo().Clear();
+  EXPECT_EQ(procs().GetObjectKind(text_), -1) << "the text lives on in the curve text only";
 }
 
 // The characters' own inks and frame stroke are stored as places in the
@@ -344,6 +349,56 @@ TEST_F(ModuleTest, UndoOfABindingTakesTheAttachmentAwayAndRedoMakesIt) {
   EXPECT_EQ(procs().GetAttachmentRecord(again)->eventMask, 0x0611078Fu);
 }
 
+// The text a binding replaced waits out of the drawing: undo puts it back
+// in its stacking place, selected, and takes the curve text from the
+// drawing and from its path; redo puts the curve text back there, bound
+// with the binding's mask. When the history lets the step go, the one of
+// the two left out of the drawing is disposed of, the other stays.
+TEST_F(ModuleTest, UndoOfTheReplacementPutsTheTextBackInItsPlace) {
+  PageService& pages = *host_.host().services().page;
+  const auto placeOf = [&](ObjectRef object) {
+    ObjectPosition place{};
+    return pages.GetObjectPosition(object, &place) == 0 ? place.index : -1;
+  };
+  const int32_t index = placeOf(text_);
+  ASSERT_GT(index, 0);
+  host::Undo& undo = host_.host().undo();
+  for (const bool undone : {true, false}) {
+    SCOPED_TRACE(undone ? "freed undone" : "freed done");
+    undo.Clear();
+    Select(text_, circle_);
+    ASSERT_TRUE(ChooseBindText());
+    PressEscape();
+    const ObjectRef curve = CurveTextOfPath(circle_);
+    ASSERT_NE(curve, -1);
+    EXPECT_EQ(placeOf(curve), index);
+    EXPECT_EQ(placeOf(text_), -1) << "out of the drawing";
+    EXPECT_EQ(procs().GetObjectKind(text_), kObjectText) << "alive while the history may bring it back";
+
+    ASSERT_EQ(undo.UndoStep(), 0);
+    EXPECT_EQ(placeOf(text_), index);
+    EXPECT_NE(host_.host().services().selection->IsObjectSelected(text_), 0);
+    EXPECT_EQ(placeOf(curve), -1);
+    EXPECT_EQ(FindCurveTextAttachment(circle_), -1);
+    EXPECT_EQ(FindCurveTextAttachment(curve), -1);
+
+    ASSERT_EQ(undo.RedoStep(), 0);
+    EXPECT_EQ(placeOf(curve), index);
+    EXPECT_EQ(placeOf(text_), -1);
+    const AttachmentRef binding = FindCurveTextAttachment(curve);
+    ASSERT_NE(binding, -1);
+    EXPECT_EQ(procs().GetAttachmentRecord(binding)->eventMask, 0x0611078Fu);
+    EXPECT_EQ(FindCurveTextAttachment(circle_), binding);
+
+    if (undone) {
+      ASSERT_EQ(undo.UndoStep(), 0);
+    }
+    undo.Clear();
+    EXPECT_EQ(procs().GetObjectKind(text_), undone ? kObjectText : -1);
+    EXPECT_EQ(procs().GetObjectKind(curve), undone ? -1 : kObjectPlugin);
+  }
+}
+
 // Undo while the binding waits for its click gives the wait up and frees
 // what it holds; redo waits again, and the click then binds. A wait redone
 // after the binding's own step was redone binds nothing a second time.
@@ -370,7 +425,8 @@ TEST_F(ModuleTest, UndoAndRedoOfABindingThatWaitsForItsClick) {
   PressEscape();
   EXPECT_FALSE(Ui().IsHookActive());
   ASSERT_NE(CurveTextOfPath(circle_), -1);
-  EXPECT_EQ(procs().GetObjectKind(text_), -1);
+  ObjectPosition left{};
+  EXPECT_NE(host_.host().services().page->GetObjectPosition(text_, &left), 0) << "the text left the drawing";
   EXPECT_EQ(curveTexts(), 1);
 
   // Both steps back: the text stands as it was, nothing waits.

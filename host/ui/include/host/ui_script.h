@@ -113,6 +113,9 @@ struct UserAction {
     // item = a grid's control id (the newest such grid that shows), value =
     // the scroll bar's request (SB_LINEUP ... SB_BOTTOM).
     kScrollGrid,
+    // value = a stroke of the current document (from 1): a running hook
+    // takes it (TM_HOOK_SET_STROKE), or else the selection.
+    kChooseStroke,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

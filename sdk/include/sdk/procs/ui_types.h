@@ -957,4 +957,18 @@ struct MessageRecord<TM_DIALOG_SET_CURSOR> {
 template <>
 struct MessageDoor<TM_DIALOG_SET_CURSOR> : EventDoor {};
 
+// The user chose a stroke while the hooks run: a hook may give the object it
+// edits that stroke. The stroke's kind and its data (a StrokeRecord for a
+// plain stroke), read while the event runs.
+inline constexpr uint32_t TM_HOOK_SET_STROKE = 0x03000040;
+struct HookStrokeRecord {
+  uint32_t kind;  // the stroke's kind (kStrokePlain ...)
+  uint32_t size;  // of the stroke's data
+  const void* data;
+};
+template <>
+struct MessageRecord<TM_HOOK_SET_STROKE> {
+  using type = HookStrokeRecord;
+};
+
 }  // namespace lm
