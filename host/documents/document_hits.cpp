@@ -54,6 +54,15 @@ void Documents::ShowSelectionHandles() {
   }
 }
 
+void Documents::DrawShownHandles() {
+  for (ObjectRef ref : handlesShown_) {
+    const DrawingObject* object = FindObject(ref);
+    if (object == nullptr) continue;
+    ObjectHandlesRecord record{ref, ref, 1};
+    SendToOwner(*object, TM_OBJECT_DRAW_HANDLES, &record);
+  }
+}
+
 MenuHandle Documents::ObjectMenu(ObjectRef ref) {
   const DrawingObject* object = FindObject(ref);
   if (object == nullptr) return nullptr;
@@ -164,6 +173,28 @@ void RefreshSelectionDisplay() {
     if (const DrawingObject* object = Docs().FindObject(ref))
       Docs().invalidatedRects().push_back(object->header.bounds);
   }
+}
+
+int16_t FrameHandleAt(ObjectRef object, WindowPoint window) {
+  const DrawingObject* found = Docs().Single(object);
+  if (found == nullptr) return -1;
+  const FixedRect& r = found->header.bounds;
+  const Fixed midV = r.top + (r.bottom - r.top) / 2, midH = r.left + (r.right - r.left) / 2;
+  struct Place {
+    int16_t handle;
+    FixedPoint point;
+  };
+  // Corners before sides: on a frame too small to tell them apart, the
+  // corner is what the user means to drag.
+  const Place places[] = {{0, {r.top, r.left}},    {1, {r.top, r.right}}, {2, {r.bottom, r.right}},
+                          {3, {r.bottom, r.left}}, {10, {r.top, midH}},   {11, {midV, r.right}},
+                          {12, {r.bottom, midH}},  {13, {midV, r.left}}};
+  for (const Place& place : places) {
+    WindowPoint at{};
+    CurrentHost().procs().DocToWindowPoint(&place.point, &at);
+    if (IsPointOnHandle(window, at) != 0) return place.handle;
+  }
+  return -1;
 }
 
 ObjectRef GetEnclosingGroup(ObjectRef object) {

@@ -21,6 +21,7 @@
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "object_probe_messages.h"
+#include "sdk/object_transformed.h"
 #include "sdk/procs/attachments_types.h"
 #include "sdk/sdk.h"
 #include "sdk/services/attachment_mask_suite.h"
@@ -327,6 +328,22 @@ TEST_F(ObjectAttachmentsTest, HitTestsAtWindowPointsAskTheOwner) {
   EXPECT_EQ(procs().IsPointOnHandle({10, 10}, {14, 10}), 0);
 }
 
+// The second object's frame runs 40..60 down and 40..70 across: each of its
+// eight handles answers at its place and within three pixels of it, and a
+// point between two handles answers none.
+TEST_F(ObjectAttachmentsTest, FrameHandlesAnswerAtTheirPlacesAndNowhereElse) {
+  struct Case {
+    double v, h;
+    int16_t handle;
+  } cases[] = {{40, 40, 0},  {40, 70, 1},  {60, 70, 2}, {60, 40, 3},  {40, 55, 10}, {50, 70, 11},
+               {60, 55, 12}, {50, 40, 13}, {42, 72, 1}, {40, 47, -1}, {50, 55, -1}, {36, 40, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(procs().FrameHandleAt(second, Window(lm::DoubleToFixed(c.v), lm::DoubleToFixed(c.h))), c.handle)
+        << c.v << ", " << c.h;
+  }
+  EXPECT_EQ(procs().FrameHandleAt(-5, Window(ObjectAttachmentsF(40), ObjectAttachmentsF(40))), -1);
+}
+
 // A tool editing a frame itself: the frame's corner handles, the edges it
 // shows while dragging, and the selection taken away quietly and given back.
 TEST_F(ObjectAttachmentsTest, AFrameEditedByAToolHasCornerHandlesAndLeavesTheSelectionQuietly) {
@@ -474,17 +491,27 @@ TEST_F(ObjectAttachmentsTest, APlayedTransformTurnsScalesOrFlipsTheSelectionAbou
     EXPECT_NEAR(bounds.bottom, row.bounds.bottom, 2) << row.transform;
     EXPECT_NEAR(bounds.right, row.bounds.right, 2) << row.transform;
     std::vector<std::string> heard;
+    std::vector<ObjectRef> told;
     for (const Heard& h : TakeLog()) {
       if (lm::IsAttachmentEvent(h.code) && h.code != lm::TM_ATTACHMENT_SELECTED)
         heard.push_back(Name(h.code) + " " + Who(h.object) + " " + std::to_string(h.value));
+      if (h.code == lm::TM_OBJECT_TRANSFORMED) told.push_back(h.target);
     }
     EXPECT_EQ(heard,
               (std::vector<std::string>{"transformed selection " + std::to_string(row.kind), "settled selection 0"}))
         << row.transform;
+    // The owner hears of each selected object once, after it was changed.
+    const std::vector<ObjectRef> selected =
+        row.both ? std::vector<ObjectRef>{second, first} : std::vector<ObjectRef>{second};
+    EXPECT_EQ(told, selected) << row.transform;
     EXPECT_EQ(host().undo().UndoStepCount(), steps + 1) << row.transform;
     ASSERT_EQ(host().undo().UndoStep(), 0);
     EXPECT_EQ(State(), before) << row.transform;
   }
+  // A move is heard through the attachments alone.
+  TakeLog();
+  play(R"({"move": [1, 0]})");
+  for (const Heard& h : TakeLog()) EXPECT_NE(h.code, lm::TM_OBJECT_TRANSFORMED) << "a move";
   for (const char* bad : {R"({"rotate": "left"})", R"({"scale": [0, 1]})", R"({"flip": "sideways"})", "[]"}) {
     EXPECT_THROW(play(bad), lm::host::PlayScriptError) << bad;
   }

@@ -21,6 +21,7 @@
 #include "host/undo.h"
 #include "platform/strings.h"
 #include "sdk/draw_port.h"
+#include "sdk/object_transformed.h"
 #include "sdk/property_records.h"
 #include "sdk/services/page_service.h"
 #include "ui_play_compose.h"
@@ -137,6 +138,17 @@ std::string TransformSelection(Host& host, const PlayStep& step) {
     status = FlipObject(kSelectionObject, a < 0, centre);
   } else {
     status = host.procs().ScaleObject(kSelectionObject, DoubleToFixed(a), DoubleToFixed(b), &centre);
+  }
+  // The owners of the selected plug-in objects hear that they were
+  // transformed, so that what they keep in step can follow.
+  if (status == 0 && step.count != uint32_t(kTransformMatrix)) {
+    const std::vector<ObjectRef> selected = document->selection;
+    for (ObjectRef ref : selected) {
+      const DrawingObject* object = host.documents().FindObject(ref);
+      ObjectRef told = ref;
+      if (object != nullptr && object->kind() == kObjectPlugin)
+        host.documents().SendToOwner(*object, TM_OBJECT_TRANSFORMED, &told);
+    }
   }
   undo.EndGroup(status);
   return status == 0 ? "" : "the transformation was refused (" + std::to_string(status) + ")";

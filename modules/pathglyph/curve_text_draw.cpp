@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "char_scale.h"
 #include "composition.h"
 #include "curve_text_layout.h"
 #include "curve_text_make.h"
@@ -120,8 +121,15 @@ void DrawCurveTextChar(CurveTextRecord* record, CurveTextChar& entry, bool style
     const Matrix turn = TurnMatrixAbout(centre, entry.angle);
     port.PushPortMatrix(&turn);
   }
+  // A rescaled style's characters are drawn stretched about their origin.
+  const CharScale scale = CharScaleOf(element);
+  if (!scale.IsOne()) {
+    const Matrix stretch = ScaleMatrixAbout(origin, scale);
+    port.PushPortMatrix(&stretch);
+  }
   port.SetPenLocation(origin.h, origin.v);
   port.DrawTextRun(Context().drawState, 0, 0, bytes, entry.count == 2 ? 2 : 1, 0, 0, gPaint);
+  if (!scale.IsOne()) port.PopPortMatrix();
   // A misspelled character is underlined in red on screen, never in output.
   if ((element.style.flags & kRunMisspelled) != 0 && (mode & kDrawNoSpellMark) == 0 && !DrawingForOutput()) {
     DrawSpellMark(FixedPoint{origin.v + entry.realDescent / 2, origin.h}, entry.charLen);

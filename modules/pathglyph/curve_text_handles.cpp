@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "char_scale.h"
 #include "curve_text_layout.h"
 #include "curve_text_make.h"
 #include "curve_text_object.h"
 #include "curve_text_undo.h"
 #include "edit_undo.h"
-#include "platform/gdi.h"
+#include "sdk/draw_port.h"
 #include "sdk/matrix_points.h"
 #include "sdk/path_records.h"
 #include "sdk/sdk.h"
@@ -61,20 +62,6 @@ bool PointInShape(const HandleShape& shape, FixedPoint p) {
     if (p.h < h) inside = !inside;
   }
   return inside;
-}
-
-void InvertShape(const HandleShape& shape, platform::HDC dc) {
-  platform::POINT points[5];
-  for (int32_t i = 0; i < shape.count; ++i) {
-    WindowPoint window{};
-    Host().DocToWindowPoint(&shape.points[i], &window);
-    points[i] = platform::POINT{window.h, window.v};
-  }
-  points[shape.count] = points[0];
-  platform::HRGN region = platform::CreatePolygonRgn(points, shape.count + 1, platform::WINDING);
-  if (region == nullptr) return;
-  platform::PaintRgn(dc, region);
-  platform::DeleteObject(region);
 }
 
 // The new start along the path once the direction turns, so that the text
@@ -180,6 +167,62 @@ void DragAlongOrAcross(ObjectRef object, CurveTextRecord& record, int16_t code) 
   Host().FreeMemBlock(drag.path);
 }
 
+// The frame handles: corners move two sides, the side handles one; a moved
+// side stops this far before the opposite one.
+constexpr Fixed kSmallestFrame = 5 * kFixedOne;
+constexpr int16_t kFrameHandleBase = 200;
+
+struct FrameDrag {
+  int16_t handle;
+  FixedRect start, frame;
+  FixedPoint last;
+};
+
+FixedRect FrameFor(const FrameDrag& drag, FixedPoint p) {
+  FixedRect r = drag.start;
+  const int16_t n = drag.handle;
+  if (n == 0 || n == 1 || n == 10) r.top = std::min(p.v, r.bottom - kSmallestFrame);
+  if (n == 2 || n == 3 || n == 12) r.bottom = std::max(p.v, r.top + kSmallestFrame);
+  if (n == 0 || n == 3 || n == 13) r.left = std::min(p.h, r.right - kSmallestFrame);
+  if (n == 1 || n == 2 || n == 11) r.right = std::max(p.h, r.left + kSmallestFrame);
+  return r;
+}
+
+void DrawFrameOutline(const FixedRect& r) {
+  const FixedPoint corners[5] = {
+      {r.top, r.left}, {r.top, r.right}, {r.bottom, r.right}, {r.bottom, r.left}, {r.top, r.left}};
+  for (int32_t i = 0; i < 4; ++i) Host().DragOutline(&corners[i], &corners[i + 1]);
+}
+
+int32_t FollowFrame(MouseState*, const FixedPoint* pointer, void* data) {
+  auto& drag = *static_cast<FrameDrag*>(data);
+  if (pointer->v == drag.last.v && pointer->h == drag.last.h) return 1;
+  drag.last = *pointer;
+  drag.frame = FrameFor(drag, *pointer);
+  DrawFrameOutline(drag.frame);
+  return 1;
+}
+
+// The frame dragged to a new size: the text is rescaled to it at the end.
+void DragFrame(ObjectRef object, int16_t handle) {
+  FrameDrag drag{handle, {}, {}, {}};
+  if (Host().GetObjectBounds(object, &drag.start) != 0) return;
+  drag.frame = drag.start;
+  PostObjectDataUndo(object);
+  Host().GetDragStartPosition(&drag.last);
+  MouseState state{};
+  Host().GetMouseState(&state);
+  Host().TrackMouseDrag(&state, &FollowFrame, &drag);
+  const FixedRect& a = drag.start;
+  const FixedRect& b = drag.frame;
+  if (a.top != b.top || a.left != b.left || a.bottom != b.bottom || a.right != b.right) RescaleCurveText(object, a, b);
+}
+
+bool IsFrameHandle(int16_t code) {
+  const int16_t n = int16_t(code - kFrameHandleBase);
+  return (n >= 0 && n <= 3) || (n >= 10 && n <= 13);
+}
+
 bool SegmentsCross(const FixedPoint& a, const FixedPoint& b, const FixedPoint& c, const FixedPoint& d) {
   auto same = [](const FixedPoint& p, const FixedPoint& q) { return p.v == q.v && p.h == q.h; };
   if (same(a, c) || same(a, d) || same(b, c) || same(b, d)) return false;
@@ -224,7 +267,10 @@ int32_t CurveTextHandleAt(const ObjectPointRecord& record) {
     const HandleShape shape = ShapeOf(*curve, code);
     if (shape.count > 0 && PointInShape(shape, record.point)) return code;
   }
-  return -1;
+  WindowPoint window{};
+  Host().DocToWindowPoint(&record.point, &window);
+  const int16_t frame = Host().FrameHandleAt(record.object, window);
+  return frame < 0 ? -1 : kFrameHandleBase + frame;
 }
 
 int32_t DragCurveTextHandle(const ObjectHandleDragRecord& record) {
@@ -238,6 +284,8 @@ int32_t DragCurveTextHandle(const ObjectHandleDragRecord& record) {
     TurnDirection(record.object, *curve);
   else if (record.handle == kOffsetHandle || record.handle == kStartHandle)
     DragAlongOrAcross(record.object, *curve, record.handle);
+  else if (IsFrameHandle(record.handle))
+    DragFrame(record.object, int16_t(record.handle - kFrameHandleBase));
   Host().InvalidateObject(record.object, 1);
   Services().object->EndObjectEdit(record.object, 0);
   return 0;
@@ -245,19 +293,26 @@ int32_t DragCurveTextHandle(const ObjectHandleDragRecord& record) {
 
 int32_t DrawCurveTextHandles(const ObjectHandlesRecord& record) {
   const CurveTextRecord* curve = IsCurveTextObject(record.object) ? CurveTextRecordOf(record.object) : nullptr;
-  if (curve == nullptr) return 0;
-  platform::HDC dc = platform::GetDC(nullptr);
-  platform::HBRUSH red = platform::CreateSolidBrush(platform::RGB(255, 0, 0));
-  platform::HGDIOBJ before = platform::SelectObject(dc, red);
-  const int mode = platform::SetROP2(dc, platform::R2_NOTXORPEN);
+  HostContext* context = ModuleHostGlobals->hostContext;
+  if (curve == nullptr || context == nullptr || context->drawPort == nullptr) return 0;
+  DrawPortProcs& port = *context->drawPort;
+  ViewProcs* view = context->viewProcs;
+  if (view != nullptr) view->BeginViewDrawing();
+  const bool saved = Host().SaveDrawingState() == 0;
+  port.ResetPen();
+  // Inverted: drawing the handles a second time takes them away.
+  port.SetPenMode(kPenXor);
+  const RGBColor16 rgb{65535, 0, 0};
+  ColorRecord red{};
+  Host().SetColorRGB(&rgb, &red);
+  port.SetPortFill(kInkSolid, &red, nullptr);
   for (const int16_t code : {kDirectionHandle, kOffsetHandle, kStartHandle}) {
     const HandleShape shape = ShapeOf(*curve, code);
-    if (shape.count > 0) InvertShape(shape, dc);
+    if (shape.count > 0) port.DrawPolygon(kVerbFill, shape.points, shape.count);
   }
-  platform::SetROP2(dc, mode);
-  platform::SelectObject(dc, before);
-  platform::DeleteObject(red);
-  platform::ReleaseDC(nullptr, dc);
+  port.SetPenMode(kPenCopy);
+  if (saved) Host().RestoreDrawingState(0);
+  if (view != nullptr) view->EndViewDrawing();
   return 1;
 }
 

@@ -1,6 +1,8 @@
 // The three handles of a selected curve text: the offset handle moves the
 // text across its path, the start handle along it, and a click on the
-// direction handle makes the text run the other way.
+// direction handle makes the text run the other way. The host's frame
+// handles (200 + the host's handle number) resize the frame and rescale the
+// characters to it.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,7 @@ inline constexpr int16_t kOffsetHandle = 300;
 inline constexpr int16_t kStartHandle = 301;
 inline constexpr int16_t kDirectionHandle = 302;
 
-// The handle under the document point, or -1.
+// The handle under the document point (ours first, then the frame's), or -1.
 int32_t CurveTextHandleAt(const ObjectPointRecord& record);
 // Tracks the drag of the handle (a click for the direction handle) as one
 // undo step.

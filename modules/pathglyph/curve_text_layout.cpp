@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "char_scale.h"
 #include "curve_text_draw.h"
 #include "curve_text_flow.h"
 #include "sdk/draw_port.h"
@@ -462,8 +463,12 @@ void MeasureCurveTextChar(CurveTextRecord* record, CurveTextChar& entry, int32_t
   if (small) ApplyStyleToPort(element, size);
   port.SetPortScale(scaleH, scaleV);
   const Fixed shift = element.style.shift;
-  const Fixed ascent = IntToFixed(metrics.ascent);
-  entry.height = IntToFixed(metrics.ascent + metrics.descent + metrics.leading) + (shift < 0 ? -shift : shift);
+  // A rescaled style's characters take the room their stretch gives them.
+  const CharScale scale = CharScaleOf(element);
+  entry.charLen = DoubleToFixed(FixedToDouble(entry.charLen) * scale.h);
+  const Fixed ascent = DoubleToFixed(metrics.ascent * scale.v);
+  entry.height =
+      DoubleToFixed((metrics.ascent + metrics.descent + metrics.leading) * scale.v) + (shift < 0 ? -shift : shift);
   const Fixed top = shift < 0 ? ascent - shift : ascent;
   entry.realDescent = entry.height - top;
   switch (record->verticalAlign) {

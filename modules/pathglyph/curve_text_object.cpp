@@ -72,11 +72,13 @@ void DrawCurveTextObject(const ObjectDrawRecord& record, bool content) {
     DrawOverflowMark(WorkingRecord(), true, object);
     return;
   }
-  // Marks made with other dictionaries are checked again before long.
-  if (!DrawingForOutput() && curve->spellStamp != CurrentSpellStamp()) QueueSpellRecheck(object);
+  // Marks made with other dictionaries are checked again before long, and
+  // not shown meanwhile: they may mark words the dictionaries now take.
+  const bool outdated = curve->spellStamp != CurrentSpellStamp();
+  if (!DrawingForOutput() && outdated) QueueSpellRecheck(object);
   Host().LockObject(object);
   DrawTextBand(object, curve);
-  DrawCurveTextChars(curve, object, 0, 8, false, 0);
+  DrawCurveTextChars(curve, object, 0, 8, false, outdated ? kDrawNoSpellMark : 0);
   DrawOverflowMark(curve, false, object);
   Host().UnlockObject(object);
 }

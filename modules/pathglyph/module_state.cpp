@@ -7,6 +7,7 @@
 #include "edit_session.h"
 #include "move_undo.h"
 #include "object_menu.h"
+#include "partner_lock.h"
 #include "read_paths.h"
 #include "relayout_queue.h"
 #include "sdk/sdk.h"
@@ -41,6 +42,13 @@ std::vector<Subscription> gSubscriptions;
 MenuHandle gBindItem = nullptr;
 
 int32_t NoticeHandler(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
+
+// A locked path locks its text along with it.
+int32_t ChainNoticeHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
+  if (code != kChainNotices[1] || data == nullptr) return 0;
+  LockPartners(*static_cast<const ObjectRef*>(data));
+  return 1;
+}
 
 // The object menu's commands reach every module; the module's own are run.
 int32_t ObjectCommandHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
@@ -90,7 +98,7 @@ int32_t StartCurveText(int16_t toolId) {
   CurrentToolParams->toolData = uintptr_t(slot);
   Listen({TM_OBJECT_READ_BEGIN, TM_OBJECT_READ_END}, Guarded<&ReadNoticeHandler>);
   Listen({kInkUseNotice});
-  Listen({kChainNotices[0], kChainNotices[1]});
+  Listen({kChainNotices[0], kChainNotices[1]}, Guarded<&ChainNoticeHandler>);
   Listen({kPairNotices[0], kPairNotices[1]});
   Listen({TM_OBJECT_COMMAND}, Guarded<&ObjectCommandHandler>);
   return 0;

@@ -6,6 +6,7 @@
 #include "curve_text_record.h"
 #include "curve_text_undo.h"
 #include "path_visibility.h"
+#include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/guard.h"
@@ -112,10 +113,21 @@ int32_t CurveTextGrouped(const AttachmentEvent& event) {
 }
 
 // The path deleted alone is kept, hidden, for the text that runs along it;
-// deleted with its text it goes as any object does.
+// deleted with its text it goes as any object does. A text deleted alone
+// takes a hidden path with it: no one else sees or holds that path.
 int32_t CurveTextMemberDeleted(AttachmentEvent& event) {
+  static bool droppingHiddenPath = false;
   const ObjectRef text = AttachmentCurveText(event.attachment), path = AttachmentPath(event.attachment);
-  if (text == -1 || path == -1 || event.object != path || event.value2 != 0) return 0;
+  if (text == -1 || path == -1 || event.value2 != 0 || droppingHiddenPath) return 0;
+  if (event.object == text) {
+    if ((Host().GetObjectFlags(path) & kObjectHidden) != 0) {
+      droppingHiddenPath = true;
+      Services().object->DeleteObject(path);
+      droppingHiddenPath = false;
+    }
+    return 0;
+  }
+  if (event.object != path) return 0;
   event.value = 0;
   if ((Host().GetObjectFlags(path) & kObjectBusy) != 0) return 0;
   Host().SaveUndoStateForObject(kUndoStateObjectChanged, path);

@@ -17,9 +17,11 @@
 #include "pair_membership.h"
 #include "sdk/messages.h"
 #include "sdk/object_handle_drag.h"
+#include "sdk/object_transformed.h"
 #include "sdk/sdk.h"
 #include "sdk/text_tool_messages.h"
 #include "sdk/tool_string.h"
+#include "selection_transform.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "spell_check.h"
@@ -79,7 +81,8 @@ const MessageTable kMessages =
           // The text edited in place takes the change where its edit stands,
           // any other the change throughout.
           return IsBeingEdited(message.object) ? ApplyStyleInEdit(message) : ApplyStyleToObject(message);
-        });
+        })
+        .On<TM_OBJECT_TRANSFORMED>([](ObjectRef& object) { return CurveTextTransformed(object); });
 
 }  // namespace
 }  // namespace lm::pathglyph

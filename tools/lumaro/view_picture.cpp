@@ -14,7 +14,8 @@ namespace lumaro {
 
 std::string SaveEditViewPicture(lm::host::Host& host) {
   lm::host::CommandLineDialogs& settings = lm::host::CommandLineDialogSettings();
-  if (settings.snapshotFolder.empty() || !host.ui().IsHookActive()) return "";
+  const bool editing = host.ui().IsHookActive();
+  if (settings.snapshotFolder.empty() || (!editing && host.documents().handlesShown().empty())) return "";
   const lm::host::Document* document = host.documents().current();
   if (document == nullptr) return "";
   const int32_t index = host.services().page->GetPageIndex(document->currentPage);
@@ -22,9 +23,14 @@ std::string SaveEditViewPicture(lm::host::Host& host) {
   std::snprintf(name, sizeof name, "%02zu-view.png", settings.snapshots.size() + 1);
   const std::filesystem::path path = settings.snapshotFolder / name;
   // The view shows the page at the screen's resolution.
-  const std::string problem = RenderPageToPng(host, int(index), 72, path, [&host, document] {
+  // A running edit draws its own marks; otherwise the selected plug-in
+  // objects show their owners' handles.
+  const std::string problem = RenderPageToPng(host, int(index), 72, path, [&host, document, editing] {
     lm::host::DrawFlowMarkers(host, document->currentPage);
-    host.ui().SendHookEvent(lm::TM_HOOK_REDRAW, nullptr);
+    if (editing)
+      host.ui().SendHookEvent(lm::TM_HOOK_REDRAW, nullptr);
+    else
+      host.documents().DrawShownHandles();
   });
   if (problem.empty()) settings.snapshots.push_back(path);
   return problem;

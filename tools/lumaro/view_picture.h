@@ -1,6 +1,7 @@
 // The document view as a play leaves it while an edit of a module still
 // runs: the current page with what the running edit draws over it (its
-// handles), among the snapshots.
+// handles), or with the handles of the selected plug-in objects, among the
+// snapshots.
 #pragma once
 
 #include <string>
@@ -12,9 +13,9 @@ class Host;
 namespace lumaro {
 
 // Under --snapshot, while a tool-event hook runs, writes "NN-view.png" of the
-// current page with its flow markers and TM_HOOK_REDRAW drawn over it;
-// nothing otherwise. A text
-// of what went wrong, or empty.
+// current page with its flow markers and TM_HOOK_REDRAW drawn over it; with
+// no hook but plug-in objects selected, the page with their owners' handles
+// over it; nothing otherwise. A text of what went wrong, or empty.
 std::string SaveEditViewPicture(lm::host::Host& host);
 
 }  // namespace lumaro

@@ -9,6 +9,7 @@
 #include "object_probe_messages.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_globals.h"
+#include "sdk/object_transformed.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
@@ -244,6 +245,7 @@ int32_t ToolDispatch() {
     case kTakeClicks: gTakeClicks = params.messageData2 != 0; return 0;
     case kKeepDeleted: gKeepDeleted = params.messageData2 != 0; return 0;
     case kEditOwn: return Host().OffsetObject(lm::ObjectRef(params.messageData2), 1 << 16, 0);
+    case lm::TM_OBJECT_TRANSFORMED: Log(code, *static_cast<lm::ObjectRef*>(data)); return 0;
     case lm::TM_OBJECT_HIT_TEST: {
       auto& hit = *static_cast<lm::ObjectHitRecord*>(data);
       hit.answered = 1;

@@ -13,6 +13,7 @@
 #include "curve_text_clipboard.h"
 #include "curve_text_flow.h"
 #include "curve_text_make.h"
+#include "curve_text_object.h"
 #include "edit_hook.h"
 #include "edit_session.h"
 #include "edit_undo.h"
@@ -782,9 +783,21 @@ TEST_F(ChainEditTest, AWordSplitBetweenMembersIsMarkedInBothAndCheckedAgainInBot
     EXPECT_FALSE(marked(first_, int32_t(from) - 1));
   }
 
-  // The dictionaries changed and took the word.
+  // The red bars drawn under the first member's characters.
+  const auto bars = [&] {
+    host::RecordingPort port;
+    ObjectDrawRecord draw{};
+    draw.object = first_;
+    DrawCurveTextObject(draw, true);
+    return int32_t(port.Of("DrawRect").size());
+  };
+  const int32_t fresh = bars();
+
+  // The dictionaries changed and took the word: until the new check runs,
+  // the old marks are not shown.
   gRejectedWord.clear();
   RecordOf(first_)->spellStamp = CurrentSpellStamp() - 1;
+  EXPECT_EQ(fresh - bars(), last - int32_t(from) + 1);
   RecheckObjectSpelling(first_);
   EXPECT_EQ(RecordOf(first_)->spellStamp, CurrentSpellStamp());
   EXPECT_FALSE(marked(first_, last));

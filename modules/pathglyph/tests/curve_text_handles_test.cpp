@@ -7,10 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "char_scale.h"
 #include "curve_text_handles.h"
 #include "curve_text_object.h"
+#include "host/draw_recording.h"
 #include "pathglyph_fixture.h"
-#include "platform/gdi.h"
 
 namespace lm::pathglyph::testing {
 namespace {
@@ -130,20 +131,49 @@ TEST_F(CurveTextHandlesTest, TheStartHandleMovesTheTextAlongItsPath) {
   EXPECT_TRUE(moved.v != first.v || moved.h != first.h) << "the characters were laid out at the new start";
 }
 
-TEST_F(CurveTextHandlesTest, TheThreeHandlesAreDrawnInInvertingRed) {
-  platform::SetRecordingDefault(true);
-  platform::ClearRecordedGdiCalls();
+TEST_F(CurveTextHandlesTest, TheThreeHandlesAreDrawnInInvertingRedWhereTheyAreHit) {
+  host::RecordingPort port;
   ASSERT_EQ(DrawCurveTextHandles(ObjectHandlesRecord{text_, text_, 1}), 1);
-  int filled = 0;
-  bool inverting = false;
-  for (const platform::GdiCall& call : platform::RecordedGdiCalls()) {
-    filled += call.name == "PaintRgn";
-    if (call.name == "SetROP2" && !call.args.empty() && call.args[0] == platform::R2_NOTXORPEN) inverting = true;
+  const std::vector<host::DrawCall> polygons = port.Of("DrawPolygon");
+  ASSERT_EQ(polygons.size(), 3u);
+  std::optional<int32_t> mode;
+  for (const host::DrawCall& call : port.calls()) {
+    if (call.proc == "SetPenMode" && !mode) mode = call.flags;
+    if (call.proc == "DrawPolygon") break;
   }
-  platform::SetRecordingDefault(false);
-  EXPECT_EQ(filled, 3);
-  EXPECT_TRUE(inverting);
+  EXPECT_EQ(mode, kPenXor) << "the mode inverts before the first handle";
+  // The square, then the two triangles; the middle of each answers its code.
+  const int32_t codes[] = {kDirectionHandle, kOffsetHandle, kStartHandle};
+  for (size_t i = 0; i < 3; ++i) {
+    const std::vector<DoublePoint>& points = polygons[i].points;
+    ASSERT_EQ(points.size(), i == 0 ? 4u : 3u);
+    double v = 0, h = 0;
+    for (const DoublePoint& p : points) v += p.v / double(points.size()), h += p.h / double(points.size());
+    EXPECT_EQ(HandleAt({DoubleToFixed(v), DoubleToFixed(h)}), codes[i]) << i;
+  }
   EXPECT_EQ(DrawCurveTextHandles(ObjectHandlesRecord{Object(1), Object(1), 1}), 0) << "the circle is not ours";
+}
+
+// The frame's corners answer 200 + the host's handle number; dragging the
+// bottom-right corner past the top-left stops 5 points short of it, and the
+// styles and characters are rescaled by the frame's change, one undo step.
+TEST_F(CurveTextHandlesTest, AFrameCornerRescalesTheTextAndStopsShortOfTheOppositeCorner) {
+  FixedRect before{};
+  ASSERT_EQ(Host().GetObjectBounds(text_, &before), 0);
+  EXPECT_EQ(HandleAt({before.top, before.left}), 200);
+  EXPECT_EQ(HandleAt({before.bottom, before.right}), 202);
+  EXPECT_EQ(HandleAt({before.top, before.left + (before.right - before.left) / 2}), 210);
+  const Fixed firstLength = CharTable(CurveTextRecordOf(text_))[0].charLen;
+  ASSERT_EQ(Drag({before.bottom, before.right}, {before.top - F(100), before.left - F(100)}), "");
+  const CharScale scale = CharScaleOf(StyleTable(CurveTextRecordOf(text_))[0]);
+  const double width = FixedToDouble(before.right - before.left), height = FixedToDouble(before.bottom - before.top);
+  EXPECT_NEAR(scale.h, 5.0 / width, 0.01 * 5.0 / width);
+  EXPECT_NEAR(scale.v, 5.0 / height, 0.01 * 5.0 / height);
+  EXPECT_NEAR(FixedToDouble(CharTable(CurveTextRecordOf(text_))[0].charLen), FixedToDouble(firstLength) * 5.0 / width,
+              0.02 * FixedToDouble(firstLength));
+  ASSERT_EQ(Play(R"({"menu": ["Edit", "Undo"]})"), "");
+  EXPECT_TRUE(CharScaleOf(StyleTable(CurveTextRecordOf(text_))[0]).IsOne());
+  EXPECT_EQ(CharTable(CurveTextRecordOf(text_))[0].charLen, firstLength);
 }
 
 TEST(PathSelfCrossingsTest, CountsEachCrossingOnce) {

@@ -6,9 +6,11 @@
 
 #include "curve_text_make.h"
 #include "host/documents.h"
+#include "host/object_commands.h"
 #include "path_visibility.h"
 #include "pathglyph_fixture.h"
 #include "sdk/messages.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/text_tool_messages.h"
 
 namespace lm::pathglyph::testing {
@@ -118,6 +120,72 @@ TEST_F(KeepInStepTest, ACopyOfTheTextAloneGetsAHiddenCopyOfThePath) {
   ASSERT_EQ(host_.host().services().page->GetObjectPosition(path, &pathAt), 0);
   EXPECT_EQ(pathAt.index, textAt.index + 1);
   EXPECT_EQ(procs().GetObjectFlags(path) & kObjectHidden, 0u);
+}
+
+// Turned without its path, the text gives the path its transformation, so
+// that they still meet as drawn; turned together each turns itself; undo
+// takes both back.
+TEST_F(KeepInStepTest, ATextTurnedAloneTurnsItsPathWithIt) {
+  ASSERT_NE(text_, -1);
+  TransformService& transforms = *host_.host().services().transform;
+  host::Documents& docs = host_.host().documents();
+  docs.SelectOnly(text_);
+  ASSERT_EQ(Play(R"({"transform": {"rotate": 90}})"), "");
+  Matrix text{}, path{};
+  ASSERT_NE(transforms.GetObjectTransform(text_, &text), 0);
+  ASSERT_NE(transforms.GetObjectTransform(circle_, &path), 0) << "the path took the text's turn";
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(path.m[i], text.m[i], 1e-9) << i;
+  ASSERT_EQ(Play(R"({"menu": ["Edit", "Undo"]})"), "");
+  EXPECT_EQ(transforms.GetObjectTransform(text_, nullptr), 0);
+  EXPECT_EQ(transforms.GetObjectTransform(circle_, nullptr), 0) << "one undo step takes both back";
+
+  // Turned together, the path keeps a transformation of its own: squeezed
+  // first, it stays squeezed besides the turn.
+  Matrix squeeze = kIdentityMatrix;
+  squeeze.m[0] = 0.5;
+  ASSERT_EQ(transforms.SetObjectTransform(circle_, &squeeze), 0);
+  docs.SelectOnly(text_);
+  docs.Select(circle_);
+  ASSERT_EQ(Play(R"({"transform": {"rotate": 90}})"), "");
+  ASSERT_NE(transforms.GetObjectTransform(text_, &text), 0);
+  ASSERT_NE(transforms.GetObjectTransform(circle_, &path), 0);
+  double apart = 0;
+  for (int i = 0; i < 9; ++i) apart = std::max(apart, std::abs(path.m[i] - text.m[i]));
+  EXPECT_GT(apart, 0.1) << "the selected path was not given the text's turn";
+}
+
+// Locking the path locks its text; locking the text alone leaves the path.
+TEST_F(KeepInStepTest, ALockedPathLocksItsText) {
+  ASSERT_NE(text_, -1);
+  ObjectRef text = text_;
+  procs().BroadcastMessage(TM_NOTIFY_OBJECT_LOCKED, &text);
+  EXPECT_EQ(procs().GetObjectFlags(circle_) & kObjectLocked, 0u);
+  ObjectRef circle = circle_;
+  procs().BroadcastMessage(TM_NOTIFY_OBJECT_LOCKED, &circle);
+  EXPECT_EQ(procs().GetObjectFlags(text_) & kObjectLocked, kObjectLocked);
+}
+
+// A text deleted alone takes its hidden path with it (nothing is left in
+// the document that no one sees); undo brings both back, still bound. A
+// shown path stays.
+TEST_F(KeepInStepTest, ATextDeletedAloneTakesItsHiddenPathWithIt) {
+  ASSERT_NE(text_, -1);
+  host::Documents& docs = host_.host().documents();
+  ASSERT_TRUE(HidePathFor(text_, kHidePath));
+  docs.SelectOnly(text_);
+  ASSERT_EQ(host::ClearSelection(), 0);
+  EXPECT_EQ(docs.FindObject(text_), nullptr);
+  EXPECT_EQ(docs.FindObject(circle_), nullptr) << "the hidden path went with its text";
+  ASSERT_EQ(Play(R"({"menu": ["Edit", "Undo"]})"), "");
+  ASSERT_NE(docs.FindObject(text_), nullptr);
+  ASSERT_NE(docs.FindObject(circle_), nullptr);
+  EXPECT_EQ(PathOfCurveText(text_), circle_);
+
+  ASSERT_TRUE(HidePathFor(text_, kShowPath));
+  docs.SelectOnly(text_);
+  ASSERT_EQ(host::ClearSelection(), 0);
+  EXPECT_EQ(docs.FindObject(text_), nullptr);
+  EXPECT_NE(docs.FindObject(circle_), nullptr) << "a shown path is the user's";
 }
 
 }  // namespace

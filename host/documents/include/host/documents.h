@@ -264,6 +264,10 @@ class Documents {
   // Sends TM_OBJECT_DRAW_HANDLES to the owners of the plug-in objects that
   // joined (shown) or left the selection since the last call.
   void ShowSelectionHandles();
+  // The plug-in objects whose handles are shown, and their handles drawn
+  // once more over a picture of the view.
+  const std::vector<ObjectRef>& handlesShown() const { return handlesShown_; }
+  void DrawShownHandles();
   // The context menu of an object: the owner of a plug-in object adds its
   // items (TM_OBJECT_MENU); the caller disposes of it.
   MenuHandle ObjectMenu(ObjectRef object);
