@@ -10,6 +10,7 @@
 
 #include "flowwrap_fixture.h"
 #include "flowwrap_ids.h"
+#include "host/text.h"
 #include "host/ui.h"
 #include "host/undo.h"
 #include "sdk/services/object_service.h"
@@ -629,6 +630,36 @@ TEST_F(WrapBuild, RepelPutsTheSelectionInTheRepelSetAndUndoKeepsWhatRepelledBefo
   EXPECT_EQ(p.GetRepelAttachment(1), lm::kNoObject) << "the empty set goes";
   ASSERT_EQ(undo.UndoStep(), 0);
   EXPECT_EQ(repellers(), "in 0;in 5;");
+}
+
+// A text in edit while Repel runs has its lines laid out anew at once, and
+// again when the step is undone and redone: the oval beside its right edge
+// narrows the lines it meets, so the text takes more of them.
+TEST_F(WrapBuild, RepelLaysTheTextInEditOutAgainAtEveryStep) {
+  Open(TextAndOval());
+  const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1);
+  lm::HostProcs& p = procs();
+  ASSERT_EQ(lm::Services().selection->SelectObject(text, nullptr, 1, 0), 0);
+  ASSERT_EQ(lm::Services().selection->SelectObject(oval, nullptr, 1, 0), 0);
+  ASSERT_EQ(p.SetEditObject(text), 0);
+  lm::host::Text& texts = host_.host().text();
+  auto lines = [&texts]() -> int {
+    const lm::TextRecord* record = texts.editRecord();
+    return record != nullptr ? record->lineCount : -1;
+  };
+  const int plain = lines();
+  ASSERT_GT(plain, 0);
+  lm::MenuCommandRecord command{};
+  command.command = kCmdRepel;
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  ASSERT_EQ(texts.editObject(), text) << "the text stays in edit";
+  const int beside = lines();
+  EXPECT_GT(beside, plain);
+  lm::host::Undo& undo = host_.host().undo();
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(lines(), plain);
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(lines(), beside);
 }
 
 }  // namespace
