@@ -662,4 +662,80 @@ TEST_F(WrapBuild, RepelLaysTheTextInEditOutAgainAtEveryStep) {
   EXPECT_EQ(lines(), beside);
 }
 
+// A linked text wraps and re-wraps with its link kept (kind 3, the same
+// neighbours); an oval moved off the text leaves a mask with nothing in it,
+// which takes the shape off and keeps the wrap for the oval's return.
+TEST_F(WrapBuild, ARewrapKeepsTheLinkAndAnEmptyMaskTakesOnlyTheShapeOff) {
+  struct Case {
+    const char* name;
+    bool linked;
+  };
+  for (const Case c : {Case{"plain", false}, Case{"linked", true}}) {
+    SCOPED_TRACE(c.name);
+    json document = TextAndOval();
+    if (c.linked) {
+      json chain = ChainDocument({{Words(150), 72, 32000, {}, 200, 200}, {"", 400, 100, {}, 100, 200}});
+      json& objects = chain["pages"][0]["layers"][0]["objects"];
+      objects.push_back(document["pages"][0]["layers"][0]["objects"][1]);
+      objects[2]["id"] = 2;
+      document = chain;
+    }
+    Open(document);
+    const lm::ObjectRef text = FrameAt(0), oval = FrameAt(c.linked ? 2 : 1);
+    SendWrap(1, {text, oval});
+    const uint16_t kind = c.linked ? lm::kShapeWrap | lm::kShapeLinked : lm::kShapeWrap;
+    ASSERT_EQ(Header().kind, kind);
+    auto next = [&] {
+      const lm::TextObjectInfo info = Info(0);
+      const lm::TextLinkData* link = procs().GetTextLinkData(const_cast<void*>(info.shapeBlock));
+      return link != nullptr ? link->next : lm::kNoObject;
+    };
+    if (c.linked) {
+      ASSERT_EQ(next(), FrameAt(1));
+    }
+    auto widths = [this] {
+      std::vector<int32_t> all;
+      for (int row = 0; row < 200; row += 5) all.push_back(BandAt(row) ? BandAt(row)->lineWidth : -1);
+      return all;
+    };
+    const std::vector<int32_t> before = widths();
+    ASSERT_EQ(procs().OffsetObject(oval, 0, 10 << 16), 0);
+    Settle();
+    EXPECT_NE(widths(), before) << "re-wrapped";
+    EXPECT_EQ(Header().kind, kind);
+    if (c.linked) {
+      EXPECT_EQ(next(), FrameAt(1));
+    }
+    // Beside the text, clear of its frame.
+    ASSERT_EQ(procs().OffsetObject(oval, 300 << 16, 0), 0);
+    Settle();
+    EXPECT_EQ(Header().kind & lm::kShapeWrap, 0) << "no wrap bands";
+    EXPECT_NE(FindTextAttachment(text, kWrapAttachmentKey), lm::kNoObject);
+  }
+}
+
+// A text narrower than a wrap needs: a centred one is widened by 10 points
+// on each side, its mask with it; one aligned left or right reaches the
+// narrowest width from the edge it keeps.
+TEST_F(WrapBuild, ANarrowTextIsWidenedForItsWrapFromTheSideItKeeps) {
+  struct Case {
+    int alignment;
+    double left, right;
+  };
+  for (const Case c : {Case{1, 62, 92}, Case{0, 72, 92}, Case{-1, 62, 82}}) {
+    SCOPED_TRACE(c.alignment);
+    json document = TextAndOval(nullptr, {120, 60, 200, 100});
+    json& text = document["pages"][0]["layers"][0]["objects"][0];
+    text["frame"] = text["bounds"] = {72, 72, 272, 82};
+    text["content"]["formats"] = {{{"alignment", c.alignment}}};
+    Open(document);
+    SendWrap(1, {FrameAt(0), FrameAt(1)});
+    ASSERT_EQ(Header().kind, lm::kShapeWrap);
+    EXPECT_EQ(Header().maskWidth, 20 + (c.alignment == 1 ? 10 : 0));
+    const lm::FixedRect& frame = host_.host().documents().FindObject(FrameAt(0))->header.frame;
+    EXPECT_EQ(lm::FixedToDouble(frame.left), c.left);
+    EXPECT_EQ(lm::FixedToDouble(frame.right), c.right);
+  }
+}
+
 }  // namespace
