@@ -60,8 +60,9 @@ lm::ObjectRef At(lm::host::Host& host, int i) {
   return lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/" + std::to_string(i));
 }
 
-// Seconds for kMoves rounds: with ovals, one moved a point and back and
-// the text wrapped again; each round ends with the text laid out.
+// Seconds for kMoves rounds: with ovals, one moved a point and the text
+// wrapped again; without, the text moved a point; each round ends with the
+// text laid out.
 double Rounds(bool ovals, int* lines) {
   double seconds = 0;
   lm::bench::InFlowwrapHost(Document(ovals).dump(), [&](lm::host::Host& host, uint64_t& now) {
@@ -78,14 +79,14 @@ double Rounds(bool ovals, int* lines) {
     lm::TextObjectInfo info{};
     seconds = lm::bench::Seconds([&] {
       for (int i = 0; i < kMoves; ++i) {
+        // Every round is a layout the host has not kept: each move is a
+        // point further than any before.
         if (ovals) {
-          const lm::Fixed step = (i % 2 == 0 ? 1 : -1) << 16;
-          host.procs().OffsetObject(At(host, 1 + i % kOvals), step, 0);
+          host.procs().OffsetObject(At(host, 1 + i % kOvals), 1 << 16, 0);
           now += 20000;
           host.messages().RunPendingTasks();
         } else {
-          // The plain text laid out again as after a change.
-          host.documents().FindObject(text)->text.lineSpacing.clear();
+          host.procs().OffsetObject(text, 1 << 16, 0);
         }
         host.procs().GetTextObjectInfo(text, &info);
       }

@@ -5,6 +5,7 @@
 #include "document_ops.h"
 #include "host/attachments.h"
 #include "host/repel.h"
+#include "host/text.h"
 #include "sdk/fixed.h"
 #include "sdk/text_records.h"
 
@@ -80,6 +81,9 @@ void UpdateTextAround(ObjectRef object, int32_t) {
     const DrawingObject* text = Docs().FindObject(ref);
     if (text != nullptr && text->header.kind == kObjectText) Docs().invalidatedRects().push_back(text->header.bounds);
   });
+  // The text in edit had its lines laid out before: it is laid out again now.
+  Text& text = CurrentHost().text();
+  if (TextRecord* record = text.editRecord()) text.Recalc(*record);
 }
 
 int32_t MakeRepelObject(ObjectRef object, AttachmentRef* related) {
@@ -122,6 +126,27 @@ int32_t MakeRepelObject(ObjectRef object, AttachmentRef* related) {
   return kResultOk;
 }
 
+// Change kind 6 (the text around the object) and any other: the object's
+// bounds are made again, the texts it may reach laid out and drawn anew, and
+// its document counts as edited.
+void NotifyObjectChanged(ObjectRef object, int32_t /*kind*/) {
+  DrawingObject* found = Docs().FindObject(object);
+  if (found == nullptr) return;
+  Docs().RecalcBounds(*found);
+  UpdateTextAround(object, 0);
+  if (Document* document = Docs().FindDocument(found->document)) document->changed = true;
+}
+
+void NotifyObjectsChanged(ObjectRef objects, int32_t kind) {
+  if (objects != kSelectionObject) {
+    NotifyObjectChanged(objects, kind);
+    return;
+  }
+  HostProcs& procs = CurrentHost().procs();
+  for (int32_t i = 0, n = procs.CountMemberObjects(kSelectionObject); i < n; ++i)
+    NotifyObjectChanged(procs.GetMemberObject(kSelectionObject, i), kind);
+}
+
 }  // namespace
 
 std::vector<RepelArea> RepelAreasFor(const DrawingObject& text) {
@@ -151,6 +176,8 @@ void InstallRepelProcs(HostProcs& procs) {
   procs.GetRepelAttachment = &GetRepelAttachment;
   procs.MakeRepelObject = &MakeRepelObject;
   procs.UpdateTextAround = &UpdateTextAround;
+  procs.NotifyObjectsChanged = &NotifyObjectsChanged;
+  procs.NotifyObjectChanged = &NotifyObjectChanged;
 }
 
 }  // namespace lm::host

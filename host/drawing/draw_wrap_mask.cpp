@@ -2,6 +2,7 @@
 // begin and end of a mask's drawing land in a raster over the mask's area
 // with hard edges, and every pixel they cover, whatever its colour, becomes
 // a set bit.
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -69,7 +70,18 @@ void EndWrapMaskDrawing(WrapMask mask) {
   for (int32_t y = 0; y < rows; ++y) {
     uint8_t* row = mask->bits.data() + size_t(y) * size_t(mask->rowBytes);
     const uint8_t* covered = coverage.data() + size_t(y) * size_t(raster.width());
-    for (int32_t x = 0; x < columns; ++x) {
+    // Eight pixels a byte; a run of eight uncovered ones is passed at once,
+    // as most of a mask is.
+    int32_t x = 0;
+    for (; x + 8 <= columns; x += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, covered + x, sizeof eight);
+      if (eight == 0) continue;
+      uint8_t byte = 0;
+      for (int32_t k = 0; k < 8; ++k) byte |= uint8_t(covered[x + k] >= 128 ? 0x80 >> k : 0);
+      row[x >> 3] |= byte;
+    }
+    for (; x < columns; ++x) {
       if (covered[x] >= 128) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
     }
   }

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "host/document_file.h"
 #include "host/documents.h"
 #include "host/fonts.h"
 #include "host/host.h"
 #include "host/text.h"
+#include "host/ui_play.h"
 #include "host_testing/linked_frames.h"
 #include "host_testing/module_host.h"
+#include "host_testing/text_documents.h"
 #include "platform/gdi.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
@@ -224,6 +227,51 @@ TEST_F(TextFollowUpTest, TheDrawingFontIsPutBackOnRestore) {
   EXPECT_EQ(procs().SetDrawingFont(&size, 999, 0), -1);
   state.drawTarget = nullptr;
   platform::DeleteDC(dc);
+}
+
+// An object the host is told changed: its bounds follow its frame, the text
+// in edit is laid out again beside where the object now repels, and the
+// document counts as edited; told of the selection, the same for each
+// selected object.
+TEST_F(TextFollowUpTest, AnObjectToldChangedHasTheTextInEditLaidOutAroundIt) {
+  std::string chars;
+  for (int i = 0; i < 40; ++i) chars += "word ";
+  nlohmann::json text = lm::testing::PlainTextObject(chars);
+  text["frame"] = text["bounds"] = {10.0, 10.0, 400.0, 210.0};
+  // Below the text, out of its way.
+  const nlohmann::json oval = {
+      {"kind", 6}, {"frame", {500.0, 100.0, 560.0, 300.0}}, {"bounds", {500.0, 100.0, 560.0, 300.0}}, {"fill", 0}};
+  const nlohmann::json document =
+      lm::testing::DocumentOfPages(std::string(LUMARO_SOURCE_DIR) + "/samples/styled-text.json", {{text, oval}});
+  for (const bool selection : {false, true}) {
+    SCOPED_TRACE(selection ? "the selection" : "the object");
+    ASSERT_NE(lm::host::LoadDocumentText(host(), document.dump()), lm::kNoObject);
+    const lm::ObjectRef story = lm::host::ObjectAtPath(host(), "/pages/0/layers/0/objects/0");
+    const lm::ObjectRef oval = lm::host::ObjectAtPath(host(), "/pages/0/layers/0/objects/1");
+    ASSERT_EQ(procs().SetEditObject(story), 0);
+    ASSERT_EQ(procs().RecalcText(edited()), 0);
+    const int16_t plain = (*edited())->lineCount;
+    lm::AttachmentRef related = lm::kNoObject;
+    ASSERT_EQ(procs().MakeRepelObject(oval, &related), 0);
+    ASSERT_EQ((*edited())->lineCount, plain);
+    // Moved over the text's right half by a change of its frame alone.
+    lm::host::DrawingObject* moved = host().documents().FindObject(oval);
+    moved->header.frame = {TextFollowUpF(10), TextFollowUpF(110), TextFollowUpF(200), TextFollowUpF(300)};
+    lm::host::Document* current = host().documents().current();
+    current->changed = false;
+    host().documents().invalidatedRects().clear();
+    if (selection) {
+      ASSERT_EQ(host().documents().SelectOnly(oval), 0);
+      procs().NotifyObjectsChanged(1, 6);
+    } else {
+      procs().NotifyObjectChanged(oval, 6);
+    }
+    EXPECT_EQ(moved->header.bounds.top, TextFollowUpF(10));
+    EXPECT_GT((*edited())->lineCount, plain) << "the lines beside the oval are shorter";
+    EXPECT_TRUE(current->changed);
+    EXPECT_FALSE(host().documents().invalidatedRects().empty());
+    host().text().EndEdit();
+  }
 }
 
 }  // namespace

@@ -429,6 +429,21 @@ UndoRecord* Text::NewUndoSnapshot(TextRecord* record, const void* data, uint32_t
   if (!Load(*record, snapshot.saved)) return nullptr;
   snapshot.record = record;
   snapshot.object = ObjectOf(record);
+  return PostSnapshot(std::move(snapshot), data, size);
+}
+
+UndoRecord* Text::NewObjectUndoSnapshot(ObjectRef object, const void* data, uint32_t size) {
+  if (TextRecord* open = object == edit_.object ? edit_.record : OpenRecordOf(object))
+    return NewUndoSnapshot(open, data, size);
+  const DrawingObject* found = host_.documents().FindObject(object);
+  if (found == nullptr || found->kind() != kObjectText) return nullptr;
+  Snapshot snapshot;
+  snapshot.object = object;
+  snapshot.saved = found->text;
+  return PostSnapshot(std::move(snapshot), data, size);
+}
+
+UndoRecord* Text::PostSnapshot(Snapshot snapshot, const void* data, uint32_t size) {
   Undo& undo = host_.undo();
   const uint32_t owner = host_.tools().callerCode();
   UndoRecord* made = undo.NewServiceRecord(&TextUndoProc, size, owner);

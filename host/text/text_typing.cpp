@@ -4,6 +4,7 @@
 // change the user makes is one undo step.
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "host/documents.h"
 #include "host/fonts.h"
@@ -56,7 +57,92 @@ class UserStep {
   Undo& undo_;
 };
 
+// The frames of the story `frame` belongs to, head first, read from their
+// stored links; a walk that meets a frame again or a frame that is not a
+// text stops there.
+std::vector<ObjectRef> StoryOf(Documents& documents, ObjectRef frame) {
+  auto linkOf = [&documents](ObjectRef ref) -> std::optional<TextLinkData> {
+    const DrawingObject* object = documents.FindObject(ref);
+    if (object == nullptr || object->kind() != kObjectText) return std::nullopt;
+    return StoredLinkOf(object->text);
+  };
+  std::vector<ObjectRef> seen{frame};
+  ObjectRef head = frame;
+  for (std::optional<TextLinkData> link = linkOf(head); link && link->previous > 0; link = linkOf(head)) {
+    if (std::find(seen.begin(), seen.end(), link->previous) != seen.end() || !linkOf(link->previous)) break;
+    head = link->previous;
+    seen.push_back(head);
+  }
+  std::vector<ObjectRef> story{head};
+  for (std::optional<TextLinkData> link = linkOf(head); link && link->next > 0; link = linkOf(story.back())) {
+    if (std::find(story.begin(), story.end(), link->next) != story.end() || !linkOf(link->next)) break;
+    story.push_back(link->next);
+  }
+  return story;
+}
+
+int32_t LengthOf(Documents& documents, ObjectRef frame) {
+  const DrawingObject* object = documents.FindObject(frame);
+  return object != nullptr ? int32_t(object->text.chars.size()) : 0;
+}
+
 }  // namespace
+
+bool Text::BackspaceIntoPreviousFrame() {
+  UpdateEditObject();
+  Documents& documents = host_.documents();
+  const ObjectRef self = edit_.object;
+  const std::vector<ObjectRef> story = StoryOf(documents, self);
+  const auto at = std::find(story.begin(), story.end(), self);
+  // The character taken is the last one of the nearest frame before with text.
+  auto holder = std::make_reverse_iterator(at);
+  while (holder != story.rend() && LengthOf(documents, *holder) == 0) ++holder;
+  const int16_t tool = host_.tools().Find(kTextFlowTool);
+  if (holder == story.rend() || tool < 0) return false;
+  DrawingObject& previous = *documents.FindObject(*holder);
+  int32_t before = 0;
+  for (auto f = story.begin(); *f != *holder; ++f) before += LengthOf(documents, *f);
+  {
+    Undo& undo = host_.undo();
+    undo.BeginGroup();
+    undo.SetTexts("Undo Backspace", "Redo Backspace");
+    // The flow moves text along the whole story: each frame comes back.
+    const struct {
+      int16_t kind = 8;
+      int16_t reserved = 0;
+      int32_t form = 1;
+    } data;
+    for (ObjectRef frame : story) NewObjectUndoSnapshot(frame, &data, sizeof data);
+    TextContent& content = previous.text;
+    const int32_t oldLength = int32_t(content.chars.size());
+    const bool trail = host_.globals().doubleByteText != 0 && oldLength >= 2 &&
+                       text::ByteTypeInContent(content, oldLength - 1, host_.fonts()) == text::kByteTrail;
+    const int32_t from = oldLength - (trail ? 2 : 1);
+    text::Erase(content, from, oldLength);
+    // The frame in edit keeps its place; the flow pulls the text back
+    // across the frames before it, which lost the characters.
+    TextLengthChange change{oldLength, 0, int32_t(content.chars.size())};
+    host_.tools().Send(tool, TM_TEXT_LENGTH_CHANGED, &change);
+    // The caret goes where the character was, in whichever frame holds it now.
+    const int32_t caret = before + from;
+    int32_t start = 0;
+    for (ObjectRef frame : StoryOf(documents, story.front())) {
+      const int32_t length = LengthOf(documents, frame);
+      if (caret <= start + length || frame == story.back()) {
+        if (SetEditObject(frame) == kResultOk) {
+          BeginEditing(edit_.record);
+          const int32_t offset = std::clamp(caret - start, 0, edit_.record->length);
+          SelectForUser(offset, offset);
+        }
+        break;
+      }
+      start += length;
+    }
+    undo.EndGroup(kResultOk);
+  }
+  if (edit_.record != nullptr) edit_.anchor = edit_.record->selStart;
+  return true;
+}
 
 std::string Text::UserEdit(ObjectRef object, int32_t start, int32_t end) {
   if (SetEditObject(object) != kResultOk) return "not a text object";
@@ -147,6 +233,12 @@ std::string Text::UserKey(TextKey key, char character, uint32_t modifiers) {
   }
   if (key == TextKey::kBackspace || key == TextKey::kDelete) {
     int32_t from = record.selStart, to = record.selEnd;
+    // At the start of a frame that goes on from another, the character
+    // before the caret is the last one of the frame before.
+    if (key == TextKey::kBackspace && from == 0 && to == 0 && (record.flags & kTextLinked) != 0) {
+      BackspaceIntoPreviousFrame();
+      return "";
+    }
     if (from == to) {
       if (key == TextKey::kBackspace)
         from = back(from);

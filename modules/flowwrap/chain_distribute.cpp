@@ -77,6 +77,23 @@ void PullBackTo(ObjectRef stop, ObjectRef reached, int32_t need) {
   }
 }
 
+// The frame lost characters at its end: its last line is laid out again
+// with the text after it, which it passes on and then takes back as it
+// fits. A pull of an exact count would cut the next frame's first word in
+// two, and a plain pull would leave a word the two frames now share cut at
+// the frame's end.
+void RefitLastLine(ObjectRef frame) {
+  TextObjectInfo info{};
+  if (GetTextInfoAny(frame, &info) != 0 || info.lineCount < 1 || info.lineStarts == nullptr) return;
+  const int32_t lastLine = info.lineStarts[info.lineCount - 1];
+  if (lastLine > 0) {
+    ReflowInEdit(frame, kFlowCutAtTarget, [&](FlowState& flow) { flow.cutTarget = lastLine; });
+  } else {
+    PushOverflowOn(frame, true);
+  }
+  ReflowInEdit(frame, kFlowNormal, [](FlowState&) {});
+}
+
 }  // namespace
 
 int16_t RequestReflow(TextRecord** record) {
@@ -99,7 +116,7 @@ void CutChainFromEnd(ObjectRef last, int32_t amount) {
       if (amount > 0) {
         ReflowInEdit(f, kFlowCutAtTarget, [&](FlowState& flow) { flow.cutTarget = length - amount; });
       } else {
-        PullTo(f, length - amount);
+        RefitLastLine(f);
       }
       stop = f;
       break;

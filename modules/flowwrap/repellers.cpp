@@ -30,8 +30,8 @@ int32_t RepelUndoProc(UndoRecord*, int32_t code, void* data) {
     const AttachmentRef related = Host().FindRelatedObject(undo.object, kRepelOwner, kRepelKey);
     if (const RepelRecord* record = related != kNoObject ? GetRepelRecord(related) : nullptr) undo.saved = *record;
     DropRepeller(undo.object);
-  } else {
-    MakeRepeller(undo.object, &undo.saved);
+  } else if (MakeRepeller(undo.object, &undo.saved) != kNoObject) {
+    Host().NotifyObjectChanged(undo.object, kChangedTextAround);
   }
   return 0;
 }

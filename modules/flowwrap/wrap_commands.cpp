@@ -105,7 +105,12 @@ bool FreeLoneText() {
   return true;
 }
 
-int32_t RepelSelectionNow() { return MakeRepellers(kWholeSelection); }
+int32_t RepelSelectionNow() {
+  const int32_t status = MakeRepellers(kWholeSelection);
+  // The texts around the new repellers flow anew, the one in edit at once.
+  if (status == 0) Host().NotifyObjectsChanged(kWholeSelection, kChangedTextAround);
+  return status;
+}
 
 int32_t RemoveWrapsNow() {
   if (const ObjectRef text = LoneTextWithoutRepel(); text != kNoObject) SetWrapSwitch(text, true);

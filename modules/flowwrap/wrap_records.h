@@ -69,6 +69,9 @@ using lm::kNativeOrderMark;
 using lm::kRepelKey;
 using lm::kRepelOwner;
 using lm::RepelRecord;
+// The change the host is told of when objects start repelling text again:
+// the text around them.
+inline constexpr int32_t kChangedTextAround = 6;
 
 // The repel record of the related 'TEXT' object `related`, repaired to the
 // native byte order the first time it is read; null when it has none.

@@ -4,8 +4,14 @@
 # frame now goes on in the last, which takes the deleted frame's text, so the
 # story keeps every character in order and the page shows it in the two
 # frames left. Edit > Undo gives back the three frames, each with its own
-# text. A file that kept no chain attachment is repaired the same. The
-# documents are read with json; the rendering with Pillow and numpy.
+# text. A file that kept no chain attachment is repaired the same.
+# Backspace at the start of the second frame takes the first frame's last
+# character (the space between two words, which now make one) and pulls the
+# story back: the joined word moves on whole into the second frame, nothing
+# else is lost or moved out of order; the caret stands where the character
+# was, so what is typed next takes its place; Edit > Undo gives every frame
+# its text back. The documents are read with json; the rendering with
+# Pillow and numpy.
 # usage: text_chain_delete_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -38,5 +44,25 @@ echo "[$delete, {\"menu\": [\"Edit\", \"Undo\"]}]" >"$work/undo.json"
 check play-undo 0 '^$' -- run play "$work/story.json" "$work/undo.json" "$work/undone.json"
 check story-back 0 "^72:128 180:102 288:21
 $story$" -- "$python" "$checker" chain "$work/undone.json"
+
+# Backspace at the start of the second frame: the first frame holds 128
+# characters, and the 128th, a space, goes.
+gone="${story:0:127}${story:128}"
+replaced="${story:0:127}Q${story:128}"
+backspace='{"edit": "/pages/0/layers/0/objects/1", "range": [0, -1]}, {"key": "Backspace"}'
+echo "[$backspace, {\"clock\": 20000}, {\"clock\": 20000}]" >"$work/backspace.json"
+check play-backspace 0 '^$' -- run play "$work/story.json" "$work/backspace.json" "$work/backspaced.json"
+check story-pulled-back 0 "^72:124 180:105 288:21
+$gone$" -- "$python" "$checker" chain "$work/backspaced.json"
+
+echo "[$backspace, {\"type\": \"Q\"}, {\"clock\": 20000}, {\"clock\": 20000}]" >"$work/retype.json"
+check play-retype 0 '^$' -- run play "$work/story.json" "$work/retype.json" "$work/retyped.json"
+check typed-in-its-place 0 "^72:[0-9]+ 180:[0-9]+ 288:[0-9]+
+$replaced$" -- "$python" "$checker" chain "$work/retyped.json"
+
+echo "[$backspace, {\"menu\": [\"Edit\", \"Undo\"]}, {\"clock\": 20000}]" >"$work/backspace_undo.json"
+check play-backspace-undo 0 '^$' -- run play "$work/story.json" "$work/backspace_undo.json" "$work/backspace_undone.json"
+check backspace-undone 0 "^72:128 180:102 288:21
+$story$" -- "$python" "$checker" chain "$work/backspace_undone.json"
 
 finish

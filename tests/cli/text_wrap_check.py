@@ -23,18 +23,26 @@ def objects(path):
     return json.load(open(path))["pages"][0]["layers"][0]["objects"]
 
 
+def text_of(path):
+    return next(o for o in objects(path) if o["kind"] == 2)
+
+
+def oval_of(path):
+    return next(o for o in objects(path) if o["kind"] == 6)
+
+
 def main():
     what, path = sys.argv[1], sys.argv[2]
     if what == "wrapped":
         doc = json.load(open(path))
-        shape = objects(path)[0]["content"].get("shape", {})
+        shape = text_of(path)["content"].get("shape", {})
         wraps = [a for a in doc.get("attachments", []) if a["owner"] == "TexU" and a["key"] == 0]
         print("kind %s bands %d wraps %d members %s" % (shape.get("kind"), len(shape.get("bands", [])),
                                                       len(wraps), wraps[0]["members"] if wraps else []))
     elif what == "plain":
-        print("shape %s" % objects(path)[0]["content"].get("shape"))
+        print("shape %s" % text_of(path)["content"].get("shape"))
     elif what == "oval":
-        print("oval %s" % " ".join("%g" % v for v in objects(path)[1]["bounds"]))
+        print("oval %s" % " ".join("%g" % v for v in oval_of(path)["bounds"]))
     elif what == "standoffs":
         doc = json.load(open(path))
         repels = [a for a in doc.get("attachments", []) if a["owner"] == "TEXT" and a["key"] == 3]
@@ -52,7 +60,7 @@ def main():
     elif what == "clear":
         image = numpy.asarray(Image.open(path).convert("RGB")).astype(int)
         mask = numpy.asarray(Image.open(sys.argv[3]).convert("L")) > 128
-        top, left, bottom, right = objects(sys.argv[4])[0]["frame"]
+        top, left, bottom, right = text_of(sys.argv[4])["frame"]
         r, g, b = image[..., 0], image[..., 1], image[..., 2]
         # Text is black on white; the oval is red: a text pixel is dark in red too.
         text = (r < 160) & (g < 160) & (b < 160)

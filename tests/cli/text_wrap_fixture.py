@@ -1,5 +1,6 @@
 """Writes the documents of the text wrap road from the styled-text sample:
-a 300-point text of one-letter words beside a red oval (wraps.json), and a text
+a 300-point text of one-letter words beside a red oval (wraps.json; wraps_below.json
+with the oval under the text), and a text
 whose frame is an oval (oval_frame.json).
 usage: text_wrap_fixture.py SAMPLE OUT_DIR"""
 import json
@@ -27,5 +28,7 @@ def text(frame, words, extra=None):
 oval = {"kind": 6, "name": "oval", "frame": [150, 260, 260, 400], "bounds": [150, 260, 260, 400],
         "flags": ["closed"], "fill": 1}
 json.dump(document([text([72, 72, 372, 372], 190), oval]), open(out + "/wraps.json", "w"))
+# The same with the oval drawn first, so that text running over it shows.
+json.dump(document([oval, text([72, 72, 372, 372], 190)]), open(out + "/wraps_below.json", "w"))
 json.dump(document([text([72, 72, 272, 372], 110, {"frameShape": {"shape": 3}})]),
           open(out + "/oval_frame.json", "w"))

@@ -4,7 +4,8 @@
 # the oval dragged down and to the left, the lines flow around it where it
 # now lies. Repel and Remove
 # Wrap are recorded as steps and replayed on another run's selection. Repel
-# Options gives the oval stand-offs the text keeps. A text of an oval
+# Options gives the oval stand-offs the text keeps. With the oval drawn under
+# the text, the rendering shows that no text runs over it. A text of an oval
 # frame alone, Inside Shape lays it inside its oval, and Edit > Undo takes
 # the wrap off again. The documents are read with json; the rendering with
 # Pillow and numpy against the oval drawn by ImageMagick at the same size.
@@ -36,6 +37,20 @@ check render-repelled 0 '^$' -- run render "$work/repelled.json" "$work/repelled
 check oval-drawn 0 '^$' -- ellipse "$work/repelled.json" "$work/oval.png"
 check text-clear-of-oval 0 '^inside 0 lines ([4-9]|[1-9][0-9]) filled yes$' -- \
   "$python" "$checker" clear "$work/repelled.png" "$work/oval.png" "$work/repelled.json"
+
+# The oval under the text, where text running over it would show: without
+# Repel the lines cross its area, with it no text pixel lies there.
+below_text='"/pages/0/layers/0/objects/1"'
+below_oval='"/pages/0/layers/0/objects/0"'
+check render-below-plain 0 '^$' -- run render "$work/wraps_below.json" "$work/below_plain.png"
+check below-oval-drawn 0 '^$' -- ellipse "$work/wraps_below.json" "$work/below_oval.png"
+check plain-text-over-oval 0 '^inside [1-9][0-9]+ ' -- \
+  "$python" "$checker" clear "$work/below_plain.png" "$work/below_oval.png" "$work/wraps_below.json"
+echo "[{\"select\": [$below_text, $below_oval]}, {\"menu\": [\"Links\", \"Repel\"]}]" >"$work/repel_below.json"
+check play-repel-below 0 'perform wrap' -- run play "$work/wraps_below.json" "$work/repel_below.json" "$work/below.json"
+check render-below 0 '^$' -- run render "$work/below.json" "$work/below.png"
+check below-text-clear-of-oval 0 '^inside 0 lines ([4-9]|[1-9][0-9]) filled yes$' -- \
+  "$python" "$checker" clear "$work/below.png" "$work/below_oval.png" "$work/below.json"
 
 # Undo takes the wrap away with its shape; redo brings both back.
 echo "[{\"select\": [$text, $oval]}, {\"menu\": [\"Links\", \"Repel\"]}, {\"menu\": [\"Edit\", \"Undo\"]}]" \

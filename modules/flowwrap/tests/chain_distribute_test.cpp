@@ -3,11 +3,14 @@
 // target, and no character is lost or doubled on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "chain_repair.h"
 #include "flowwrap_fixture.h"
+#include "host/text.h"
+#include "host/undo.h"
 
 namespace {
 
@@ -72,6 +75,50 @@ TEST_F(ChainDistribute, AFrameInEditPullsBackToItsTarget) {
   EXPECT_EQ(frames[0], "First frame. ");
   EXPECT_EQ(frames[1], "Second frame. ");
   EXPECT_EQ(Joined(frames), story_);
+}
+
+// Backspace at the start of the second frame: the first frame's last
+// character goes and the chain is pulled back, every other character kept
+// in order and the word the frames now share not cut in two; the caret
+// stands where the character was, and one undo gives every frame its text
+// back.
+TEST_F(ChainDistribute, ABackspaceAtAFramesStartTakesTheCharacterBeforeIt) {
+  const std::vector<std::string> before = AllChars();
+  const std::string gone = story_.substr(0, 12) + story_.substr(13);
+  auto backspace = [this] {
+    ASSERT_EQ(text().UserEdit(FrameAt(1), 0, -1), "");
+    ASSERT_EQ(text().UserKey(lm::host::TextKey::kBackspace, 0, 0), "");
+  };
+  backspace();
+  const std::vector<std::string> pulled = AllChars();
+  EXPECT_EQ(Joined(pulled), gone);
+  // The word the two frames now share is laid out whole in one of them.
+  EXPECT_TRUE(std::any_of(pulled.begin(), pulled.end(),
+                          [](const std::string& f) { return f.find("frame.Second") != std::string::npos; }))
+      << pulled[0] << "|" << pulled[1];
+  lm::host::Undo& undo = host_.host().undo();
+  ASSERT_EQ(undo.UndoText(), "Undo Backspace");
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(AllChars(), before);
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(AllChars(), pulled);
+  Settle();
+  EXPECT_EQ(Joined(AllChars()), gone);
+
+  SetUp();
+  backspace();
+  ASSERT_EQ(text().UserType("_"), "");
+  Settle();
+  EXPECT_EQ(Joined(AllChars()), story_.substr(0, 12) + "_" + story_.substr(13));
+}
+
+// At the start of the head there is nothing before the caret.
+TEST_F(ChainDistribute, ABackspaceAtTheHeadsStartTakesNothing) {
+  const std::vector<std::string> before = AllChars();
+  ASSERT_EQ(text().UserEdit(FrameAt(0), 0, -1), "");
+  ASSERT_EQ(text().UserKey(lm::host::TextKey::kBackspace, 0, 0), "");
+  Settle();
+  EXPECT_EQ(AllChars(), before);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "flowwrap_fixture.h"
 #include "flowwrap_ids.h"
+#include "host/text.h"
 #include "host/ui.h"
 #include "host/undo.h"
 #include "sdk/services/object_service.h"
@@ -629,6 +630,112 @@ TEST_F(WrapBuild, RepelPutsTheSelectionInTheRepelSetAndUndoKeepsWhatRepelledBefo
   EXPECT_EQ(p.GetRepelAttachment(1), lm::kNoObject) << "the empty set goes";
   ASSERT_EQ(undo.UndoStep(), 0);
   EXPECT_EQ(repellers(), "in 0;in 5;");
+}
+
+// A text in edit while Repel runs has its lines laid out anew at once, and
+// again when the step is undone and redone: the oval beside its right edge
+// narrows the lines it meets, so the text takes more of them.
+TEST_F(WrapBuild, RepelLaysTheTextInEditOutAgainAtEveryStep) {
+  Open(TextAndOval());
+  const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1);
+  lm::HostProcs& p = procs();
+  ASSERT_EQ(lm::Services().selection->SelectObject(text, nullptr, 1, 0), 0);
+  ASSERT_EQ(lm::Services().selection->SelectObject(oval, nullptr, 1, 0), 0);
+  ASSERT_EQ(p.SetEditObject(text), 0);
+  lm::host::Text& texts = host_.host().text();
+  auto lines = [&texts]() -> int {
+    const lm::TextRecord* record = texts.editRecord();
+    return record != nullptr ? record->lineCount : -1;
+  };
+  const int plain = lines();
+  ASSERT_GT(plain, 0);
+  lm::MenuCommandRecord command{};
+  command.command = kCmdRepel;
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  ASSERT_EQ(texts.editObject(), text) << "the text stays in edit";
+  const int beside = lines();
+  EXPECT_GT(beside, plain);
+  lm::host::Undo& undo = host_.host().undo();
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(lines(), plain);
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(lines(), beside);
+}
+
+// A linked text wraps and re-wraps with its link kept (kind 3, the same
+// neighbours); an oval moved off the text leaves a mask with nothing in it,
+// which takes the shape off and keeps the wrap for the oval's return.
+TEST_F(WrapBuild, ARewrapKeepsTheLinkAndAnEmptyMaskTakesOnlyTheShapeOff) {
+  struct Case {
+    const char* name;
+    bool linked;
+  };
+  for (const Case c : {Case{"plain", false}, Case{"linked", true}}) {
+    SCOPED_TRACE(c.name);
+    json document = TextAndOval();
+    if (c.linked) {
+      json chain = ChainDocument({{Words(150), 72, 32000, {}, 200, 200}, {"", 400, 100, {}, 100, 200}});
+      json& objects = chain["pages"][0]["layers"][0]["objects"];
+      objects.push_back(document["pages"][0]["layers"][0]["objects"][1]);
+      objects[2]["id"] = 2;
+      document = chain;
+    }
+    Open(document);
+    const lm::ObjectRef text = FrameAt(0), oval = FrameAt(c.linked ? 2 : 1);
+    SendWrap(1, {text, oval});
+    const uint16_t kind = c.linked ? lm::kShapeWrap | lm::kShapeLinked : lm::kShapeWrap;
+    ASSERT_EQ(Header().kind, kind);
+    auto next = [&] {
+      const lm::TextObjectInfo info = Info(0);
+      const lm::TextLinkData* link = procs().GetTextLinkData(const_cast<void*>(info.shapeBlock));
+      return link != nullptr ? link->next : lm::kNoObject;
+    };
+    if (c.linked) {
+      ASSERT_EQ(next(), FrameAt(1));
+    }
+    auto widths = [this] {
+      std::vector<int32_t> all;
+      for (int row = 0; row < 200; row += 5) all.push_back(BandAt(row) ? BandAt(row)->lineWidth : -1);
+      return all;
+    };
+    const std::vector<int32_t> before = widths();
+    ASSERT_EQ(procs().OffsetObject(oval, 0, 10 << 16), 0);
+    Settle();
+    EXPECT_NE(widths(), before) << "re-wrapped";
+    EXPECT_EQ(Header().kind, kind);
+    if (c.linked) {
+      EXPECT_EQ(next(), FrameAt(1));
+    }
+    // Beside the text, clear of its frame.
+    ASSERT_EQ(procs().OffsetObject(oval, 300 << 16, 0), 0);
+    Settle();
+    EXPECT_EQ(Header().kind & lm::kShapeWrap, 0) << "no wrap bands";
+    EXPECT_NE(FindTextAttachment(text, kWrapAttachmentKey), lm::kNoObject);
+  }
+}
+
+// A text narrower than a wrap needs: a centred one is widened by 10 points
+// on each side, its mask with it; one aligned left or right reaches the
+// narrowest width from the edge it keeps.
+TEST_F(WrapBuild, ANarrowTextIsWidenedForItsWrapFromTheSideItKeeps) {
+  struct Case {
+    int alignment;
+    double left, right;
+  };
+  for (const Case c : {Case{1, 62, 92}, Case{0, 72, 92}, Case{-1, 62, 82}}) {
+    SCOPED_TRACE(c.alignment);
+    json document = TextAndOval(nullptr, {120, 60, 200, 100});
+    json& text = document["pages"][0]["layers"][0]["objects"][0];
+    text["frame"] = text["bounds"] = {72, 72, 272, 82};
+    text["content"]["formats"] = {{{"alignment", c.alignment}}};
+    Open(document);
+    SendWrap(1, {FrameAt(0), FrameAt(1)});
+    ASSERT_EQ(Header().kind, lm::kShapeWrap);
+    EXPECT_EQ(Header().maskWidth, 20 + (c.alignment == 1 ? 10 : 0));
+    const lm::FixedRect& frame = host_.host().documents().FindObject(FrameAt(0))->header.frame;
+    EXPECT_EQ(lm::FixedToDouble(frame.left), c.left);
+    EXPECT_EQ(lm::FixedToDouble(frame.right), c.right);
+  }
 }
 
 }  // namespace

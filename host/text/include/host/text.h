@@ -193,6 +193,10 @@ class Text {
   std::string UserType(std::string_view text);
   std::string UserKey(TextKey key, char character, uint32_t modifiers);
   std::string SelectForUser(int32_t start, int32_t end);
+  // Backspace at the start of a linked frame: the last character of the
+  // frame before with text goes, and the text flow pulls the story back
+  // (TM_TEXT_LENGTH_CHANGED); one undo step. False when nothing went.
+  bool BackspaceIntoPreviousFrame();
 
   // --- the current document's defaults and style sheets (the host's own
   // when no document is current).
@@ -236,6 +240,8 @@ class Text {
 
   // --- undo snapshots of text records (NewTextRangeUndoRecord ...)
   UndoRecord* NewUndoSnapshot(TextRecord* record, const void* data, uint32_t size);
+  // The same for a text object's stored text, whether or not it is open.
+  UndoRecord* NewObjectUndoSnapshot(ObjectRef object, const void* data, uint32_t size);
   int32_t RunUndoSnapshot(UndoRecord* record, int32_t code);
   // The delete record a range record made next in the same undo step pairs with.
   void NoteDeleteRecord(TextRecord* record, UndoRecord* made) { lastDelete_ = {record, made}; }
@@ -263,6 +269,7 @@ class Text {
     ObjectRef object = kNoObject;
     TextContent saved;
   };
+  UndoRecord* PostSnapshot(Snapshot snapshot, const void* data, uint32_t size);
 
   Host& host_;
   std::map<TextRecord*, std::unique_ptr<TextRecord>> records_;
