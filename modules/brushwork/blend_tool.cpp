@@ -67,19 +67,22 @@ void SelectBlendPlanes(FilterRecord& r, BlendStrokeRecord& s) {
 }
 
 // The gradient's index (or coverage) of the paint rectangle, and the
-// transparency it lays down.
-int16_t FirstPass(FilterRecord& r, BlendStrokeRecord& s, const Rect16& rect) {
+// transparency it lays down. `firstRowsOnly`: the caller reads the index
+// only at the first row of each run of rows alike.
+int16_t FirstPass(FilterRecord& r, BlendStrokeRecord& s, const Rect16& rect, bool firstRowsOnly) {
   s.firstPass = 0;
   const int32_t rows = rect.bottom - rect.top, columns = rect.right - rect.left;
+  // A level linear drag gives every row the first row's index; other
+  // gradients are compared row by row.
+  const bool level = s.radial == 0 && s.start.v == s.end.v;
   if (s.radial != 0) {
     RenderRadialGradient(s.start, s.end, rect, s.buffer, kGradientRowBytes, s.radialOffset, s.skewTable,
                          (Host().GetModifierKeys() & 0x1000) != 0);
   } else {
-    RenderLinearGradient(s.start, s.end, rect, s.buffer, kGradientRowBytes, s.skewTable);
+    const Rect16 rendered{rect.top, rect.left, level && firstRowsOnly ? int16_t(rect.top + 1) : rect.bottom,
+                          rect.right};
+    RenderLinearGradient(s.start, s.end, rendered, s.buffer, kGradientRowBytes, s.skewTable);
   }
-  // A level linear drag gives every row the first row's index; other
-  // gradients are compared row by row.
-  const bool level = s.radial == 0 && s.start.v == s.end.v;
   for (int32_t y = 0; y < rows && y < 256; ++y)
     s.repeatsRowAbove[y] =
         y > 0 && (level || std::memcmp(s.buffer + y * kGradientRowBytes, s.buffer + (y - 1) * kGradientRowBytes,
@@ -264,12 +267,12 @@ int16_t BlendRender(FilterRecord& r, BlendStrokeRecord& s) {
     r.inRect = r.outRect = kNoRect;
     error = r.advanceState();
   }
-  if (error == 0 && s.firstPass != 0) error = FirstPass(r, s, rect);
   // Normal at full opacity, with no transparency kept apart to take out of
   // the colours, lays the table's colours alone: the pixels under them are
   // not read.
   const bool overwrite = s.toTransparent == 0 && s.blendMode == kBlendNormal && uint8_t(s.opacity) == 255 &&
                          !(r.outTransparencyMask == 0 && r.inTransparencyMask != 0);
+  if (error == 0 && s.firstPass != 0) error = FirstPass(r, s, rect, overwrite);
   if (error == 0 && overwrite) {
     r.inRect = kNoRect;
     r.outRect = rect;
