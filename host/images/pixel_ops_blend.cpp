@@ -149,6 +149,27 @@ __attribute__((target("avx2"))) inline __m256i NormalMix32(__m256i p, __m256i w,
   return _mm256_blendv_epi8(_mm256_sub_epi8(p, step), _mm256_add_epi8(p, step), rising);
 }
 
+// The same for 16 bytes (of which the caller may keep 8).
+__attribute__((target("avx2"))) inline __m128i NormalMix16(__m128i p, __m128i w, __m128i v) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rise = _mm_subs_epu8(v, p), fall = _mm_subs_epu8(p, v);
+  const __m128i difference = _mm_or_si128(rise, fall);
+  const __m128i rising = _mm_cmpeq_epi8(fall, zero);
+  const __m128i k = _mm_set1_epi16(int16_t(0x8081));
+  const __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(difference, zero), _mm_unpacklo_epi8(w, zero));
+  const __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(difference, zero), _mm_unpackhi_epi8(w, zero));
+  const __m128i step =
+      _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(low, k), 7), _mm_srli_epi16(_mm_mulhi_epu16(high, k), 7));
+  return _mm_blendv_epi8(_mm_sub_epi8(p, step), _mm_add_epi8(p, step), rising);
+}
+
+__attribute__((target("avx2"))) inline __m128i Load16(const uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+__attribute__((target("avx2"))) inline __m128i Load8(const uint8_t* at) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+}
+
 __attribute__((target("avx2"))) inline __m256i Load32(const uint8_t* at) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
@@ -156,19 +177,35 @@ __attribute__((target("avx2"))) inline void Store32(uint8_t* at, __m256i bytes) 
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), bytes);
 }
 
-// Rows of 32 bytes or more go by NormalMix32, their last 32 bytes worked out
-// first as MaskedBlockRow does; narrower rows as every mode's.
+// Rows go by NormalMix32 (or, narrower than 32 bytes, by NormalMix16 over
+// 16 or 8 bytes), their last block worked out first as MaskedBlockRow
+// does; rows narrower than 8 bytes byte by byte.
 __attribute__((target("avx2"))) void NormalMaskedRowsAvx2(int32_t rows, int32_t columns, const uint8_t* source,
                                                           int32_t sourceRowBytes, const uint8_t* mask,
                                                           int32_t maskRowBytes, uint8_t* destination,
                                                           int32_t destinationRowBytes, uint8_t value) {
   const __m256i v = _mm256_set1_epi8(char(value));
+  const __m128i v16 = _mm_set1_epi8(char(value));
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
     const uint8_t* m = mask + intptr_t(r) * maskRowBytes;
     uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
-    if (columns < 32) {
+    if (columns < 8) {
       MaskedRow<Normal>(columns, s, m, d, value);
+      continue;
+    }
+    if (columns < 16) {
+      const int32_t last = columns - 8;
+      const __m128i tail = NormalMix16(Load8(s + last), Load8(m + last), v16);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), NormalMix16(Load8(s), Load8(m), v16));
+      if (columns != 8) _mm_storel_epi64(reinterpret_cast<__m128i*>(d + last), tail);
+      continue;
+    }
+    if (columns < 32) {
+      const int32_t last = columns - 16;
+      const __m128i tail = NormalMix16(Load16(s + last), Load16(m + last), v16);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), NormalMix16(Load16(s), Load16(m), v16));
+      if (columns != 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), tail);
       continue;
     }
     const int32_t last = columns - 32;
