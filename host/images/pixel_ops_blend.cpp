@@ -149,18 +149,10 @@ __attribute__((target("avx2"))) inline __m256i NormalMix32(__m256i p, __m256i w,
   return _mm256_blendv_epi8(_mm256_sub_epi8(p, step), _mm256_add_epi8(p, step), rising);
 }
 
-// The same for 16 bytes (of which the caller may keep 8).
+// The same for 16 bytes (of which the caller may keep 8), in the low half.
 __attribute__((target("avx2"))) inline __m128i NormalMix16(__m128i p, __m128i w, __m128i v) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i rise = _mm_subs_epu8(v, p), fall = _mm_subs_epu8(p, v);
-  const __m128i difference = _mm_or_si128(rise, fall);
-  const __m128i rising = _mm_cmpeq_epi8(fall, zero);
-  const __m128i k = _mm_set1_epi16(int16_t(0x8081));
-  const __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(difference, zero), _mm_unpacklo_epi8(w, zero));
-  const __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(difference, zero), _mm_unpackhi_epi8(w, zero));
-  const __m128i step =
-      _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(low, k), 7), _mm_srli_epi16(_mm_mulhi_epu16(high, k), 7));
-  return _mm_blendv_epi8(_mm_sub_epi8(p, step), _mm_add_epi8(p, step), rising);
+  return _mm256_castsi256_si128(
+      NormalMix32(_mm256_zextsi128_si256(p), _mm256_zextsi128_si256(w), _mm256_zextsi128_si256(v)));
 }
 
 __attribute__((target("avx2"))) inline __m128i Load16(const uint8_t* at) {
