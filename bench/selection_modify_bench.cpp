@@ -2,8 +2,10 @@
 // Expand is a dilation over the octagon, so first our mask is checked
 // against MagickCore's MorphologyImage(Dilate) and OpenCV's cv::dilate with
 // that octagon as their kernel, pixel for pixel; then all three are timed.
-// Smooth (the majority of a square) has no equal among them: it is timed
-// beside cv::dilate over the same square, the nearest neighbourhood pass.
+// Smooth (the majority of a square) has no equal among them: it is first
+// checked against OpenCV's box sums of the nonzero cells and of their values
+// with the majority rule applied to them, then timed beside cv::dilate over
+// the same square, the nearest single neighbourhood pass.
 #include <benchmark/benchmark.h>
 #include <magick/MagickCore.h>
 
@@ -122,6 +124,38 @@ bool SameMasks() {
   return fromOpenCv == 0 && fromMagick == 0 && grown > 0;
 }
 
+// The majority mean from cv::boxFilter's unnormalised sums over the padded
+// mask: a pixel keeps the mean of its window's nonzero cells (truncated)
+// when more than half of the window's cells are nonzero.
+std::vector<uint8_t> SmoothOpenCv() {
+  const cv::Mat padded(kRows + 2 * kRadius, kStride, CV_8UC1, const_cast<uint8_t*>(Source().data()));
+  cv::Mat nonzero, cells, values;
+  cv::compare(padded, 0, nonzero, cv::CMP_NE);
+  nonzero /= 255;
+  cv::boxFilter(nonzero, cells, CV_32S, {kSide, kSide}, {-1, -1}, false, cv::BORDER_CONSTANT);
+  cv::boxFilter(padded, values, CV_32S, {kSide, kSide}, {-1, -1}, false, cv::BORDER_CONSTANT);
+  std::vector<uint8_t> out(size_t(kRows) * kColumns);
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      const int n = cells.at<int32_t>(y + kRadius, x + kRadius), sum = values.at<int32_t>(y + kRadius, x + kRadius);
+      out[size_t(y) * kColumns + size_t(x)] = uint8_t(n > kSide * kSide / 2 ? sum / n : 0);
+    }
+  }
+  return out;
+}
+
+bool SameSmooth() {
+  std::vector<uint8_t> ours(size_t(kRows) * kColumns);
+  lm::brushwork::SmoothMask(kRadius, kRows, kColumns, Origin(), ours.data(), kStride);
+  const std::vector<uint8_t> theirs = SmoothOpenCv();
+  long kept = 0;
+  for (const uint8_t v : ours) kept += v != 0;
+  const long differ = Differ(ours, theirs.data());
+  std::printf("Smooth: %ld pixels differ from OpenCV's box sums under the majority rule; %ld pixels kept\n", differ,
+              kept);
+  return differ == 0 && kept > 0;
+}
+
 void ExpandOurs(benchmark::State& state) {
   std::vector<uint8_t> out(size_t(kRows) * kColumns);
   for (auto _ : state) lm::brushwork::ExpandMask(kRadius, kRows, kColumns, Origin(), out.data(), kStride);
@@ -156,7 +190,7 @@ int main(int argc, char** argv) {
   lm::host::Host host;
   const lm::bench::ModuleGlobals globals(host);
   MagickCoreGenesis(argv[0], MagickFalse);
-  const bool same = SameMasks();
+  const bool same = SameMasks() && SameSmooth();
   if (same) {
     benchmark::RegisterBenchmark("expand/ours", ExpandOurs)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("expand/opencv", DilateOctagonOpenCv)->Unit(benchmark::kMillisecond);

@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((name + "/pixman").c_str(), Pixman, mode.theirs)->Unit(benchmark::kMillisecond);
   }
   lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
+  lm::bench::RunInterleaved(argc, argv, times);
   std::printf("\n");
   for (const auto& mode : kModes) {
     const std::string name = std::string("StrokeRenderer/") + mode.name;

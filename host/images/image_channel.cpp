@@ -3,6 +3,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define LM_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define LM_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define LM_POOL_POISON(p, n) ((void)(p), (void)(n))
+#define LM_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace lm {
 
@@ -47,6 +57,63 @@ __attribute__((target_clones("avx2", "ssse3", "default"))) void Scatter(uint8_t*
   }
 }
 
+// Buffers of a whole 8-bit tile, kept when their last holder lets go and
+// handed out again. An edit that gives many tiles new buffers, and the undo
+// step that frees as many when it drops out of the history, then cost no
+// allocator calls and touch no fresh pages. A kept buffer is poisoned for
+// the address sanitizer, so a use after its release is still caught.
+class TilePool {
+ public:
+  static constexpr size_t kBytes = size_t(kTileSize) * size_t(kTileSize);
+
+  // Never destroyed: channels that outlive static destruction still give
+  // their buffers back.
+  static TilePool& Get() {
+    static TilePool* const pool = new TilePool;
+    return *pool;
+  }
+
+  std::shared_ptr<uint8_t[]> Take() {
+    uint8_t* buffer = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (!kept_.empty()) {
+        buffer = kept_.back();
+        kept_.pop_back();
+      }
+    }
+    if (buffer != nullptr) {
+      LM_POOL_UNPOISON(buffer, kBytes);
+    } else {
+      buffer = new uint8_t[kBytes];
+    }
+    return std::shared_ptr<uint8_t[]>(buffer, [](uint8_t* released) { Get().Give(released); });
+  }
+
+ private:
+  // At most this many buffers (64 MB) wait to be reused; more go back to the
+  // allocator.
+  static constexpr size_t kMostKept = 4096;
+
+  // Room for every kept buffer up front: giving one back never allocates.
+  TilePool() { kept_.reserve(kMostKept); }
+
+  void Give(uint8_t* buffer) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (kept_.size() < kMostKept) {
+        LM_POOL_POISON(buffer, kBytes);
+        kept_.push_back(buffer);
+        return;
+      }
+    }
+    delete[] buffer;
+  }
+
+  std::mutex mutex_;
+  std::vector<uint8_t*> kept_;
+};
+
 }  // namespace
 
 Channel::Channel(int32_t rows, int32_t columns, int32_t depth, uint32_t owner)
@@ -89,6 +156,7 @@ const Channel::Tile& Channel::TileFor(int32_t row, int32_t column, int32_t* tile
 }
 
 std::shared_ptr<uint8_t[]> Channel::NewBuffer(int32_t rows) const {
+  if (Bytes(rows) == TilePool::kBytes) return TilePool::Get().Take();
   return std::shared_ptr<uint8_t[]>(std::make_unique_for_overwrite<uint8_t[]>(Bytes(rows)));
 }
 

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "host/pixel_ops.h"
 
 namespace lm::host::pixelops {
@@ -103,23 +107,117 @@ inline void MaskedBlockRow(int32_t columns, const uint8_t* s, const uint8_t* m, 
 }
 
 template <typename Mode>
+inline void MaskedRow(int32_t columns, const uint8_t* s, const uint8_t* m, uint8_t* d, uint8_t value) {
+  if (columns >= 32) {
+    MaskedBlockRow<Mode, 32>(columns, s, m, d, value);
+  } else if (columns >= 16) {
+    MaskedBlockRow<Mode, 16>(columns, s, m, d, value);
+  } else if (columns >= 8) {
+    MaskedBlockRow<Mode, 8>(columns, s, m, d, value);
+  } else {
+    for (int32_t c = 0; c < columns; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
+  }
+}
+
+template <typename Mode>
 LM_PIXEL_CLONES void MaskedRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
                                 const uint8_t* mask, int32_t maskRowBytes, uint8_t* destination,
                                 int32_t destinationRowBytes, uint8_t value) {
   for (int32_t r = 0; r < rows; ++r) {
+    MaskedRow<Mode>(columns, source + intptr_t(r) * sourceRowBytes, mask + intptr_t(r) * maskRowBytes,
+                    destination + intptr_t(r) * destinationRowBytes, value);
+  }
+}
+
+#if defined(__x86_64__)
+// Normal's mix of 32 bytes p towards v by the weights w, in byte lanes:
+// |v - p| and the direction from two saturating subtractions, only the
+// product and its division by 255 in 16-bit lanes (the same Div255), and
+// the step added or taken away bytewise. A dab is laid in this mode more
+// than in any other, and the 16-bit form spends twice the instructions on
+// the difference and the direction.
+__attribute__((target("avx2"))) inline __m256i NormalMix32(__m256i p, __m256i w, __m256i v) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i rise = _mm256_subs_epu8(v, p), fall = _mm256_subs_epu8(p, v);
+  const __m256i difference = _mm256_or_si256(rise, fall);
+  const __m256i rising = _mm256_cmpeq_epi8(fall, zero);
+  const __m256i k = _mm256_set1_epi16(int16_t(0x8081));
+  const __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(difference, zero), _mm256_unpacklo_epi8(w, zero));
+  const __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(difference, zero), _mm256_unpackhi_epi8(w, zero));
+  const __m256i step = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(low, k), 7),
+                                           _mm256_srli_epi16(_mm256_mulhi_epu16(high, k), 7));
+  return _mm256_blendv_epi8(_mm256_sub_epi8(p, step), _mm256_add_epi8(p, step), rising);
+}
+
+// The same for 16 bytes (of which the caller may keep 8), in the low half.
+__attribute__((target("avx2"))) inline __m128i NormalMix16(__m128i p, __m128i w, __m128i v) {
+  return _mm256_castsi256_si128(
+      NormalMix32(_mm256_zextsi128_si256(p), _mm256_zextsi128_si256(w), _mm256_zextsi128_si256(v)));
+}
+
+__attribute__((target("avx2"))) inline __m128i Load16(const uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+__attribute__((target("avx2"))) inline __m128i Load8(const uint8_t* at) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+}
+
+__attribute__((target("avx2"))) inline __m256i Load32(const uint8_t* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+__attribute__((target("avx2"))) inline void Store32(uint8_t* at, __m256i bytes) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), bytes);
+}
+
+// Rows go by NormalMix32 (or, narrower than 32 bytes, by NormalMix16 over
+// 16 or 8 bytes), their last block worked out first as MaskedBlockRow
+// does; rows narrower than 8 bytes byte by byte.
+__attribute__((target("avx2"))) void NormalMaskedRowsAvx2(int32_t rows, int32_t columns, const uint8_t* source,
+                                                          int32_t sourceRowBytes, const uint8_t* mask,
+                                                          int32_t maskRowBytes, uint8_t* destination,
+                                                          int32_t destinationRowBytes, uint8_t value) {
+  const __m256i v = _mm256_set1_epi8(char(value));
+  const __m128i v16 = _mm_set1_epi8(char(value));
+  for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
     const uint8_t* m = mask + intptr_t(r) * maskRowBytes;
     uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
-    if (columns >= 32) {
-      MaskedBlockRow<Mode, 32>(columns, s, m, d, value);
-    } else if (columns >= 16) {
-      MaskedBlockRow<Mode, 16>(columns, s, m, d, value);
-    } else if (columns >= 8) {
-      MaskedBlockRow<Mode, 8>(columns, s, m, d, value);
-    } else {
-      for (int32_t c = 0; c < columns; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
+    if (columns < 8) {
+      MaskedRow<Normal>(columns, s, m, d, value);
+      continue;
     }
+    if (columns < 16) {
+      const int32_t last = columns - 8;
+      const __m128i tail = NormalMix16(Load8(s + last), Load8(m + last), v16);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), NormalMix16(Load8(s), Load8(m), v16));
+      if (columns != 8) _mm_storel_epi64(reinterpret_cast<__m128i*>(d + last), tail);
+      continue;
+    }
+    if (columns < 32) {
+      const int32_t last = columns - 16;
+      const __m128i tail = NormalMix16(Load16(s + last), Load16(m + last), v16);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), NormalMix16(Load16(s), Load16(m), v16));
+      if (columns != 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), tail);
+      continue;
+    }
+    const int32_t last = columns - 32;
+    const __m256i tail = NormalMix32(Load32(s + last), Load32(m + last), v);
+    for (int32_t c = 0; c + 32 <= columns; c += 32) Store32(d + c, NormalMix32(Load32(s + c), Load32(m + c), v));
+    if (columns % 32 != 0) Store32(d + last, tail);
   }
+}
+#endif
+
+void NormalMaskedRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, const uint8_t* mask,
+                      int32_t maskRowBytes, uint8_t* destination, int32_t destinationRowBytes, uint8_t value) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2)
+    return NormalMaskedRowsAvx2(rows, columns, source, sourceRowBytes, mask, maskRowBytes, destination,
+                                destinationRowBytes, value);
+#endif
+  MaskedRows<Normal>(rows, columns, source, sourceRowBytes, mask, maskRowBytes, destination, destinationRowBytes,
+                     value);
 }
 
 LM_PIXEL_CLONES void PatternMaskedRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
@@ -175,6 +273,8 @@ template <typename Mode>
 constexpr PixelBlendOpacity kOpacity = &OpacityRows<Mode>;
 template <typename Mode>
 constexpr PixelBlendMasked kMasked = &MaskedRows<Mode>;
+template <>
+constexpr PixelBlendMasked kMasked<Normal> = &NormalMaskedRows;
 
 }  // namespace
 

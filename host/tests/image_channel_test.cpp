@@ -377,3 +377,42 @@ TEST_F(ChannelTest, ACopyKeepsItsPixelsWhicheverSideWritesAfterwards) {
   cs().DisposeChannel(locked);
   cs().DisposeChannel(copy);
 }
+
+TEST_F(ChannelTest, BuffersOfDisposedChannelsShowNoneOfTheirPixelsInNewTiles) {
+  // A channel's tile buffers, once it is gone, are handed to the next
+  // tiles that need one: whatever they held must not show through.
+  constexpr int32_t kSide = 3 * 128;
+  Channel* old = New(kSide, kSide);
+  const std::vector<uint8_t> full(size_t(kSide) * kSide, 0xA5);
+  const Rect32 all{0, 0, kSide, kSide};
+  ASSERT_EQ(cs().WriteChannelRect(old, &all, full.data(), kSide, 1), 0);
+  ASSERT_EQ(cs().DisposeChannel(old), 0);
+  Channel* fresh = New(kSide, kSide);
+  // One pixel set in one tile, a uniform tile locked, an empty tile locked,
+  // and a segment written across a tile boundary.
+  fresh->Set(5, 6, 1);
+  fresh->FillTile(2, 40);
+  const lm::TileData uniform = fresh->Lock(2, lm::kTileWrite);
+  const lm::TileData empty = fresh->Lock(3, lm::kTileWrite);
+  ASSERT_NE(uniform.data, nullptr);
+  ASSERT_NE(empty.data, nullptr);
+  const uint8_t row[4] = {7, 7, 7, 7};
+  fresh->WriteSegment(200, 126, 130, row, 1);
+  int64_t wrong = 0;
+  for (int32_t y = 0; y < kSide; ++y) {
+    for (int32_t x = 0; x < kSide; ++x) {
+      const int32_t tile = fresh->TileAt(y, x);
+      const uint8_t expected = y == 5 && x == 6 ? 1 : y == 200 && x >= 126 && x < 130 ? 7 : tile == 2 ? 40 : 0;
+      wrong += fresh->Get(y, x) != expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  for (int32_t i = 0; i < 128 * 128; ++i) {
+    wrong += static_cast<const uint8_t*>(uniform.data)[i] != 40;
+    wrong += static_cast<const uint8_t*>(empty.data)[i] != 0;
+  }
+  EXPECT_EQ(wrong, 0) << "the locked buffers";
+  fresh->Unlock(2);
+  fresh->Unlock(3);
+  cs().DisposeChannel(fresh);
+}

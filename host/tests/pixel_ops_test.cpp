@@ -152,6 +152,37 @@ TEST_F(PixelOpsTest, MaskedRowsOfEveryWidthBlendInPlaceAsByteByByte) {
   }
 }
 
+TEST_F(PixelOpsTest, NormalThroughAMaskMixesEveryByteAndWeightInRowsOfEveryBlock) {
+  // Every byte under every weight (column and row) in rows as wide as each
+  // vector step and ending off them, into the source itself and into a
+  // buffer of its own, at colours on both sides of every byte.
+  constexpr int32_t kRows = 256, kStride = 272;
+  std::vector<uint8_t> image(kRows * kStride), mask(kRows * kStride);
+  for (int32_t r = 0; r < kRows; ++r) {
+    for (int32_t c = 0; c < kStride; ++c) {
+      image[size_t(r * kStride + c)] = uint8_t(c * 29 + 3 * r);
+      mask[size_t(r * kStride + c)] = uint8_t(r);
+    }
+  }
+  for (const int32_t columns : {7, 8, 13, 16, 27, 32, 45, 263}) {
+    for (const int value : {0, 1, 77, 127, 128, 200, 254, 255}) {
+      for (const bool inPlace : {true, false}) {
+        std::vector<uint8_t> source = image, out(kRows * kStride, 9);
+        uint8_t* target = inPlace ? source.data() : out.data();
+        ops().NormalMasked(kRows, columns, source.data(), kStride, mask.data(), kStride, target, kStride,
+                           uint8_t(value));
+        int64_t wrong = 0;
+        for (size_t i = 0; i < image.size(); ++i) {
+          const int a = image[i];
+          const int expected = int32_t(i % kStride) < columns ? ReferenceMix(a, value, mask[i]) : inPlace ? a : 9;
+          wrong += target[i] != expected;
+        }
+        EXPECT_EQ(wrong, 0) << columns << " columns, colour " << value << (inPlace ? " in place" : " apart");
+      }
+    }
+  }
+}
+
 TEST_F(PixelOpsTest, DissolveIsWholePixelsAndTheSameHoweverCut) {
   constexpr int n = 64;
   const std::vector<uint8_t> source(n * n, 10);

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "mattekit/matte.h"
 #include "paint_helpers.h"
 #include "pixelkit/hsl_blends.h"
@@ -63,19 +67,26 @@ void SelectBlendPlanes(FilterRecord& r, BlendStrokeRecord& s) {
 }
 
 // The gradient's index (or coverage) of the paint rectangle, and the
-// transparency it lays down.
-int16_t FirstPass(FilterRecord& r, BlendStrokeRecord& s, const Rect16& rect) {
+// transparency it lays down. `firstRowsOnly`: the caller reads the index
+// only at the first row of each run of rows alike.
+int16_t FirstPass(FilterRecord& r, BlendStrokeRecord& s, const Rect16& rect, bool firstRowsOnly) {
   s.firstPass = 0;
   const int32_t rows = rect.bottom - rect.top, columns = rect.right - rect.left;
+  // A level linear drag gives every row the first row's index; other
+  // gradients are compared row by row.
+  const bool level = s.radial == 0 && s.start.v == s.end.v;
   if (s.radial != 0) {
     RenderRadialGradient(s.start, s.end, rect, s.buffer, kGradientRowBytes, s.radialOffset, s.skewTable,
                          (Host().GetModifierKeys() & 0x1000) != 0);
   } else {
-    RenderLinearGradient(s.start, s.end, rect, s.buffer, kGradientRowBytes, s.skewTable);
+    const Rect16 rendered{rect.top, rect.left, level && firstRowsOnly ? int16_t(rect.top + 1) : rect.bottom,
+                          rect.right};
+    RenderLinearGradient(s.start, s.end, rendered, s.buffer, kGradientRowBytes, s.skewTable);
   }
   for (int32_t y = 0; y < rows && y < 256; ++y)
-    s.repeatsRowAbove[y] = y > 0 && std::memcmp(s.buffer + y * kGradientRowBytes,
-                                                s.buffer + (y - 1) * kGradientRowBytes, size_t(columns)) == 0;
+    s.repeatsRowAbove[y] =
+        y > 0 && (level || std::memcmp(s.buffer + y * kGradientRowBytes, s.buffer + (y - 1) * kGradientRowBytes,
+                                       size_t(columns)) == 0);
   const bool alpha = r.outTransparencyMask != 0 && r.inData != nullptr && r.outData != nullptr;
   const auto* in = static_cast<const uint8_t*>(r.inData);
   auto* out = static_cast<uint8_t*>(r.outData);
@@ -124,6 +135,42 @@ __attribute__((target_clones("avx2", "default"))) void MixRow(const uint8_t* und
   }
 }
 
+// Every one of `rows` rows at `dst` (`rowBytes` apart) takes the `columns`
+// bytes of `line`. Rows of whole 16-byte blocks on 16-byte boundaries (a
+// whole tile's) are written past the caches: a blend over a large image
+// writes far more than they hold, and storing around them spares reading
+// every line in before it is overwritten.
+void RepeatRow(const uint8_t* line, uint8_t* dst, intptr_t rowBytes, int32_t rows, int32_t columns) {
+#if defined(__SSE2__)
+  if (columns % 16 == 0 && (reinterpret_cast<uintptr_t>(dst) | uintptr_t(rowBytes)) % 16 == 0) {
+    for (int32_t y = 0; y < rows; ++y) {
+      uint8_t* row = dst + intptr_t(y) * rowBytes;
+      for (int32_t x = 0; x < columns; x += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(row + x),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)));
+    }
+    _mm_sfence();
+    return;
+  }
+#endif
+  for (int32_t y = 0; y < rows; ++y) std::memcpy(dst + intptr_t(y) * rowBytes, line, size_t(columns));
+}
+
+// Normal at full opacity lays the table's colours alone. A row of the
+// gradient like the one above it (every row of a level drag) takes the
+// colours of that row, so each run of rows alike is looked up once.
+void LayColours(const BlendStrokeRecord& s, const Pixels& p, const uint8_t* table) {
+  uint8_t line[kGradientRowBytes];
+  for (int32_t y = 0; y < p.rows;) {
+    const uint8_t* index = s.buffer + y * kGradientRowBytes;
+    for (int32_t x = 0; x < p.columns; ++x) line[x] = table[index[x]];
+    int32_t alike = 1;
+    while (y + alike < std::min<int32_t>(p.rows, 256) && s.repeatsRowAbove[y + alike] != 0) ++alike;
+    RepeatRow(line, p.dst + intptr_t(y) * p.dstRowBytes, p.dstRowBytes, alike, p.columns);
+    y += alike;
+  }
+}
+
 // One plane through the colour table at the opacity, or through the
 // coverage in the plane's colour.
 void CompositePlane(const FilterRecord& r, const BlendStrokeRecord& s, const Pixels& p, int16_t plane) {
@@ -143,29 +190,20 @@ void CompositePlane(const FilterRecord& r, const BlendStrokeRecord& s, const Pix
     return;
   }
   const uint8_t opacity = uint8_t(s.opacity);
+  // mix(a, v, opacity), as the host's Normal kernel; at full opacity that is
+  // v itself.
+  if (s.blendMode == kBlendNormal && opacity == 255) return LayColours(s, p, table);
   const PixelBlendOpacity blend = OpacityFor(ops, s.blendMode);
   for (int32_t y = 0; y < p.rows; ++y) {
     const uint8_t* index = s.buffer + y * kGradientRowBytes;
     const uint8_t* src = p.src + intptr_t(y) * p.srcRowBytes;
     uint8_t* dst = p.dst + intptr_t(y) * p.dstRowBytes;
     if (s.blendMode == kBlendNormal) {
-      // mix(a, v, opacity), as the host's Normal kernel; at full opacity that
-      // is v itself.
-      if (opacity == 255) {
-        // A row of the gradient like the one above it (every row of a
-        // level drag) takes the colours of that row.
-        if (y < 256 && s.repeatsRowAbove[y] != 0) {
-          std::memcpy(dst, dst - p.dstRowBytes, size_t(p.columns));
-        } else {
-          for (int32_t x = 0; x < p.columns; ++x) dst[x] = table[index[x]];
-        }
-      } else {
-        uint8_t colour[256];
-        for (int32_t x = 0; x < p.columns; x += 256) {
-          const int32_t n = std::min<int32_t>(256, p.columns - x);
-          for (int32_t i = 0; i < n; ++i) colour[i] = table[index[x + i]];
-          MixRow(src + x, colour, dst + x, n, opacity);
-        }
+      uint8_t colour[256];
+      for (int32_t x = 0; x < p.columns; x += 256) {
+        const int32_t n = std::min<int32_t>(256, p.columns - x);
+        for (int32_t i = 0; i < n; ++i) colour[i] = table[index[x + i]];
+        MixRow(src + x, colour, dst + x, n, opacity);
       }
       continue;
     }
@@ -229,12 +267,12 @@ int16_t BlendRender(FilterRecord& r, BlendStrokeRecord& s) {
     r.inRect = r.outRect = kNoRect;
     error = r.advanceState();
   }
-  if (error == 0 && s.firstPass != 0) error = FirstPass(r, s, rect);
   // Normal at full opacity, with no transparency kept apart to take out of
   // the colours, lays the table's colours alone: the pixels under them are
   // not read.
   const bool overwrite = s.toTransparent == 0 && s.blendMode == kBlendNormal && uint8_t(s.opacity) == 255 &&
                          !(r.outTransparencyMask == 0 && r.inTransparencyMask != 0);
+  if (error == 0 && s.firstPass != 0) error = FirstPass(r, s, rect, overwrite);
   if (error == 0 && overwrite) {
     r.inRect = kNoRect;
     r.outRect = rect;

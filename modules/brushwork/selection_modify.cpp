@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -129,16 +130,80 @@ __attribute__((target("avx2"))) int32_t PrefixSums8(int32_t n, const uint16_t* a
   const __m256i last = _mm256_set1_epi32(7);
   int32_t x = 0;
   for (; x + 8 <= n; x += 8) {
-    __m256i u = LocalPrefix8(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x))));
-    __m256i v = LocalPrefix8(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
-    u = _mm256_add_epi32(u, aCarry);
-    v = _mm256_add_epi32(v, bCarry);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(aPrefix + x + 1), u);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bPrefix + x + 1), v);
-    aCarry = _mm256_permutevar8x32_epi32(u, last);
-    bCarry = _mm256_permutevar8x32_epi32(v, last);
+    const __m256i u = LocalPrefix8(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x))));
+    const __m256i v = LocalPrefix8(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(aPrefix + x + 1), _mm256_add_epi32(u, aCarry));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bPrefix + x + 1), _mm256_add_epi32(v, bCarry));
+    aCarry = _mm256_add_epi32(aCarry, _mm256_permutevar8x32_epi32(u, last));
+    bCarry = _mm256_add_epi32(bCarry, _mm256_permutevar8x32_epi32(v, last));
   }
   return x;
+}
+
+// Up to this radius a window's count of nonzero cells (at most 63^2 = 3969,
+// below 2^12) and the sum of their values (at most 3969 x 255, below 2^20)
+// share one 32-bit word, the count in the top 12 bits: one prefix sum of
+// the packed column sums then gives both, exactly, as the difference of two
+// prefixes taken modulo 2^32.
+constexpr int32_t kMostPackedRadius = 31;
+constexpr int32_t kPackedCountShift = 20;
+constexpr uint32_t kPackedSumMask = (1u << kPackedCountShift) - 1;
+
+// prefix[x] = the packed column sums of [0, x), modulo 2^32.
+__attribute__((target("avx2"))) void PackedPrefixSums8(int32_t n, const uint16_t* count, const uint16_t* sum,
+                                                       uint32_t* prefix) {
+  prefix[0] = 0;
+  __m256i carry = _mm256_setzero_si256();
+  const __m256i last = _mm256_set1_epi32(7);
+  int32_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i c = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(count + x)));
+    const __m256i v = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + x)));
+    const __m256i u = LocalPrefix8(_mm256_add_epi32(v, _mm256_slli_epi32(c, kPackedCountShift)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(prefix + x + 1), _mm256_add_epi32(u, carry));
+    // The carry takes the eight's total, found apart from it: one add a step
+    // on the chain from one eight to the next, not a lane permute.
+    carry = _mm256_add_epi32(carry, _mm256_permutevar8x32_epi32(u, last));
+  }
+  for (uint32_t p = prefix[x]; x < n; ++x)
+    prefix[x + 1] = p += uint32_t(sum[x]) + (uint32_t(count[x]) << kPackedCountShift);
+}
+
+// One output row of Smooth from packed prefix sums, eight pixels at a time:
+// eight pixels none of which has a majority of nonzero cells (the outside
+// of the selection) are cleared without dividing.
+__attribute__((target("avx2"))) void PackedSmoothRow(int32_t side, int32_t columns, const uint16_t* count,
+                                                     const uint16_t* sum, uint32_t* prefix, uint8_t* out) {
+  const int32_t w = columns + side - 1, half = side * side / 2;
+  PackedPrefixSums8(w, count, sum, prefix);
+  const __m256i halfCells = _mm256_set1_epi32(half), one = _mm256_set1_epi32(1);
+  const __m256i sumMask = _mm256_set1_epi32(int32_t(kPackedSumMask));
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int32_t x = 0;
+  for (; x + 8 <= columns; x += 8) {
+    const __m256i d = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(prefix + x + side)),
+                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(prefix + x)));
+    const __m256i cells = _mm256_srli_epi32(d, kPackedCountShift);
+    const __m256i keep = _mm256_cmpgt_epi32(cells, halfCells);
+    if (_mm256_testz_si256(keep, keep)) {
+      std::memset(out + x, 0, 8);
+      continue;
+    }
+    const __m256 values = _mm256_cvtepi32_ps(_mm256_and_si256(d, sumMask));
+    const __m256 divisor = _mm256_cvtepi32_ps(_mm256_max_epi32(cells, one));
+    const __m256i mean = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_div_ps(values, divisor)), keep);
+    // Eight 32-bit means, each below 256, to eight bytes in order.
+    const __m256i words = _mm256_packus_epi32(mean, mean);              // lanes: 0-3 0-3 | 4-7 4-7
+    const __m256i bytes = _mm256_packus_epi16(words, words);            // 0-3 x4 | 4-7 x4
+    const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, order);  // 0-3, 4-7, ...
+    const int64_t eight = _mm256_extract_epi64(ordered, 0);
+    std::memcpy(out + x, &eight, 8);
+  }
+  for (; x < columns; ++x) {
+    const uint32_t d = prefix[x + side] - prefix[x];
+    const int32_t cells = int32_t(d >> kPackedCountShift), values = int32_t(d & kPackedSumMask);
+    out[x] = cells > half ? uint8_t(float(values) / float(cells)) : 0;
+  }
 }
 #endif
 
@@ -225,7 +290,6 @@ void SmoothMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* source,
     // row at a time; each output row then sums 2r + 1 of them.
     const int32_t side = 2 * r + 1, w = columns + 2 * r;
     std::vector<uint16_t> count(size_t(w), 0), sum(size_t(w), 0);
-    std::vector<int32_t> countPrefix(size_t(w) + 1), sumPrefix(size_t(w) + 1);
     const auto line = [&](int32_t y) { return source + int64_t(y - r) * stride - r; };
     for (int32_t y = 0; y < side; ++y) {
       const uint8_t* in = line(y);
@@ -234,9 +298,20 @@ void SmoothMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* source,
         sum[size_t(x)] = uint16_t(sum[size_t(x)] + in[x]);
       }
     }
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool packed = avx2 && r <= kMostPackedRadius;
+#else
+    constexpr bool packed = false;
+#endif
+    std::vector<int32_t> countPrefix(packed ? 0 : size_t(w) + 1), sumPrefix(packed ? 0 : size_t(w) + 1);
+    std::vector<uint32_t> packedPrefix(packed ? size_t(w) + 1 : 0);
     for (int32_t y = 0; y < rows; ++y) {
-      SmoothRow(side, columns, count.data(), sum.data(), countPrefix.data(), sumPrefix.data(),
-                result + int64_t(y) * columns);
+      uint8_t* out = result + int64_t(y) * columns;
+#if defined(__x86_64__)
+      if (packed) PackedSmoothRow(side, columns, count.data(), sum.data(), packedPrefix.data(), out);
+#endif
+      if (!packed) SmoothRow(side, columns, count.data(), sum.data(), countPrefix.data(), sumPrefix.data(), out);
       if (y + 1 < rows) MoveColumnSums(w, line(y), line(y + side), count.data(), sum.data());
       progress.Step();
     }

@@ -3,6 +3,7 @@
 // changes nothing, a horizontal drag fills whole columns alike with the
 // start colour before the start, a transparent gradient covers its start
 // fully and its end not at all.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -182,6 +183,45 @@ TEST_F(BlendToolTest, AHorizontalDragFillsColumnsAndAClickChangesNothing) {
     EXPECT_EQ(image->channels[0].channel->Get(r, 10), 0) << "before the start";
     EXPECT_EQ(image->channels[0].channel->Get(r, 240), 255) << "past the end";
     EXPECT_EQ(image->channels[0].channel->Get(r, 130), (130 - 30) * 255 / 200);
+  }
+}
+
+// Full-opacity Normal drags over an image whose last tiles are cut (301 x
+// 133: a column of tiles 45 wide, a row of tiles 5 high), so that whole
+// tiles, cut tiles, rows alike (a level drag) and rows that differ (a
+// slanted one) are all laid: every pixel of every plane is the colour table
+// at the gradient's index of that pixel, rendered over the pixel's tile.
+TEST_F(BlendToolTest, FullOpacityDragsLayTheTableAtEachPixelsOwnIndexInEveryTile) {
+  constexpr int32_t kRows = 133, kColumns = 301;
+  ImageDoc* image = EditImage(kRows, kColumns, 77);
+  ASSERT_NE(image, nullptr);
+  const uint8_t fore[4] = {10, 200, 31, 0}, back[4] = {250, 3, 129, 0};
+  std::copy_n(fore, 4, ImageState(image).fillColor);
+  std::copy_n(back, 4, ImageState(image).penColor);
+  uint8_t colours[4][256];
+  BuildGradientColorTable(1, kModeRGB, fore, back, colours);
+  GradientTable skew;
+  BuildSkewTable(50, skew);
+  const struct { Point16 start, end; } drags[] = {{{70, 17}, {70, 290}}, {{3, 250}, {120, 40}}};
+  for (const auto& drag : drags) {
+    ASSERT_EQ(Drag({{double(drag.start.h), double(drag.start.v)},
+                    {double(drag.end.h), double(drag.end.v)},
+                    {double(drag.end.h), double(drag.end.v)}}),
+              1);
+    int64_t wrong = 0;
+    std::vector<uint8_t> index(128 * 128);
+    for (int32_t top = 0; top < kRows; top += 128) {
+      for (int32_t left = 0; left < kColumns; left += 128) {
+        const Rect16 tile{int16_t(top), int16_t(left), int16_t(std::min(top + 128, kRows)),
+                          int16_t(std::min(left + 128, kColumns))};
+        RenderLinearGradient(drag.start, drag.end, tile, index.data(), 128, skew);
+        for (int32_t r = top; r < tile.bottom; ++r)
+          for (int32_t c = left; c < tile.right; ++c)
+            for (int p = 0; p < 3; ++p)
+              wrong += image->channels[p].channel->Get(r, c) != colours[p][index[size_t(r - top) * 128 + (c - left)]];
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "drag from row " << drag.start.v << " to row " << drag.end.v;
   }
 }
 

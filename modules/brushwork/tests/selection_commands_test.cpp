@@ -75,14 +75,17 @@ TEST_F(SelectionKernelTest, FixtureMasks) {
 // Smooth on random masks wider than a vector, against the rule itself: a
 // pixel keeps the integer mean of the nonzero cells of its (2r + 1)^2
 // window (zero outside) when more than half of the cells are nonzero. A
-// full mask at the largest radius gives every column its largest sum.
+// full mask at the largest radius gives every column its largest sum; at
+// radius 31 the largest window that shares one word between its count and
+// its sum, at 32 the smallest that does not.
 TEST_F(SelectionKernelTest, SmoothEqualsTheMajorityMeanOnRandomMasks) {
   uint32_t seed = 7;
   const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 24; };
   const struct {
     int32_t r, rows, columns;
     bool full;
-  } cases[] = {{1, 37, 301, false}, {4, 37, 301, false}, {16, 37, 301, false}, {64, 140, 150, true}};
+  } cases[] = {{1, 37, 301, false},  {4, 37, 301, false}, {16, 37, 301, false}, {31, 70, 149, true},
+               {31, 70, 149, false}, {32, 70, 151, true}, {64, 140, 150, true}};
   for (const auto& [r, rows, columns, full] : cases) {
     const int32_t stride = columns + 2 * r;
     std::vector<uint8_t> padded(size_t(rows + 2 * r) * stride, 0), result(size_t(rows) * columns);
