@@ -19,6 +19,7 @@
 #include "document_file_layout.h"
 #include "document_file_paint.h"
 #include "document_file_values.h"
+#include "document_purge.h"
 #include "host/document_file.h"
 #include "host/document_file_codecs.h"
 #include "host/document_file_format.h"
@@ -564,6 +565,8 @@ std::string FlattenObjectText(Host& host, ObjectRef ref) {
 }
 
 void SaveDocumentFile(Host& host, DocumentRef ref, const std::filesystem::path& path) {
+  // What no object uses any more is dropped before the file is written.
+  if (ref == host.documents().currentRef()) RunPurgePass(host);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   const int fd = mkstemp(temp.data());

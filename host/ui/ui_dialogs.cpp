@@ -122,6 +122,8 @@ std::string ItemsText(const DialogWindow& window, const PaletteInfoRecord* ident
     items.push_back(std::move(entry));
   }
   nlohmann::json dialog{{"dialog", window.id}, {"title", HostCharsToUtf8(window.title)}, {"items", items}};
+  // A palette's place on the screen: left, top, width and height.
+  if (window.palette) dialog["place"] = {window.left, window.top, window.width, window.height};
   if (identity != nullptr) {
     dialog["palette"] = {{"title", HostCharsToUtf8(std::string(identity->title, strnlen(identity->title, 100)))},
                          {"owner", FourCCText(identity->owner)},

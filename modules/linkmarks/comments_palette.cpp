@@ -10,6 +10,7 @@
 #include "object_comments.h"
 #include "palettekit/bitmaps.h"
 #include "platform/gdi.h"
+#include "platform/windows.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
@@ -40,6 +41,7 @@ constexpr int32_t kNewTextItem = 301;
 constexpr int16_t kViewDialogId = 401;
 constexpr int32_t kViewTextItem = 400, kStrViewComment = 1005;
 constexpr int16_t kRowHeight = 16, kRowWidth = 296;
+constexpr int32_t kPaletteWidth = 300, kPaletteHeight = 198;
 constexpr int32_t kStatePictureItem = 211, kPencilPicture = 210, kCrossedPencilPicture = 209;
 constexpr uint32_t kFollowedNotices[] = {
     TM_NOTIFY_ATTRIBUTES_CHANGED, TM_NOTIFY_DOCUMENT_CHANGED, TM_NOTIFY_SELECTION_CHANGED, TM_HOST_SELECTION_CHANGED,
@@ -402,8 +404,23 @@ int32_t ListEvent(DialogWindow* window, uint32_t code, void* extra) {
   return 0;
 }
 
+// The palette keeps its width and grows downwards: the list takes the new
+// height, the buttons stay under it.
+void SetFrame(DialogWindow* window) {
+  void* frame = Host().GetFrameWindow(window);
+  if (frame == nullptr) return;
+  Host().RegisterNamedControl(frame, window, kListItem, "The Grid", 0, 0, 0, 1);
+  Host().RegisterNamedControl(frame, window, kNewItem, "New Button", 0, 1, 0, 1);
+  Host().RegisterNamedControl(frame, window, kViewItem, "Modify Button", 0, 1, 0, 1);
+  Host().RegisterNamedControl(frame, window, kRemoveItem, "Remove Button", 0, 1, 0, 1);
+  Host().SetWindowData(frame, kFrameMinimumWidth, kPaletteWidth);
+  Host().SetWindowData(frame, kFrameMaximumWidth, kPaletteWidth);
+  Host().SetWindowData(frame, kFrameMinimumHeight, kPaletteHeight);
+}
+
 void SetUp(DialogWindow* window) {
   Host().InitDrawnListItem(window, kListItem, nullptr, 0x400, kRowWidth, kRowHeight, 0);
+  SetFrame(window);
   for (const uint32_t code : kFollowedNotices) Host().ListenForMessageInWindow(window, code);
   gState = {};
   Rebuild(window);
@@ -458,7 +475,16 @@ DialogWindow* OpenAt(int16_t left, int16_t top) {
   std::strncpy(record.dialog.title, title.c_str(), sizeof record.dialog.title - 1);
   record.owner = kOwner;
   record.stateId = kCommentsPaletteId;
-  return Host().OpenPaletteDialog(&record, left, top);
+  DialogWindow* window = Host().OpenPaletteDialog(&record, left, top);
+  // It comes back as large as it was when its state was saved.
+  WindowState saved{};
+  saved.version = 1;
+  if (window != nullptr && Host().GetWindowState(kOwner, kCommentsState, &saved) != 0 && saved.width != 0 &&
+      saved.height != 0) {
+    if (auto frame = static_cast<platform::HWND>(Host().GetDialogItemWindow(window, 0)))
+      platform::MoveWindow(frame, left, top, saved.width, saved.height, 0);
+  }
+  return window;
 }
 
 }  // namespace

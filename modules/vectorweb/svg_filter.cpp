@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "exportkit/errors.h"
 #include "exportkit/gate.h"
@@ -16,6 +17,7 @@
 #include "sdk/path_records.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/view_draw_service.h"
+#include "sdk/suites/curve_flow.h"
 #include "shell/module_globals.h"
 #include "svg_document.h"
 #include "svg_links.h"
@@ -104,24 +106,35 @@ bool CSvgFilt::AskSliceOf(const lm::PixelMapRecord& image, const lm::Rect32& pla
   return lm::htmlkit::AskSlicePicture(*slice, rgb, w, h, out);
 }
 
-std::vector<SvgMapArea> CSvgFilt::AreasOver(const lm::Rect32& place) {
+namespace {
+
+// The linked outlines as map areas, moved by (-left, -top).
+std::vector<SvgMapArea> MapAreas(BlockArray& paths, BlockArray& texts, double left, double top) {
   std::vector<SvgMapArea> areas;
-  if (areaPaths_.count() == 0) return areas;
-  const lm::FixedRect rect{place.top << 16, place.left << 16, place.bottom << 16, place.right << 16};
-  BlockArray outPaths(10, 10), outTexts(10, 10);
-  ClipAnchorsToRect(rect, areaPaths_, areaTexts_, outPaths, outTexts, nullptr);
-  for (uint32_t i = 0; i < outPaths.count(); ++i) {
-    const lm::MemBlock path = outPaths.GetValueAt(i);
-    const auto* text = static_cast<const char*>(outTexts.GetValueAt(i));
+  for (uint32_t i = 0; i < paths.count(); ++i) {
+    const lm::MemBlock path = paths.GetValueAt(i);
+    const auto* text = static_cast<const char*>(texts.GetValueAt(i));
     if (path == nullptr || text == nullptr || *text == '\0') continue;
     SvgMapArea area;
     area.link = text;
     // Each cubic segment is four points; its start is the outline's corner.
     const lm::FixedPoint* p = lm::PointBlockPoints(path);
     for (int32_t k = 0; k + 3 < lm::PointBlockCount(path); k += 4)
-      area.outline.push_back({FixedToDouble(p[k].h) - place.left, FixedToDouble(p[k].v) - place.top});
+      area.outline.push_back({FixedToDouble(p[k].h) - left, FixedToDouble(p[k].v) - top});
     if (area.outline.size() >= 3) areas.push_back(std::move(area));
   }
+  return areas;
+}
+
+}  // namespace
+
+std::vector<SvgMapArea> CSvgFilt::AreasOver(const lm::Rect32& place) {
+  std::vector<SvgMapArea> areas;
+  if (areaPaths_.count() == 0) return areas;
+  const lm::FixedRect rect{place.top << 16, place.left << 16, place.bottom << 16, place.right << 16};
+  BlockArray outPaths(10, 10), outTexts(10, 10);
+  ClipAnchorsToRect(rect, areaPaths_, areaTexts_, outPaths, outTexts, nullptr);
+  areas = MapAreas(outPaths, outTexts, place.left, place.top);
   outPaths.RemoveAll();
   outTexts.FreeStorage();  // the page list's own texts
   return areas;
@@ -592,6 +605,10 @@ int32_t CSvgFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word
       if (written == 0) objectFailed_ = true;
       if (written >= 0) return 1;
     }
+    if (uint32_t(owner) == lm::kCurveTextOwner) {
+      characterLinkTexts_.emplace_back(record.depth, record.object);
+      return 0;  // the host draws it; its links follow
+    }
   }
   if (lm::exportkit::GetAnchorText(record.object, link, sizeof link) == 1 &&
       root_->AddChild(kNameA, kMarkupOpen, 1) != 0) {
@@ -603,11 +620,27 @@ int32_t CSvgFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word
 
 int32_t CSvgFilt::OnObjectEnd(const ObjectMarkRecord& record, int32_t /*word*/) {
   // The end report carries the depth outside the object that ends.
+  if (!characterLinkTexts_.empty() && characterLinkTexts_.back().first == record.depth + 1) {
+    const lm::ObjectRef object = characterLinkTexts_.back().second;
+    characterLinkTexts_.pop_back();
+    if (WriteCharacterLinks(object) == 0) objectFailed_ = true;
+  }
   if (!linkDepths_.empty() && linkDepths_.back() == record.depth + 1) {
     if (root_ != nullptr) root_->AddChild(kNameA, kMarkupClose, 1);
     linkDepths_.pop_back();
   }
   return 0;
+}
+
+int32_t CSvgFilt::WriteCharacterLinks(lm::ObjectRef object) {
+  if (root_ == nullptr) return 1;
+  BlockArray paths(10, 10), texts(10, 10);
+  AddObjectUrlAreas(object, paths, texts);
+  ScaleAnchorPaths(paths, 1);
+  const std::vector<SvgMapArea> areas = MapAreas(paths, texts, 0, 0);
+  paths.RemoveAll();
+  texts.RemoveAllUnique();
+  return WriteImageMap(*root_, 0, 0, areas, dynamic_cast<const SvgDocFile*>(output()));
 }
 
 int32_t CSvgFilt::BeginClip(int32_t* state) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exportkit/image_cache.h"
@@ -128,6 +129,11 @@ class CSvgFilt : public SvgExFilter {
   // The depths of the objects whose "a" is open, innermost last: an object
   // without a link inside a linked group does not close the group's link.
   std::vector<int32_t> linkDepths_;
+  // The curve texts being drawn, with their depths: their links are on
+  // characters, laid over the drawing once it is done.
+  std::vector<std::pair<int32_t, lm::ObjectRef>> characterLinkTexts_;
+  // Over each linked character an invisible area, an "a" per range of one link.
+  int32_t WriteCharacterLinks(lm::ObjectRef object);
   bool capturing_ = false;
   std::string glyphPath_;
   // The glyphs without an outline (blanks), by number.

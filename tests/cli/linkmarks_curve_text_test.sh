@@ -74,6 +74,22 @@ check range-links 0 "^0 17 $url\$
 ^21 22 $url\$
 ^end\$" -- "$python" "$checker" links "$work/range-out.json"
 check range-field 0 '^field: Number of URLs in text object-2$' -- field_shown "$work/range-shots"
+# The SVG export links each range of one URL on its own: an "a" per range
+# in the characters' order, holding one four-cornered area per character,
+# laid over the drawn text, which no link wraps (Python's XML reader).
+check range-svg 0 '^$' -- run convert "$work/range-out.json" "$work/range.svg"
+check range-svg-valid 0 '' -- xmllint --noout "$work/range.svg"
+check range-svg-links 0 "^$url 17 corners 4 drawn 0
+^http://b.example/ 4 corners 4 drawn 0
+^$url 1 corners 4 drawn 0
+^end\$" -- "$python" -c 'import sys, xml.etree.ElementTree as tree
+svg, href = "{http://www.w3.org/2000/svg}", "{http://www.w3.org/1999/xlink}href"
+for a in tree.parse(sys.argv[1]).getroot().iter(svg + "a"):
+    areas = list(a.iter(svg + "polygon"))
+    corners = {len(p.get("points").split()) for p in areas}
+    drawn = sum(1 for e in a.iter() if e.tag in (svg + "use", svg + "path", svg + "text"))
+    print(a.get(href), len(areas), "corners", *sorted(corners), "drawn", drawn)
+print("end")' "$work/range.svg"
 
 # Unassign URL from Selection, from the pop-up, on the curve text with one
 # URL (with two the entry is not offered).

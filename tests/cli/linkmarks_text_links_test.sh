@@ -138,6 +138,16 @@ printf '[{"select": ["%s"]}, {"menu": ["Palettes", "URL Tag..."]}, {"dialog": [%
   "$text" "$popup" >"$work/unassign.json"
 check unassign 0 '^$' -- run play "$work/whole-out.json" "$work/unassign.json" "$work/unassigned.json"
 check unassigned-runs 0 '^end$' -- linked_runs "$work/unassigned.json"
+# Saving drops the link record no text uses any more: the table the whole
+# text's link made holds one record, the saved one after Unassign none.
+table_records() {
+  "$python" -c 'import json, sys
+sys.path.insert(0, sys.argv[1])
+import extension_table_doc as table
+print(table.check(table.table_of(table.blocks_of(json.load(open(sys.argv[2])))[1])))' "$here" "$1"
+}
+check linked-table 0 '^records 1 bytes 1[0-9][0-9]$' -- table_records "$work/whole-out.json"
+check unassigned-table 0 '^records 0 bytes 56$' -- table_records "$work/unassigned.json"
 check unassigned-svg 0 '^$' -- run convert "$work/unassigned.json" "$work/svg/unassigned.svg"
 check unassigned-svg-links 0 '^end$' -- svg_links "$work/svg/unassigned.svg"
 

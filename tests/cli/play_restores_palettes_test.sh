@@ -5,6 +5,7 @@
 # 48-byte window state as open. A play with that settings folder shows the
 # palette at once, and its first steps answer the palette no menu step
 # opened: New gives the selected object its comment.
+# It comes back where and as large as it was saved (40, 60, 300 by 260).
 # The same state saved as closed brings nothing back.
 # usage: play_restores_palettes_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -19,7 +20,7 @@ folder, shown = sys.argv[1], int(sys.argv[2])
 os.makedirs(folder, exist_ok=True)
 code = int.from_bytes(b"pceg", "big")
 # version 1, two reserved words, left, top, open, activate, width, height, reserved, user word, four extra words
-state = struct.pack("<HHiiiiBBhhHi4i", 1, 0, 0, 0, 40, 60, shown, 1, 300, 200, 0, 0, 0, 0, 0, 0)
+state = struct.pack("<HHiiiiBBhhHi4i", 1, 0, 0, 0, 40, 60, shown, 1, 300, 260, 0, 0, 0, 0, 0, 0)
 assert len(state) == 48
 def store(blocks):
     return struct.pack("<I", len(blocks)) + b"".join(struct.pack("<IiI", c, i, len(b)) + b for c, i, b in blocks)
@@ -44,6 +45,9 @@ check comment-kept 0 '^0 Ann Lee\[AL\] \| kept open$
 check palette-first 0 '^1297 Comments$' -- "$python" -c 'import glob, json, sys
 shown = json.load(open(sorted(glob.glob(sys.argv[1] + "/*.json"))[0]))
 print(shown["dialog"], shown["title"])' "$work/shots"
+# Where it stands at the end of the play, and how large.
+check palette-place 0 '^40 60 300 260$' -- "$python" -c 'import glob, json, sys
+print(*json.load(open(glob.glob(sys.argv[1] + "/*-1297-end.json")[0]))["place"])' "$work/shots"
 
 preferences "$work/closed" 0
 check closed-play 1 'no dialog' -- "$lumaro" --modules "$modules" --settings "$work/closed" play "$sample" \

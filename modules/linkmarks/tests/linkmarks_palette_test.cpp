@@ -1309,6 +1309,29 @@ TEST_F(CommentsOnText, RestoringPalettesReopensItOnlyWhenItWasOpen) {
 
 namespace {
 
+TEST_F(CommentsOnText, ItReopensAtItsSavedSizeWithTheListGrownAndTheButtonsUnderIt) {
+  lm::DialogWindow* palette = OpenComments();
+  ASSERT_EQ(palette->height, 198);
+  const lm::Rect16 list = palette->Item(202)->rect, button = palette->Item(203)->rect;
+  // The user pulls it 122 taller and wider; it keeps its width.
+  platform::MoveWindow(static_cast<platform::HWND>(procs().GetDialogItemWindow(palette, 0)), 40, 60, 420, 320, 1);
+  ASSERT_EQ(palette->height, 320);
+  procs().SaveWindowState(palette, lm::kUrlEngineToolCode, 1070, 0, 0, 0, 0, 0);
+  host_.host().keyedBlocks().SetWindowLayer(nullptr);
+  procs().ClosePalette(palette);
+  ASSERT_EQ(procs().FindPalette(lm::kUrlEngineToolCode, 1297), nullptr);
+  procs().SendToolMessage(procs().FindToolByCode(lm::kUrlEngineToolCode), 0, lm::TM_RESTORE_PALETTES, nullptr);
+  lm::DialogWindow* again = procs().FindPalette(lm::kUrlEngineToolCode, 1297);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->width, 300);
+  EXPECT_EQ(again->height, 320);
+  const lm::Rect16 grown = again->Item(202)->rect, moved = again->Item(203)->rect;
+  EXPECT_EQ(grown.top, list.top);
+  EXPECT_EQ(grown.bottom, list.bottom + 122);
+  EXPECT_EQ(moved.top, button.top + 122);
+  EXPECT_EQ(moved.bottom, button.bottom + 122);
+}
+
 TEST_F(CommentsOnText, TheSuitesRefreshRebuildsTheOpenPalette) {
   lm::DialogWindow* palette = OpenComments();
   procs().SetDialogItemText(palette, 206, "All Reviewers");
