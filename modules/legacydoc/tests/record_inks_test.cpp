@@ -20,9 +20,7 @@ using lm::RGBColor16;
 constexpr RGBColor16 kBlack{0, 0, 0}, kWhite{65535, 65535, 65535}, kRed{65535, 0, 0}, kBlue{0, 0, 65535},
     kYellow{65535, 65535, 0};
 
-bool Same(const RGBColor16& a, const RGBColor16& b) {
-  return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
+bool Same(const RGBColor16& a, const RGBColor16& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
 
 InkLook Mixed(uint8_t pattern, RGBColor16 fore, RGBColor16 back, int16_t mode = 8) {
   return {InkLook::kMixed, fore, back, pattern, mode};
@@ -66,8 +64,8 @@ TEST(RecordInks, HostInksLookAsTheirPatternsAndColours) {
   const auto pattern = [&](const uint8_t rows[8], RGBColor16 fore, RGBColor16 back, int16_t mode) {
     uint8_t data[sizeof(lm::PatternInk)] = {};
     std::memcpy(data, rows, 8);
-    const uint16_t words[] = {fore.red, fore.green, fore.blue, back.red, back.green, back.blue, uint16_t(mode), 8, 8,
-                              1, 1};
+    const uint16_t words[] = {fore.red,       fore.green, fore.blue, back.red, back.green, back.blue,
+                              uint16_t(mode), 8,          8,         1,        1};
     for (size_t i = 0; i < std::size(words); ++i) lm::StoreLE16(data + 8 + 2 * i, words[i]);
     return host.host.procs().AddInk(lm::kInkPattern, data, sizeof data, "");
   };
