@@ -45,6 +45,25 @@ void Append32(std::vector<std::byte>& out, uint32_t value) {
   out.insert(out.end(), first, first + 4);
 }
 
+// The port's pen or fill as a capture keeps it. Setting a pattern ink
+// leaves the port's colour as the last solid ink set it, so a pattern is
+// kept as the pattern the port paints with, never as that colour.
+Drawing::CapturedInk PortInk(int32_t kind, const ColorRecord& color, const std::optional<PatternInk>& pattern) {
+  if (uint32_t(kind) == kInkPattern && pattern) return {color, pattern};
+  return {color, std::nullopt};
+}
+
+// The type and data of the ink an object takes for a captured one.
+struct InkBytes {
+  uint32_t type;
+  const void* data;
+  uint32_t size;
+};
+InkBytes BytesOf(const Drawing::CapturedInk& ink) {
+  if (ink.pattern) return {kInkPattern, &*ink.pattern, uint32_t(sizeof *ink.pattern)};
+  return {kInkSolid, &ink.color, uint32_t(sizeof ink.color)};
+}
+
 // Every subpath becomes one shape of the innermost capture; only the paint
 // flags that a picture keeps are noted.
 int32_t Record(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
@@ -58,9 +77,9 @@ int32_t Record(int32_t flags, const DoublePoint* points, const int32_t* counts, 
     if (count > 0) {
       DashRecord dash{kFixedOne, 0, {}};
       if (state.dashOn && state.dash.count > 0 && state.dash.count <= 14) dash = state.dash;
-      std::optional<PatternInk> pattern;
-      if (uint32_t(state.fillInkKind) == kInkPattern) pattern = CurrentDrawing().patterns().fill;
-      capture.paints.push_back({state.penColor, state.fillColor, state.penWidth, dash, pattern});
+      const PortPatterns& patterns = CurrentDrawing().patterns();
+      capture.paints.push_back({PortInk(state.penInkKind, state.penColor, patterns.pen),
+                                PortInk(state.fillInkKind, state.fillColor, patterns.fill), state.penWidth, dash});
       Append32(picture, uint32_t(kept));
       Append32(picture, uint32_t(count));
       for (int32_t k = 0; k < count; ++k) {
@@ -88,7 +107,8 @@ int32_t CaptureTextRun(void*, int16_t h, int16_t v, const char* text, int32_t le
   DrawState& state = CurrentDrawing().state();
   if (h != 0 || v != 0) state.penLocation = {Fixed(h) << 16, Fixed(v) << 16};
   capture.texts.push_back({capture.paints.size(), std::string(text, size_t(length)), state.penLocation, state.font,
-                           state.fontSize, state.fillColor});
+                           state.fontSize,
+                           PortInk(state.fillInkKind, state.fillColor, CurrentDrawing().patterns().fill)});
   return 0;
 }
 
@@ -247,12 +267,10 @@ ObjectRef ObjectOfShape(const PictureShapeData& shape, const Drawing::CapturedPa
               procs.SetObjectPoints(object, points.data(), int32_t(points.size())) == kResultOk;
   if (made && closed) procs.SetObjectFlags(object, kObjectClosed, 1);
   const bool stroked = (shape.flags & kPathStroke) != 0, filled = (shape.flags & kPathFill) != 0;
-  made = made && (stroked ? procs.SetObjectPenInkData(object, kInkSolid, &paint.pen, sizeof paint.pen, "")
-                          : procs.SetObjectPenInkData(object, 0, nullptr, 0, "")) == kResultOk;
-  made = made && (!filled ? procs.SetObjectFillInkData(object, 0, nullptr, 0, "")
-                  : paint.pattern
-                      ? procs.SetObjectFillInkData(object, kInkPattern, &*paint.pattern, sizeof *paint.pattern, "")
-                      : procs.SetObjectFillInkData(object, kInkSolid, &paint.fill, sizeof paint.fill, "")) == kResultOk;
+  const InkBytes none{0, nullptr, 0}, pen = stroked ? BytesOf(paint.pen) : none,
+                                      fill = filled ? BytesOf(paint.fill) : none;
+  made = made && procs.SetObjectPenInkData(object, pen.type, pen.data, pen.size, "") == kResultOk &&
+         procs.SetObjectFillInkData(object, fill.type, fill.data, fill.size, "") == kResultOk;
   if (made && stroked) {
     StrokeRecord stroke{};
     stroke.width = stroke.height = paint.penWidth;
@@ -292,7 +310,8 @@ ObjectRef ObjectOfText(const Drawing::CapturedText& text) {
     style.font = text.font > 0 ? text.font : 1;
     style.size = int16_t(std::clamp<int32_t>((size + kFixedOne / 2) >> 16, 1, 32767));
     style.scaleNum[0] = style.scaleNum[1] = style.scaleDen[0] = style.scaleDen[1] = 1;
-    style.ink = procs.AddInk(kInkSolid, &text.color, sizeof text.color, "");
+    const InkBytes ink = BytesOf(text.ink);
+    style.ink = procs.AddInk(ink.type, ink.data, ink.size, "");
     procs.SetTextStyle(kSelectFont | kSelectSize | kSelectInk | kSelectScaling, &style, 0, record);
     procs.InsertText(text.chars.data(), int32_t(text.chars.size()), record);
     procs.RecalcText(record);

@@ -368,6 +368,58 @@ TEST_F(CapturedObjectsTest, CapturedTextRunsBecomeTextObjectsInDrawingOrder) {
   EXPECT_NEAR(frame.left / 65536.0, 10, 0.01);
 }
 
+// A pattern ink leaves the port's colours as the last solid inks set them:
+// shapes stroked or filled with a pattern, and a text run filled with one,
+// keep the pattern, not those colours; the solid inks set after them are
+// taken again.
+TEST_F(CapturedObjectsTest, CapturedPatternInksAreKeptAsPatterns) {
+  lm::DrawPortProcs& port = BeginObjectCapture();
+  const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
+  const lm::PatternInk checks{
+      {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, {0, 0, 65535}, {65535, 65535, 65535}, 8, 8, 8, 1, 1, 0};
+  port.SetPortPen(lm::kInkSolid, &red, "");
+  port.SetPortFill(lm::kInkSolid, &kGreen, "");
+  const FixedPoint line[2] = {{0, 0}, {0, ShapeF(80)}};
+  const FixedPoint square[5] = {{0, 0}, {0, ShapeF(20)}, {ShapeF(20), ShapeF(20)}, {ShapeF(20), 0}, {0, 0}};
+  port.SetPortPen(lm::kInkPattern, &checks, "");
+  port.DrawPolygon(lm::kVerbFrame, line, 2);
+  port.SetPortFill(lm::kInkPattern, &checks, "");
+  port.DrawPolygon(lm::kVerbFill, square, 5);
+  port.TextSetup(1, 20, 0, 72);
+  port.SetTextSize(ShapeF(20));
+  port.SetPenLocation(ShapeF(10), ShapeF(50));
+  port.DrawTextRun(nullptr, 0, 0, "Hi", 2, 0, 0, lm::kPathFill);
+  port.SetPortPen(lm::kInkSolid, &red, "");
+  port.SetPortFill(lm::kInkSolid, &kGreen, "");
+  port.DrawPolygon(lm::kVerbFillFrame, square, 5);
+  const lm::DrawnObjectList* list = CapturedObjects();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count, 4);
+  lm::TextObjectInfo info{};
+  ASSERT_EQ(procs.GetObjectKind(list->objects[2]), lm::kObjectText);
+  ASSERT_EQ(procs.GetTextObjectInfo(list->objects[2], &info), 0);
+  ASSERT_NE(info.styles, nullptr);
+  const struct {
+    const char* what;
+    lm::InkRef ink;
+    uint32_t type;
+    const void* data;
+    size_t size;
+  } cases[] = {
+      {"stroked with the pattern", procs.GetObjectPenInk(list->objects[0]), lm::kInkPattern, &checks, sizeof checks},
+      {"filled with the pattern", procs.GetObjectFillInk(list->objects[1]), lm::kInkPattern, &checks, sizeof checks},
+      {"text in the pattern", lm::InkRef(info.styles[0].ink), lm::kInkPattern, &checks, sizeof checks},
+      {"stroked red again", procs.GetObjectPenInk(list->objects[3]), lm::kInkSolid, &red, sizeof red},
+      {"filled green again", procs.GetObjectFillInk(list->objects[3]), lm::kInkSolid, &kGreen, sizeof kGreen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.ink, lm::kNoInk);
+    ASSERT_EQ(procs.GetInkType(c.ink), c.type);
+    EXPECT_EQ(std::memcmp(procs.GetInkData(c.ink), c.data, c.size), 0);
+  }
+}
+
 // A shape stroked with a dashed pen keeps that dash as its object's; the
 // next one, drawn after the dash is taken off, is solid again.
 TEST_F(CapturedObjectsTest, CapturedShapesKeepThePenDash) {

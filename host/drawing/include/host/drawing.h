@@ -199,12 +199,17 @@ class Drawing {
   // PictureShape records instead of being painted.
   // The paint a captured shape was drawn with, kept beside the picture
   // (which records only whether it was stroked or filled), one per shape.
+  // A pen or fill of the port: its solid colour, or the pattern ink it
+  // paints with (which leaves the port's colour as it was).
+  struct CapturedInk {
+    ColorRecord color;
+    std::optional<PatternInk> pattern;
+  };
   struct CapturedPaint {
-    ColorRecord pen;
-    ColorRecord fill;
+    CapturedInk pen;
+    CapturedInk fill;
     Fixed penWidth;
-    DashRecord dash;                    // a count of 0: solid
-    std::optional<PatternInk> pattern;  // the fill's, when it is a pattern
+    DashRecord dash;  // a count of 0: solid
   };
   // A run of text drawn while a capture was begun: not part of the picture,
   // but made a text object of its own beside the shapes.
@@ -214,7 +219,7 @@ class Drawing {
     FixedPoint at;  // the start of its baseline
     int16_t font;
     Fixed size;
-    ColorRecord color;
+    CapturedInk ink;  // the fill it was drawn with
   };
   // An RGB image drawn while a capture was begun, made a paint object of
   // its own where it stood.
