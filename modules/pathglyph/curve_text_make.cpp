@@ -375,7 +375,11 @@ ObjectRef FinishBinding(bool keepDirection) {
   return made;
 }
 
-void RelayoutObject(ObjectRef object, bool remeasure) {
+namespace {
+
+// `anchor`, when given, takes the place of the distance the record's own
+// offset along the path gives.
+void Relayout(ObjectRef object, bool remeasure, const Fixed* anchor) {
   CurveTextToolState* state = ToolState();
   if (state == nullptr || !IsCurveTextObject(object)) return;
   // The object edited in place is shown from its working copy.
@@ -397,6 +401,7 @@ void RelayoutObject(ObjectRef object, bool remeasure) {
   });
   state->path = path;
   if (!AnchorFromOffset(record, path)) return;
+  if (anchor != nullptr) state->anchorDistance = *anchor;
   LayoutRequest layout;
   layout.object = object;
   layout.flow = true;
@@ -407,6 +412,12 @@ void RelayoutObject(ObjectRef object, bool remeasure) {
   Host().SetObjectFrame(object, &frame);
   Host().RecalcObjectBounds(object, 1);
 }
+
+}  // namespace
+
+void RelayoutObject(ObjectRef object, bool remeasure) { Relayout(object, remeasure, nullptr); }
+
+void RelayoutObjectAt(ObjectRef object, Fixed anchorDistance) { Relayout(object, false, &anchorDistance); }
 
 FixedPoint PerpendicularFoot(FixedPoint p, FixedPoint q, Fixed v, Fixed h) {
   if (p.h == q.h) return FixedPoint{v, p.h};

@@ -56,6 +56,8 @@ ObjectRef FinishBinding(bool keepDirection);
 
 // Lays a bound object out again from its record and path.
 void RelayoutObject(ObjectRef object, bool remeasure = false);
+// The same with the text anchored `anchorDistance` along the moved path.
+void RelayoutObjectAt(ObjectRef object, Fixed anchorDistance);
 
 // The foot of the perpendicular from (v, h) onto the line through p and q,
 // in the host's Fixed arithmetic.

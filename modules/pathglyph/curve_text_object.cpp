@@ -204,7 +204,7 @@ void SetPathFlag(ObjectRef object, bool on) {
   const ObjectRef path = PathOfCurveText(object);
   if (path == -1) return;
   Host().SaveUndoStateForObject(on ? kUndoPathFlagOn : kUndoPathFlagOff, path);
-  Host().SetObjectFlags(path, 1, on ? 1 : 0);
+  Host().SetObjectFlags(path, kPathFlag, on ? 1 : 0);
 }
 
 }  // namespace lm::pathglyph

@@ -27,7 +27,9 @@ int32_t SwapCurveTextStored(ObjectSwapBlockRecord& record);
 void SwapCurveTextObject(ObjectRef object);
 // A copy of the object's data holds references of its own.
 void TakeCopiedReferences(ObjectRef object);
-// Bit 0 of the path's flags, with undo.
+// Bit 0 of the path's flags, set and cleared for its curve text.
+inline constexpr uint32_t kPathFlag = 0x1;
+// Sets or clears it, with undo.
 void SetPathFlag(ObjectRef object, bool on);
 
 }  // namespace lm::pathglyph

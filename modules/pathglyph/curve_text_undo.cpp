@@ -1,12 +1,16 @@
 #include "curve_text_undo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "curve_text_make.h"
 #include "curve_text_record.h"
+#include "curve_text_tool.h"
 #include "sdk/messages.h"
 #include "sdk/procs/attachments_types.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "tool_state.h"
@@ -128,6 +132,25 @@ std::vector<std::byte> ShapeOf(ObjectRef path) {
   return copy;
 }
 
+std::vector<ObjectRef> SelectedObjects() {
+  std::vector<ObjectRef> selected(size_t(std::max(Host().CountMemberObjects(kSelectionObject), 0)));
+  for (size_t i = 0; i < selected.size(); ++i) selected[i] = Host().GetMemberObject(kSelectionObject, int32_t(i));
+  return selected;
+}
+
+// The exchange may leave objects out of the selection: each noted object
+// is selected again on its layer.
+void SelectAgain(const std::vector<ObjectRef>& selected) {
+  Host().BeginObjectChanges();
+  for (const ObjectRef object : selected) {
+    ObjectPosition place{};
+    if (Services().page->GetObjectPosition(object, &place) != 0 || Services().selection->IsObjectSelected(object) != 0)
+      continue;
+    Services().selection->SelectObject(object, reinterpret_cast<const void*>(intptr_t(place.layer)), 0, 0);
+  }
+  Host().EndObjectChanges();
+}
+
 uint8_t SnapshotUndoProc(UndoRecord* record, void*, uint32_t code, void* message) {
   if (code == TM_UNDO_FREED_UNDONE || code == TM_UNDO_FREED_DONE) {
     WithUndoData(record,
@@ -161,6 +184,7 @@ uint8_t SnapshotUndoProc(UndoRecord* record, void*, uint32_t code, void* message
   const uint32_t needed = uint32_t(sizeof head + nowData.size() + nowPath.size());
   if (needed > Host().GetUndoRecordDataSize(record) && !Host().SetUndoRecordDataSize(record, needed + kSnapshotSpare))
     return 1;
+  const std::vector<ObjectRef> selected = SelectedObjects();
   if (!savedPath.empty() &&
       (path == -1 || Host().SetObjectShape(path, savedPath.data(), uint32_t(savedPath.size())) != 0))
     return 1;
@@ -176,6 +200,10 @@ uint8_t SnapshotUndoProc(UndoRecord* record, void*, uint32_t code, void* message
     std::memcpy(out + sizeof head, nowData.data(), nowData.size());
     if (!nowPath.empty()) std::memcpy(out + sizeof head + nowData.size(), nowPath.data(), nowPath.size());
   });
+  // Otherwise the record put back is laid out from its own anchor when next drawn.
+  SelectAgain(selected);
+  if (code == TM_REDO && head.kind == kSnapshotOfLayout && EditableObject(head.object))
+    RelayoutObjectAt(head.object, head.anchorDistance);
   Host().InvalidateObject(head.object, 1);
   return 1;
 }

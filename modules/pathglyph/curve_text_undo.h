@@ -54,6 +54,9 @@ bool PostObjectDataUndo(ObjectRef object);
 // back on undo and redo; `kind` says what the change is.
 bool PostObjectSnapshotUndo(ObjectRef object, int16_t kind);
 inline constexpr int16_t kSnapshotOfText = 1;
+// Redone, a layout snapshot lays the object out again at the anchor
+// distance the tool had when it was taken (when the object may be edited).
+inline constexpr int16_t kSnapshotOfLayout = 4;
 
 // The binding attachment of the object (owner 'LmTe', key 0), or -1.
 AttachmentRef FindCurveTextAttachment(ObjectRef object);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "curve_text_object.h"
 #include "curve_text_undo.h"
 #include "edit_undo.h"
 #include "sdk/sdk.h"
@@ -62,6 +63,14 @@ void Bind(ObjectRef curve, ObjectRef path) {
     NewBindingAttachment(curve, path);
 }
 
+// A path flagged for the curve text alone goes with its last curve text.
+void DropPathOfLastUser(ObjectRef path) {
+  if (path == -1 || FindCurveTextAttachment(path) != -1) return;
+  if ((Host().GetObjectFlags(path) & kPathFlag) == 0) return;
+  Host().SetObjectFlags(path, kPathFlag, 0);
+  Host().DisposeObject(path);
+}
+
 uint8_t ReplaceUndoProc(UndoRecord* record, void*, uint32_t code, void* message) {
   ReplaceData data{0, -1, -1, -1};
   WithUndoData(record, [&](void* bytes, uint32_t size) {
@@ -78,6 +87,7 @@ uint8_t ReplaceUndoProc(UndoRecord* record, void*, uint32_t code, void* message)
     if (gone != -1 && !Placed(gone)) {
       if (gone == data.curve) Unbind(gone);
       Host().DisposeObject(gone);
+      if (gone == data.curve) DropPathOfLastUser(data.path);
     }
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "curve_text_make.h"
+#include "curve_text_object.h"
 #include "curve_text_undo.h"
 #include "host/draw_recording.h"
 #include "host/memory.h"
@@ -396,6 +397,30 @@ TEST_F(ModuleTest, UndoOfTheReplacementPutsTheTextBackInItsPlace) {
     undo.Clear();
     EXPECT_EQ(procs().GetObjectKind(text_), undone ? kObjectText : -1);
     EXPECT_EQ(procs().GetObjectKind(curve), undone ? -1 : kObjectPlugin);
+  }
+}
+
+// A curve text whose replacement was undone goes when the history lets it
+// go; a path flagged for it alone goes with it, flag cleared, and any other
+// path stays.
+TEST_F(ModuleTest, AFreedReplacementTakesThePathFlaggedForItAlong) {
+  host::Undo& undo = host_.host().undo();
+  for (const bool flagged : {true, false}) {
+    SCOPED_TRACE(flagged ? "flagged path" : "plain path");
+    const ObjectRef path = Polygon({{F(300), F(100)}, {F(300), F(500)}});
+    if (flagged) procs().SetObjectFlags(path, kPathFlag, 1);
+    undo.Clear();
+    Select(text_, path);
+    ASSERT_TRUE(ChooseBindText());
+    PressEscape();
+    const ObjectRef curve = CurveTextOfPath(path);
+    ASSERT_NE(curve, -1);
+    ASSERT_EQ(undo.UndoStep(), 0);
+    ASSERT_EQ(FindCurveTextAttachment(path), -1);
+    undo.Clear();
+    EXPECT_EQ(procs().GetObjectKind(curve), -1);
+    EXPECT_EQ(procs().GetObjectKind(path), flagged ? -1 : kObjectPolygon);
+    EXPECT_EQ(procs().GetObjectKind(text_), kObjectText);
   }
 }
 

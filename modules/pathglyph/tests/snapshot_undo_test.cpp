@@ -9,8 +9,11 @@
 #include "curve_text_make.h"
 #include "curve_text_undo.h"
 #include "edit_undo.h"
+#include "host/documents.h"
 #include "pathglyph_fixture.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/text_tool_messages.h"
+#include "tool_state.h"
 
 namespace lm::pathglyph::testing {
 namespace {
@@ -106,6 +109,87 @@ TEST_F(SnapshotUndoTest, ARecordThatCannotGrowLeavesBothAsTheyAre) {
   EXPECT_EQ(Record(), big);
   EXPECT_EQ(Points(), points);
   ASSERT_NE(record, big);
+}
+
+// Objects selected before an exchange are selected after it, both ways,
+// also on a host whose change of a path's geometry drops the selection.
+SelectionService* gDropping = nullptr;
+int32_t (*gShapeProc)(ObjectRef, const void*, uint32_t) = nullptr;
+
+TEST_F(SnapshotUndoTest, TheSelectionStaysWhatItWas) {
+  host::Documents& documents = host_.host().documents();
+  documents.ClearSelection();
+  documents.Select(curve_);
+  documents.Select(Object(kCircle));
+  ChangeBoth();
+  SelectionService& selection = *host_.host().services().selection;
+  const auto selected = [&] {
+    return std::vector<bool>{selection.IsObjectSelected(curve_) != 0, selection.IsObjectSelected(Object(kCircle)) != 0,
+                             selection.IsObjectSelected(path_) != 0};
+  };
+  const std::vector<bool> before{true, true, false};
+  ASSERT_EQ(selected(), before);
+  host::Undo& undo = host_.host().undo();
+  for (const bool dropping : {false, true}) {
+    SCOPED_TRACE(dropping ? "the host drops the selection" : "the host keeps it");
+    gDropping = &selection;
+    gShapeProc = procs().SetObjectShape;
+    if (dropping) {
+      procs().SetObjectShape = [](ObjectRef object, const void* shape, uint32_t size) {
+        gDropping->DeselectAll();
+        return gShapeProc(object, shape, size);
+      };
+    }
+    ASSERT_EQ(undo.UndoStep(), 0);
+    EXPECT_EQ(selected(), before);
+    ASSERT_EQ(undo.RedoStep(), 0);
+    EXPECT_EQ(selected(), before);
+    procs().SetObjectShape = gShapeProc;
+  }
+}
+
+// A layout snapshot, redone, lays the text out again at the anchor distance
+// noted when it was taken: on a straight path running right the first
+// character starts that far from the path's start. A snapshot of the text
+// leaves the layout where the record's own anchor puts it.
+TEST_F(SnapshotUndoTest, ALayoutSnapshotRedoneLaysOutAtTheSavedAnchor) {
+  // The fixture's curve made a straight run to the right, the text set
+  // from its start.
+  const FixedPoint straight[] = {{F(300), F(100)}, {F(300), F(100)}, {F(300), F(600)}, {F(300), F(600)}};
+  {
+    UnrecordedChanges unrecorded;
+    ASSERT_EQ(procs().SetObjectPoints(path_, straight, 4), 0);
+    static_cast<CurveTextRecord*>(procs().GetObjectRecord(curve_))->textAlign = kAlignLeft;
+    RelayoutObject(curve_);
+  }
+  const ObjectRef curve = curve_;
+  // Where the first character's start lies along the line, in points.
+  const auto firstStart = [&] {
+    auto* record = static_cast<CurveTextRecord*>(procs().GetObjectRecord(curve));
+    const CurveTextChar& first = CharTable(record)[0];
+    return FixedToDouble(record->refOrigin.h + first.center.h - first.charLen / 2) - 100.0;
+  };
+  const double own = firstStart();
+  host::Undo& undo = host_.host().undo();
+  undo.Clear();
+  const struct {
+    int16_t kind;
+    double anchor;
+    bool atAnchor;
+  } cases[] = {{kSnapshotOfLayout, 40, true}, {kSnapshotOfLayout, 75.5, true}, {kSnapshotOfText, 40, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " at " << c.anchor);
+    ToolState()->anchorDistance = DoubleToFixed(c.anchor);
+    undo.BeginGroup();
+    ASSERT_TRUE(PostObjectSnapshotUndo(curve, c.kind));
+    undo.EndGroup(0);
+    ToolState()->anchorDistance = 0;
+    ASSERT_EQ(undo.UndoStep(), 0);
+    ASSERT_EQ(undo.RedoStep(), 0);
+    EXPECT_NEAR(firstStart(), c.atAnchor ? c.anchor : own, 0.01);
+    ASSERT_EQ(undo.UndoStep(), 0);
+    EXPECT_NEAR(firstStart(), own, 0.01) << "undo puts the record as it was back";
+  }
 }
 
 // The history counts the inks and the strokes its copies name: each of the
