@@ -222,8 +222,8 @@ bool RasterTarget::FillSolidPolygon(const DrawState& state, const DoublePoint* p
   constexpr int32_t kMostPoints = 64;
   if (count < 3 || count > kMostPoints || static_cast<uint32_t>(inkKind) == kInkPattern || clipDepth_ >= 0)
     return false;
-  if (cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
-      cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE || cairo_get_group_target(cr_) != surface_)
+  if (cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER || cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_get_group_target(cr_) != surface_)
     return false;
   // The device matrix of SetDeviceMatrix, applied here.
   double sx, sy, tx, ty;
@@ -242,7 +242,12 @@ bool RasterTarget::FillSolidPolygon(const DrawState& state, const DoublePoint* p
   const PixelBuffer buffer{cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_), width_,
                            height_};
   int32_t touched[4];
-  FillConvexPolygon(buffer, device, count, uint32_t(rgb.r) << 16 | uint32_t(rgb.g) << 8 | rgb.b, coverCells_, touched);
+  const uint32_t packed = uint32_t(rgb.r) << 16 | uint32_t(rgb.g) << 8 | rgb.b;
+  if (cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE) {
+    FillConvexPolygonByCentres(buffer, device, count, packed, touched);
+  } else {
+    FillConvexPolygon(buffer, device, count, packed, coverCells_, touched);
+  }
   if (touched[2] > touched[0])
     cairo_surface_mark_dirty_rectangle(surface_, touched[0], touched[1], touched[2] - touched[0],
                                        touched[3] - touched[1]);

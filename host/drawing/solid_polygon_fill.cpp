@@ -99,6 +99,14 @@ inline uint32_t Multiply(uint32_t a, uint32_t b) {
   return (t + (t >> 8)) >> 8;
 }
 
+// The rasterizer's fixed point: 1/256 of a pixel.
+constexpr int64_t kGrid = 256;
+
+inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+  const int64_t q = a / b;
+  return q - (a % b < 0);
+}
+
 }  // namespace
 
 bool IsConvexPolygon(const DoublePoint* points, int32_t count) {
@@ -199,6 +207,61 @@ void FillConvexPolygon(const PixelBuffer& buffer, const DoublePoint* points, int
   }
   if (lastX < 0) return;
   touched[0] = x0 + firstX, touched[1] = firstY, touched[2] = x0 + lastX + 1, touched[3] = lastY + 1;
+}
+
+void FillConvexPolygonByCentres(const PixelBuffer& buffer, const DoublePoint* points, int32_t count, uint32_t rgb,
+                                int32_t touched[4]) {
+  touched[0] = touched[1] = touched[2] = touched[3] = 0;
+  constexpr int32_t kMostPoints = 64;
+  if (count < 3 || count > kMostPoints) return;
+  // The corners in 1/256 pixel (callers keep them within ±1e7 pixels).
+  int64_t xs[kMostPoints], ys[kMostPoints];
+  int64_t top = 0, bottom = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    xs[i] = int64_t(std::nearbyint(points[i].h * kGrid));
+    ys[i] = int64_t(std::nearbyint(points[i].v * kGrid));
+    top = i == 0 ? ys[i] : std::min(top, ys[i]);
+    bottom = i == 0 ? ys[i] : std::max(bottom, ys[i]);
+  }
+  // The rows whose centres lie within top .. bottom (bottom excluded).
+  const int32_t y0 = int32_t(std::clamp<int64_t>(FloorDiv(top + kGrid / 2 - 1, kGrid), 0, buffer.height));
+  const int32_t y1 = int32_t(std::clamp<int64_t>(FloorDiv(bottom + kGrid / 2 - 1, kGrid), 0, buffer.height));
+  const uint32_t opaque = 0xFF000000u | (rgb & 0xFFFFFFu);
+  int32_t firstX = buffer.width, lastX = -1, firstY = y1, lastY = -1;
+  for (int32_t y = y0; y < y1; ++y) {
+    const int64_t centre = int64_t(y) * kGrid + kGrid / 2;
+    // A convex outline crosses the row's centre line twice: an edge holds
+    // the rows whose centres lie from its top end (included) to its bottom
+    // end (excluded), a corner on the line belonging to the edge below it.
+    // Each crossing is taken a step of the grid above the centre, rounded
+    // down to the grid.
+    int64_t left = 0, right = 0;
+    int crossings = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t j = i + 1 < count ? i + 1 : 0;
+      if ((ys[i] <= centre) == (ys[j] <= centre)) continue;
+      const bool down = ys[j] > ys[i];
+      const int64_t tx = down ? xs[i] : xs[j], ty = down ? ys[i] : ys[j];
+      const int64_t dx = (down ? xs[j] : xs[i]) - tx, dy = (down ? ys[j] : ys[i]) - ty;
+      const int64_t x = tx + FloorDiv((centre - 1 - ty) * dx, dy);
+      if (crossings++ == 0) {
+        left = right = x;
+      } else {
+        left = std::min(left, x), right = std::max(right, x);
+      }
+    }
+    if (crossings < 2) continue;
+    // The pixels whose centres lie within left .. right (right excluded).
+    const int32_t from = int32_t(std::clamp<int64_t>(FloorDiv(left + kGrid / 2 - 1, kGrid), 0, buffer.width));
+    const int32_t to = int32_t(std::clamp<int64_t>(FloorDiv(right + kGrid / 2 - 1, kGrid), 0, buffer.width));
+    if (from >= to) continue;
+    auto* pixel = reinterpret_cast<uint32_t*>(buffer.data + ptrdiff_t(y) * buffer.stride);
+    std::fill(pixel + from, pixel + to, opaque);
+    firstX = std::min(firstX, from), lastX = std::max(lastX, to - 1);
+    firstY = std::min(firstY, y), lastY = y;
+  }
+  if (lastX < 0) return;
+  touched[0] = firstX, touched[1] = firstY, touched[2] = lastX + 1, touched[3] = lastY + 1;
 }
 
 }  // namespace lm::host

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "host/draw_raster.h"
@@ -267,6 +268,123 @@ TEST(SolidPolygonFill, TheRasterCoversEachPixelByItsShareInTheWholePictureAndInA
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// Without antialiasing: cairo's fill of the same device polygon, pixel for
+// pixel, on convex polygons of every size and place, corners anywhere and
+// corners on the half and whole pixel (where a centre lies on an edge), both
+// fill rules, over a picture already painted.
+TEST(SolidPolygonFill, WithoutAntialiasingTakesThePixelsCairoTakes) {
+  constexpr int kSize = 48;
+  std::mt19937 random(181);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int differing = 0, painted = 0;
+  for (int round = 0; round < 400; ++round) {
+    // Corners on an ellipse in order of their angles: convex.
+    const int corners = 3 + round % 6;
+    const double cx = -8 + unit(random) * (kSize + 16), cy = -8 + unit(random) * (kSize + 16);
+    const double rx = 0.3 + unit(random) * (round % 4 == 0 ? 40 : 8), ry = 0.3 + unit(random) * 12;
+    std::vector<double> angles(static_cast<size_t>(corners));
+    for (double& a : angles) a = unit(random) * 6.283185307179586;
+    std::sort(angles.begin(), angles.end());
+    if (round % 2) std::reverse(angles.begin(), angles.end());
+    const double grid = round % 3 == 0 ? 2 : round % 3 == 1 ? 1 : 0;  // halves, wholes, anywhere
+    Polygon polygon;
+    for (const double a : angles) {
+      DoublePoint p{cx + rx * std::cos(a), cy + ry * std::sin(a)};
+      if (grid > 0) p = {std::round(p.h * grid) / grid, std::round(p.v * grid) / grid};
+      polygon.push_back(p);
+    }
+    if (!lm::host::IsConvexPolygon(polygon.data(), int32_t(polygon.size()))) continue;
+    SCOPED_TRACE(round);
+    FillTarget ours(kSize, kSize, 0xFF204060u);
+    int32_t touched[4];
+    lm::host::FillConvexPolygonByCentres(ours.View(), polygon.data(), int32_t(polygon.size()), 0xC08010, touched);
+
+    FillTarget theirs(kSize, kSize, 0xFF204060u);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(theirs.pixels.data()), CAIRO_FORMAT_ARGB32, kSize, kSize, kSize * 4);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, round % 5 == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_move_to(cr, polygon[0].h, polygon[0].v);
+    for (size_t i = 1; i < polygon.size(); ++i) cairo_line_to(cr, polygon[i].h, polygon[i].v);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0xC0 / 255.0, 0x80 / 255.0, 0x10 / 255.0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const uint32_t got = ours.At(x, y);
+        painted += got != 0xFF204060u;
+        if (got != theirs.At(x, y) && ++differing <= 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got << " where cairo has "
+                        << theirs.At(x, y);
+        if (got != 0xFF204060u) {
+          EXPECT_TRUE(x >= touched[0] && x < touched[2] && y >= touched[1] && y < touched[3])
+              << x << "," << y << " lies outside the touched rectangle";
+        }
+      }
+    }
+  }
+  EXPECT_GT(painted, 10000);
+  EXPECT_EQ(differing, 0);
+}
+
+// The standard raster without antialiasing (a drag's redraw) against cairo
+// filling the same document polygons unantialiased at the same scale.
+TEST(SolidPolygonFill, TheRasterWithoutAntialiasingPaintsAsCairoDoes) {
+  const lm::FixedRect area{0, 0, 60 << 16, 80 << 16};
+  constexpr double kDpi = 150, kScale = kDpi / 72;
+  lm::host::RasterTarget raster(area, kDpi);
+  raster.SetAntialias(false);
+  lm::DrawState state{};
+  const Polygon quad{{3.3, 4.1}, {71.2, 9.8}, {64.4, 52.7}, {11.9, 41.3}};
+  const Polygon tri{{20.5, 2.5}, {50.25, 30.75}, {5.5, 55.5}};
+  const Polygon diamond{{40, 40}, {52, 52}, {40, 64}, {28, 52}};
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster.width(), raster.height());
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_scale(cr, kScale, kScale);
+  struct Layer {
+    const Polygon* polygon;
+    int r, g, b;
+  };
+  for (const Layer& layer : {Layer{&quad, 51, 153, 230}, Layer{&tri, 230, 77, 26}, Layer{&diamond, 0, 0, 0}}) {
+    state.fillColor.model = lm::FourCC("rgb ");
+    state.fillColor.tint = 65535;
+    state.fillColor.components[0] = uint16_t(layer.r * 257);
+    state.fillColor.components[1] = uint16_t(layer.g * 257);
+    state.fillColor.components[2] = uint16_t(layer.b * 257);
+    const Polygon& p = *layer.polygon;
+    const int32_t count = int32_t(p.size());
+    raster.PaintPath(state, p.data(), &count, 1, false, lm::kPathFill);
+    cairo_move_to(cr, p[0].h, p[0].v);
+    for (size_t i = 1; i < p.size(); ++i) cairo_line_to(cr, p[i].h, p[i].v);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, layer.r / 255.0, layer.g / 255.0, layer.b / 255.0);
+    cairo_fill(cr);
+  }
+  cairo_surface_flush(surface);
+  const uint8_t* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  int differing = 0, covered = 0;
+  for (int y = 0; y < raster.height(); ++y) {
+    for (int x = 0; x < raster.width(); ++x) {
+      const uint32_t theirs = *reinterpret_cast<const uint32_t*>(data + ptrdiff_t(y) * stride + x * 4);
+      covered += theirs != 0;
+      const lm::host::RgbPixel ours = raster.Rgb(x, y);
+      const uint32_t seen = theirs == 0 ? 0xFFFFFFu : theirs & 0xFFFFFFu;  // nothing painted: the white paper
+      differing +=
+          (uint32_t(ours.r) << 16 | uint32_t(ours.g) << 8 | ours.b) != seen || raster.Mask(x, y) != (theirs >> 24);
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  EXPECT_GT(covered, 1000);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -29,4 +29,12 @@ bool IsConvexPolygon(const DoublePoint* points, int32_t count);
 void FillConvexPolygon(const PixelBuffer& buffer, const DoublePoint* points, int32_t count, uint32_t rgb,
                        std::vector<float>& scratch, int32_t touched[4]);
 
+// The same without antialiasing: a pixel takes the colour whole when its
+// centre lies inside the polygon (an edge's left side and top counted in,
+// its right side and bottom out), after the corners are held to 1/256 of a
+// pixel as the rasterizer of the other fills holds them, so that a drag's
+// unantialiased redraw looks as cairo's fill of the same polygon would.
+void FillConvexPolygonByCentres(const PixelBuffer& buffer, const DoublePoint* points, int32_t count, uint32_t rgb,
+                                int32_t touched[4]);
+
 }  // namespace lm::host
