@@ -7,6 +7,7 @@
 #include "document_services.h"
 #include "host/messages.h"
 #include "host/object_commands.h"
+#include "sdk/object_convert.h"
 
 namespace lm::host {
 namespace {
@@ -219,6 +220,25 @@ int32_t GroupSelection() {
   const int32_t status = GroupWithEvents(selected, &group);
   if (status == kResultOk) Docs().SelectOnly(group);
   return status;
+}
+
+int32_t ConvertSelection() {
+  Document* document = Docs().current();
+  if (document == nullptr) return kResultRefused;
+  int32_t converted = 0;
+  CurrentHost().undo().BeginGroup();
+  for (ObjectRef ref : std::vector<ObjectRef>(document->selection)) {
+    const DrawingObject* object = Docs().FindObject(ref);
+    if (object == nullptr || object->kind() != kObjectPlugin) continue;
+    ObjectConvertRecord record{ref, 0};
+    Docs().SendToOwner(*object, TM_OBJECT_CAN_CONVERT, &record);
+    if (record.result != 1) continue;
+    record.result = 0;
+    Docs().SendToOwner(*object, TM_OBJECT_CONVERT, &record);
+    if (record.result == 1) ++converted;
+  }
+  CurrentHost().undo().EndGroup(converted > 0 ? kResultOk : kResultRefused);
+  return converted > 0 ? kResultOk : kResultRefused;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/messages.h"
+#include "host/object_commands.h"
 #include "host/selection_case.h"
 #include "host/text.h"
 #include "host/tool_entry.h"
@@ -31,6 +32,17 @@ namespace {
 constexpr int32_t kLayoutHostMenu = 1141;
 constexpr int32_t kViewHostMenu = 1108;
 constexpr int32_t kArrangeHostMenu = 1111;
+constexpr int32_t kTextHostMenu = 1152;
+
+// Text > Convert to Text: the selected objects their owners can convert
+// become objects of the host's.
+std::string ConvertToText(Host& host) {
+  host.text().EndEdit();
+  const Document* document = host.documents().current();
+  if (document == nullptr || document->selection.empty())
+    return "the menu \"Text\" has no enabled item \"Convert to Text\": nothing is selected";
+  return ConvertSelection() == 0 ? "" : "nothing selected could be converted";
+}
 
 // The host menus modules place command items in.
 constexpr struct {
@@ -50,7 +62,7 @@ constexpr struct {
     {1119, "Align"},
     {kLayoutHostMenu, "Layout"},
     {1142, "Grids"},
-    {1152, "Text"},
+    {kTextHostMenu, "Text"},
     {10113, "Type"},
     {1185, "Modify"},
     {1238, "Images"},
@@ -226,6 +238,7 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
     return ChooseSlideTransition(label.substr(kSlideTransition.size()));
   // The View menu's "Rulers" are the host's: the document window's own.
   if (menuId == kViewHostMenu && NamesMenuItem("Rulers", label)) return ChooseViewMenuItem();
+  if (menuId == kTextHostMenu && NamesMenuItem("Convert to Text", label)) return ConvertToText(host_);
   if (menuId == kArrangeHostMenu) {
     bool own = false;
     std::string said = ChooseArrangeMenuItem(label, &own);

@@ -15,6 +15,7 @@
 #include "sdk/path_records.h"
 #include "sdk/sdk.h"
 #include "sdk/services/object_service.h"
+#include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::pathglyph {
@@ -263,9 +264,15 @@ int32_t PathSelfCrossings(const FixedPoint* points, int32_t count) {
 int32_t CurveTextHandleAt(const ObjectPointRecord& record) {
   const CurveTextRecord* curve = IsCurveTextObject(record.object) ? CurveTextRecordOf(record.object) : nullptr;
   if (curve == nullptr) return -1;
+  // The handles are shaped where the characters are laid out, before the
+  // object's transform takes them where they are drawn.
+  FixedPoint point = record.point;
+  Matrix matrix = kIdentityMatrix;
+  if (Services().transform->GetObjectTransform(record.object, &matrix) != 0)
+    point = UntransformFixedPoint(point, matrix);
   for (const int16_t code : {kOffsetHandle, kStartHandle, kDirectionHandle}) {
     const HandleShape shape = ShapeOf(*curve, code);
-    if (shape.count > 0 && PointInShape(shape, record.point)) return code;
+    if (shape.count > 0 && PointInShape(shape, point)) return code;
   }
   WindowPoint window{};
   Host().DocToWindowPoint(&record.point, &window);

@@ -5,12 +5,14 @@
 #include <cstdint>
 
 #include "bind_text.h"
+#include "convert_text.h"
 #include "curve_flow_suite.h"
 #include "curve_text_dump.h"
 #include "curve_text_handles.h"
 #include "curve_text_object.h"
 #include "edit_attributes.h"
 #include "edit_session.h"
+#include "frame_change.h"
 #include "keep_in_step.h"
 #include "module_state.h"
 #include "object_menu.h"
@@ -82,7 +84,11 @@ const MessageTable kMessages =
           // any other the change throughout.
           return IsBeingEdited(message.object) ? ApplyStyleInEdit(message) : ApplyStyleToObject(message);
         })
-        .On<TM_OBJECT_TRANSFORMED>([](ObjectRef& object) { return CurveTextTransformed(object); });
+        .On<TM_OBJECT_TRANSFORMED>([](ObjectRef& object) { return CurveTextTransformed(object); })
+        .On<TM_OBJECT_CAN_CONVERT>(&CanConvertCurveText)
+        .On<TM_OBJECT_CONVERT>(&ConvertCurveText)
+        .On<TM_OBJECT_FRAME_WILL_CHANGE>(&CurveTextFrameWillChange)
+        .On<TM_OBJECT_SET_FRAME>(&CurveTextFrameChanged);
 
 }  // namespace
 }  // namespace lm::pathglyph

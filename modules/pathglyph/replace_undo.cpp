@@ -117,3 +117,12 @@ bool ReplaceObject(ObjectRef replaced, ObjectRef curve) {
 }
 
 }  // namespace lm::pathglyph
+
+namespace lm::pathglyph {
+
+bool PostConvertObjectUndo(ObjectRef curve, ObjectRef text, ObjectRef path) {
+  const ReplaceData data{0, curve, text, path};
+  return PostCurveTextUndo(Guarded<&ReplaceUndoProc>, &data, sizeof data, nullptr);
+}
+
+}  // namespace lm::pathglyph

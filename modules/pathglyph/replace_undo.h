@@ -18,3 +18,12 @@ bool PostReplaceObjectUndo(ObjectRef curve, ObjectRef replaced, ObjectRef path);
 bool ReplaceObject(ObjectRef replaced, ObjectRef curve);
 
 }  // namespace lm::pathglyph
+
+namespace lm::pathglyph {
+
+// The text object `text` stands where the curve text `curve` stood, and the
+// curve text left its path `path` (-1: none): undo puts the curve text back,
+// bound again; redo converts again.
+bool PostConvertObjectUndo(ObjectRef curve, ObjectRef text, ObjectRef path);
+
+}  // namespace lm::pathglyph

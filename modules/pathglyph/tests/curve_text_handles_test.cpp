@@ -12,6 +12,7 @@
 #include "curve_text_object.h"
 #include "host/draw_recording.h"
 #include "pathglyph_fixture.h"
+#include "sdk/services/transform_service.h"
 
 namespace lm::pathglyph::testing {
 namespace {
@@ -72,6 +73,17 @@ TEST_F(CurveTextHandlesTest, EachHandleAnswersItsOwnCodeAndNothingElseAnswersAny
   EXPECT_EQ(CurveTextHandleAt(ObjectPointRecord{Object(1), far}), -1) << "the circle has no handles of ours";
   CurveTextRecordOf(text_)->anchorStart = {0x7FFFFFFF, 0x7FFFFFFF};
   for (int dv = -1000; dv <= 1000; dv += 7) EXPECT_EQ(HandleAt({F(dv), F(dv)}), -1) << "a text not laid out";
+}
+
+// A transformed text draws its handles where the transform takes them: the
+// point is mapped back before the handle shapes are tried.
+TEST_F(CurveTextHandlesTest, AHandleOfATransformedTextIsFoundWhereItIsDrawn) {
+  const std::optional<FixedPoint> start = PointOf(kStartHandle);
+  ASSERT_TRUE(start.has_value());
+  const Matrix shifted{{1, 0, 0, 0, 1, 0, 80, 60, 1}};
+  ASSERT_EQ(Services().transform->SetObjectTransform(text_, &shifted), 0);
+  EXPECT_EQ(HandleAt({start->v + F(60), start->h + F(80)}), kStartHandle);
+  EXPECT_NE(HandleAt(*start), kStartHandle);
 }
 
 TEST_F(CurveTextHandlesTest, TwoClicksOnTheDirectionHandleGiveTheStartBack) {

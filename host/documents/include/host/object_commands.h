@@ -17,5 +17,8 @@ int32_t ClearSelection();
 int32_t DuplicateSelection(Fixed h, Fixed v);
 // One group of the selected objects (of one layer), selected.
 int32_t GroupSelection();
+// Has every selected plug-in object whose owner can convert it converted
+// into objects of the host's, one undo step; refused when none could be.
+int32_t ConvertSelection();
 
 }  // namespace lm::host
