@@ -282,6 +282,10 @@ TEST_F(DocumentsTest, OneStandsForTheSelectionAndSelectionChangesAreToldTwice) {
   EXPECT_EQ(Delivered(lm::TM_SELECTION_CHANGED) - toolsBefore, 2);
   EXPECT_EQ(Broadcasts(lm::TM_NOTIFY_SELECTION_CHANGED) - listenersBefore, 2);
   EXPECT_EQ(Broadcasts(lm::TM_HOST_SELECTION_CHANGED) - hostBefore, 2);
+  // A command that changed the selected objects tells the tools only.
+  procs().NotifyTools(lm::TM_SELECTION_CHANGED, 1, 0x10000, 0, nullptr);
+  EXPECT_EQ(Delivered(lm::TM_SELECTION_CHANGED) - toolsBefore, 3);
+  EXPECT_EQ(Broadcasts(lm::TM_NOTIFY_SELECTION_CHANGED) - listenersBefore, 2);
 
   EXPECT_EQ(procs().CountSelectedObjects(), 2);
   EXPECT_EQ(selection.GetSelectionCount(), 2);
