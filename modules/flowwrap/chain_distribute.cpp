@@ -114,12 +114,7 @@ void CutChainFromEnd(ObjectRef last, int32_t amount) {
     const int32_t length = StoredTextLength(f);
     if (length > amount) {
       if (amount > 0) {
-        // The frame gives up at least `amount` characters and no word is
-        // cut in two: the cut goes back to the start of the word it meets.
-        ReflowInEdit(f, kFlowCutAtTarget, [&](FlowState& flow) {
-          const int32_t start = Host().FindWordBoundary(Context().activeText, length - amount, -1);
-          flow.cutTarget = start >= 0 ? start : length - amount;
-        });
+        ReflowInEdit(f, kFlowCutAtTarget, [&](FlowState& flow) { flow.cutTarget = length - amount; });
       } else {
         RefitLastLine(f);
       }

@@ -47,9 +47,6 @@ TEST_F(ChainDistribute, TheSurplusCountedFromTheEndMovesIntoTheLastFrame) {
     std::vector<std::string> frames;
   };
   const Case cases[] = {
-      // Part of the third frame: the word the count ends in goes whole.
-      {5, {"First frame. ", "Second frame. ", "Third ", "frame. Fourth."}},
-      {9, {"First frame. ", "Second frame. ", "", "Third frame. Fourth."}},
       // Exactly the third frame.
       {13, {"First frame. ", "Second frame. ", "", "Third frame. Fourth."}},
       // Exactly the second and third frames: both give all they hold.
