@@ -20,6 +20,9 @@ int32_t SendObjectMessage(uint32_t object, uint32_t code, void* record) {
 }
 int32_t BroadcastMessage(uint32_t code, void* record) { return CurrentMessages().Broadcast(code, record); }
 uint32_t GetTickCount() { return uint32_t(CurrentMessages().Now()); }
+void NotifyTools(uint32_t code, int32_t /*target*/, uint32_t /*options*/, int32_t /*reserved*/, void* record) {
+  CurrentHost().tools().SendToAll(code, record);
+}
 
 }  // namespace
 
@@ -31,6 +34,7 @@ Messages::Messages(Host& host) : host_(host) {
   procs.SendObjectMessage = &SendObjectMessage;
   procs.BroadcastMessage = &BroadcastMessage;
   procs.GetTickCount = &GetTickCount;
+  procs.NotifyTools = &NotifyTools;
   InstallListenerOperations(procs);
   InstallTaskOperations(procs);
   SetClock({});

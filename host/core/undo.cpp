@@ -31,6 +31,7 @@ bool Undo::IsLive(UndoRecord* record) const { return record != nullptr && record
 int32_t Undo::BeginGroup() {
   if (!open_) {
     open_.emplace();
+    open_->id = ++lastStepId_;
     if (pendingTexts_) {
       std::tie(open_->undoText, open_->redoText) = *pendingTexts_;
       open_->named = true;
@@ -97,7 +98,24 @@ void Undo::AddEntry(Entry entry) {
   Commit(std::move(step));
 }
 
+uint32_t Undo::CurrentStepId() const {
+  // What an undo or redo sets off is no part of the step it replays nor of
+  // the one before.
+  if (replaying_) return 0;
+  if (open_) return open_->id;
+  return done_.empty() ? 0 : done_.back().id;
+}
+
+bool Undo::ReopenStep(uint32_t id) {
+  if (id == 0 || InGroup() || replaying_ || done_.empty() || done_.back().id != id) return false;
+  open_ = std::move(done_.back());
+  done_.pop_back();
+  groupStarts_.push_back(open_->entries.size());
+  return true;
+}
+
 void Undo::Commit(Step step) {
+  if (step.id == 0) step.id = ++lastStepId_;
   DiscardRedo();
   for (Entry& entry : step.entries) {
     if (entry.record != nullptr) entry.record->state = UndoRecord::State::Done;

@@ -31,6 +31,8 @@ int32_t PostPlainUndoRecord(UndoRecord* record, uint32_t /*owner*/) { return His
 void DiscardUndoRecord(UndoRecord* record, int32_t /*reserved1*/, int32_t /*reserved2*/) { History().Discard(record); }
 void BeginUndoStep() { History().BeginGroup(); }
 void EndUndoStep() { History().EndGroup(kResultOk); }
+uint32_t GetCurrentUndoStepId() { return History().CurrentStepId(); }
+int32_t ReopenUndoStep(uint32_t step) { return History().ReopenStep(step) ? kResultOk : -1; }
 void BeginObjectChanges() { History().BeginObjectChanges(); }
 void EndObjectChanges() { History().EndObjectChanges(); }
 int32_t SaveUndoState(int16_t kind, ObjectList* list) { return History().SaveState(kind, list); }
@@ -74,6 +76,8 @@ void FillUndoOperations(Host& host) {
   procs.DiscardUndoRecord = &DiscardUndoRecord;
   procs.BeginUndoStep = &BeginUndoStep;
   procs.EndUndoStep = &EndUndoStep;
+  procs.GetCurrentUndoStepId = &GetCurrentUndoStepId;
+  procs.ReopenUndoStep = &ReopenUndoStep;
   procs.BeginObjectChanges = &BeginObjectChanges;
   procs.EndObjectChanges = &EndObjectChanges;
   procs.SaveUndoState = &SaveUndoState;

@@ -282,6 +282,10 @@ TEST_F(DocumentsTest, OneStandsForTheSelectionAndSelectionChangesAreToldTwice) {
   EXPECT_EQ(Delivered(lm::TM_SELECTION_CHANGED) - toolsBefore, 2);
   EXPECT_EQ(Broadcasts(lm::TM_NOTIFY_SELECTION_CHANGED) - listenersBefore, 2);
   EXPECT_EQ(Broadcasts(lm::TM_HOST_SELECTION_CHANGED) - hostBefore, 2);
+  // A command that changed the selected objects tells the tools only.
+  procs().NotifyTools(lm::TM_SELECTION_CHANGED, 1, 0x10000, 0, nullptr);
+  EXPECT_EQ(Delivered(lm::TM_SELECTION_CHANGED) - toolsBefore, 3);
+  EXPECT_EQ(Broadcasts(lm::TM_NOTIFY_SELECTION_CHANGED) - listenersBefore, 2);
 
   EXPECT_EQ(procs().CountSelectedObjects(), 2);
   EXPECT_EQ(selection.GetSelectionCount(), 2);
@@ -615,6 +619,40 @@ TEST_F(DocumentsTest, StateChangesCloseTheirOwnGroup) {
   EXPECT_EQ(undo.UndoStepCount(), 1u);
   ASSERT_EQ(undo.UndoStep(), 0);
   EXPECT_EQ(Bounds(c).left, 0);
+}
+
+// A change made later (as on idle time) joins the step that caused it while
+// that step is still the last one done: one undo takes both back, redo gives
+// both again. Once another step came, or the step was undone, nothing opens.
+TEST_F(DocumentsTest, ALaterChangeJoinsTheStepThatIsStillTheLastOne) {
+  const ObjectRef c = Rect({0, 0, DocumentsF(10), DocumentsF(10)});
+  lm::host::Undo& undo = host().undo();
+  undo.Clear();
+  EXPECT_EQ(procs().GetCurrentUndoStepId(), 0u);
+  EXPECT_EQ(procs().ReopenUndoStep(0), -1);
+  procs().BeginUndoStep();
+  const uint32_t step = procs().GetCurrentUndoStepId();
+  EXPECT_NE(step, 0u);
+  procs().OffsetObject(c, DocumentsF(1), 0);
+  procs().EndUndoStep();
+  EXPECT_EQ(procs().GetCurrentUndoStepId(), step) << "the id outlives the open group";
+
+  ASSERT_EQ(procs().ReopenUndoStep(step), 0);
+  EXPECT_EQ(procs().ReopenUndoStep(step), -1) << "already open";
+  procs().OffsetObject(c, DocumentsF(2), 0);
+  procs().EndUndoStep();
+  EXPECT_EQ(undo.UndoStepCount(), 1u);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(Bounds(c).left, 0);
+  EXPECT_EQ(procs().ReopenUndoStep(step), -1) << "an undone step is not the last one done";
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(Bounds(c).left, DocumentsF(3));
+
+  procs().OffsetObject(c, DocumentsF(4), 0);
+  ASSERT_EQ(undo.UndoStepCount(), 2u);
+  EXPECT_EQ(procs().ReopenUndoStep(step), -1) << "a later step came";
+  EXPECT_EQ(undo.UndoStepCount(), 2u);
+  EXPECT_FALSE(undo.InGroup());
 }
 
 TEST_F(DocumentsTest, ModulesSaveObjectStatesOfTheirListsForUndo) {

@@ -47,6 +47,10 @@ struct FlowState {
   int16_t keepQueuing = 0;
   ProcRecord* pendingReflowTask = nullptr;
   ProcRecord* pendingChainTask = nullptr;
+  // The undo step of the latest change that queued each task: what the task
+  // changes joins that step while it is still the last one done.
+  uint32_t reflowCause = 0;
+  uint32_t chainCause = 0;
   // The deferred check of the chains of objects the host reported changed.
   ProcRecord* pendingChainCheck = nullptr;
   // The objects a chain repair deferred (the chain repair's list).

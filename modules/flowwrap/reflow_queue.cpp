@@ -49,11 +49,27 @@ struct EditedText {
   }
 };
 
+// While it lives, what is recorded joins the undo step that queued the work,
+// when that step is still the last one done; otherwise it makes its own.
+class StepJoiner {
+ public:
+  explicit StepJoiner(uint32_t step) : open_(step != 0 && Host().ReopenUndoStep(step) == 0) {}
+  ~StepJoiner() {
+    if (open_) Host().EndUndoStep();
+  }
+  StepJoiner(const StepJoiner&) = delete;
+  StepJoiner& operator=(const StepJoiner&) = delete;
+
+ private:
+  bool open_;
+};
+
 }  // namespace
 
 int16_t QueueReflow(const ReflowRequest& request, ObjectRef frame) {
   FlowState& flow = Flow();
   const QueuedReflow item{request.lineCount, frame, request.flags, 0};
+  flow.reflowCause = Host().GetCurrentUndoStepId();
   if (flow.pendingReflowTask != nullptr) {
     for (const QueuedReflow& queued : TaskItems<QueuedReflow>(flow.pendingReflowTask, nullptr)) {
       if (queued.frame == item.frame && queued.flags == item.flags) return 0;
@@ -72,6 +88,7 @@ void QueueChainReflow(ObjectRef object) {
   FlowState& flow = Flow();
   // The chain task does not queue itself again while it runs.
   if (flow.chainTaskBusy != 0 && flow.keepQueuing == 0) return;
+  flow.chainCause = Host().GetCurrentUndoStepId();
   if (flow.pendingChainTask != nullptr) {
     if (curvetextkit::IsObjectInList(flow.pendingChainTask, object) != 0) return;
     if (Host().AppendTaskData(flow.pendingChainTask, &object, sizeof object) == 0) return;
@@ -87,6 +104,7 @@ int32_t ReflowTaskHandler(ProcRecord* task, int32_t /*word*/, uint32_t code, voi
   FlowState& flow = Flow();
   if (task == flow.pendingReflowTask) flow.pendingReflowTask = nullptr;
   const std::vector<QueuedReflow> items = TaskItems<QueuedReflow>(task, data);
+  const StepJoiner joined(flow.reflowCause);
   const EditedText before = EditedText::Current();
   ScopedValue<uint8_t> update(ModuleHostGlobals->inTextUpdate, 1);
   if (Context().activeText != nullptr) {
@@ -122,6 +140,7 @@ int32_t ChainReflowTaskHandler(ProcRecord* task, int32_t /*word*/, uint32_t code
   const int16_t keep = flow.keepQueuing;
   if (task == flow.pendingChainTask) flow.pendingChainTask = nullptr;
   const std::vector<ObjectRef> objects = TaskItems<ObjectRef>(task, data);
+  const StepJoiner joined(flow.chainCause);
   const EditedText before = EditedText::Current();
   {
     ScopedValue<int16_t> busy(flow.chainTaskBusy, 1);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "flowwrap_ids.h"
+#include "ref_list.h"
 #include "sdk/services/undo_service.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
@@ -48,14 +49,20 @@ AttachmentRef MakeRepeller(ObjectRef object, const RepelRecord* saved) {
   return related;
 }
 
-void DropRepeller(ObjectRef object) {
+int32_t DropRepeller(ObjectRef object, RefList* detached) {
+  int32_t status = kResultOk;
   if (const AttachmentRef set = Host().GetRepelAttachment(1); set != kNoObject) {
     Host().RemoveAttachmentMembers(set, 1, &object);
     if (Host().CountAttachmentMembers(set) == 0) Host().DisposeAttachment(set);
   }
-  if (const AttachmentRef related = Host().FindRelatedObject(object, kRepelOwner, kRepelKey); related != kNoObject)
-    Host().DisposeAttachment(related);
+  if (const AttachmentRef related = Host().FindRelatedObject(object, kRepelOwner, kRepelKey); related != kNoObject) {
+    if (detached == nullptr)
+      Host().DisposeAttachment(related);
+    else
+      status = detached->Add(related);
+  }
   UpdateTextAround(object);
+  return status;
 }
 
 void UpdateTextAround(ObjectRef object) {

@@ -12,9 +12,12 @@ namespace lm::flowwrap {
 // The object's related repel attachment, the object in the document's
 // repel set; `saved` (when given) becomes its record. -1 when refused.
 AttachmentRef MakeRepeller(ObjectRef object, const RepelRecord* saved);
-// The object leaves the repel set and its repel record goes; the texts
-// around it are laid out again.
-void DropRepeller(ObjectRef object);
+class RefList;
+
+// The object leaves the repel set and its repel record goes (or, with
+// `detached`, its related attachment joins that list for the caller to
+// dispose of); the texts around it are laid out again.
+int32_t DropRepeller(ObjectRef object, RefList* detached = nullptr);
 // The texts kept clear of the object, or wrapped around it, are laid out
 // again.
 void UpdateTextAround(ObjectRef object);

@@ -4,6 +4,7 @@
 
 #include "sdk/text_layout_records.h"
 #include "shell/module_globals.h"
+#include "text_geometry.h"
 
 namespace lm::flowwrap {
 namespace {

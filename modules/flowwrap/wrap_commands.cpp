@@ -2,6 +2,7 @@
 
 #include "flowwrap_ids.h"
 #include "palettekit/text_data.h"
+#include "ref_list.h"
 #include "remove_wrap.h"
 #include "repel_options.h"
 #include "repellers.h"
@@ -24,6 +25,7 @@ namespace lm::flowwrap {
 namespace {
 
 constexpr ObjectRef kWholeSelection = 1;
+constexpr uint32_t kNotifyEveryTool = 0x10000;
 
 bool Confirmed(StringId phrase) { return Host().ConfirmCommand(ToolString().FromResource(phrase)) != 0; }
 
@@ -114,7 +116,15 @@ int32_t RepelSelectionNow() {
 
 int32_t RemoveWrapsNow() {
   if (const ObjectRef text = LoneTextWithoutRepel(); text != kNoObject) SetWrapSwitch(text, true);
-  const int32_t status = RemoveWrapFrom(kWholeSelection);
+  RefList detached;
+  int32_t status = kResultOutOfMemory;
+  if (detached) {
+    status = RemoveWrapFrom(kWholeSelection, detached);
+    Host().RecalcObjectBounds(kWholeSelection, 1);
+    Host().NotifyTools(TM_SELECTION_CHANGED, kWholeSelection, kNotifyEveryTool, 0, nullptr);
+    // The undo records hold what the attachments said; they go last.
+    detached.DisposeAttachments();
+  }
   // The caller's undo group takes back the wraps already removed; the user
   // is told the command could not be done.
   if (status != 0) Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrRemoveWrap), ToolString());

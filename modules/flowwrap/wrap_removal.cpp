@@ -4,6 +4,7 @@
 #include <set>
 
 #include "flowwrap_ids.h"
+#include "ref_list.h"
 #include "remove_wrap.h"
 #include "repellers.h"
 #include "shell/module_globals.h"
@@ -18,12 +19,12 @@ constexpr ObjectRef kSelection = 1;
 
 // `done` holds the texts already handled, so that texts wrapped around each
 // other end the walk.
-int32_t RemoveFrom(ObjectRef object, std::set<ObjectRef>& done) {
+int32_t RemoveFrom(ObjectRef object, std::set<ObjectRef>& done, RefList& detached) {
   int32_t status = kResultOk;
   const int32_t kind = Host().GetObjectKind(object);
   if (object == kSelection || kind == kObjectGroup) {
     for (int32_t i = 0, n = Host().CountMemberObjects(object); i < n && status == kResultOk; ++i) {
-      status = RemoveFrom(Host().GetMemberObject(object, i), done);
+      status = RemoveFrom(Host().GetMemberObject(object, i), done, detached);
     }
     return status;
   }
@@ -33,7 +34,8 @@ int32_t RemoveFrom(ObjectRef object, std::set<ObjectRef>& done) {
   if (Host().FindRelatedObject(object, kRepelOwner, kRepelKey) != kNoObject) {
     status = RecordRepelUndo(object, 0);
     if (status != kResultOk) return status;
-    DropRepeller(object);
+    status = DropRepeller(object, &detached);
+    if (status != kResultOk) return status;
   }
   if (kind != kTextObjectKind) return status;
   // The objects a wrap around keeps the text clear of, read before the
@@ -52,7 +54,7 @@ int32_t RemoveFrom(ObjectRef object, std::set<ObjectRef>& done) {
   }
   RemoveWrap(object, 1);
   for (int32_t i = 1; i < count && status == kResultOk; ++i) {
-    if (members[i] != kNoObject) status = RemoveFrom(members[i], done);
+    if (members[i] != kNoObject) status = RemoveFrom(members[i], done, detached);
   }
   if (members != nullptr) Host().FreeHeapBlock(members);
   return status;
@@ -60,9 +62,9 @@ int32_t RemoveFrom(ObjectRef object, std::set<ObjectRef>& done) {
 
 }  // namespace
 
-int32_t RemoveWrapFrom(ObjectRef object) {
+int32_t RemoveWrapFrom(ObjectRef object, RefList& detached) {
   std::set<ObjectRef> done;
-  return RemoveFrom(object, done);
+  return RemoveFrom(object, done, detached);
 }
 
 }  // namespace lm::flowwrap

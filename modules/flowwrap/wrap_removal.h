@@ -8,9 +8,13 @@
 
 namespace lm::flowwrap {
 
+class RefList;
+
 // Takes the wraps off the object (1: the selection; a group: its members),
-// each change recorded for undo; 0, or the first failure, at which the walk
-// stops (the caller's undo group then takes back what was done).
-int32_t RemoveWrapFrom(ObjectRef object);
+// each change recorded for undo; the related attachments of objects that
+// stop repelling join `detached`, for the caller to dispose of once the
+// command is done. 0, or the first failure, at which the walk stops (the
+// caller's undo group then takes back what was done).
+int32_t RemoveWrapFrom(ObjectRef object, RefList& detached);
 
 }  // namespace lm::flowwrap

@@ -65,4 +65,12 @@ check play-backspace-undo 0 '^$' -- run play "$work/story.json" "$work/backspace
 check backspace-undone 0 "^72:128 180:102 288:21
 $story$" -- "$python" "$checker" chain "$work/backspace_undone.json"
 
+# The flow that ran on idle time after the backspace is undone with it.
+echo "[$backspace, {\"clock\": 20000}, {\"clock\": 20000}, {\"menu\": [\"Edit\", \"Undo\"]}, {\"clock\": 20000}]" \
+  >"$work/backspace_idle_undo.json"
+check play-backspace-idle-undo 0 '^$' -- run play "$work/story.json" "$work/backspace_idle_undo.json" \
+  "$work/backspace_idle_undone.json"
+check backspace-and-flow-undone 0 "^72:128 180:102 288:21
+$story$" -- "$python" "$checker" chain "$work/backspace_idle_undone.json"
+
 finish

@@ -13,6 +13,7 @@
 #include "host/text.h"
 #include "host/ui.h"
 #include "host/undo.h"
+#include "ref_list.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
@@ -571,6 +572,33 @@ TEST_F(WrapRemoval, AFailureOnTheSecondTextPutsBackTheWrapAlreadyTakenOff) {
             "Could not Remove Wrap because there is not enough memory. (Error -108)");
 }
 
+// The list of attachments Remove Wrap disposes of at its end: each listed
+// once, room for 99 at first and 100 more when the count reaches a hundred;
+// a refused growth keeps the list as it was.
+lm::HostProcs gProcsBeforeRefusal;
+TEST_F(WrapBuild, TheDetachedListGrowsByAHundredAndListsEachAttachmentOnce) {
+  RefList list;
+  ASSERT_TRUE(list);
+  auto size = [&list, this] { return procs().GetBlockSize(list.Block()); };
+  EXPECT_EQ(size(), 400u);
+  for (lm::AttachmentRef a = 1000; a < 1099; ++a) ASSERT_EQ(list.Add(a), 0);
+  EXPECT_EQ(list.Add(1000), 0);
+  EXPECT_EQ(list.Count(), 99u) << "a listed attachment is not added again";
+  EXPECT_EQ(size(), 400u);
+  ASSERT_EQ(list.Add(1099), 0);
+  EXPECT_EQ(size(), 800u) << "at 100 the list has room for 200";
+  for (uint32_t i = 0; i < 100; ++i) ASSERT_EQ(list.At(i), lm::AttachmentRef(1000 + i)) << i;
+
+  for (lm::AttachmentRef a = 1100; a < 1199; ++a) ASSERT_EQ(list.Add(a), 0);
+  gProcsBeforeRefusal = procs();
+  procs().ResizeMemBlock = [](lm::MemBlock*, uint32_t) -> int16_t { return -108; };
+  EXPECT_EQ(list.Add(1199), lm::kResultOutOfMemory);
+  procs() = gProcsBeforeRefusal;
+  EXPECT_EQ(list.Count(), 199u);
+  EXPECT_EQ(size(), 800u);
+  EXPECT_EQ(list.At(198), 1198);
+}
+
 // Remove Wrap on a lone text also keeps it from wrapping; Repel on it alone
 // lets it wrap again.
 TEST_F(WrapBuild, RemoveWrapOnALoneTextKeepsItFromWrappingUntilRepelFreesIt) {
@@ -624,8 +652,15 @@ TEST_F(WrapBuild, RepelPutsTheSelectionInTheRepelSetAndUndoKeepsWhatRepelledBefo
   EXPECT_EQ(repellers(), "out -;in 5;");
   ASSERT_EQ(undo.RedoStep(), 0);
   EXPECT_EQ(repellers(), "in 0;in 5;");
+  auto toldSelectionChanged = [this] {
+    const int16_t tool = host_.tools().Find(kTextUtilitiesCode);
+    return std::count_if(host_.tools().delivered().begin(), host_.tools().delivered().end(),
+                         [tool](const auto& m) { return m.toolId == tool && m.code == lm::TM_SELECTION_CHANGED; });
+  };
+  const auto toldBefore = toldSelectionChanged();
   command.command = kCmdRemoveWrap;
   host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  EXPECT_EQ(toldSelectionChanged() - toldBefore, 1) << "the tools hear that the selected objects changed";
   EXPECT_EQ(repellers(), "out -;out -;");
   EXPECT_EQ(p.GetRepelAttachment(1), lm::kNoObject) << "the empty set goes";
   ASSERT_EQ(undo.UndoStep(), 0);

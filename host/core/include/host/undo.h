@@ -72,6 +72,14 @@ class Undo {
   // Drops every step (and an open group) while the tools can still be told.
   void Clear();
   bool InGroup() const { return !groupStarts_.empty(); }
+  // The step being made (the open group), else the last one done; 0 when
+  // there is none (also while a step is undone or redone). A step keeps its
+  // id through undo and redo.
+  uint32_t CurrentStepId() const;
+  // Opens step `id` again as the open group when it is the last one done
+  // and no group is open, so that what follows until the group ends joins
+  // it; false (nothing opened) otherwise.
+  bool ReopenStep(uint32_t id);
   // How many groups are open, the innermost counted last.
   size_t GroupDepth() const { return groupStarts_.size(); }
 
@@ -130,6 +138,7 @@ class Undo {
   struct Step {
     std::string undoText, redoText;
     bool named = false;
+    uint32_t id = 0;
     std::vector<Entry> entries;
   };
 
@@ -147,6 +156,7 @@ class Undo {
   std::map<uint32_t, size_t> liveByOwner_;
   std::optional<Step> open_;
   uint64_t entriesAdded_ = 0;
+  uint32_t lastStepId_ = 0;
   std::vector<size_t> groupStarts_;  // entry index where each open group began
   std::deque<Step> done_;            // oldest first
   std::vector<Step> redo_;           // the next to redo last
