@@ -36,27 +36,6 @@ uint8_t KeyCharacter(TextKey key) {
   }
 }
 
-// One undo step around a change the user makes to the text in edit.
-class UserStep {
- public:
-  UserStep(Host& host, TextRecord* record, const char* what) : undo_(host.undo()) {
-    undo_.BeginGroup();
-    undo_.SetTexts((std::string("Undo ") + what).c_str(), (std::string("Redo ") + what).c_str());
-    struct {
-      int16_t kind = 8;  // a text range record, as the plain forms keep it
-      int16_t reserved = 0;
-      int32_t form = 1;
-    } data;
-    host.text().NewUndoSnapshot(record, &data, sizeof data);
-  }
-  ~UserStep() { undo_.EndGroup(kResultOk); }
-  UserStep(const UserStep&) = delete;
-  UserStep& operator=(const UserStep&) = delete;
-
- private:
-  Undo& undo_;
-};
-
 // The frames of the story `frame` belongs to, head first, read from their
 // stored links; a walk that meets a frame again or a frame that is not a
 // text stops there.
@@ -86,6 +65,44 @@ int32_t LengthOf(Documents& documents, ObjectRef frame) {
   return object != nullptr ? int32_t(object->text.chars.size()) : 0;
 }
 
+// The data of the snapshots a user's change keeps: a text range record, as
+// the plain forms keep it.
+struct UserChangeData {
+  int16_t kind = 8;
+  int16_t reserved = 0;
+  int32_t form = 1;
+};
+
+// Keeps every frame of the story `frame` belongs to, but `except`, for undo.
+void KeepStoryForUndo(Host& host, ObjectRef frame, ObjectRef except) {
+  const UserChangeData data;
+  for (ObjectRef f : StoryOf(host.documents(), frame)) {
+    if (f != except) host.text().NewObjectUndoSnapshot(f, &data, sizeof data);
+  }
+}
+
+// One undo step around a change the user makes to the text in edit. The
+// text flow may move characters into or out of every frame of a linked
+// text's story, at once or on idle time within the same step, so each frame
+// is kept: one undo gives the whole story back.
+class UserStep {
+ public:
+  UserStep(Host& host, TextRecord* record, const char* what) : undo_(host.undo()) {
+    undo_.BeginGroup();
+    undo_.SetTexts((std::string("Undo ") + what).c_str(), (std::string("Redo ") + what).c_str());
+    const UserChangeData data;
+    host.text().NewUndoSnapshot(record, &data, sizeof data);
+    const ObjectRef object = host.text().ObjectOf(record);
+    if ((record->flags & kTextLinked) != 0 && object != kNoObject) KeepStoryForUndo(host, object, object);
+  }
+  ~UserStep() { undo_.EndGroup(kResultOk); }
+  UserStep(const UserStep&) = delete;
+  UserStep& operator=(const UserStep&) = delete;
+
+ private:
+  Undo& undo_;
+};
+
 }  // namespace
 
 bool Text::BackspaceIntoPreviousFrame() {
@@ -107,12 +124,7 @@ bool Text::BackspaceIntoPreviousFrame() {
     undo.BeginGroup();
     undo.SetTexts("Undo Backspace", "Redo Backspace");
     // The flow moves text along the whole story: each frame comes back.
-    const struct {
-      int16_t kind = 8;
-      int16_t reserved = 0;
-      int32_t form = 1;
-    } data;
-    for (ObjectRef frame : story) NewObjectUndoSnapshot(frame, &data, sizeof data);
+    KeepStoryForUndo(host_, self, kNoObject);
     TextContent& content = previous.text;
     const int32_t oldLength = int32_t(content.chars.size());
     const bool trail = host_.globals().doubleByteText != 0 && oldLength >= 2 &&

@@ -3,6 +3,8 @@
 // document that loops cannot hold them.
 #include "chain_distribute.h"
 
+#include <algorithm>
+
 #include "chain_repair.h"
 #include "flow_chain.h"
 #include "flow_state.h"
@@ -37,6 +39,9 @@ bool ReflowInEdit(ObjectRef frame, int16_t mode, SetTarget set) {
   flow.flowMode = mode;
   RequestReflow(&Context().activeText);
   flow.flowMode = kFlowNormal;
+  // A cut the reflow did not reach (it was queued, or the frame was out of
+  // step with its neighbours) must not cut a later, unrelated fit.
+  flow.cutTarget = 0;
   Host().UpdateTextObject();
   return true;
 }
@@ -94,6 +99,43 @@ void RefitLastLine(ObjectRef frame) {
   ReflowInEdit(frame, kFlowNormal, [](FlowState&) {});
 }
 
+// The layout may begin a line after a space, a tab or a return.
+bool BeginsAWord(const char* chars, int32_t at) {
+  if (at <= 0) return true;
+  const char before = chars[at - 1];
+  return before == ' ' || before == '\t' || before == '\r';
+}
+
+// The last place at or before `at` where the frame's text may begin a
+// line: the start of the word `at` falls in, or a line start the layout
+// chose inside a word too long for one line (which is always between whole
+// characters, double-byte ones included).
+int32_t WordStartAtOrBefore(const TextObjectInfo& info, int32_t at) {
+  int32_t start = std::clamp(at, 0, info.length);
+  while (start > 0 && !BeginsAWord(info.chars, start)) --start;
+  // The table ends with where the line after the last one placed begins.
+  for (int32_t k = 1; k <= info.lineCount; ++k) {
+    if (info.lineStarts[k] > start && info.lineStarts[k] <= at) start = info.lineStarts[k];
+  }
+  return start;
+}
+
+// The frame gives up at least `amount` characters from its end to the
+// frames after it, cut where a word begins: a cut at the exact count would
+// leave the word it falls in split across two frames. A frame with no word
+// start after its first character gives up all it holds.
+void CutAtWordStart(ObjectRef frame, int32_t length, int32_t amount) {
+  TextObjectInfo info{};
+  int32_t cut = length - amount;
+  if (GetTextInfoAny(frame, &info) == 0 && info.chars != nullptr && info.lineStarts != nullptr && info.length == length)
+    cut = WordStartAtOrBefore(info, cut);
+  if (cut > 0) {
+    ReflowInEdit(frame, kFlowCutAtTarget, [&](FlowState& flow) { flow.cutTarget = cut; });
+  } else {
+    PushOverflowOn(frame, true);
+  }
+}
+
 }  // namespace
 
 int16_t RequestReflow(TextRecord** record) {
@@ -114,7 +156,7 @@ void CutChainFromEnd(ObjectRef last, int32_t amount) {
     const int32_t length = StoredTextLength(f);
     if (length > amount) {
       if (amount > 0) {
-        ReflowInEdit(f, kFlowCutAtTarget, [&](FlowState& flow) { flow.cutTarget = length - amount; });
+        CutAtWordStart(f, length, amount);
       } else {
         RefitLastLine(f);
       }

@@ -52,7 +52,10 @@ int32_t FirstParagraphLines(const TextObjectInfo& info) {
 }
 
 // The pull loop of a reflow that has room left (or a target to reach).
-void FillFromNext(TextRecord* record, ReflowRequest* request, const bool& alive) {
+// `stillAlive` tells whether the record is still there: a pull that pushes
+// the caret on into the next frame ends the record in edit.
+template <typename StillAlive>
+void FillFromNext(TextRecord* record, ReflowRequest* request, StillAlive stillAlive) {
   FlowState& flow = Flow();
   ScopedValue<int16_t> deferral(flow.deferralMode, flow.deferralMode);
   const TextLinkData* link = Host().GetTextLinkData(record->shapeBlock);
@@ -66,10 +69,10 @@ void FillFromNext(TextRecord* record, ReflowRequest* request, const bool& alive)
   }
   flow.flowMode = kFlowNormal;
   int16_t step = 0;
-  while (alive) {
+  for (;;) {
     const int32_t before = record->length;
     const int16_t more = PullFromNext(record, request, step);
-    if (!alive) return;
+    if (!stillAlive()) break;
     const bool moved = record->length > before;
     step = moved ? 2 : 0;
     if (target != 0) {
@@ -144,7 +147,7 @@ void ReflowLinkedText(ReflowRequest* request, void* shapeBlock) {
           for (int16_t step = 1; PullFromNext(record, request, step) != 0 && stillAlive(); step = 3) {
           }
         } else if (flow.flowMode == kFlowPullToTarget || capacity > used || request->lineCount > record->lineCount) {
-          FillFromNext(record, request, alive);
+          FillFromNext(record, request, stillAlive);
         }
       }
     }

@@ -3,6 +3,7 @@
 // frame when it fits there and the continued paragraph keeps its least lines.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "flow_chain.h"
 #include "flow_markers.h"
@@ -124,7 +125,8 @@ int16_t PullFromNext(TextRecord* record, ReflowRequest* request, int16_t step) {
   const bool chainWanted = !(exhausted && FindFrameWithText(NextFrameOf(source), nullptr));
   // The source is opened before anything moves, so that what the frame
   // takes is always taken away from it.
-  FrameText from(source);
+  std::optional<FrameText> opened(std::in_place, source);
+  FrameText& from = *opened;
   if (!from || offered <= 0) return 0;
 
   TextRecord* self = record;
@@ -139,7 +141,10 @@ int16_t PullFromNext(TextRecord* record, ReflowRequest* request, int16_t step) {
   if (taken < 1) {
     BackTo(record, oldLength, oldLines);
     if (taken < 0) {
-      // The fit cut into the frame's own text: that goes on.
+      // The fit cut into the frame's own text: that goes on. The source,
+      // which gave nothing, is closed first: the push would otherwise put
+      // the text into its record, which is never stored.
+      opened.reset();
       PushOverflow(record, request);
     } else if (IsEmptyOrUnlinked(source) && FindFrameWithText(source, nullptr)) {
       queueFrame = true;

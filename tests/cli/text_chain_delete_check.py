@@ -5,7 +5,11 @@ usage:
   text_chain_delete_check.py chain DOC        the story: each frame's top and character count along
                                               the chain, then the whole text
   text_chain_delete_check.py ink DOC PNG      the rendering: the frames that show ink, by their top,
-                                              and whether any ink lies outside every frame"""
+                                              and whether any ink lies outside every frame
+  text_chain_delete_check.py same DOC WAS     each text frame of DOC against the one of WAS with its
+                                              id: whether its characters and its link (capacity,
+                                              neighbours, flow flags; not the layout's own figures)
+                                              are the same"""
 import json
 import sys
 
@@ -41,6 +45,21 @@ def main():
                 shown.append("%d" % top)
             outside[top:bottom + 1, left:right + 1] = False
         print("ink in %s outside %s" % (" ".join(shown), "yes" if outside.any() else "no"))
+        return
+    if what == "same":
+        was = texts(json.load(open(sys.argv[3])))
+        kept = ("capacity", "previous", "next", "flowFlags")
+
+        def link(o):
+            return {k: v for k, v in o["content"]["shape"]["link"].items() if k in kept}
+
+        for i in sorted(set(frames) | set(was)):
+            if i not in frames or i not in was:
+                print("%d missing" % i)
+                continue
+            a, b = frames[i], was[i]
+            print("%d text %s link %s" % (i, "same" if a["content"]["chars"] == b["content"]["chars"] else "differs",
+                                          "same" if link(a) == link(b) else "differs"))
         return
     head = next(o for o in frames.values() if "previous" not in o["content"]["shape"]["link"])
     chain, frame = [], head

@@ -26,6 +26,21 @@ check attach 0 '^$' -- "$python" "$checker" attach "$work/typed.json" "$work/sto
 check story-before 0 "^72:128 180:102 288:21
 $story$" -- "$python" "$checker" chain "$work/story.json"
 
+# Typing at the head past its height, the flow on idle time, then one Undo:
+# every frame has its text and its link of before the typing back; Redo
+# gives the flowed story again.
+steps() { "$python" -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1])) + json.loads(sys.argv[2])))' "$@"; }
+steps "$data/type-on.json" '[{"menu": ["Edit", "Undo"]}, {"clock": 20000}]' >"$work/type-undo.json"
+check play-type-undo 0 '^$' -- run play "$data/story.json" "$work/type-undo.json" "$work/type-undone.json"
+check typing-and-flow-undone 0 "^0 text same link same
+1 text same link same
+2 text same link same$" -- "$python" "$checker" same "$work/type-undone.json" "$data/story.json"
+steps "$work/type-undo.json" '[{"menu": ["Edit", "Redo"]}, {"clock": 20000}]' >"$work/type-redo.json"
+check play-type-redo 0 '^$' -- run play "$data/story.json" "$work/type-redo.json" "$work/type-redone.json"
+check typing-and-flow-redone 0 "^0 text same link same
+1 text same link same
+2 text same link same$" -- "$python" "$checker" same "$work/type-redone.json" "$work/typed.json"
+
 delete='{"select": ["/pages/0/layers/0/objects/1"]}, {"key": "Delete"}'
 echo "[$delete]" >"$work/delete.json"
 check play-delete 0 '^$' -- run play "$work/story.json" "$work/delete.json" "$work/deleted.json"

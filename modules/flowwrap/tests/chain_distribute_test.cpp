@@ -11,6 +11,7 @@
 #include "flowwrap_fixture.h"
 #include "host/text.h"
 #include "host/undo.h"
+#include "sdk/text_tool_messages.h"
 
 namespace {
 
@@ -119,6 +120,69 @@ TEST_F(ChainDistribute, ABackspaceAtTheHeadsStartTakesNothing) {
   ASSERT_EQ(text().UserKey(lm::host::TextKey::kBackspace, 0, 0), "");
   Settle();
   EXPECT_EQ(AllChars(), before);
+}
+
+// The second frame's stored text grows while the third stays in edit, and
+// the host tells the flow the frame's old and new lengths: the frame gives
+// up as many characters as it gained, from its end, cut where a word
+// begins, so that no word is split across the frames. Each case runs twice
+// in a row: the cut leaves nothing behind for the next one.
+TEST_F(ChainDistribute, AFrameThatGrewGivesUpWholeWords) {
+  struct Case {
+    const char* what;
+    std::string grown;
+    int32_t oldLength;  // where an exact count would cut
+    std::vector<std::string> frames;
+    bool doubleByte = false;
+  };
+  // Two words of four double-byte characters each.
+  const std::string kana = "\x82\xa0\x82\xa2\x82\xa4\x82\xa6", moreKana = "\x82\xa8\x82\xa9\x82\xab\x82\xad";
+  const Case cases[] = {
+      {"inside a word", "Sexxcond frame. ", 14, {"First frame. ", "Sexxcond ", "frame. Third ", "frame. Fourth."}},
+      {"right after a space",
+       "Second frame. Big ",
+       14,
+       {"First frame. ", "Second frame. ", "Big Third ", "frame. Fourth."}},
+      {"right before a space",
+       "Second frame. Big ",
+       17,
+       {"First frame. ", "Second frame. ", "Big Third ", "frame. Fourth."}},
+      {"after a return", "Second\rframe. ", 9, {"First frame. ", "Second\r", "frame. Third ", "frame. Fourth."}},
+      // No word starts after its first character: all of it goes.
+      {"a frame of one word", "Secondary ", 4, {"First frame. ", "", "Secondary ", "Third frame. Fourth."}},
+      // The layout breaks the word where the line is full: the cut goes there.
+      {"a word longer than the frame",
+       "Supercalifragilistic ",
+       17,
+       {"First frame. ", "Supercalifragili", "stic Third ", "frame. Fourth."}},
+      // The count ends between the two bytes of a character.
+      {"double-byte text",
+       kana + " " + moreKana + " ",
+       12,
+       {"First frame. ", kana + " ", moreKana + " Third ", "frame. Fourth."},
+       true},
+  };
+  const int16_t tool = host_.tools().Find(lm::FourCC("TexU"));
+  for (const Case& c : cases) {
+    for (int run = 0; run < 2; ++run) {
+      SetUp();
+      host_.host().globals().doubleByteText = c.doubleByte ? 1 : 0;
+      ASSERT_EQ(procs().SetEditObject(FrameAt(2)), 0);
+      lm::host::TextContent& second = host_.host().documents().FindObject(FrameAt(1))->text;
+      const lm::TextStyle style = lm::host::text::StyleAt(second, 0);
+      lm::host::text::Erase(second, 0, int32_t(second.chars.size()));
+      lm::host::text::Insert(second, 0, c.grown, style);
+      lm::TextLengthChange change{c.oldLength, 0, int32_t(c.grown.size())};
+      host_.Send(tool, lm::TM_TEXT_LENGTH_CHANGED, &change);
+      const std::vector<std::string> frames = AllChars();
+      EXPECT_EQ(frames, c.frames) << c.what << ", run " << run;
+      EXPECT_EQ(Joined(frames), "First frame. " + c.grown + "Third frame. Fourth.") << c.what;
+      // The flow on idle time keeps every character in order too.
+      Settle();
+      EXPECT_EQ(Joined(AllChars()), "First frame. " + c.grown + "Third frame. Fourth.") << c.what << ", settled";
+    }
+  }
+  host_.host().globals().doubleByteText = 0;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "flowwrap_fixture.h"
+#include "host/undo.h"
 
 namespace {
 
@@ -118,6 +119,60 @@ TEST_F(FlowTyping, TheOverflowMovesOnFrameByFrameAndDeletingPullsItBack) {
   for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(RowOf(frame), deleted[frame]) << "frame " << frame;
   EXPECT_EQ(Chars(0) + Chars(1) + Chars(2), story.substr(0, 10) + story.substr(60));
   ExpectFramesPlaceTheirText();
+}
+
+// Typing at the head past its height, then the flow on idle time: the
+// typing and everything the flow moved along the chain are one step, so one
+// undo gives every frame its characters and link bytes back and redo puts
+// the flowed story back. Deleting at the head, which pulls text back from
+// the later frames, is undone the same.
+TEST_F(FlowTyping, OneUndoAfterTypingAndTheIdleFlowGivesEveryFrameBack) {
+  struct Stored {
+    std::string chars;
+    std::vector<std::byte> shape;
+    bool operator==(const Stored&) const = default;
+  };
+  // Each frame is opened and closed first, so that its link keeps the
+  // figures of its present layout.
+  auto stored = [this] {
+    std::vector<Stored> frames;
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_EQ(text().UserEdit(FrameAt(frame), 0, -1), "");
+      text().EndEdit();
+      frames.push_back({Chars(frame), Content(frame).shapeBlock});
+    }
+    return frames;
+  };
+  const std::vector<Stored> before = stored();
+  lm::host::Undo& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  ASSERT_EQ(text().UserEdit(FrameAt(0), int32_t(kFirst.size()), -1), "");
+  ASSERT_EQ(text().UserType(kTyped), "");
+  Settle();
+  const std::vector<Stored> flowed = stored();
+  ASSERT_NE(flowed[2].chars, before[2].chars) << "the flow reached the last frame";
+  EXPECT_EQ(undo.UndoStepCount(), steps + 1);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  text().EndEdit();
+  const std::vector<Stored> undone = stored();
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(undone[size_t(frame)].chars, before[size_t(frame)].chars) << "frame " << frame;
+    EXPECT_TRUE(undone[size_t(frame)].shape == before[size_t(frame)].shape) << "frame " << frame;
+  }
+  ASSERT_EQ(undo.RedoStep(), 0);
+  text().EndEdit();
+  EXPECT_TRUE(stored() == flowed);
+  Settle();
+  EXPECT_EQ(Chars(0) + Chars(1) + Chars(2), kFirst + kTyped + kSecond);
+
+  const std::vector<Stored> typed = stored();
+  ASSERT_EQ(text().UserEdit(FrameAt(0), 10, 60), "");
+  ASSERT_EQ(text().UserKey(lm::host::TextKey::kDelete, 0, 0), "");
+  Settle();
+  ASSERT_NE(stored()[1].chars, typed[1].chars) << "the flow pulled text back";
+  ASSERT_EQ(undo.UndoStep(), 0);
+  text().EndEdit();
+  EXPECT_TRUE(stored() == typed);
 }
 
 }  // namespace
