@@ -224,8 +224,12 @@ __attribute__((target("avx2"))) void NormalMaskedRowsAvx2(int32_t rows, int32_t 
 // mixes the block of every plane of the group (the blocks of the planes
 // are independent loads, in flight together); every plane's last block is
 // worked out before any of its row is stored. Narrower rows go plane by
-// plane, as one plane's do.
+// plane, as one plane's do. The source rows a few ahead are fetched
+// meanwhile: a rectangle's rows lie a plane's width apart, which the
+// processor's own fetching does not follow, and a dab moving along a
+// stroke touches new cache lines in every plane and every row.
 constexpr int32_t kPlanesAPass = 4;
+constexpr int32_t kFetchAhead = 6;
 
 __attribute__((target("avx2"))) void NormalPlanesRowAvx2(int32_t columns, const PixelPlane* planes, int32_t count,
                                                          intptr_t row, const uint8_t* m) {
@@ -259,8 +263,16 @@ __attribute__((target("avx2"))) void NormalMaskedPlanesAvx2(int32_t rows, int32_
                                                             int32_t count, const uint8_t* mask, int32_t maskRowBytes) {
   for (int32_t first = 0; first < count; first += kPlanesAPass) {
     const int32_t group = std::min(kPlanesAPass, count - first);
-    for (int32_t r = 0; r < rows; ++r)
+    for (int32_t r = 0; r < rows; ++r) {
+      if (r + kFetchAhead < rows) {
+        for (int32_t k = first; k < first + group; ++k) {
+          const uint8_t* ahead = planes[k].source + intptr_t(r + kFetchAhead) * planes[k].sourceRowBytes;
+          for (int32_t c = 0; c < columns; c += 64) _mm_prefetch(reinterpret_cast<const char*>(ahead + c), _MM_HINT_T0);
+          _mm_prefetch(reinterpret_cast<const char*>(ahead + columns - 1), _MM_HINT_T0);
+        }
+      }
       NormalPlanesRowAvx2(columns, planes + first, group, r, mask + intptr_t(r) * maskRowBytes);
+    }
   }
 }
 #endif
