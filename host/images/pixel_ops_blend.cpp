@@ -231,6 +231,37 @@ __attribute__((target("avx2"))) void NormalMaskedRowsAvx2(int32_t rows, int32_t 
 constexpr int32_t kPlanesAPass = 4;
 constexpr int32_t kFetchAhead = 6;
 
+// A row 4 to 7 bytes wide (the sliver a dab leaves at a tile's edge) of up
+// to four planes in one mix: each plane's first and last 4 bytes, which
+// overlap, side by side in one register, all read before any is stored
+// (the overlapping bytes come out the same from both).
+__attribute__((target("avx2"))) inline void NormalNarrowRowAvx2(int32_t columns, const uint8_t* const* s,
+                                                                uint8_t* const* d, const PixelPlane* planes,
+                                                                int32_t count, const uint8_t* m) {
+  const int32_t last = columns - 4;
+  const auto word = [](const uint8_t* at) {
+    uint32_t w;
+    std::memcpy(&w, at, 4);
+    return int32_t(w);
+  };
+  int32_t bytes[8] = {}, values[8] = {};
+  for (int32_t k = 0; k < count; ++k) {
+    bytes[2 * k] = word(s[k]);
+    bytes[2 * k + 1] = word(s[k] + last);
+    values[2 * k] = values[2 * k + 1] = int32_t(uint32_t(planes[k].value) * 0x01010101u);
+  }
+  const int32_t head = word(m), tail = word(m + last);
+  const __m256i weights = _mm256_setr_epi32(head, tail, head, tail, head, tail, head, tail);
+  const __m256i mixed = NormalMix32(
+      _mm256_setr_epi32(bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7]), weights,
+      _mm256_setr_epi32(values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), mixed);
+  for (int32_t k = 0; k < count; ++k) {
+    std::memcpy(d[k], &bytes[2 * k], 4);
+    std::memcpy(d[k] + last, &bytes[2 * k + 1], 4);
+  }
+}
+
 __attribute__((target("avx2"))) void NormalPlanesRowAvx2(int32_t columns, const PixelPlane* planes, int32_t count,
                                                          intptr_t row, const uint8_t* m) {
   const uint8_t* s[kPlanesAPass];
@@ -238,6 +269,10 @@ __attribute__((target("avx2"))) void NormalPlanesRowAvx2(int32_t columns, const 
   for (int32_t k = 0; k < count; ++k) {
     s[k] = planes[k].source + row * planes[k].sourceRowBytes;
     d[k] = planes[k].destination + row * planes[k].destinationRowBytes;
+  }
+  if (columns >= 4 && columns < 8) {
+    NormalNarrowRowAvx2(columns, s, d, planes, count, m);
+    return;
   }
   if (columns < 32) {
     for (int32_t k = 0; k < count; ++k) NormalRowAvx2(columns, s[k], m, d[k], planes[k].value);

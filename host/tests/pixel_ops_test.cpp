@@ -192,7 +192,7 @@ TEST_F(PixelOpsTest, NormalThroughOneMaskOverSeveralPlanesMixesEachAsItsOwn) {
   std::vector<uint8_t> mask(size_t(kRows) * kMaskStride);
   for (size_t i = 0; i < mask.size(); ++i) mask[i] = uint8_t(i * 7 + i / kMaskStride * 13);
   for (const int32_t count : {1, 3, 4, 6}) {
-    for (const int32_t columns : {1, 7, 8, 13, 16, 27, 32, 45, 64, 127, 263}) {
+    for (const int32_t columns : {1, 3, 4, 5, 6, 7, 8, 13, 16, 27, 32, 45, 64, 127, 263}) {
       for (const bool inPlace : {true, false}) {
         std::vector<std::vector<uint8_t>> before, after;
         std::vector<lm::PixelPlane> planes;
