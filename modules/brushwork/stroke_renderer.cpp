@@ -2,10 +2,12 @@
 // range of planes of the tile, readies its source (unmatting colours kept
 // over white, or merging them with the transparency), runs one blend of the
 // host's pixel service through the coverage and mattes the result again.
-// Modes 1 to 11 take one step a plane; the hue, saturation, colour and
-// luminosity modes take the steps their image mode's table gives: plain
-// Normal ones, or the image-map library's blend of the mode over the
-// interleaved planes of the step.
+// Modes 1 to 11 take one step a plane, or, where the host hands every
+// colour plane out apart in place, one step for all (with the coverage in
+// the same delivery when nothing else needs it); the hue, saturation,
+// colour and luminosity modes take the steps their image mode's table
+// gives: plain Normal ones, or the image-map library's blend of the mode
+// over the interleaved planes of the step.
 #include "stroke_renderer.h"
 
 #include <algorithm>
