@@ -53,9 +53,10 @@ std::vector<std::pair<int, int>> Positions() {
 }
 
 // What a host delivers: the image's planes in place and the dab's coverage
-// at the tile being painted. Several planes at once (Color and Luminosity)
-// come interleaved, as the host delivers them, from a copy that goes back
-// into the planes at the next request.
+// at the tile being painted. Several planes at once come apart in place
+// when the renderer asks for them so (Normal), else (Color and Luminosity)
+// interleaved, as the host delivers them, from a copy that goes back into
+// the planes at the next request.
 struct Delivery {
   std::vector<std::vector<uint8_t>> planes;
   const uint8_t* dab = nullptr;
@@ -96,7 +97,17 @@ int16_t Advance() {
   lm::FilterRecord& r = d.record;
   FlushInterleaved(d);
   r.inData = r.outData = nullptr;
-  if (r.outRect.top < r.outRect.bottom && r.outHiPlane > r.outLoPlane) {
+  lm::PaintParams& p = d.params;
+  if (r.outRect.top < r.outRect.bottom && r.outHiPlane > r.outLoPlane && p.separatePlanes != 0) {
+    for (int k = r.outLoPlane; k <= r.outHiPlane; ++k) {
+      p.outPlanes[k - r.outLoPlane] =
+          d.planes[size_t(k)].data() + size_t(r.outRect.top) * kWidth + size_t(r.outRect.left);
+      p.outPlaneRowBytes[k - r.outLoPlane] = kWidth;
+    }
+    p.planesInPlace = 1;
+    r.inData = r.outData = p.outPlanes[0];
+    r.inRowBytes = r.outRowBytes = kWidth;
+  } else if (r.outRect.top < r.outRect.bottom && r.outHiPlane > r.outLoPlane) {
     const int n = r.outHiPlane - r.outLoPlane + 1, w = r.outRect.right - r.outRect.left;
     d.interleaved.resize(size_t(r.outRect.bottom - r.outRect.top) * size_t(w * n));
     d.interleavedRect = r.outRect;
@@ -110,7 +121,6 @@ int16_t Advance() {
     r.inData = r.outData = at;
     r.inRowBytes = r.outRowBytes = kWidth;
   }
-  lm::PaintParams& p = d.params;
   p.tileData = nullptr;
   if (p.tileRect.top < p.tileRect.bottom) {
     p.tileData = const_cast<uint8_t*>(d.dab) + (p.tileRect.top - d.dabTop) * kBrush + (p.tileRect.left - d.dabLeft);

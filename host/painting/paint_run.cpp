@@ -9,7 +9,9 @@
 //     the record is rewritten to what was delivered;
 //   - output and coverage written by the entry reach their planes at the
 //     next advanceState and when the run ends; one 8-bit plane of output is
-//     the tile's own pixels (its rows a tile's width apart), written at once.
+//     the tile's own pixels (its rows a tile's width apart), written at once;
+//     so are several planes when PaintParams::separatePlanes asks for them
+//     (each plane's own tile, the input the same pixels).
 // The pixels changed by the run become one step of the host's history.
 //
 // A gradient entry previews through renderGradient: the host runs its plane
@@ -66,15 +68,19 @@ class PaintRun {
     std::vector<uint8_t> bytes;
     int32_t rowBytes = 0;
     bool pending = false;
-    bool inPlace = false;  // the plane's own pixels were handed out
-    // The tile handed out in place stays locked until the next delivery, so
+    bool inPlace = false;  // the planes' own pixels were handed out
+    // The tiles handed out in place stay locked until the next delivery, so
     // that no copy taken meanwhile shares the buffer the entry writes.
-    Channel* locked = nullptr;
-    int32_t lockedTile = 0;
+    std::vector<std::pair<Channel*, int32_t>> locked;
   };
   // One 8-bit plane of the image asked for as output is handed out in place
-  // (the rectangle lies in one tile): nothing to copy in or back.
+  // (the rectangle lies in one tile): nothing to copy in or back. Several
+  // are when the entry asks for them apart.
   bool DeliverInPlace(Delivered& d, void*& data, int32_t& rowBytes);
+  // The entry asks for several planes apart, the input the same as the output.
+  bool PlanesApartAsked() const;
+  // The tile of one plane, locked for writing; null when it cannot be.
+  uint8_t* LockInPlace(Delivered& d, int16_t plane, int32_t& rowBytes);
   int16_t Select(int16_t selector);
   Rect16 Clip(const Rect16& asked) const;
   void Read(const std::vector<Channel*>& planes, Delivered& d) const;
@@ -212,8 +218,8 @@ void PaintRun::Read(const std::vector<Channel*>& planes, Delivered& d) const {
 }
 
 void PaintRun::WriteBack(const std::vector<Channel*>& planes, Delivered& d) {
-  if (d.locked != nullptr) d.locked->Unlock(d.lockedTile);
-  d.locked = nullptr;
+  for (const auto& [channel, tile] : d.locked) channel->Unlock(tile);
+  d.locked.clear();
   if (!d.pending) return;
   d.pending = false;
   if (&planes == &planes_) wrote_ = true;
@@ -261,9 +267,8 @@ bool PaintRun::Deliver(Rect16& rect, int16_t& lo, int16_t& hi, const std::vector
   return true;
 }
 
-bool PaintRun::DeliverInPlace(Delivered& d, void*& data, int32_t& rowBytes) {
-  if (bitmap_ || Empty(d.rect) || d.lo != d.hi) return false;
-  Channel& channel = *planes_[size_t(d.lo)];
+uint8_t* PaintRun::LockInPlace(Delivered& d, int16_t plane, int32_t& rowBytes) {
+  Channel& channel = *planes_[size_t(plane)];
   // A tile the entry overwrites whole need not be copied out of a buffer
   // it shares with the run's undo snapshot.
   const int32_t tile = channel.TileAt(d.rect.top, d.rect.left);
@@ -272,14 +277,38 @@ bool PaintRun::DeliverInPlace(Delivered& d, void*& data, int32_t& rowBytes) {
       d.rect.bottom == whole.bottom && d.rect.right == whole.right)
     channel.ClaimTileForOverwrite(tile);
   const TileData locked = channel.Lock(tile, kTileWrite);
-  if (locked.data == nullptr) return false;
-  d.locked = &channel;
-  d.lockedTile = tile;
-  data = static_cast<uint8_t*>(locked.data) + size_t(d.rect.top - whole.top) * size_t(locked.rowBytes) +
-         size_t(d.rect.left - whole.left);
+  if (locked.data == nullptr) return nullptr;
+  d.locked.emplace_back(&channel, tile);
   rowBytes = locked.rowBytes;
+  return static_cast<uint8_t*>(locked.data) + size_t(d.rect.top - whole.top) * size_t(locked.rowBytes) +
+         size_t(d.rect.left - whole.left);
+}
+
+bool PaintRun::DeliverInPlace(Delivered& d, void*& data, int32_t& rowBytes) {
+  const bool apart = params_.separatePlanes != 0 && d.hi > d.lo && d.hi - d.lo < kMaxImageChannels;
+  if (bitmap_ || Empty(d.rect) || (d.lo != d.hi && !apart)) return false;
+  for (int16_t p = d.lo; p <= d.hi; ++p) {
+    const size_t k = size_t(p - d.lo);
+    params_.outPlanes[k] = LockInPlace(d, p, params_.outPlaneRowBytes[k]);
+    if (params_.outPlanes[k] != nullptr) continue;
+    for (const auto& [channel, tile] : d.locked) channel->Unlock(tile);
+    d.locked.clear();
+    return false;
+  }
+  data = params_.outPlanes[0];
+  rowBytes = params_.outPlaneRowBytes[0];
+  if (apart) params_.planesInPlace = 1;
   wrote_ = true;
   return true;
+}
+
+bool PaintRun::PlanesApartAsked() const {
+  const FilterRecord& r = record_;
+  const Rect16& a = r.inRect;
+  const Rect16& b = r.outRect;
+  return params_.separatePlanes != 0 && a.top == b.top && a.left == b.left && a.bottom == b.bottom &&
+         a.right == b.right && r.inLoPlane == r.outLoPlane && r.inHiPlane == r.outHiPlane &&
+         r.outHiPlane > r.outLoPlane;
 }
 
 bool PaintRun::DeliverPadded(bool& ok) {
@@ -323,19 +352,33 @@ int16_t PaintRun::AdvanceState() {
   void* tileData = nullptr;
   bool paddedOk = true;
   const bool padded = DeliverPadded(paddedOk);
+  // Planes handed out apart are their own input: the input is delivered
+  // only when the output came as a copy after all.
+  const bool apart = !padded && PlanesApartAsked();
+  const auto deliverInput = [this] {
+    return Deliver(record_.inRect, record_.inLoPlane, record_.inHiPlane, planes_, in_, record_.inData,
+                   record_.inRowBytes);
+  };
   const bool ok =
-      paddedOk &&
-      (padded || Deliver(record_.inRect, record_.inLoPlane, record_.inHiPlane, planes_, in_, record_.inData,
-                         record_.inRowBytes)) &&
+      paddedOk && (padded || apart || deliverInput()) &&
       Deliver(record_.outRect, record_.outLoPlane, record_.outHiPlane, planes_, out_, record_.outData,
               record_.outRowBytes) &&
       Deliver(record_.maskRect, maskLo, maskHi, maskPlane_, mask_, record_.maskData, record_.maskRowBytes) &&
-      Deliver(params_.tileRect, tileLo, tileHi, coveragePlane_, tile_, tileData, params_.tileRowBytes);
+      Deliver(params_.tileRect, tileLo, tileHi, coveragePlane_, tile_, tileData, params_.tileRowBytes) &&
+      (!apart || out_.inPlace || deliverInput());
   if (!ok) return kFilterBadParameters;
+  const bool planesInPlace = apart && out_.inPlace;
+  if (planesInPlace) {
+    record_.inRect = record_.outRect;
+    record_.inLoPlane = record_.outLoPlane;
+    record_.inHiPlane = record_.outHiPlane;
+    record_.inData = record_.outData;
+    record_.inRowBytes = record_.outRowBytes;
+  }
   params_.tileData = static_cast<uint8_t*>(tileData);
   out_.pending = !Empty(record_.outRect) && !out_.inPlace;
   tile_.pending = !Empty(params_.tileRect);
-  const int32_t n = record_.outHiPlane - record_.outLoPlane + 1;
+  const int32_t n = planesInPlace ? 1 : record_.outHiPlane - record_.outLoPlane + 1;
   record_.inColumnBytes = record_.outColumnBytes = n > 0 ? n : 1;
   record_.inPlaneBytes = record_.outPlaneBytes = 1;
   return 0;

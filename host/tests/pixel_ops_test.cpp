@@ -183,6 +183,50 @@ TEST_F(PixelOpsTest, NormalThroughAMaskMixesEveryByteAndWeightInRowsOfEveryBlock
   }
 }
 
+TEST_F(PixelOpsTest, NormalThroughOneMaskOverSeveralPlanesMixesEachAsItsOwn) {
+  // One to six planes (past a pass's group of four), each with bytes,
+  // colour and row strides of its own, in rows as wide as each vector step
+  // and ending off them, into themselves and into buffers of their own:
+  // every byte is the formula's, and nothing right of the rectangle moves.
+  constexpr int32_t kRows = 64, kMaskStride = 300;
+  std::vector<uint8_t> mask(size_t(kRows) * kMaskStride);
+  for (size_t i = 0; i < mask.size(); ++i) mask[i] = uint8_t(i * 7 + i / kMaskStride * 13);
+  for (const int32_t count : {1, 3, 4, 6}) {
+    for (const int32_t columns : {1, 3, 4, 5, 6, 7, 8, 13, 16, 27, 32, 45, 64, 127, 263}) {
+      for (const bool inPlace : {true, false}) {
+        std::vector<std::vector<uint8_t>> before, after;
+        std::vector<lm::PixelPlane> planes;
+        for (int32_t k = 0; k < count; ++k) {
+          const int32_t stride = 270 + 3 * k;
+          before.push_back(RandomBytes(size_t(kRows) * size_t(stride), uint32_t(11 + k)));
+          after.push_back(inPlace ? before.back() : std::vector<uint8_t>(before.back().size(), 9));
+        }
+        for (int32_t k = 0; k < count; ++k) {
+          const int32_t stride = 270 + 3 * k;
+          const uint8_t* source = inPlace ? after[size_t(k)].data() : before[size_t(k)].data();
+          planes.push_back({source, stride, after[size_t(k)].data(), stride, uint8_t(40 * k + 17 * (k % 2) + 3)});
+        }
+        ops().NormalMaskedPlanes(kRows, columns, planes.data(), count, mask.data(), kMaskStride);
+        int64_t wrong = 0;
+        for (int32_t k = 0; k < count; ++k) {
+          const int32_t stride = 270 + 3 * k;
+          for (int32_t r = 0; r < kRows; ++r) {
+            for (int32_t c = 0; c < stride; ++c) {
+              const int a = before[size_t(k)][size_t(r * stride + c)];
+              const int expected = c < columns
+                                       ? ReferenceMix(a, planes[size_t(k)].value, mask[size_t(r * kMaskStride + c)])
+                                   : inPlace ? a
+                                             : 9;
+              wrong += after[size_t(k)][size_t(r * stride + c)] != expected;
+            }
+          }
+        }
+        EXPECT_EQ(wrong, 0) << count << " planes, " << columns << " columns" << (inPlace ? " in place" : " apart");
+      }
+    }
+  }
+}
+
 TEST_F(PixelOpsTest, DissolveIsWholePixelsAndTheSameHoweverCut) {
   constexpr int n = 64;
   const std::vector<uint8_t> source(n * n, 10);

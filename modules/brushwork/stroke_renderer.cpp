@@ -2,10 +2,12 @@
 // range of planes of the tile, readies its source (unmatting colours kept
 // over white, or merging them with the transparency), runs one blend of the
 // host's pixel service through the coverage and mattes the result again.
-// Modes 1 to 11 take one step a plane; the hue, saturation, colour and
-// luminosity modes take the steps their image mode's table gives: plain
-// Normal ones, or the image-map library's blend of the mode over the
-// interleaved planes of the step.
+// Modes 1 to 11 take one step a plane, or, where the host hands every
+// colour plane out apart in place, one step for all (with the coverage in
+// the same delivery when nothing else needs it); the hue, saturation,
+// colour and luminosity modes take the steps their image mode's table
+// gives: plain Normal ones, or the image-map library's blend of the mode
+// over the interleaved planes of the step.
 #include "stroke_renderer.h"
 
 #include <algorithm>
@@ -115,6 +117,63 @@ void BlendPlane(Tile& t, const StepPixels& px, int16_t plane, uint8_t colour) {
     blend(t.rows, t.columns, px.src, px.srcRowBytes, cover.data, cover.rowBytes, px.dst, px.dstRowBytes, colour);
 }
 
+// The colour byte plane p is painted with.
+uint8_t PlaneColour(const Tile& t, int16_t p) { return p < 4 ? t.fore[p] : EraserActive != 0 ? 255 : 0; }
+
+// The dab's coverage as the last delivery handed it out (none: nothing
+// painted), copied into `buffer`: later requests cannot move it.
+void KeepCoverage(Tile& t, uint8_t* buffer) {
+  const PaintParams& dab = *t.record.paintParams;
+  if (dab.tileData == nullptr) {
+    std::fill_n(buffer, kStrokeBufferSize, uint8_t(0));
+  } else {
+    for (int32_t y = 0; y < t.rows; ++y)
+      std::copy_n(dab.tileData + y * dab.tileRowBytes, t.columns, buffer + y * t.columns);
+  }
+  t.coverage = {buffer, t.columns};
+}
+
+// Modes 1 to 11 over every colour plane of the tile at once, when the host
+// hands them out apart in place: plain-coloured Normal in one pass of the
+// pixel service through the coverage, the others a plane at a time on the
+// same delivery. With `own` the dab's coverage comes in the same delivery
+// and is read where the host put it, valid until the next request. `done`
+// is false when the host delivered a copy instead: then nothing was
+// painted, the coverage is kept in `own`, and the planes go one request
+// each.
+int16_t PaintPlanesInPlace(Tile& t, int16_t count, uint8_t* own, bool& done) {
+  FilterRecord& r = t.record;
+  PaintParams& params = *r.paintParams;
+  params.separatePlanes = 1;
+  params.planesInPlace = 0;
+  if (own != nullptr) params.tileRect = t.rect;
+  const int16_t error = RequestPlanes(r, t.rect, 0, int16_t(count - 1));
+  params.separatePlanes = 0;
+  params.tileRect = kNone;
+  done = error == 0 && params.planesInPlace != 0;
+  if (error != 0) return error;
+  if (own != nullptr && !done) KeepCoverage(t, own);
+  if (own != nullptr && done) t.coverage = {params.tileData, params.tileRowBytes};
+  if (!done || r.outData == nullptr || t.coverage.data == nullptr) return 0;
+  const int16_t delivered = int16_t(r.outHiPlane - r.outLoPlane + 1);
+  const int16_t mode = t.session.blendMode;
+  if ((mode == kBlendNormal || mode == kBlendNormalBlock) && t.pen == nullptr) {
+    std::array<PixelPlane, kMaxImageChannels> planes;
+    for (int16_t p = 0; p < delivered; ++p) {
+      uint8_t* at = params.outPlanes[p];
+      planes[size_t(p)] = {at, params.outPlaneRowBytes[p], at, params.outPlaneRowBytes[p], PlaneColour(t, p)};
+    }
+    Ops().NormalMaskedPlanes(t.rows, t.columns, planes.data(), delivered, t.coverage.data, t.coverage.rowBytes);
+    return 0;
+  }
+  for (int16_t p = 0; p < delivered; ++p) {
+    const StepPixels px{params.outPlanes[p], params.outPlaneRowBytes[p], params.outPlanes[p],
+                        params.outPlaneRowBytes[p]};
+    BlendPlane(t, px, p, PlaneColour(t, p));
+  }
+  return 0;
+}
+
 void BlendNormalPlane(Tile& t, const StepPixels& px, int16_t, uint8_t colour) {
   Ops().NormalMasked(t.rows, t.columns, px.src, px.srcRowBytes, t.coverage.data, t.coverage.rowBytes, px.dst,
                      px.dstRowBytes, colour);
@@ -196,16 +255,13 @@ int16_t TakeCoverage(Tile& t, uint8_t* own) {
   dab.tileRect = t.rect;
   if (const int16_t error = r.advanceState(); error != 0) return error;
   const auto* selection = static_cast<const uint8_t*>(r.maskData);
-  if (dab.tileData == nullptr) {
-    std::fill_n(buffer, kStrokeBufferSize, uint8_t(0));
-  } else if (masked && selection != nullptr) {
+  if (dab.tileData != nullptr && masked && selection != nullptr) {
     Ops().CombineMasks(t.rows, t.columns, dab.tileData, dab.tileRowBytes, selection, r.maskRowBytes, buffer, t.columns);
+    t.coverage = {buffer, t.columns};
   } else {
-    for (int32_t y = 0; y < t.rows; ++y)
-      std::copy_n(dab.tileData + y * dab.tileRowBytes, t.columns, buffer + y * t.columns);
+    KeepCoverage(t, buffer);
   }
   r.maskRect = dab.tileRect = kNone;
-  t.coverage = {buffer, t.columns};
   return 0;
 }
 
@@ -342,9 +398,20 @@ int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* 
   Tile t{r, *session, *tile, tile->bottom - tile->top, tile->right - tile->left, {}, {}, nullptr, nullptr, nullptr};
   if (t.rows <= 0 || t.columns <= 0 || t.rows > kStrokeTile || t.columns > kStrokeTile) return kFilterBadParameters;
   if (const int16_t error = TakePen(t); error != 0) return error;
-  uint8_t own[kStrokeBufferSize];
-  if (const int16_t error = TakeCoverage(t, own); error != 0) return error;
   std::copy_n(r.foreColor, 4, t.fore);
+  const int16_t mode = session->blendMode;
+  uint8_t own[kStrokeBufferSize];
+  // Colour planes alone, outside any selection: the coverage comes with
+  // them in one delivery.
+  const bool plain = r.imageMode != kModeBitmap && r.outTransparencyMask == 0 && r.mattedTransparency == 0 &&
+                     r.haveMask == 0 && r.planes > 1 && mode >= kBlendNormal && mode <= kBlendDifference;
+  if (plain) {
+    bool done = false;
+    if (const int16_t error = PaintPlanesInPlace(t, r.planes, own, done); error != 0) return error;
+    if (done) return WriteBack(t, true);
+  } else if (const int16_t error = TakeCoverage(t, own); error != 0) {
+    return error;
+  }
   if (r.imageMode == kModeBitmap) return RenderBitmapTile(t);
 
   const ImageDoc* image = r.paintParams->paintImage;
@@ -373,10 +440,15 @@ int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* 
     t.matte = GetTransparencyChannelRef(image);
   }
 
-  const int16_t mode = session->blendMode;
   if (mode >= kBlendNormal && mode <= kBlendDifference) {
-    for (int16_t p = 0; p < colourPlanes; ++p) {
-      const uint8_t colour = p < 4 ? t.fore[p] : EraserActive != 0 ? 255 : 0;
+    // Planes kept matted over white are unmatted interleaved, a step each;
+    // a host that handed out a copy of plain planes gets a request a plane.
+    bool done = false;
+    if (!plain && colourPlanes > 1 && t.matte == nullptr) {
+      if (const int16_t error = PaintPlanesInPlace(t, colourPlanes, nullptr, done); error != 0) return error;
+    }
+    for (int16_t p = 0; !done && p < colourPlanes; ++p) {
+      const uint8_t colour = PlaneColour(t, p);
       if (const int16_t error = CompositeStep(t, p, p, false, &colour, &BlendPlane); error != 0) return error;
     }
   } else if (mode >= kBlendHue && mode <= kBlendLuminosity) {

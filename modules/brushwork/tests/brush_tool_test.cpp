@@ -100,6 +100,44 @@ TEST_F(BrushToolTest, EachToolPaintsThroughTheHostAndTellsItsFailureOnce) {
   }
 }
 
+TEST_F(BrushToolTest, AColourStrokeThroughTheHostIsTheSameStrokeInEachPlaneAlone) {
+  // The host hands a colour image's planes out together, in place; a grey
+  // image's one plane alone. A dab on the corner where four tiles meet
+  // (each cut to odd widths or heights) paints each plane of
+  // the colour image as the same stroke paints a grey image of that
+  // plane's bytes and colour, and leaves no tile locked.
+  const uint8_t under[3] = {230, 170, 20}, colour[3] = {200, 100, 50};
+  const std::vector<PointerSample> stroke = {{127, 129}, {127, 129}};
+  ImageDoc* rgb = EditImage(300, 300, 0);
+  ASSERT_NE(rgb, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    Channel& plane = *rgb->channels[k].channel;
+    for (int32_t t = 1; t <= plane.TileCount(); ++t) plane.FillTile(t, under[k]);
+    ImageState(rgb).fillColor[k] = colour[k];
+  }
+  EXPECT_EQ(Stroke("pbrs", stroke), 1);
+  for (int k = 0; k < 3; ++k) {
+    ImageDoc* grey = EditImage(300, 300, under[k], 50 << 16, 60 << 16, kModeGray);
+    ASSERT_NE(grey, nullptr);
+    ImageState(grey).fillColor[0] = colour[k];
+    EXPECT_EQ(Stroke("pbrs", stroke), 1);
+    const Channel& painted = *rgb->channels[k].channel;
+    const Channel& alone = *grey->channels[0].channel;
+    int32_t differ = 0, changed = 0;
+    for (int32_t r = 0; r < 300; ++r) {
+      for (int32_t c = 0; c < 300; ++c) {
+        differ += painted.Get(r, c) != alone.Get(r, c);
+        changed += painted.Get(r, c) != under[k];
+      }
+    }
+    EXPECT_EQ(differ, 0) << "plane " << k;
+    EXPECT_GT(changed, 200) << "plane " << k;
+    for (const auto& [r, c] : {std::pair{120, 120}, {120, 135}, {135, 120}, {135, 135}})
+      EXPECT_NE(painted.Get(r, c), under[k]) << "plane " << k << " at " << r << ", " << c;
+    EXPECT_FALSE(painted.AnyLocked()) << "plane " << k;
+  }
+}
+
 TEST_F(BrushToolTest, DigitKeysSetTheEraserOpacityAndTheNeonGlow) {
   const struct {
     char code[5];

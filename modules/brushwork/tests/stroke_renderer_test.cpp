@@ -32,6 +32,9 @@ struct RendererCanvas {
   std::vector<Rect16> tiles;  // the coverage tiles asked for
   int32_t advances = 0;
   bool bits = false;  // a bitmap: the image's plane is delivered as packed rows
+  // Several planes asked for apart are handed out in place, their own bytes.
+  bool apart = false;
+  int32_t apartDeliveries = 0, copiedOutputs = 0;
   Delivery in, out, mask, tile;
 
   uint8_t& At(int p, int r, int c) { return planes[size_t(p)][size_t(r * columns + c)]; }
@@ -96,12 +99,23 @@ int16_t Advance() {
   k.WriteOut();
   r.inData = r.outData = r.maskData = nullptr;
   p.tileData = nullptr;
-  if (!RendererEmpty(r.inRect)) {
+  if (!RendererEmpty(r.inRect) && !(k.apart && p.separatePlanes != 0 && r.outHiPlane > r.outLoPlane)) {
     k.Read(k.in, r.inRect, r.inLoPlane, r.inHiPlane, nullptr);
     r.inData = k.in.bytes.data();
     r.inRowBytes = int32_t(k.in.bytes.size()) / (r.inRect.bottom - r.inRect.top);
   }
-  if (!RendererEmpty(r.outRect)) {
+  const bool handApart = k.apart && p.separatePlanes != 0 && !RendererEmpty(r.outRect) && r.outHiPlane > r.outLoPlane;
+  if (handApart) {
+    for (int16_t plane = r.outLoPlane; plane <= r.outHiPlane; ++plane) {
+      p.outPlanes[plane - r.outLoPlane] = &k.At(plane, r.outRect.top, r.outRect.left);
+      p.outPlaneRowBytes[plane - r.outLoPlane] = k.columns;
+    }
+    p.planesInPlace = 1;
+    r.inData = r.outData = p.outPlanes[0];
+    r.inRowBytes = r.outRowBytes = k.columns;
+    ++k.apartDeliveries;
+  } else if (!RendererEmpty(r.outRect)) {
+    ++k.copiedOutputs;
     k.Read(k.out, r.outRect, r.outLoPlane, r.outHiPlane, nullptr);
     r.outData = k.out.bytes.data();
     r.outRowBytes = int32_t(k.out.bytes.size()) / (r.outRect.bottom - r.outRect.top);
@@ -200,6 +214,54 @@ TEST_F(StrokeRendererTest, AreasAreCutOnTheTileGridAndClippedToTheImage) {
     EXPECT_GE(t.left, 0);
     EXPECT_LE(t.right - t.left, kStrokeTile);
     EXPECT_LE(t.bottom - t.top, kStrokeTile);
+  }
+}
+
+TEST_F(StrokeRendererTest, PlanesHandedOutApartArePaintedAsOnePlaneAtATime) {
+  // RGB and CMYK under a coverage that changes every pixel, over an area
+  // whose tiles are cut at both grid lines into odd widths and heights:
+  // a host that hands the planes out apart gets one request a tile and the
+  // same bytes as one that delivers copies, which the renderer then paints
+  // a plane at a time.
+  const auto cover = [](RendererCanvas& k) {
+    for (size_t i = 0; i < k.coverage.size(); ++i) k.coverage[i] = uint8_t(i * 37 + i / 300 * 11);
+  };
+  const Rect16 area{3, 121, 200, 173};  // tiles 125 and 72 rows high, 7 and 45 columns wide
+  for (const int16_t colour : {int16_t(3), int16_t(4)}) {
+    for (const int16_t blend : {kBlendNormal, kBlendMultiply, kBlendDissolve}) {
+      const int16_t mode = colour == 3 ? kModeRGB : kModeCMYK;
+      Make(mode, 300, 300, colour, false, 0, StrokeRendererRamp);
+      cover(canvas_);
+      Fore(200, 17, 255, 90);
+      ASSERT_EQ(Paint(blend, area), 0);
+      const RendererCanvas copied = canvas_;
+      Make(mode, 300, 300, colour, false, 0, StrokeRendererRamp);
+      cover(canvas_);
+      canvas_.apart = true;
+      Fore(200, 17, 255, 90);
+      ASSERT_EQ(Paint(blend, area), 0);
+      EXPECT_EQ(canvas_.apartDeliveries, 4) << colour << " planes, mode " << blend;
+      EXPECT_EQ(canvas_.copiedOutputs, 0) << colour << " planes, mode " << blend;
+      EXPECT_EQ(copied.copiedOutputs, 4 * (colour + 1)) << "a copy of all planes, then one a plane";
+      EXPECT_TRUE(canvas_.planes == copied.planes) << colour << " planes, mode " << blend;
+      // Normal is the formula's mix at every byte.
+      if (blend != kBlendNormal) continue;
+      int64_t wrong = 0, changed = 0;
+      for (int p = 0; p < colour; ++p) {
+        for (int r = 0; r < 300; ++r) {
+          for (int c = 0; c < 300; ++c) {
+            const int a = StrokeRendererRamp(p, r, c);
+            const bool inside = r >= area.top && r < area.bottom && c >= area.left && c < area.right;
+            const int w = canvas_.coverage[size_t(r * 300 + c)];
+            const int expected = inside ? a + int((w * (record_.foreColor[p] - a)) / 255) : a;
+            wrong += canvas_.At(p, r, c) != expected;
+            changed += canvas_.At(p, r, c) != a;
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0) << colour << " planes";
+      EXPECT_GT(changed, 1000);
+    }
   }
 }
 

@@ -348,6 +348,18 @@ struct PaintParams {
   // without reading it: the host may then hand out the output without the
   // image's pixels in it. The entry clears it again afterwards.
   uint8_t overwritesOutput;
+  // Set by the entry before an advanceState that asks for several planes of
+  // outRect, with inRect and the input planes the same: a host that can
+  // then hands each plane's own pixels out in place, plane outLoPlane + k at
+  // outPlanes[k] with its row stride at outPlaneRowBytes[k] (inData and
+  // outData point at the first plane, one byte a pixel), and sets
+  // planesInPlace to 1; one that cannot delivers the interleaved copy and
+  // leaves planesInPlace as it found it, which the entry sets to 0 first.
+  // The entry clears separatePlanes again afterwards.
+  uint8_t separatePlanes;
+  uint8_t planesInPlace;
+  uint8_t* outPlanes[kMaxImageChannels];
+  int32_t outPlaneRowBytes[kMaxImageChannels];
 };
 
 // The fields of PaintUtilsSuite::CombineSelectionTile's record that the host

@@ -97,6 +97,16 @@ using PixelMatte = void (*)(int32_t rows, int32_t columns, const uint8_t* source
                             const uint8_t* alpha, int32_t alphaRowBytes, uint8_t* destination,
                             int32_t destinationRowBytes);
 
+// One plane of a kernel that works several planes in one pass: its source
+// and destination (which may be the same bytes) and its colour byte.
+struct PixelPlane {
+  const uint8_t* source;
+  int32_t sourceRowBytes;
+  uint8_t* destination;
+  int32_t destinationRowBytes;
+  uint8_t value;
+};
+
 struct PixelOpsService {
   // v becomes 255 - v, in place.
   void (*InvertPixels)(int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes);
@@ -188,6 +198,13 @@ struct PixelOpsService {
   void (*CoverTransparencyOpacity)(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
                                    uint8_t* destination, int32_t destinationRowBytes, uint8_t opacity);
   PixelMatte CoverTransparencyMasked;
+
+  // (rows, columns, planes, their count, mask, its row bytes): Normal
+  // through one mask over several planes in one pass, each plane's result
+  // that of NormalMasked with its own source, destination and value; the
+  // mask is read once for all of them.
+  void (*NormalMaskedPlanes)(int32_t rows, int32_t columns, const PixelPlane* planes, int32_t count,
+                             const uint8_t* mask, int32_t maskRowBytes);
 };
 
 }  // namespace lm
