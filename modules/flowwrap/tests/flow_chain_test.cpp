@@ -219,6 +219,7 @@ TEST_F(ChainReflow, CurveTextTakesPartInChainsOnlyThroughTheSuiteEntriesItHas) {
                                                           {"frame", {300, 72, 340, 172}},
                                                           {"bounds", {300, 72, 340, 172}}});
   Open(document);
+  Relayouts = 0;
   const lm::ObjectRef curve = FrameAt(1);
   ASSERT_TRUE(IsCurveTextObject(curve));
   lm::TextLinkData link{};

@@ -11,9 +11,12 @@
 #include "curve_flow.h"
 #include "flow_chain.h"
 #include "flowwrap_fixture.h"
+#include "flowwrap_ids.h"
 #include "host/alerts.h"
 #include "host/drawing.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
+#include "host/ui_script.h"
 #include "host/undo.h"
 #include "later_parts.h"
 #include "platform/cursors.h"
@@ -249,6 +252,37 @@ TEST_F(LinkInfo, ShiftClicksLinkEachTextAfterTheLastOneLinked) {
   }
   EXPECT_EQ(story, "One. \rTwo. \rThree. \rFour.");
   EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + 3);
+  host_.host().undo().Clear();
+}
+
+// The Text Link tool chosen and clicked twice on the same text: a chain would
+// run into itself, so the second click beeps, nothing is linked and the tool
+// stays chosen with no link in progress (the next two clicks link from the
+// first of them).
+TEST_F(LinkInfo, TheSameTextClickedTwiceBeepsAndLinksNothing) {
+  json document = ChainDocument({{"One.", 72}, {"Two.", 172}});
+  for (json& object : document["pages"][0]["layers"][0]["objects"]) {
+    object["content"].erase("shape");
+    object["content"]["flags"] = 0;
+  }
+  Open(document);
+  const auto click = [&](double v) {
+    const json script = json::array({{{"tool", "TxLk"}}, {{"press", {100, v}}}, {{"release", {100, v}}}});
+    lm::host::PlayScript(host_.host(), lm::host::ParsePlayScript(script));
+  };
+  const size_t beeps = host_.host().alerts().beepCount(), steps = host_.host().undo().UndoStepCount();
+  click(100);
+  click(100);
+  EXPECT_EQ(host_.host().alerts().beepCount(), beeps + 1);
+  lm::TextLinkData link{};
+  EXPECT_FALSE(GetLinkDataOf(FrameAt(0), &link) && (link.next != 0 || link.previous != 0));
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps);
+  EXPECT_EQ(host_.host().ui().currentTool(), host_.host().ui().FindTool(kTextLinkToolCode));
+  click(200);
+  click(100);
+  ASSERT_TRUE(GetLinkDataOf(FrameAt(1), &link));
+  EXPECT_EQ(link.next, FrameAt(0)) << "the click after the beep starts a new link";
+  EXPECT_EQ(host_.host().alerts().beepCount(), beeps + 1);
   host_.host().undo().Clear();
 }
 
