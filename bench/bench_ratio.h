@@ -6,10 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lm::bench {
@@ -57,11 +59,21 @@ inline void RunBenchmarks(int* argc, char** argv, TimesReporter& reporter) {
   benchmark::Shutdown();
 }
 
-// The same with the repetitions of the sides alternating, unless the
-// command line says otherwise.
+// The same with the repetitions of the sides alternating and the median of
+// five kept, unless the command line says otherwise: a single run of each
+// side would compare one cold start with one warm one.
 inline void RunInterleaved(int argc, char** argv, TimesReporter& reporter) {
   std::vector<char*> args(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
+  std::string repetitions = "--benchmark_repetitions=5";
+  std::string aggregates = "--benchmark_report_aggregates_only=true";
+  const bool repeated = std::any_of(args.begin() + 1, args.end(), [](const char* arg) {
+    return std::string_view(arg).starts_with("--benchmark_repetitions");
+  });
+  if (!repeated) {
+    args.insert(args.begin() + 1, aggregates.data());
+    args.insert(args.begin() + 1, repetitions.data());
+  }
   args.insert(args.begin() + 1, interleave.data());
   int count = int(args.size());
   RunBenchmarks(&count, args.data(), reporter);
