@@ -304,11 +304,8 @@ bool PaintRun::DeliverInPlace(Delivered& d, void*& data, int32_t& rowBytes) {
 
 bool PaintRun::PlanesApartAsked() const {
   const FilterRecord& r = record_;
-  const Rect16& a = r.inRect;
-  const Rect16& b = r.outRect;
-  return params_.separatePlanes != 0 && a.top == b.top && a.left == b.left && a.bottom == b.bottom &&
-         a.right == b.right && r.inLoPlane == r.outLoPlane && r.inHiPlane == r.outHiPlane &&
-         r.outHiPlane > r.outLoPlane;
+  return params_.separatePlanes != 0 && r.inRect == r.outRect && r.inLoPlane == r.outLoPlane &&
+         r.inHiPlane == r.outHiPlane && r.outHiPlane > r.outLoPlane;
 }
 
 bool PaintRun::DeliverPadded(bool& ok) {

@@ -26,10 +26,6 @@ bool SameSize(const FixedRect& a, const FixedRect& b) {
 
 bool Empty(const FixedRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-bool SameRect(const FixedRect& a, const FixedRect& b) {
-  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
-}
-
 }  // namespace
 
 int32_t CurveTextFrameWillChange(ObjectRefRecord& record) {
@@ -52,7 +48,7 @@ int32_t CurveTextFrameChanged(ObjectNewFrameRecord& changed) {
   // frame that keeps its size was only moved, and the move brings the
   // characters along by itself; an empty frame (a copy not yet placed) has
   // no size to scale to.
-  if (record == nullptr || record->objectMoved != kMovedAsAWhole || SameRect(*changed.frame, record->objRect) ||
+  if (record == nullptr || record->objectMoved != kMovedAsAWhole || *changed.frame == record->objRect ||
       SameSize(*changed.frame, before.frame) || Empty(*changed.frame)) {
     return 0;
   }
