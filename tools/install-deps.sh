@@ -20,6 +20,8 @@ packages=(
   tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-pypdf python3-yaswfp python3-ezdxf python3-psd-tools jq time
   chromium whois opensp sgml-data crudini python3-freetype python3-fonttools python3-pefile
   ghostscript
+  # the TLS tests' certificates
+  openssl
   # the Gaussian Blur's second independent checker
   gegl
   # the kit's real filters: PDF through poppler, WMF through libwmf; the

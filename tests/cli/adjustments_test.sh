@@ -85,7 +85,7 @@ print(sorted(set(p.flatten().tolist())), p[63, 0], p[64, 1], p[128, 2], p[192, 0
 # within 2 levels on 99 % of the pixels (the integer HSL rounds).
 for hue in 60 120 180; do
   check "hue-$hue" 0 '^$' -- run filter "$work/rgb.png" "$work/rgb-hue$hue.png" --module pixelfx --id 17100 --set 201=$hue
-  convert "$work/rgb.png" -define modulate:colorspace=HSL -modulate 100,100,$(echo "100 + $hue * 100 / 180" | bc -l) \
+  convert "$work/rgb.png" -define modulate:colorspace=HSL -modulate 100,100,$("$python" -c "print(100 + $hue * 100 / 180)") \
     "$work/rgb-hue$hue-ref.png"
   check "hue-$hue-matches-imagemagick" 0 'largest difference' -- near "$work/rgb-hue$hue.png" "$work/rgb-hue$hue-ref.png" 2 0.99
   near "$work/rgb-hue$hue.png" "$work/rgb-hue$hue-ref.png" 2 0 | sed "s/^/  hue $hue: /"
