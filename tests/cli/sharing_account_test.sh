@@ -12,6 +12,11 @@ source "$(dirname "$0")/sharing_lib.sh"
 use_all_modules
 install_server_program
 store_earlier_account "$work/settings" pass
+# The good password and the one registered are random, so that no path of
+# the checkout or the work folder can hold them by chance.
+secret() { "$python" -c 'import secrets, string; print("".join(secrets.choice(string.ascii_letters) for _ in range(14)))'; }
+right=$(secret) fresh=$(secret)
+export right fresh
 
 web=$root/platform/sharelink/tests/support/share_web_stub.py
 webrecord=$work/web-record.jsonl
@@ -25,7 +30,8 @@ cat >"$work/answers.json" <<'JSON'
  "remfriend": ["0\n"],
  "unbanuser": ["0\n"]}
 JSON
-"$python" "$web" --answers "$work/answers.json" --record "$webrecord" --port-file "$work/web-port" >/dev/null 2>&1 &
+"$python" "$web" --answers "$work/answers.json" --record "$webrecord" --port-file "$work/web-port" --parent $$ \
+  >/dev/null 2>&1 &
 webpid=$!
 trap 'kill $webpid 2>/dev/null; stop_server; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -f "$work/web-port" ] && break; sleep 0.1; done
@@ -49,7 +55,7 @@ cat >"$work/account.json" <<EOF2
  {"dialog": [101, {"row": 1, "context": "Change login..."}]},
  {"dialog": [2501, "4711"]}, {"dialog": [2502, "wrong"]}, {"dialog": [2504]}, {"alert": 1},
  {"dialog": [101, {"row": 1, "context": "Change login..."}]},
- {"dialog": [2501, "4711"]}, {"dialog": [2502, "right"]}, {"dialog": [2504]}, {"wait": 3000}, $search,
+ {"dialog": [2501, "4711"]}, {"dialog": [2502, "$right"]}, {"dialog": [2504]}, {"wait": 3000}, $search,
  {"dialog": [101, {"row": 1, "context": "Ban User"}]}, {"wait": 500},
  {"dialog": [101, {"row": 1, "context": "Add To Friends"}]}, {"wait": 500},
  {"dialog": [101, {"row": 1, "context": "Show ban list.."}]},
@@ -59,7 +65,7 @@ cat >"$work/account.json" <<EOF2
  {"dialog": [7029, {"row": 1}]}, {"dialog": [7030]},
  {"dialog": [7025]}, {"dialog": [341, 1]},
  {"dialog": [101, {"row": 1, "context": "Change login..."}]}, {"dialog": [7026]},
- {"dialog": [2053, "anna"]}, {"dialog": [2054, "fresh"]}, {"dialog": [2055, "fresh"]}, {"dialog": [2065, 1]},
+ {"dialog": [2053, "anna"]}, {"dialog": [2054, "$fresh"]}, {"dialog": [2055, "$fresh"]}, {"dialog": [2065, 1]},
  {"dialog": [2068]}, {"wait": 3000}]
 EOF2
 check play-account 0 'Invalid password\.  Please try again\.' -- run --program-folder "$program" \
@@ -77,10 +83,11 @@ check service-asked 0 '^GET PingAgent$
 ^banlist 4711 right$
 ^findfriend anna$
 ^register anna fresh F$' -- "$python" -c '
-import hashlib, json, sys
+import hashlib, json, os, sys
 events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
 assert {e["peer"] for e in events} == {"127.0.0.1"}, events
-words = {hashlib.sha256(w.encode()).hexdigest(): w for w in ("wrong", "right", "fresh", "pass")}
+words = {"wrong": "wrong", os.environ["right"]: "right", os.environ["fresh"]: "fresh", "pass": "pass"}
+words = {hashlib.sha256(w.encode()).hexdigest(): name for w, name in words.items()}
 def shown(line):
     return words.get(line[7:], "?") if line.startswith("sha256:") else line
 for e in events:
@@ -120,9 +127,9 @@ import json, sys
 fields = json.loads(sys.stdin.read())
 print(" ".join(bytes.fromhex(value).decode() for name, kind, value in fields))' < <(stub_saw SrvSetFriends)
 # The registry holds the id and the user name; no file of the settings holds
-# a password in clear (nor as hex).
+# a password in clear, nor as hex, nor in a value stored as hex.
 check account-stored 0 '^4242 anna, no password in clear$' -- "$python" -c '
-import os, sys
+import os, re, sys
 folder = sys.argv[1]
 registry = open(os.path.join(folder, "registry")).read()
 values = {}
@@ -131,13 +138,16 @@ for line in registry.splitlines():
     if parts[0] == "value":
         values[parts[2]] = bytes.fromhex(parts[3]).rstrip(b"\0").decode()
 assert "UserPass" not in values, values
+secrets = [os.environ[name].encode() for name in ("right", "fresh")]
 for name in os.listdir(folder):
     path = os.path.join(folder, name)
     if not os.path.isfile(path):
         continue
     data = open(path, "rb").read()
-    for secret in (b"fresh", b"right"):
-        assert secret not in data and secret.hex().encode() not in data, (name, secret)
+    stored = [data] + [bytes.fromhex(h.decode()) for h in re.findall(rb"\b(?:[0-9a-fA-F]{2})+\b", data)]
+    for secret in secrets:
+        for text in stored:
+            assert secret not in text and secret.hex().encode() not in text.lower(), (name, secret, text[:80])
 print(values["LoginID"], values["UserName"] + ", no password in clear")' "$work/settings"
 stop_server
 finish
