@@ -105,7 +105,8 @@ TEST(WebRequestsTest, APostReachesALoopbackServerAndALongAnswerIsNotTaken) {
 }
 
 // A TLS server of the tests' web service answering finduser, with a
-// certificate for `name` made by openssl; stopped when it goes.
+// certificate for `name` made by openssl; stopped when it goes, and ending by
+// itself when the test's process goes without stopping it.
 class TlsService {
  public:
   TlsService(const std::filesystem::path& folder, const std::string& name) : folder_(folder) {
@@ -119,8 +120,8 @@ class TlsService {
     const std::string stub = std::string(LUMARO_SOURCE_DIR) + "/platform/sharelink/tests/support/share_web_stub.py";
     const std::string start = std::string(python != nullptr && *python ? python : "python3") + " '" + stub +
                               "' --answers " + q + "/answers.json --record " + q + "/record.jsonl --port-file " + q +
-                              "/port --cert " + q + "/cert.pem --key " + q + "/key.pem >/dev/null 2>&1 & echo $! >" +
-                              q + "/pid";
+                              "/port --cert " + q + "/cert.pem --key " + q + "/key.pem --parent " +
+                              std::to_string(getpid()) + " >/dev/null 2>&1 & echo $! >" + q + "/pid";
     if (made_) std::system(start.c_str());
     for (int i = 0; i < 100 && port_ == 0; ++i) {
       std::ifstream in(folder / "port");

@@ -10,6 +10,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sharing_lib.sh"
 use_all_modules
 install_server_program
+start_gateway
 check gateway-settings 0 '' -- use_gateway "$work/settings"
 store_earlier_account "$work/settings" pass
 

@@ -32,19 +32,25 @@ stop_server() {
 webpid=
 trap '[ -n "$webpid" ] && kill $webpid 2>/dev/null; stop_server; rm -rf "$work"' EXIT
 
-# use_gateway SETTINGS: the tests' web service runs on 127.0.0.1 (started
-# once) and the settings folder's preferences name it as the service's
-# server, as a user sets it: the pane opened without an account (its launch
-# finds the default server silent), closed and opened again, "Yes" to the connection
-# alert and the address typed into Network Settings, which tests it.
+# start_gateway: the tests' web service runs on 127.0.0.1, started from the
+# test's own shell (a check's subshell would lose its pid, and with it the
+# EXIT trap's stop); the service also ends when the test's shell has gone.
+start_gateway() {
+  [ -z "$webpid" ] || return 0
+  echo '{}' >"$work/gateway-answers.json"
+  "$python" "$root/platform/sharelink/tests/support/share_web_stub.py" --answers "$work/gateway-answers.json" \
+    --record "$work/gateway-record.jsonl" --port-file "$work/gateway-port" --parent $$ >/dev/null 2>&1 &
+  webpid=$!
+  for _ in $(seq 100); do [ -s "$work/gateway-port" ] && break; sleep 0.1; done
+}
+
+# use_gateway SETTINGS: after start_gateway, the settings folder's
+# preferences name the web service as the service's server, as a user sets
+# it: the pane opened without an account (its launch finds the default
+# server silent), closed and opened again, "Yes" to the connection alert and
+# the address typed into Network Settings, which tests it.
 use_gateway() {
-  if [ -z "$webpid" ]; then
-    echo '{}' >"$work/gateway-answers.json"
-    "$python" "$root/platform/sharelink/tests/support/share_web_stub.py" --answers "$work/gateway-answers.json" \
-      --record "$work/gateway-record.jsonl" --port-file "$work/gateway-port" >/dev/null 2>&1 &
-    webpid=$!
-    for _ in $(seq 100); do [ -s "$work/gateway-port" ] && break; sleep 0.1; done
-  fi
+  [ -s "$work/gateway-port" ] || { echo "use_gateway: the web service was not started" >&2; return 1; }
   printf '[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000}, {"close": 3855},
  {"menu": ["Palettes", "Pelagon..."]}, {"alert": 2},
  {"dialog": [5064, "127.0.0.1:%s"]}, {"dialog": [1]}]' "$(cat "$work/gateway-port")" >"$work/gateway.json"

@@ -31,6 +31,7 @@ print("same" if a == b else "differs")' "$work/reference.json" "$1"
 # Opening the pane waits for a launch, shown in the "Launching Pelagon..."
 # window, and opens at its end; the launch starts the server program for the
 # stored account (none without one) and connects to it.
+start_gateway
 check gateway-settings 0 '' -- use_gateway "$work/settings"
 store_earlier_account "$work/settings" pass
 echo '[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000}]' >"$work/pelagon.json"

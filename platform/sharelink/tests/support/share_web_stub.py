@@ -9,7 +9,9 @@ service's page (the client's connection test) is answered 200. Each request
 is recorded as a line of JSON in --record FILE: the peer, the verb, the agent
 and the body's lines, with every line that holds a password replaced by its
 SHA-256 (nothing secret is written down). The port chosen is written to
---port-file once the service listens."""
+--port-file once the service listens. Given --parent PID, the service ends
+when that process has gone, so that a test killed before it could stop the
+service leaves nothing running."""
 import argparse
 import hashlib
 import http.server
@@ -17,6 +19,7 @@ import json
 import os
 import ssl
 import threading
+import time
 
 # The body lines that hold a password, by verb (from 0).
 SECRET_LINES = {
@@ -32,6 +35,7 @@ def main():
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--parent", type=int)
     args = parser.parse_args()
     table = json.load(open(args.answers))
     taken = {}
@@ -92,7 +96,18 @@ def main():
     with open(args.port_file + ".part", "w") as out:
         out.write(str(server.server_address[1]))
     os.replace(args.port_file + ".part", args.port_file)
+    if args.parent:
+        threading.Thread(target=end_with, args=(args.parent,), daemon=True).start()
     server.serve_forever()
+
+
+def end_with(parent):
+    while True:
+        try:
+            os.kill(parent, 0)
+        except ProcessLookupError:
+            os._exit(0)
+        time.sleep(0.2)
 
 
 if __name__ == "__main__":
