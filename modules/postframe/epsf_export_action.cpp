@@ -234,9 +234,7 @@ int32_t ExportEpsThroughHost(FileRecord& record) {
   EpsExportRequest request = RequestFor(record, recording ? kRequestRecord : 0);
   const int32_t written = Host().ExportDocumentAsEps(0, kWriterExport, 0, &request, 0);
   if (written != 0) {
-    FailFileRequest(record, kFileFailed,
-                    written == kEpsWriterNotAvailable ? LoadEpsfString(kStringNoEpsWriter - kEpsfStringBase) : "",
-                    int16_t(written));
+    FailFileRequest(record, kFileFailed, "", int16_t(written));
     return 0;
   }
   // The settings the writer used, handed back, become the recorded step.

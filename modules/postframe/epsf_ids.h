@@ -22,7 +22,6 @@ inline constexpr int32_t kStringInfo = 524;
 inline constexpr int32_t kStringFound = 525;
 inline constexpr int32_t kStringNotFound = 526;
 inline constexpr int32_t kStringNoFilter = 527;
-inline constexpr int32_t kStringNoEpsWriter = 530;
 
 // Dialogs: the import choice with and without conversion, and the info.
 inline constexpr int16_t kImportDialog = 129;

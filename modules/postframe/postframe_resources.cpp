@@ -46,7 +46,6 @@ constexpr lm::StringResource kStrings[] = {
     {525, "The file was found at:"},
     {526, "The file could NOT be found at:"},
     {527, "The EPSF could not be converted to Lumaro objects since the Image Stream filter is missing."},
-    {530, "EPSF export is not available: this Lumaro has no EPS writer."},
 };
 
 // The declaration of the EPSF object suite: 146 bytes, vendor 'ADBE'.

@@ -291,7 +291,5 @@ struct EpsExportRequest {
 static_assert(sizeof(EpsExportRequest) == 76);
 static_assert(offsetof(EpsExportRequest, file) == 12 && offsetof(EpsExportRequest, previewByte) == 24);
 static_assert(offsetof(EpsExportRequest, flagA) == 36 && offsetof(EpsExportRequest, valueC) == 62);
-// What ExportDocumentAsEps answers while the host has no EPS writer.
-inline constexpr int32_t kEpsWriterNotAvailable = -4;
 
 }  // namespace lm
