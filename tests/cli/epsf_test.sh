@@ -72,7 +72,7 @@ check render-frame 0 '^drawn blank captioned$' -- echo "$pixels"
 
 # Files with a preview show it in the object's frame: the TIFF or the
 # metafile behind epstool's DOS header and ps2epsi's hex lines, each as
-# Pillow reads it or libwmf draws it.
+# Pillow reads it or ImageMagick draws it.
 check convert-shapes-wmf 0 '' -- run convert "$work/shapes-wmf.eps" "$work/shapes-wmf-eps.json"
 for name in shapes-epsi shapes-dos shapes-wmf; do
   check "render-$name" 0 '' -- run render "$work/$name-eps.json" "$work/$name.png"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compares the page the host drew of a document holding one EPSF object
 with the EPS file's own preview, as Pillow reads it (a TIFF behind the DOS
-EPS header, or EPSI hex lines) or libwmf draws it (a Windows metafile
+EPS header, or EPSI hex lines) or ImageMagick draws it (a Windows metafile
 behind the header), scaled onto the object's frame. Prints
 "PIXELS DIFFERENT" (the share of the frame's pixels off by more than a
 quarter of the range, in hundredths of a percent) and the preview's size.
@@ -27,10 +27,7 @@ def preview_of(path):
             with tempfile.TemporaryDirectory() as folder:
                 wmf, png = os.path.join(folder, "p.wmf"), os.path.join(folder, "p.png")
                 open(wmf, "wb").write(data[metafile:metafile + metafile_length])
-                # It prints its progress; only its failure matters here.
-                drawn = subprocess.run(["wmf2gd", "-t", "png", "-o", png, wmf], capture_output=True, text=True)
-                if drawn.returncode != 0:
-                    sys.exit("wmf2gd: " + drawn.stderr)
+                subprocess.run(["convert", wmf, png], check=True)
                 return Image.open(png).convert("L")
         return Image.open(io.BytesIO(data[offset:offset + length])).convert("L")
     lines = data.decode("latin-1").splitlines()
