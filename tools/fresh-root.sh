@@ -61,7 +61,10 @@ else
   echo "::: debootstrap --variant=minbase bookworm $root"
   debootstrap --variant=minbase bookworm "$root" ${DEBOOTSTRAP_MIRROR:-}
 fi
+# What a container is handed by its runtime: the name servers, and the
+# hosts file that names localhost.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+[ -e "$root/etc/hosts" ] || cp /etc/hosts "$root/etc/hosts"
 mount_in proc -t proc proc
 mount_in sys -t sysfs sysfs
 mount_in dev --bind /dev
