@@ -12,7 +12,7 @@
 # inside ROOT (NAME defaults to "fresh"; try "pass" or "right" too: tests
 # must not mistake the checkout's path for what they look for). COMMAND
 # runs in that folder with a clean environment, e.g.
-#   tools/fresh-root.sh /tmp/root -- env CCACHE_DISABLE=1 bash .ci/run
+#   tools/fresh-root.sh /tmp/root -- taskset -c 0,1 env CCACHE_DISABLE=1 bash .ci/run
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 name=fresh
@@ -21,7 +21,7 @@ while [ $# -gt 0 ]; do
   case $1 in
     --name) name=$2; shift 2 ;;
     --keep-root) keep=1; shift ;;
-    -h | --help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,15p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
