@@ -168,11 +168,9 @@ if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
   check all-modules-mtext-read 0 '^ok$' -- /usr/bin/python3 "$oracle" mtext "$work/ezdxf/mtext_R2018.dxf" "$work/mtext.json"
   # Kinds the import leaves out are named, one line each; a solid of 3D
   # modelling raises the 3D alert.
-  check all-modules-left-out 0 '3 IMAGE entities were left out' -- \
-    run convert "$work/ezdxf/left_out_R2018.dxf" "$work/left_out.json"
-  check all-modules-left-out-rows 0 'rows and columns of 1 MINSERT' -- \
-    run convert "$work/ezdxf/left_out_R2018.dxf" "$work/left_out.json"
-  check all-modules-left-out-3d 0 '3D objects are not supported' -- \
+  check all-modules-left-out 0 '^lumaro: .*: 3D objects are not supported by Lumaro\.  These objects will not appear\.$
+^lumaro: .*: 3 IMAGE entities were left out$
+^lumaro: .*: the rows and columns of 1 MINSERT entities were left out: each keeps its first copy$' -- \
     run convert "$work/ezdxf/left_out_R2018.dxf" "$work/left_out.json"
   # Binary DXF is refused in words that name it; a drawing beyond the
   # page's range at 1:1 is refused with the way to fit it, never clamped.
