@@ -355,6 +355,10 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
       // one whose record the owner refuses is not drawn at all.
       std::vector<FixedPoint> path = object.points;
       if (IsEffectMapped(host_, object) && !MapEffectPath(host_, object, path)) return -1;
+      // A closed polygon goes back to its first point, as a rectangle's
+      // outline does, so that its closing edge is stroked too.
+      if (object.kind() == kObjectPolygon && path.size() > 2 && path.back() != path.front())
+        path.push_back(path.front());
       const std::vector<DoublePoint> points = ToDoubles(path);
       const int32_t count = static_cast<int32_t>(points.size());
       return object.kind() == kObjectPolygon ? p.DrawPolygonPaths(flags, points.data(), &count, 1)

@@ -66,6 +66,10 @@ void HandleImport(FileRecord& record) {
     FailFileRequest(record, kFileFailed, ImportErrorText(kStringBadData));
   else if (lastError == kStatusTooManyObjects)
     FailFileRequest(record, kFileFailed, ImportErrorText(kStringTooManyObjects));
+  else if (lastError == kStatusBinaryDxf)
+    FailFileRequest(record, kFileFailed, ImportErrorText(kStringBinaryDxf));
+  else if (lastError == kStatusTooLarge)
+    FailFileRequest(record, kFileFailed, ImportErrorText(kStringTooLarge));
   else
     FailFileRequest(record, kFileFailed, {}, lastError);
 }

@@ -33,6 +33,9 @@ constexpr lm::StringResource kStrings[] = {
     {1140, "DXF Import Options"},
     {1141, "The import scale must be above 0."},
     {1142, "The drawing makes more objects than one import may hold."},
+    {1143, "Binary DXF files are not read; save the drawing as ASCII DXF."},
+    {1144, "The drawing is too large for a page at this scale: use Fit to single page."},
+    {1145, "The drawing is too large for 1:1 and was scaled to fit one page."},
 };
 const lm::BlobResource kBlobs[] = {lm::DialogBlob(lm::cadbridge::ImportOptionsTemplate()),
                                    lm::DialogBlob(lm::cadbridge::ExportOptionsTemplate())};

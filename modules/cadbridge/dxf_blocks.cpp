@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dxf_colors.h"
 #include "dxf_entities.h"
 #include "dxf_entity_groups.h"
 #include "dxf_layers.h"
@@ -61,14 +62,39 @@ int16_t IndexBlockHeader(DxfBlockRecord* block, std::string& next) {
   }
 }
 
+// A colour of the drawing registered among the document's inks (black, 7,
+// is there already).
+void AddColorInk(int16_t colour, const RGBColor16& rgb) {
+  if (colour == 7) return;
+  ColorRecord record{};
+  Host().SetColorRGB(&rgb, &record);
+  Host().AddInk(kInkSolid, &record, sizeof record, "");
+}
+
+// The group of a block gets a solid pen of the block's colour.
+void ColourBlockGroup(int16_t colour, ObjectRef group) {
+  RGBColor16 rgb{};
+  DxfColorToRGB(colour >= 0 ? colour : Import().currentColor, &rgb);
+  ColorRecord record{};
+  Host().SetColorRGB(&rgb, &record);
+  Host().SetObjectPenInkData(group, kInkSolid, &record, sizeof record, "");
+}
+
 // The BLOCK header read again: its layer becomes current; *base is its base
-// point in world coordinates. Stops after the group code 0.
-int16_t ReadBlockHeader(double base[3]) {
+// point in world coordinates, *colour its colour (group 62), which becomes
+// the block colour that its BYBLOCK entities take. Stops after the group
+// code 0.
+int16_t ReadBlockHeader(double base[3], int16_t* colour) {
   double extrusion[3] = {0, 0, 1};
   std::string text;
   if (const int16_t read = ForEachGroup([&](int16_t code) {
         int16_t status = kStatusOk;
-        if (GroupCodeWithin(code, 10, 30) && code % 10 == 0)
+        if (code == 62) {
+          if ((status = DxfReadGroupCode(colour)) == kStatusOk) {
+            DxfColorToRGB(*colour, &Import().blockColor);
+            AddColorInk(*colour, Import().blockColor);
+          }
+        } else if (GroupCodeWithin(code, 10, 30) && code % 10 == 0)
           status = DxfReadReal(&base[code / 10 - 1]);
         else if (GroupCodeWithin(code, 210, 230) && code % 10 == 0)
           status = DxfReadReal(&extrusion[(code - 210) / 10]);
@@ -96,7 +122,11 @@ int16_t ExpandBlockAsGroup(ObjectRef* out, const BlockMatrix& insert) {
   // The group stands where the INSERT's own layer put it.
   const LayerRef groupLayer = Pages().GetCurrentLayer();
   double base[3] = {0, 0, 0};
-  if (const int16_t status = ReadBlockHeader(base); status != kStatusOk) return FailImport(status);
+  // The block takes the colour of the INSERT that places it: the INSERT's
+  // own, or its layer's.
+  int16_t colour = s.insertColour >= 0 && s.insertColour <= 255 ? s.insertColour : s.currentColor;
+  DxfColorToRGB(colour, &s.blockColor);
+  if (const int16_t status = ReadBlockHeader(base, &colour); status != kStatusOk) return FailImport(status);
   const BlockMatrix shift{{1, 0, 0, 0, 1, 0, -base[0], -base[1], 1}};
   BlockMatrix matrix{};
   MultiplyMatrix(&matrix, shift, insert);
@@ -123,6 +153,7 @@ int16_t ExpandBlockAsGroup(ObjectRef* out, const BlockMatrix& insert) {
   }
   ObjectRef none = -1;
   if (status == kStatusOk) status = SkipEntity(&none);
+  if (status == kStatusOk) ColourBlockGroup(colour, group);
   if (status != kStatusOk || Host().CountMemberObjects(group) == 0) {
     // A failed block leaves nothing of itself; an empty one no empty group.
     Host().DisposeObject(group);
@@ -194,7 +225,11 @@ int16_t ExpandBlockAt(ObjectRef* out, int32_t number, const BlockMatrix& insert)
       status != kStatusOk)
     return status;
   open.push_back(number);
+  // A block inside a block has a colour of its own; the outer block's
+  // entities after it keep the outer one.
+  const RGBColor16 outerColour = s.blockColor;
   const int16_t status = ExpandBlockAsGroup(out, insert);
+  s.blockColor = outerColour;
   open.pop_back();
   if (status != kStatusOk) return status;
   if (const int16_t moved = MoveReaderTo(back); moved != kStatusOk) {

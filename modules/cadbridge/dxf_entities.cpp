@@ -43,19 +43,37 @@ const EntityConverter kConverters[] = {
     {"SPLINE", &ReadSplineEntity},
 };
 
+// Entities of solid modelling, which have no flat drawing.
+constexpr std::string_view k3DKinds[] = {"3DSOLID",         "BODY",         "REGION",          "MESH",
+                                         "SURFACE",         "PLANESURFACE", "EXTRUDEDSURFACE", "LOFTEDSURFACE",
+                                         "REVOLVEDSURFACE", "SWEPTSURFACE"};
+
 // Reads and drops group pairs up to the next group code 0; with `layers`
 // the layer group (8) selects its layer, as a converter's loop does.
 int16_t DropGroups(ObjectRef* out, bool layers) {
   *out = -1;
   std::string value;
-  while (true) {
-    int16_t code = 0;
-    if (const int16_t status = DxfReadGroupCode(&code); status != kStatusOk) return status;
-    if (code == 0) return kStatusOk;
-    if (const int16_t status = DxfReadString(value, kDxfValueLimit); status != kStatusOk) return status;
-    if (layers && code == 8)
-      if (const int16_t status = SelectLayer(value); status != kStatusOk) return status;
+  return ForEachGroup([&](int16_t code) {
+    int16_t status = DxfReadString(value, kDxfValueLimit);
+    if (status == kStatusOk && layers && code == 8) status = SelectLayer(value);
+    return status;
+  });
+}
+
+// An entity of a kind the import does not convert: a 3D one raises the 3D
+// warning, any other is counted by kind for the report after the import.
+void NoteLeftOut(const std::string& name) {
+  DxfImportState& s = Import();
+  if (s.paperSpace) return;  // counted with the paper space
+  if (std::find(std::begin(k3DKinds), std::end(k3DKinds), name) != std::end(k3DKinds)) {
+    s.warningFlags |= kWarn3D;
+    return;
   }
+  const auto kind = std::find_if(s.leftOut.begin(), s.leftOut.end(), [&](const auto& k) { return k.first == name; });
+  if (kind != s.leftOut.end())
+    ++kind->second;
+  else
+    s.leftOut.emplace_back(name, 1);
 }
 
 }  // namespace
@@ -81,7 +99,9 @@ int16_t DispatchEntity(const std::string& name, ObjectRef* out, const BlockMatri
   *out = -1;
   for (const EntityConverter& c : kConverters)
     if (SameText(name, c.name)) return c.convert != nullptr ? c.convert(out, transform) : DropGroups(out, true);
-  return SkipEntity(out);
+  const int16_t status = SkipEntity(out);
+  if (status == kStatusOk) NoteLeftOut(name);
+  return status;
 }
 
 void ApplyEntityPen(ObjectRef object, int16_t colour, int16_t /*lineType*/, Fixed penWidth) {
@@ -127,7 +147,14 @@ int16_t ReadEntitiesSection(int16_t* stop) {
   while (status == kStatusOk && !SameText(name, "ENDSEC")) {
     ++s.entitiesMet;
     ObjectRef object = -1;
+    s.paperSpace = false;
     if ((status = DispatchEntity(name, &object, nullptr)) != kStatusOk) break;
+    // The page holds the model; a layout's paper is left out, and said so.
+    if (s.paperSpace) {
+      ++s.paperSpaceLeftOut;
+      if (object != -1) Host().DisposeObject(object);
+      object = -1;
+    }
     if (object != -1) ++s.objectCount;
     if ((status = DxfReadString(name, kDxfValueLimit)) != kStatusOk) break;
     remaining -= stream.bytesRead;

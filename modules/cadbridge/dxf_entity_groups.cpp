@@ -36,6 +36,23 @@ int16_t ReadGroupValueOf(int16_t code, EntityGroups* g, bool layerColour) {
   return DxfReadString(text, kDxfValueLimit);
 }
 
+int16_t ReadSpaceGroup() {
+  int16_t space = 0;
+  const int16_t status = DxfReadGroupCode(&space);
+  if (status == kStatusOk && space != 0) Import().paperSpace = true;
+  return status;
+}
+
+int16_t DropRemainingGroups() {
+  std::string text;
+  while (true) {
+    if (const int16_t status = DxfReadString(text, kDxfValueLimit); status != kStatusOk) return status;
+    int16_t code = 0;
+    if (const int16_t status = DxfReadGroupCode(&code); status != kStatusOk) return status;
+    if (code == 0) return kStatusOk;
+  }
+}
+
 int16_t ReadEntityGroups(EntityGroups* groups, bool layerColour) {
   return ForEachGroup([&](int16_t code) { return ReadGroupValueOf(code, groups, layerColour); });
 }

@@ -25,16 +25,28 @@ struct EntityGroups {
   bool Has(int code) const { return has[code - 40]; }
 };
 
+// The value of a group 67 (1: the entity is in paper space), noted for the
+// entities section.
+int16_t ReadSpaceGroup();
+// Reads and drops the value of the group whose code was read, and the
+// groups after it up to the next group code 0.
+int16_t DropRemainingGroups();
+
 // Reads group codes up to the next group code 0 (its value stays unread),
 // handing each other code to `readValue`, which reads its value; the first
-// failing read ends it with that status.
+// failing read ends it with that status. The space group is noted on the
+// way; an embedded object (group 101) ends the entity's own groups: what
+// follows it describes the object, not the entity.
 template <typename ReadValue>
 int16_t ForEachGroup(ReadValue&& readValue) {
+  constexpr int16_t kSpaceGroup = 67, kEmbeddedObject = 101;
   while (true) {
     int16_t code = 0;
     if (const int16_t status = DxfReadGroupCode(&code); status != 0) return status;
     if (code == 0) return 0;
-    if (const int16_t status = readValue(code); status != 0) return status;
+    if (code == kEmbeddedObject) return DropRemainingGroups();
+    const int16_t status = code == kSpaceGroup ? ReadSpaceGroup() : readValue(code);
+    if (status != 0) return status;
   }
 }
 

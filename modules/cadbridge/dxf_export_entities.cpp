@@ -138,6 +138,8 @@ int16_t WriteObjectEntities(ObjectRef object) {
   int16_t s = kStatusOk;
   bool done = false;
   if (kind == kObjectOval) {
+    // An ellipse or a circle drawn as a polyline is a closed one.
+    e.objectClosed = true;
     if (!HasAttributes(object)) {
       FixedRect frame{};
       Host().GetObjectFrame(object, &frame);
@@ -149,13 +151,14 @@ int16_t WriteObjectEntities(ObjectRef object) {
           s = WriteCircle(object);
           done = true;
         }
-      } else {
-        e.objectClosed = true;
       }
     }
-  } else if (kind == kObjectRoundRect) {
+  } else if (kind == kObjectRoundRect || kind == kObjectRect) {
     e.objectClosed = true;
   } else if (kind != kObjectArc) {
+    // A polygon or path is written closed when the shape is.
+    e.objectClosed =
+        (kind == kObjectPolygon || kind == kObjectBezier) && (Host().GetObjectFlags(object) & kObjectClosed);
     HeldSuite<PaintObjectSuite> paint(kPaintObjectSuiteName, 1);
     if (!paint) {
       s = kStatusRefusedObject;

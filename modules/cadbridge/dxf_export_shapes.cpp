@@ -92,8 +92,9 @@ int16_t WriteLineEntity(const FixedPoint& from, const FixedPoint& to) {
   return s;
 }
 
+// A straight line is an open polyline of its two ends.
 int16_t WriteTwoVertexLine(const FixedPoint& from, const FixedPoint& to) {
-  int16_t s = WritePolylineHead(1, PenWidth(IntToFixed(1)));
+  int16_t s = WritePolylineHead(0, PenWidth(IntToFixed(1)));
   if (s == kStatusOk) s = WriteVertex(from, 0, 0);
   if (s == kStatusOk) s = WriteVertex(to, 0, 0);
   return s == kStatusOk ? WriteTextGroup(0, "SEQEND") : s;
@@ -177,7 +178,11 @@ int16_t WriteVertex(const FixedPoint& point, Fixed bulge, int16_t flags) {
 }
 
 int16_t WritePolyline(const FixedPoint* points, int32_t count) {
-  int16_t s = WritePolylineHead(ExportState().objectClosed ? 1 : 0, PenWidth(0x100));
+  const bool closed = ExportState().objectClosed;
+  // A closed outline drawn back to its start: the closed flag draws that
+  // last edge, so the repeated start is not written again.
+  if (closed && count > 2 && points[count - 1] == points[0]) --count;
+  int16_t s = WritePolylineHead(closed ? 1 : 0, PenWidth(0x100));
   for (int32_t i = 0; i < count && s == kStatusOk; ++i) s = WriteVertex(points[i], 0, 0);
   return s == kStatusOk ? WriteTextGroup(0, "SEQEND") : s;
 }

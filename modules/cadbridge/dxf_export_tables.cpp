@@ -235,7 +235,9 @@ int16_t WriteTablesSection() {
   if (s == kStatusOk) s = WriteLineTypeTable();
   if (s == kStatusOk) s = WriteLayerTable();
   if (s == kStatusOk) s = WriteStyleTable();
-  for (const char* table : {"VIEW", "UCS", "DWGMGR"})
+  // Only the tables every DXF reader knows: a reader refuses a file with a
+  // table it has no name for.
+  for (const char* table : {"VIEW", "UCS"})
     if (s == kStatusOk) s = WriteEmptyTable(table);
   if (s == kStatusOk) s = WriteSectionEnd();
   return KeepExportError(s);

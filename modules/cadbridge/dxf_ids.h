@@ -19,7 +19,8 @@ inline constexpr int32_t kStringInch = 50, kStringCentimetre = 51;
 inline constexpr int32_t kStringBadData = 1052, kStringPaintSkipped = 1053;
 inline constexpr int32_t kString3D = 1135, kStringParallelLines = 1137;
 inline constexpr int32_t kStringExportTitle = 1139, kStringImportTitle = 1140;
-inline constexpr int32_t kStringBadScale = 1141, kStringTooManyObjects = 1142;
+inline constexpr int32_t kStringBadScale = 1141, kStringTooManyObjects = 1142, kStringBinaryDxf = 1143;
+inline constexpr int32_t kStringTooLarge = 1144, kStringScaledToFit = 1145;
 inline constexpr int32_t kStringDegreeSign = 1054, kStringPlusMinusSign = 1055, kStringDiameterSign = 1056;
 inline constexpr int32_t kHostStringOk = 10004;
 

@@ -2,6 +2,7 @@
 #include "dxf_services.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dxf_blocks.h"
@@ -71,7 +72,18 @@ int16_t ReadPair(std::string& value) {
   return DxfReadString(value, kDxfValueLimit);
 }
 
+// A binary DXF file opens with a sentinel line that ends in these bytes
+// (its first 8 bytes name the writer).
+bool IsBinaryDxf() {
+  constexpr std::string_view kSentinelEnd("Binary DXF\r\n\x1a\0", 14);
+  const DxfStream& s = Stream();
+  if (s.buffer == nullptr || s.bufferCount < int32_t(8 + kSentinelEnd.size())) return false;
+  const char* bytes = static_cast<const char*>(s.buffer);
+  return std::string_view(bytes + 8, kSentinelEnd.size()) == kSentinelEnd;
+}
+
 int16_t ReadSections() {
+  if (IsBinaryDxf()) return FailImport(kStatusBinaryDxf);
   Host().SetProgressRange(0, 101);
   Import().trackBounds = 1;
   std::string value;
@@ -124,6 +136,24 @@ int16_t ReadSections() {
 
 void Warn(int32_t stringId) {
   Host().ShowAlert(ToolString().FromResource(stringId), ToolString().FromResource(kHostStringOk), "", "");
+}
+
+// One line per kind of entity that was passed over, and one for the paper
+// space, so that nothing of the drawing goes missing without a word.
+void ReportLeftOut() {
+  const DxfImportState& s = Import();
+  const auto say = [](int32_t count, const std::string& what) {
+    const std::string text =
+        std::to_string(count) + " " + what + (count == 1 ? " entity was" : " entities were") + " left out";
+    Host().ShowAlert(text.c_str(), ToolString().FromResource(kHostStringOk), "", "");
+  };
+  for (const auto& [kind, count] : s.leftOut) say(count, kind);
+  if (s.paperSpaceLeftOut > 0) say(s.paperSpaceLeftOut, "paper-space");
+  if (s.arraysCut > 0) {
+    const std::string text = "the rows and columns of " + std::to_string(s.arraysCut) +
+                             " MINSERT entities were left out: each keeps its first copy";
+    Host().ShowAlert(text.c_str(), ToolString().FromResource(kHostStringOk), "", "");
+  }
 }
 
 // The document's layers as they were before the import: layer count, the
@@ -183,14 +213,20 @@ int16_t RunImport() {
     status = ReadSections();
   }
   DxfImportState& s = Import();
+  // Points clamped at the edge of the page's range would draw a different
+  // drawing: refused, with a word on the options that fit it.
+  if (status == kStatusOk && s.outOfRange) status = FailImport(kStatusTooLarge);
   if (status == kStatusOk) {
     if (s.centreOrigin != 0)
       CentreOrigin();
     else if (s.trackBounds != 0)
       FitDocumentToBounds();
+    MatchPageToExtent();
     if (s.scaleUnit == kStringCentimetre) MeasureInCentimetres();
     if (s.warningFlags & kWarn3D) Warn(kString3D);
     if (s.warningFlags & kWarnParallelLines) Warn(kStringParallelLines);
+    if (s.scaledToFit) Warn(kStringScaledToFit);
+    ReportLeftOut();
     return ApplyLayerVisibility();
   }
   RestoreLayers(before);

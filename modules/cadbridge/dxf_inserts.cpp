@@ -22,6 +22,8 @@ struct BlockReference {
   double extrusion[3] = {0, 0, 1};
   double xScale = 1, yScale = 1, rotation = 0;
   int16_t attributesFollow = 0;
+  int16_t colour = 256;           // by layer unless the INSERT has a colour of its own
+  int16_t columns = 1, rows = 1;  // an array of copies (MINSERT): the first is imported
 };
 
 int16_t ReadReferenceGroups(BlockReference* r) {
@@ -40,6 +42,10 @@ int16_t ReadReferenceGroups(BlockReference* r) {
       status = DxfReadReal(&r->rotation);
     else if (code == 66)
       status = DxfReadGroupCode(&r->attributesFollow);
+    else if (code == 62)
+      status = DxfReadGroupCode(&r->colour);
+    else if (code == 70 || code == 71)
+      status = DxfReadGroupCode(code == 70 ? &r->columns : &r->rows);
     else if ((status = DxfReadString(text, kDxfValueLimit)) == kStatusOk && code == 2)
       r->block = text;
     else if (status == kStatusOk && code == 8)
@@ -86,7 +92,11 @@ int16_t ReadInsertEntity(ObjectRef* out, const BlockMatrix* transform) {
     OcsToWcs(r.point, r.extrusion[0], r.extrusion[1], r.extrusion[2]);
     BlockMatrix m = PlacementOf(r);
     if (transform != nullptr) MultiplyMatrix(&m, m, *transform);
+    const int16_t outerInsertColour = s.insertColour;
+    s.insertColour = r.colour;
     status = ExpandBlockAt(out, number, m);
+    s.insertColour = outerInsertColour;
+    if (r.columns > 1 || r.rows > 1) ++s.arraysCut;
   }
   s.currentColor = s.insertColours.back();
   s.insertColours.pop_back();

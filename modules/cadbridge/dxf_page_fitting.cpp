@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dxf_geometry.h"
+#include "dxf_services.h"
 #include "dxf_state.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
@@ -15,6 +16,8 @@ namespace lm::cadbridge {
 namespace {
 
 constexpr Fixed kSixteenthInch = 0x1000;
+// The page's coordinates in points are 16.16 values.
+constexpr double kPointRange = 32767.0;
 
 // Page size in inches, cut towards zero to a 16.16 value.
 double PageInches(Fixed points) {
@@ -68,6 +71,7 @@ void SizesStep() {
   } else if (s.drawingWidth > 430 || s.drawingHeight > 430) {
     FitScale(pageW, pageH);
     s.fitToPage = 1;
+    s.scaledToFit = true;
   } else {
     s.documentWidth = s.drawingWidth;
     s.documentHeight = s.drawingHeight;
@@ -135,6 +139,20 @@ void OriginStep() {
   s.placementDone = 1;
 }
 
+// How far the bounds move to bring negative edges into the page, and where
+// they are then.
+FixedPoint MovedBounds(const FixedRect& b, FixedRect* moved) {
+  FixedPoint by{};
+  if (b.top < 0 || b.left < 0) {
+    const int32_t top = b.top >> 16;
+    by.v = Fixed(-(b.top < 0 ? top - 1 : top)) << 16;
+    by.h = b.left < 0 ? Fixed(1 - (b.left >> 16)) << 16 : 0;
+  }
+  *moved = {SaturateToInt32(int64_t(b.top) + by.v), SaturateToInt32(int64_t(b.left) + by.h),
+            SaturateToInt32(int64_t(b.bottom) + by.v), SaturateToInt32(int64_t(b.right) + by.h)};
+  return by;
+}
+
 // Every object of every layer of the current page moves by (h, v).
 int16_t MoveEverything(Fixed h, Fixed v) {
   PageService& pages = *Services().page;
@@ -150,6 +168,16 @@ int16_t MoveEverything(Fixed h, Fixed v) {
   return kStatusOk;
 }
 
+// The point conversion, far points kept at the edge of the range.
+void ClampedPoint(const double point[2], FixedPoint* out) {
+  const DxfImportState& s = Import();
+  // Far points stay at the edge of the 16.16 range, never wrap.
+  const Fixed h = SaturateToInt32(int64_t(ToFixed(point[0] / s.importScale)) + s.originH);
+  const Fixed v = SaturateToInt32(int64_t(s.originV) - ToFixed(point[1] / s.importScale));
+  out->h = Host().FixedMul(h, s.pointsPerUnit);
+  out->v = Host().FixedMul(v, s.pointsPerUnit);
+}
+
 }  // namespace
 
 bool UsableScale(double scale) { return std::isfinite(scale) && scale > 0.0; }
@@ -159,12 +187,14 @@ Fixed DxfLengthToFixed(double length) {
 }
 
 void DxfPointToFixedPoint(const double point[2], FixedPoint* out) {
-  const DxfImportState& s = Import();
-  // Far points stay at the edge of the 16.16 range, never wrap.
-  const Fixed h = SaturateToInt32(int64_t(ToFixed(point[0] / s.importScale)) + s.originH);
-  const Fixed v = SaturateToInt32(int64_t(s.originV) - ToFixed(point[1] / s.importScale));
-  out->h = Host().FixedMul(h, s.pointsPerUnit);
-  out->v = Host().FixedMul(v, s.pointsPerUnit);
+  DxfImportState& s = Import();
+  // A point beyond the page's 16.16 range cannot be placed where the drawing
+  // says: noted, and the import refused after its last section.
+  const double perUnit = ToDouble(s.pointsPerUnit);
+  const double h = (point[0] / s.importScale + ToDouble(s.originH)) * perUnit;
+  const double v = (ToDouble(s.originV) - point[1] / s.importScale) * perUnit;
+  if (!(std::fabs(h) < kPointRange && std::fabs(v) < kPointRange)) s.outOfRange = true;
+  ClampedPoint(point, out);
 }
 
 void PageFitting() {
@@ -190,20 +220,34 @@ int16_t CentreOrigin() {
 int16_t FitDocumentToBounds() {
   const FixedRect& b = Import().drawingBounds;
   if (b.top < 0 || b.left < 0) {
-    const int32_t top = b.top >> 16;
-    const Fixed dv = Fixed(-(b.top < 0 ? top - 1 : top)) << 16;
-    const Fixed dh = b.left < 0 ? Fixed(1 - (b.left >> 16)) << 16 : 0;
-    MoveEverything(dh, dv);
+    FixedRect moved{};
+    const FixedPoint by = MovedBounds(b, &moved);
+    MoveEverything(by.h, by.v);
   }
   FixedRect extent{};
   Services().document->GetDocumentExtent(&extent);
   Fixed width = extent.right - extent.left, height = extent.bottom - extent.top;
-  const int64_t boundsW = std::llabs(int64_t(b.right) - b.left), boundsH = std::llabs(int64_t(b.bottom) - b.top);
+  // The document reaches the bounds' far edges (after the move above), so
+  // that nothing imported hangs over its right or bottom edge.
+  FixedRect moved{};
+  MovedBounds(b, &moved);
+  const int64_t boundsW = std::max<int64_t>(std::llabs(int64_t(b.right) - b.left), moved.right);
+  const int64_t boundsH = std::max<int64_t>(std::llabs(int64_t(b.bottom) - b.top), moved.bottom);
   constexpr int64_t kLimit = int64_t(32500) << 16;
   if (boundsW > width && boundsW < kLimit) width = Fixed(boundsW) + (1 << 16);
   if (boundsH > height && boundsH < kLimit) height = Fixed(boundsH) + (1 << 16);
   const FixedRect grown{extent.top, extent.left, extent.top + height, extent.left + width};
   return int16_t(Services().document->SetDocumentExtent(&grown));
+}
+
+void MatchPageToExtent() {
+  FixedRect extent{}, page{};
+  Services().document->GetDocumentExtent(&extent);
+  Pages().GetPageRect(Pages().GetCurrentPage(), &page);
+  const Fixed width = std::max(extent.right - extent.left, page.right - page.left);
+  const Fixed height = std::max(extent.bottom - extent.top, page.bottom - page.top);
+  if (width != page.right - page.left || height != page.bottom - page.top)
+    Services().document->SetPageSize(width, height);
 }
 
 }  // namespace lm::cadbridge

@@ -18,6 +18,9 @@ void PageFitting();
 int16_t CentreOrigin();
 // Brings negative edges into the page and grows the document to the bounds.
 int16_t FitDocumentToBounds();
+// The current page (and the document's other pages) grow to the document's
+// extent, so that the sheet that is drawn holds the drawing.
+void MatchPageToExtent();
 
 // 1 to go on (also when the modifier key skips the dialog), 0 cancelled.
 int16_t RunImportOptionsDialog();

@@ -23,6 +23,10 @@ inline constexpr int16_t kStatusStoppedByCheck = -128;
 inline constexpr int16_t kStatusNotTurned = -13579;
 // More objects than an import may make (kImportObjectLimit).
 inline constexpr int16_t kStatusTooManyObjects = -24681;
+// A binary DXF file: its sentinel line, not group pairs of text.
+inline constexpr int16_t kStatusBinaryDxf = -24682;
+// A drawing that does not fit the 16.16 range of the page at its scale.
+inline constexpr int16_t kStatusTooLarge = -24683;
 inline constexpr uint32_t kStreamBufferSize = 15360;
 // Bits of the import's warningFlags, each shown once after the import.
 inline constexpr int16_t kWarn3D = 0x20, kWarnParallelLines = 0x40;
@@ -158,9 +162,19 @@ struct DxfImportState {
   std::vector<DxfBlockRecord> blocks;
   std::vector<int32_t> blocksExpanding;  // the block numbers being expanded, outermost first
   std::vector<int16_t> insertColours;    // currentColor saved by each INSERT being converted
+  int16_t insertColour = 256;            // group 62 of the INSERT being expanded (256: by layer)
   int32_t objectsMade = 0;
   int32_t objectLimit = kImportObjectLimit;
   uint8_t textRotationFailed = 0;
+  // Set by a group 67 of 1 in the entity being read: it belongs to a
+  // layout's paper, not to the model.
+  bool paperSpace = false;
+  bool outOfRange = false;   // a point lay beyond the page's 16.16 range
+  bool scaledToFit = false;  // too large for 1:1, the drawing was fitted to the page
+  int32_t paperSpaceLeftOut = 0;
+  int32_t arraysCut = 0;  // INSERTs of rows and columns of which only the first copy was made
+  // Entity kinds the import does not convert, with how many it passed over.
+  std::vector<std::pair<std::string, int32_t>> leftOut;
 };
 
 struct DxfModuleState {

@@ -13,6 +13,11 @@ usage: dxf_oracle.py make DIR        drawings of every entity kind at R12, R2000
        dxf_oracle.py exported DXF DOC
                                      the DXF our export made of the host document DOC
                                      passes ezdxf's audit with one entity per shape
+       dxf_oracle.py sheet DOC PNG DPI
+                                     PNG (lumaro render of DOC at DPI) is the whole
+                                     sheet of DOC's first page, with the drawing on it
+       dxf_oracle.py mtext DXF DOC   each MTEXT of DXF is a text of the height and
+                                     angle ezdxf reads in it
        dxf_oracle.py shapes DOC      a host document of lines, outlined and filled
                                      polygons, circles, a disc and a group, to export
        dxf_oracle.py edges DOC       a host document of one path of a million points, a
@@ -33,7 +38,7 @@ import math
 import sys
 
 import ezdxf
-from ezdxf import bbox, recover
+from ezdxf import bbox
 
 # Text boxes from ezdxf's own font measures, not from matplotlib's fonts.
 ezdxf.options.use_matplotlib = False
@@ -61,6 +66,8 @@ ENTITY_KINDS = {
     "SPLINE": "object",
     "HATCH": "object",
     "MTEXT": "object",
+    "IMAGE": "skipped",
+    "3DSOLID": "skipped",
 }
 
 # The versions made; R12 has no light-weight polylines, ellipses, splines,
@@ -119,6 +126,21 @@ def add_entities(msp, doc):
     outer.add_blockref("MARK", (0, 0))
     outer.add_blockref("MARK", (5, 0), dxfattribs={"rotation": 90})
     msp.add_blockref("PAIR", (85, 60), dxfattribs={"layer": "Marks", "xscale": -1, "rotation": 45})
+    # A block drawn in the colour of its reference: BYBLOCK entities, and a
+    # BYLAYER one on layer 0, which takes the reference's layer; placed on a
+    # red layer, on a blue one and with a green of its own.
+    doc.layers.add("Blue", color=5)
+    tag = doc.blocks.new(name="TAG")
+    tag.add_line((0, 0), (4, 0), dxfattribs={"color": 0})
+    tag.add_circle((2, 2), 1, dxfattribs={"color": 0})
+    tag.add_line((0, 4), (4, 4))
+    msp.add_blockref("TAG", (10, 60), dxfattribs={"layer": "Round"})
+    msp.add_blockref("TAG", (20, 60), dxfattribs={"layer": "Blue"})
+    msp.add_blockref("TAG", (30, 60), dxfattribs={"layer": "Blue", "color": 3})
+    # What a layout's paper holds is not the model.
+    paper = doc.layouts.get(doc.layout_names_in_taborder()[1])
+    paper.add_line((0, 0), (50, 50), dxfattribs={"layer": "Lines"})
+    paper.add_circle((10, 10), 5, dxfattribs={"layer": "Lines"})
     if doc.dxfversion == ezdxf.const.DXF12:
         return
     msp.add_lwpolyline([(0, 60), (20, 70), (40, 60), (60, 70)], dxfattribs={"layer": "Light"})
@@ -139,6 +161,62 @@ def make(folder):
         doc = ezdxf.new(version)
         add_entities(doc.modelspace(), doc)
         doc.saveas(f"{folder}/entities_{version}.dxf")
+        duplicate_handles(doc, f"{folder}/duplicates_{version}.dxf")
+    make_mtext(f"{folder}/mtext_R2018.dxf")
+    make_left_out(f"{folder}/left_out_R2018.dxf")
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (100, 50))
+    doc.saveas(f"{folder}/binary_R2000.dxf", fmt="bin")
+    # Beyond what a page holds at 1:1, with extents the header says.
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1000, 500))
+    box = bbox.extents(msp)
+    msp.dxf.extmin, msp.dxf.extmax = box.extmin, box.extmax  # saved as $EXTMIN, $EXTMAX
+    doc.saveas(f"{folder}/wide_R2000.dxf")
+    # Far beyond the default limits, with extents the header does not say.
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (2000, 10))
+    doc.saveas(f"{folder}/far_R2000.dxf")
+
+
+def duplicate_handles(doc, path):
+    """The drawing with its second line under the first line's handle, which
+    ezdxf's ordinary reader takes."""
+    lines = doc.modelspace().query("LINE")
+    text = open(path.replace("duplicates_", "entities_")).read()
+    first, second = lines[0].dxf.handle, lines[1].dxf.handle
+    text = text.replace(f"LINE\n  5\n{second}\n", f"LINE\n  5\n{first}\n", 1)
+    open(path, "w").write(text)
+
+
+def make_mtext(path):
+    """Two texts of height 3: one plain and turned, one of static columns,
+    which carries an embedded object (group 101) with groups 10, 11 and 40
+    of its own."""
+    doc = ezdxf.new("R2018")
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "Lines"})
+    msp.add_mtext("Plain", dxfattribs={"layer": "Notes", "char_height": 3, "insert": (5, 40), "rotation": 30})
+    msp.add_mtext_static_columns(["Columns"], width=20, gutter_width=2, height=30,
+                                 dxfattribs={"layer": "Notes", "char_height": 3, "insert": (5, 80)})
+    doc.saveas(path)
+
+
+def make_left_out(path):
+    """Kinds the import does not convert: images, a solid of 3D modelling."""
+    doc = ezdxf.new("R2018")
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "Lines"})
+    picture = doc.add_image_def("picture.png", (64, 64))
+    for x in (0, 20, 40):
+        msp.add_image(picture, (x, 10), (10, 10))
+    msp.add_3dsolid()
+    # Three columns and two rows of a block: one copy is made.
+    doc.blocks.new(name="CELL").add_circle((0, 0), 1)
+    msp.add_blockref("CELL", (5, 40), dxfattribs={"layer": "Lines", "column_count": 3, "row_count": 2,
+                                                  "column_spacing": 4, "row_spacing": 4})
+    doc.saveas(path)
 
 
 def model_entities(path):
@@ -167,15 +245,49 @@ def expected_import(entities, layers=()):
     return layers, objects
 
 
-def entity_rgb(doc, entity):
-    """The entity's colour as 8-bit RGB; colour 7 draws black on the page."""
-    aci = entity.dxf.color
-    if aci == 256:
-        layer = doc.layers.get(entity.dxf.layer) if doc.layers.has_entry(entity.dxf.layer) else None
-        aci = abs(layer.dxf.color) if layer is not None else 7
-    if aci in (0, 7):
-        return (0, 0, 0)
-    return tuple(ezdxf.colors.aci2rgb(aci))
+class Colours:
+    """Entity colours as ezdxf's drawing add-on resolves them on a white
+    sheet: BYLAYER through the layer, BYBLOCK and layer 0 through the block
+    reference being drawn, colour 7 the sheet's foreground, black."""
+
+    def __init__(self, doc):
+        from ezdxf.addons.drawing.properties import RenderContext
+        # A layer an entity names without a table entry is a layer of the
+        # default colour 7, as DXF readers take it.
+        for layout in doc.layouts_and_blocks():
+            for entity in layout:
+                name = entity.dxf.get("layer", "0")
+                if not doc.layers.has_entry(name):
+                    doc.layers.add(name)
+        self.context = RenderContext(doc)
+        self.context.set_current_layout(doc.modelspace())
+        self.context.current_layout_properties.set_colors("#ffffff")
+
+    def rgb(self, entity):
+        colour = self.context.resolve_color(entity)
+        return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+
+    def virtual_entities(self, insert):
+        """The block reference's entities, each with the reference's
+        properties in force while it is looked at."""
+        properties = self.context.resolve_all(insert)
+        for entity in insert.virtual_entities():
+            self.context.push_state(properties)
+            try:
+                yield entity
+            finally:
+                self.context.pop_state()
+
+
+def read_strictly(path):
+    """The file as ezdxf's ordinary reader opens it, and the problems its
+    audit finds; a file that reader refuses is one problem."""
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception as error:  # the reader's refusal is what users meet
+        return None, [f"ezdxf.readfile refuses the file: {type(error).__name__}: {error}"]
+    auditor = doc.audit()
+    return doc, [f"audit: {error.message}" for error in auditor.errors]
 
 
 def bezier_points(points):
@@ -274,14 +386,72 @@ def segment_distance(p, a, b):
     return math.hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy)
 
 
+def object_rgb(saved, obj, entity):
+    """The object's colour as 8-bit RGB: a hatch's is its fill, any other
+    entity's its pen; None without one."""
+    ink = "fill" if entity.dxftype() == "HATCH" else "pen"
+    pen = saved["inks"][obj[ink]]["color"]["components"][:3] if ink in obj else None
+    return tuple(c >> 8 for c in pen) if pen else None
+
+
+def member_problems(colours, saved, insert, group, name):
+    """The group of a block reference holds an object of the right kind and
+    colour for every entity ezdxf's reading of the reference gives."""
+    entities = [e for e in colours.virtual_entities(insert) if ENTITY_KINDS.get(e.dxftype()) == "object"]
+    members = group.get("members", [])
+    problems = []
+    if len(members) != len(entities):
+        return [f"{name}: {len(members)} members for ezdxf's {len(entities)} entities"]
+    converted = (e for e in colours.virtual_entities(insert) if ENTITY_KINDS.get(e.dxftype()) == "object")
+    for entity, member in zip(converted, members):
+        inner = f"{name} / {entity.dxftype()}"
+        if member["kind"] != object_kind(entity):
+            problems.append(f"{inner}: kind {member['kind']}, wanted {object_kind(entity)}")
+        elif entity.dxftype() == "INSERT":
+            problems += member_problems(colours, saved, entity, member, inner)
+        elif entity.dxftype() not in ("TEXT", "MTEXT") and object_rgb(saved, member, entity) != colours.rgb(entity):
+            problems.append(f"{inner}: colour {object_rgb(saved, member, entity)}, ezdxf's {colours.rgb(entity)}")
+    return problems
+
+
+def leaf_objects(objects):
+    for obj in objects:
+        if obj["kind"] == 99:
+            yield from leaf_objects(obj.get("members", []))
+        else:
+            yield obj
+
+
+def sheet_problems(doc, page):
+    """Every entity of ezdxf's decomposition of the model space is an object,
+    and every object lies on the page's sheet."""
+    from ezdxf.disassemble import recursive_decompose
+    wanted = [e for e in recursive_decompose(doc.modelspace()) if ENTITY_KINDS.get(e.dxftype()) == "object"]
+    objects = [obj for layer in page["layers"] for obj in layer.get("objects", [])]
+    leaves = list(leaf_objects(objects))
+    problems = []
+    if len(leaves) != len(wanted):
+        problems.append(f"{len(leaves)} objects for the {len(wanted)} entities of ezdxf's decomposition")
+    top, left, bottom, right = page["rect"]
+    for obj in leaves:
+        if obj["kind"] == 2:
+            continue  # a text's frame is its column, not its ink
+        box = object_box(obj)
+        if box[0] < top - 0.5 or box[1] < left - 0.5 or box[2] > bottom + 0.5 or box[3] > right + 0.5:
+            problems.append(f"kind {obj['kind']} at {[round(b, 1) for b in box]} is off the sheet {page['rect']}")
+    return problems
+
+
 def imported(dxf, document):
-    doc = ezdxf.readfile(dxf)
+    doc, problems = read_strictly(dxf)
+    if doc is None:
+        return problems
+    colours = Colours(doc)
     layers, objects = expected_import(model_entities(dxf), table_layers(doc))
     saved = json.load(open(document))
     page = saved["pages"][0]
     got_layers = [layer["name"] for layer in page["layers"]]
     got_objects = {layer["name"]: len(layer.get("objects", [])) for layer in page["layers"]}
-    problems = []
     if got_layers != layers:
         problems.append(f"layers {got_layers}, ezdxf's reading wants {layers}")
     for name in got_layers:
@@ -289,8 +459,12 @@ def imported(dxf, document):
             problems.append(f"layer {name}: {got_objects.get(name, 0)} objects, wanted {objects.get(name, 0)}")
     if problems:
         return problems
+    problems += sheet_problems(doc, page)
     pairs = converted_pairs(doc, page)
     scale, h0, v0 = placement(pairs)
+    # Imported at 1:1, one drawing unit is an inch.
+    if abs(scale - 72.0) > 1e-6:
+        problems.append(f"{scale} points per drawing unit at 1:1, not 72")
     # Boxes agree within 0.5 % of the drawing's size.
     whole = bbox.extents([entity for entity, _ in pairs if entity.dxftype() not in ("RAY", "XLINE")])
     tolerance = max(0.01, 0.005 * max(whole.size.x, whole.size.y))
@@ -315,13 +489,11 @@ def imported(dxf, document):
             curve = [(p[0], p[1]) for p in entity.construction_tool().flattening(0.0005)]
             problems += curve_distance(name, curve, obj, scale, h0, v0)
         if entity.dxftype() == "INSERT":
-            continue  # a group has no pen of its own: its members keep theirs
-        # A hatch is its fill.
-        ink = "fill" if entity.dxftype() == "HATCH" else "pen"
-        pen = saved["inks"][obj[ink]]["color"]["components"][:3] if ink in obj else None
-        rgb = tuple(c >> 8 for c in pen) if pen else None
-        if rgb != entity_rgb(doc, entity):
-            problems.append(f"{name}: colour {rgb}, ezdxf's {entity_rgb(doc, entity)}")
+            # The members take the colours ezdxf resolves inside the reference.
+            problems += member_problems(colours, saved, entity, obj, name)
+            continue
+        if object_rgb(saved, obj, entity) != colours.rgb(entity):
+            problems.append(f"{name}: colour {object_rgb(saved, obj, entity)}, ezdxf's {colours.rgb(entity)}")
         if entity.dxftype() in ("SOLID", "3DFACE") and "fill" not in obj:
             problems.append(f"{name}: not filled")
     return problems
@@ -337,11 +509,12 @@ def cairo_drawing(doc, place, width, height):
     ctx.paint()
     ctx.set_line_width(0.125)
     at = lambda x, y: (h0 + scale * x, v0 - scale * y)
+    colours = Colours(doc)
     for entity in doc.modelspace():
         kind = entity.dxftype()
         if kind not in ("LINE", "CIRCLE", "ARC", "POLYLINE", "SOLID", "TRACE") or (kind == "POLYLINE" and entity.dxf.flags & 4):
             continue
-        ctx.set_source_rgb(*(c / 255 for c in entity_rgb(doc, entity)))
+        ctx.set_source_rgb(*(c / 255 for c in colours.rgb(entity)))
         ctx.new_path()
         if kind == "LINE":
             ctx.move_to(*at(entity.dxf.start[0], entity.dxf.start[1]))
@@ -401,6 +574,60 @@ def compare_surfaces(ours, theirs):
         return [f"only {drawn} pixels of the drawing lie on the page"]
     share = differ / (width * height)
     return [] if share <= 0.01 else [f"{differ} of {width * height} pixels differ ({share:.2%})"]
+
+
+def sheet(document, png, dpi):
+    """PNG (lumaro render of DOC's first page at DPI) is the whole sheet the
+    import made, and the drawing shows on it."""
+    import cairo
+    top, left, bottom, right = json.load(open(document))["pages"][0]["rect"]
+    picture = cairo.ImageSurface.create_from_png(png)
+    width, height = picture.get_width(), picture.get_height()
+    scale = float(dpi) / 72.0
+    problems = []
+    if abs(width - (right - left) * scale) > 1 or abs(height - (bottom - top) * scale) > 1:
+        problems.append(f"{width} x {height} pixels for a sheet of {right - left} x {bottom - top} points")
+    # Lines of hairline pens draw faintly at a low resolution: any pixel off
+    # white is the drawing.
+    data, stride = picture.get_data(), picture.get_stride()
+    inked = sum(1 for y in range(height) for x in range(width)
+                if min(data[y * stride + 4 * x:y * stride + 4 * x + 3]) < 250)
+    if inked == 0:
+        problems.append("nothing of the drawing shows on the sheet")
+    return problems
+
+
+def text_size_and_angle(obj):
+    """A text object's point size and its angle in the drawing's sense
+    (counter-clockwise degrees; the page's vertical axis points down)."""
+    style = obj["content"]["styles"][0]
+    m = obj.get("transform", {}).get("m") if isinstance(obj.get("transform"), dict) else obj.get("transform")
+    angle = math.degrees(math.atan2(-m[1], m[0])) if m else 0.0
+    return style["size"], angle
+
+
+def mtext(dxf, document):
+    """Each MTEXT is a text of ezdxf's angle, and texts of one character
+    height have one point size, whatever object they embed."""
+    doc, problems = read_strictly(dxf)
+    if doc is None:
+        return problems
+    page = json.load(open(document))["pages"][0]
+    texts = [o for layer in page["layers"] for o in layer.get("objects", []) if o["kind"] == 2]
+    entities = list(doc.modelspace().query("MTEXT"))
+    if len(texts) != len(entities):
+        return [f"{len(texts)} texts for ezdxf's {len(entities)} MTEXT entities"]
+    sizes = {}
+    for entity, obj in zip(entities, texts):
+        size, angle = text_size_and_angle(obj)
+        sizes.setdefault(entity.dxf.char_height, set()).add(round(size, 3))
+        want = entity.get_rotation()
+        if abs((angle - want + 180) % 360 - 180) > 0.5:
+            problems.append(f"MTEXT {entity.plain_text()!r}: angle {angle:.2f}, ezdxf's {want:.2f}")
+    for height, got in sizes.items():
+        if len(got) != 1:
+            problems.append(f"MTEXT of height {height}: point sizes {sorted(got)}")
+    return problems
 
 
 def solid_ink(name, rgb):
@@ -493,17 +720,17 @@ def edges_written(dxf):
     return problems
 
 
-def draw_exported(ctx, doc, entities, at, scale):
+def draw_exported(ctx, colours, entities, at, scale):
     """Our entities as DXF readers draw them: polylines at their width
     (bulges followed), solids filled, inserts through their blocks."""
     for entity in entities:
         kind = entity.dxftype()
         if kind == "INSERT":
-            draw_exported(ctx, doc, list(entity.virtual_entities()), at, scale)
+            draw_exported(ctx, colours, colours.virtual_entities(entity), at, scale)
             continue
         if kind not in ("LINE", "CIRCLE", "POLYLINE", "SOLID"):
             continue
-        ctx.set_source_rgb(*(c / 255 for c in entity_rgb(doc, entity)))
+        ctx.set_source_rgb(*(c / 255 for c in colours.rgb(entity)))
         ctx.new_path()
         ctx.set_line_width(1.0)
         if kind == "LINE":
@@ -533,9 +760,9 @@ def draw_exported(ctx, doc, entities, at, scale):
 def drawn(dxf, png):
     import cairo
     import ezdxf.path  # noqa: F401 (make_path)
-    doc, auditor = recover.readfile(dxf)
-    if auditor.has_errors:
-        return [f"audit: {error.message}" for error in auditor.errors]
+    doc, problems = read_strictly(dxf)
+    if problems:
+        return problems
     ours = cairo.ImageSurface.create_from_png(png)
     width, height = ours.get_width(), ours.get_height()
     theirs = cairo.ImageSurface(cairo.FORMAT_RGB24, width, height)
@@ -545,7 +772,7 @@ def drawn(dxf, png):
     # One drawing unit is an inch; the page's height in inches is the header's.
     page_height = doc.header.get("$EXTMAX", (0, height / 72.0))[1]
     at = lambda x, y: (72.0 * x, 72.0 * (page_height - y))
-    draw_exported(ctx, doc, list(doc.modelspace()), at, 72.0)
+    draw_exported(ctx, Colours(doc), list(doc.modelspace()), at, 72.0)
     return compare_surfaces(ours, theirs)
 
 
@@ -556,25 +783,43 @@ def drawn(dxf, png):
 EXPORTED_KINDS = {3, 4, 5, 6, 7, 9, 10, 99}
 
 
-def exported(dxf, document):
-    doc, auditor = recover.readfile(dxf)
+def closure_problems(doc, entities, objects, where):
+    """Each shape's entity is closed as the shape is: a closed polygon, path
+    or outline gives a closed polyline, an open path or a line an open one;
+    a group's block holds its members' entities in the same way."""
     problems = []
-    if auditor.has_errors:
-        problems += [f"audit: {error.message}" for error in auditor.errors]
-    auditor = doc.audit()
-    if auditor.has_errors:
-        problems += [f"audit: {error.message}" for error in auditor.errors]
-    # Only the current page is written, and only its visible layers.
+    written = [e for e in entities if e.dxftype() != "TEXT"]
+    shapes = [o for o in objects if o.get("kind") in EXPORTED_KINDS]
+    for entity, obj in zip(written, shapes):
+        name = f"{where}{entity.dxftype()} of kind {obj['kind']}"
+        if entity.dxftype() == "INSERT" and obj["kind"] == 99:
+            block = doc.blocks.get(entity.dxf.name)
+            problems += closure_problems(doc, list(block), obj.get("members", []), name + " / ")
+        elif entity.dxftype() == "POLYLINE":
+            # Rectangles, rounded rectangles and ovals are closed by their kind.
+            closed = obj["kind"] in (4, 5, 6) or "closed" in obj.get("flags", [])
+            if entity.is_closed != closed:
+                problems.append(f"{name}: {'closed' if entity.is_closed else 'open'}, the shape is "
+                                f"{'closed' if closed else 'open'}")
+    return problems
+
+
+def exported(dxf, document):
+    doc, problems = read_strictly(dxf)
+    if doc is None:
+        return problems
+    # Only the current page is written, and only its visible layers; a
+    # layer the page shares with its master page holds the master's objects.
     source = json.load(open(document))
     page = source["pages"][source["document"].get("currentPage", 0)]
-    shapes = 0
-    for layer in page["layers"]:
-        if layer.get("visible", True):
-            shapes += sum(1 for o in layer.get("objects", []) if o.get("kind") in EXPORTED_KINDS)
-    entities = len(doc.modelspace())
+    master = next((p for p in source["pages"] if p.get("master")), {"layers": []})
+    objects = [o for layer in page["layers"] if layer.get("visible", True)
+               for o in (master["layers"][layer["layer"]] if "layer" in layer else layer).get("objects", [])]
+    shapes = sum(1 for o in objects if o.get("kind") in EXPORTED_KINDS)
+    entities = sum(1 for e in doc.modelspace() if e.dxftype() != "TEXT")
     if entities != shapes:
-        problems.append(f"{entities} entities for {shapes} exported shapes")
-    return problems
+        problems.append(f"{entities} entities besides texts for {shapes} exported shapes")
+    return problems + closure_problems(doc, list(doc.modelspace()), objects, "")
 
 
 def main():
@@ -583,7 +828,7 @@ def main():
         makers[sys.argv[1]](sys.argv[2])
         return 0
     checks = {"imported": (imported, 4), "exported": (exported, 4), "rendered": (rendered, 5), "drawn": (drawn, 4),
-              "edges-written": (edges_written, 3)}
+              "edges-written": (edges_written, 3), "sheet": (sheet, 5), "mtext": (mtext, 4)}
     if len(sys.argv) < 2 or sys.argv[1] not in checks or len(sys.argv) != checks[sys.argv[1]][1]:
         print(__doc__, file=sys.stderr)
         return 2

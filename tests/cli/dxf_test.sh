@@ -90,12 +90,8 @@ check export-crlf 0 '^crlf$' -- endings "$work/out.dxf"
 check export-unix 0 '^$' -- run convert "$sample" "$work/unix.dxf" --set os=unix
 check unix-lf 0 '^lf$' -- endings "$work/unix.dxf"
 if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
-  check independent-reader 0 '^ok$' -- /usr/bin/python3 -c '
-import sys
-from ezdxf import recover
-doc, auditor = recover.readfile(sys.argv[1])
-print("unrecoverable" if auditor.has_errors else "ok")' "$work/unix.dxf"
-  # The sample's current page: audit clean, one entity per shape.
+  # The sample's current page, read by ezdxf's ordinary reader: audit
+  # clean, one entity per shape, each closed as its shape is.
   check export-entities 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" exported "$work/unix.dxf" "$sample"
   # A path of a million points, groups nested 1,000 deep, a text of 64 KB
   # and a long layer name: written whole, with no report of the sanitizers.
@@ -127,10 +123,13 @@ if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
   /usr/bin/python3 "$oracle" make "$work/ezdxf"
   for version in R12 R2000 R2018; do
     drawing=$work/ezdxf/entities_$version.dxf
-    check "all-modules-import-$version" 0 '^$' -- run convert "$drawing" "$work/$version.json"
+    # The layout's two entities are not the model's, and are said to be left out.
+    check "all-modules-import-$version" 0 '^lumaro: .*: 2 paper-space entities were left out$' -- \
+      run convert "$drawing" "$work/$version.json"
     check "all-modules-entities-$version" 0 '^ok$' -- /usr/bin/python3 "$oracle" imported "$drawing" "$work/$version.json"
     # Fitted to the page (dialog 2030's first choice), the drawing shows on it.
-    check "all-modules-fit-$version" 0 '^$' -- run convert "$drawing" "$work/$version-fit.json" --set 2030:30=1
+    check "all-modules-fit-$version" 0 'paper-space entities were left out$' -- \
+      run convert "$drawing" "$work/$version-fit.json" --set 2030:30=1
     check "all-modules-render-$version" 0 '^$' -- run render "$work/$version-fit.json" "$work/$version.png" --dpi 72
     if /usr/bin/python3 -c 'import cairo' 2>/dev/null; then
       check "all-modules-drawn-$version" 0 '^ok$' -- \
@@ -139,8 +138,50 @@ if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
       skip "all-modules-drawn-$version" "python3-cairo is not installed"
     fi
   done
-  check all-modules-export 0 '^$' -- run convert "$sample" "$work/all.dxf"
-  check all-modules-export-audit 0 '^ok$' -- /usr/bin/python3 "$oracle" exported "$work/all.dxf" "$sample"
+  # Every sample's export opens with ezdxf's ordinary reader, one entity a
+  # shape, closed as the shape is, with lines written as lines or as
+  # polylines of two points.
+  for doc in "$root"/samples/*.json; do
+    name=$(basename "$doc" .json)
+    check "all-modules-export-$name" 0 '^$' -- run convert "$doc" "$work/all-$name.dxf"
+    check "all-modules-export-read-$name" 0 '^ok$' -- /usr/bin/python3 "$oracle" exported "$work/all-$name.dxf" "$doc"
+  done
+  check all-modules-export-lines 0 '^$' -- run convert "$sample" "$work/all-lines.dxf" --set lines=asLines
+  check all-modules-export-lines-read 0 '^ok$' -- /usr/bin/python3 "$oracle" exported "$work/all-lines.dxf" "$sample"
+  # The drawing imported at 1:1 lies on the sheet that render draws.
+  for version in R12 R2000 R2018; do
+    check "all-modules-sheet-render-$version" 0 '^$' -- run render "$work/$version.json" "$work/$version-sheet.png" --dpi 6
+    check "all-modules-sheet-$version" 0 '^ok$' -- \
+      /usr/bin/python3 "$oracle" sheet "$work/$version.json" "$work/$version-sheet.png" 6
+  done
+  # Handles are not the entities' identity: a drawing with two entities
+  # under one handle imports whole, as the same drawing with its own handles
+  # (ezdxf's reading of the duplicate keeps one entity for the handle).
+  for version in R12 R2000 R2018; do
+    check "all-modules-duplicates-$version" 0 'paper-space entities were left out$' -- \
+      run convert "$work/ezdxf/duplicates_$version.dxf" "$work/dup-$version.json"
+    check "all-modules-duplicates-read-$version" 0 '^ok$' -- \
+      /usr/bin/python3 "$oracle" imported "$work/ezdxf/entities_$version.dxf" "$work/dup-$version.json"
+  done
+  # A text with an embedded object keeps its own height and angle.
+  check all-modules-mtext 0 '^$' -- run convert "$work/ezdxf/mtext_R2018.dxf" "$work/mtext.json"
+  check all-modules-mtext-read 0 '^ok$' -- /usr/bin/python3 "$oracle" mtext "$work/ezdxf/mtext_R2018.dxf" "$work/mtext.json"
+  # Kinds the import leaves out are named, one line each; a solid of 3D
+  # modelling raises the 3D alert.
+  check all-modules-left-out 0 '^lumaro: .*: 3D objects are not supported by Lumaro\.  These objects will not appear\.$
+^lumaro: .*: 3 IMAGE entities were left out$
+^lumaro: .*: the rows and columns of 1 MINSERT entities were left out: each keeps its first copy$' -- \
+    run convert "$work/ezdxf/left_out_R2018.dxf" "$work/left_out.json"
+  # Binary DXF is refused in words that name it; a drawing beyond the
+  # page's range at 1:1 is refused with the way to fit it, never clamped.
+  check all-modules-binary 1 'Binary DXF' -- run convert "$work/ezdxf/binary_R2000.dxf" "$work/binary.json"
+  check all-modules-too-large 1 'too large for a page' -- run convert "$work/ezdxf/far_R2000.dxf" "$work/far.json"
+  [ -e "$work/binary.json" ] || [ -e "$work/far.json" ] && fail all-modules-refused-nothing-written "a document was left"
+  # One whose header says it is too large for 1:1 is fitted to the page, and
+  # said so.
+  check all-modules-scaled 0 'scaled to fit one page' -- run convert "$work/ezdxf/wide_R2000.dxf" "$work/wide.json"
+  check all-modules-scaled-render 0 '^$' -- run render "$work/wide.json" "$work/wide.png" --dpi 72
+  check all-modules-scaled-sheet 0 '^ok$' -- /usr/bin/python3 "$oracle" sheet "$work/wide.json" "$work/wide.png" 72
 else
   skip all-modules-ezdxf "python3-ezdxf is not installed"
 fi

@@ -120,13 +120,14 @@ PY
 
   # Accurate strokes in a movie for players: the pens of simple shapes
   # (rectangle, oval, polygon, path) come as filled outlines combined by the
-  # host's tool, the rectangle's a ring with its hole; the round rectangle,
+  # host's tool, the rectangle's and the closed polygon's rings with their
+  # holes (the polygon's pen goes all the way round); the round rectangle,
   # the arc and the line keep their lines.
   shapes="/usr/bin/python3 $(dirname "$0")/swf_shapes.py"
   check strokes-swf 0 '^$' -- run --set 2050=2 convert "$sample" "$work/strokes.swf"
   check strokes-as-lines 0 '^lines 6, fills 4, fills with holes 0$' -- $shapes "$work/strokes-Shapes.swf"
   check outlines-swf 0 '^$' -- run --set 2050=2 --set 2049=1 --set 16397=1 convert "$sample" "$work/outlines.swf"
-  check strokes-as-outlines 0 '^lines 3, fills 7, fills with holes 1$' -- $shapes "$work/outlines-Shapes.swf"
+  check strokes-as-outlines 0 '^lines 3, fills 7, fills with holes 2$' -- $shapes "$work/outlines-Shapes.swf"
 
   # Text as characters of embedded fonts: one font a face and size, one
   # glyph a distinct character (the body's 37 letters are 18 glyphs), every

@@ -60,7 +60,8 @@ for probe in "pie-handle 214,34 $red" "pie-filled 205,48 $black" "pie-left-clear
   check "classic-$1" 0 "$3" -- rgb "$classic" "$2"
 done
 
-# The records: the dropped triangle (32 bytes of picture) at both ends of
+# The records: the dropped triangle (40 bytes of picture: its three corners
+# and the first again, which closes its outline) at both ends of
 # the first two lines, its top dragged 10 pixels up at magnification 0.75
 # (13 points), the start its mirror; the hollow triangle at both ends of the
 # third, centred, scaling with the pen but keeping its own ink.
@@ -78,10 +79,10 @@ for o in doc["pages"][0]["layers"][0]["objects"][1:]:
         print(o["frame"][0], end, size, round(across / 65536), round(along / 65536), round(axis / 65536), size_flag, ink)
 ' "$1"
 }
-check records 0 '' -- test "$(records "$work/out.json")" = '100.0 start 32 -15 -20 0 0 0
-100.0 end 32 -28 -20 0 0 0
-140.0 start 32 -15 -20 0 0 0
-140.0 end 32 -28 -20 0 0 0
+check records 0 '' -- test "$(records "$work/out.json")" = '100.0 start 40 -15 -20 0 0 0
+100.0 end 40 -28 -20 0 0 0
+140.0 start 40 -15 -20 0 0 0
+140.0 end 40 -28 -20 0 0 0
 180.0 start 40 -20 -20 0 1 0
 180.0 end 40 -20 -20 0 1 0'
 
@@ -117,10 +118,10 @@ cat >"$work/pairs.json" <<SCRIPT
  {"wait": 1}, {"dialog": [3]}]
 SCRIPT
 check pair-road 0 '^$' -- run play "$work/lines.json" "$work/pairs.json" "$work/pairs-out.json"
-check pair-records 0 '' -- test "$(records "$work/pairs-out.json")" = '100.0 start 32 -15 -20 0 0 0
-100.0 end 32 -15 -20 0 0 0
-140.0 start 32 -15 -20 0 0 0
-140.0 end 32 -15 -20 0 0 0
+check pair-records 0 '' -- test "$(records "$work/pairs-out.json")" = '100.0 start 40 -15 -20 0 0 0
+100.0 end 40 -15 -20 0 0 0
+140.0 start 40 -15 -20 0 0 0
+140.0 end 40 -15 -20 0 0 0
 180.0 start none
 180.0 end none'
 mirrored() {

@@ -349,9 +349,11 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
     CheckOutput(host, *args);
     const size_t alerts = host.alerts().shown().size();
     ReadInput(host, args->input, args->importer);
-    // What the importer told the user of a file it read: a warning line.
-    if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
-      std::fprintf(stderr, "lumaro: %s: %s\n", args->input.string().c_str(), said.c_str());
+    // What the importer told the user of a file it read: a warning line for
+    // each alert (an importer names each kind of thing it left out in one).
+    for (size_t alert = alerts; alert < host.alerts().shown().size(); ++alert)
+      if (const std::string said = lm::host::AlertsSince(host, alert, alert + 1); !said.empty())
+        std::fprintf(stderr, "lumaro: %s: %s\n", args->input.string().c_str(), said.c_str());
     WriteOutput(host, *args);
   } catch (const OptionMistake& e) {
     return UsageError("convert", e.what());

@@ -262,7 +262,7 @@ TEST_F(DxfExportTest, LinesArePlacedOnThePageInInches) {
 
   entities = Section(Written("OS=UNIX, lines=asPoly, circles=asCircles"), "ENTITIES");
   ASSERT_EQ(Kinds(entities), (std::vector<std::string>{"POLYLINE", "VERTEX", "VERTEX", "SEQEND"}));
-  EXPECT_EQ(Value(entities[0], 70), "     1");
+  EXPECT_EQ(Value(entities[0], 70), "     0");  // a line is an open polyline
   EXPECT_EQ(Value(entities[1], 20), "11");
   EXPECT_EQ(Value(entities[2], 10), "1");
 }
@@ -273,12 +273,16 @@ TEST_F(DxfExportTest, FilledShapesAreSolidsAndOutlinesPolylines) {
     std::vector<std::string> kinds;
   } const cases[] = {
       {kRedSquare, {"SOLID"}},
-      {kRedSquareBlueOutline, {"POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX", "VERTEX", "SEQEND"}},
+      // The outline's four corners, closed by the polyline's flag.
+      {kRedSquareBlueOutline, {"POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX", "SEQEND"}},
   };
   for (const Case& c : cases) {
     Load("[" + Layer("A", c.object) + "]");
     const std::vector<Entity> entities = Section(Written(), "ENTITIES");
     ASSERT_EQ(Kinds(entities), c.kinds) << c.object;
+    if (c.kinds.front() == "POLYLINE") {
+      EXPECT_EQ(Value(entities[0], 70), "     1") << c.object;
+    }
   }
   Load("[" + Layer("A", kRedSquare) + "]");
   const Entity solid = Section(Written(), "ENTITIES").at(0);
@@ -411,7 +415,7 @@ TEST_F(DxfExportTest, FillsWithoutOutlineAndDashedOutlines) {
            {"scale": 1.0, "lengths": [8.0, 2.0, 1.0, 2.0]}])",
        3);
   const std::vector<Entity> dashed = Section(Written(), "ENTITIES");
-  ASSERT_EQ(Kinds(dashed).size(), 7u);
+  ASSERT_EQ(Kinds(dashed).size(), 6u);  // the polyline, four corners, its end
   for (size_t i = 0; i + 1 < dashed.size(); ++i) EXPECT_EQ(Value(dashed[i], 6), "DASH3") << i;
   EXPECT_EQ(Value(dashed[0], 62), "     5");
 }

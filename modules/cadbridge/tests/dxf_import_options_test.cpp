@@ -106,7 +106,8 @@ TEST_F(ImportOptionsTest, CentringAndFittingMoveWhatWasImported) {
   EXPECT_EQ(bounds().top - start.top, -36 * kFixedOne);
 
   // A drawing 3.5 points above and 2.5 to the left of the page comes 1.5
-  // points inside it, and the document grows to bounds that pass its size.
+  // points inside it, and the document grows to hold the bounds' far edge
+  // where the move puts it (2005 points down), with a point to spare.
   const FixedRect moved = bounds();
   Import().drawingBounds = {-7 * kFixedOne / 2, -5 * kFixedOne / 2, 2000 * kFixedOne, 1000 * kFixedOne};
   FitDocumentToBounds();
@@ -114,7 +115,7 @@ TEST_F(ImportOptionsTest, CentringAndFittingMoveWhatWasImported) {
   EXPECT_EQ(bounds().left - moved.left, 4 * kFixedOne);
   FixedRect extent{};
   engine.host.globals().hostServices->document->GetDocumentExtent(&extent);
-  EXPECT_EQ(extent.bottom - extent.top, Fixed(2003.5 * kFixedOne) + kFixedOne);
+  EXPECT_EQ(extent.bottom - extent.top, Fixed(2005 * kFixedOne) + kFixedOne);
 }
 
 // The header's limits (420 by 297 units) size the drawing; centring puts
