@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Document Layout changes that must stay in the history, through `lumaro
-# play` with every module loaded. Pages sample, on its master page: Hide
+# Document Layout edits in the history, the recording, the palette and the
+# preferences, through `lumaro` with every module loaded. Pages sample, on its master page: Hide
 # Other Layers, the printable picture of "Intro", then Delete of page 2
 # ("Body", which holds objects): three undos give the document as it was
 # (Python compares the written files), three redos the document with Body
 # deleted again. A lock click on an object row, with the recording on, is a
 # step that replays onto the sample as the same document. Collapse All with
 # a layer row selected closes only that page's layers (the palette's
-# snapshot). Document Setup in Centimeters, then undone: the preferences
-# file holds the document's units again.
+# snapshot, ImageMagick). A DXF imported at a centimetre scale: the layout
+# preferences in the preferences file hold centimetres.
 # usage: layout_undo_steps_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
@@ -60,4 +60,59 @@ check three-undos-give-the-original 0 "^same \['Master', 'Intro', 'Body', 'End'\
 check three-redos-delete-again 0 "^same \['Master', 'Intro', 'End'\] 8$" \
   -- "$python" -c "$same" "$work/deleted.json" "$work/redone.json"
 
+# Rows with Intro and its layer "Text A" opened: 1 Master, 2 Intro, 3 Guides,
+# 4 Notes A, 5 Text A, 6 its rectangle, 7 Intro's master row, 8 Body, 9 End.
+layout=$root/samples/layout.json
+lock=202
+opened='{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]}, {"dialog": [100, {"row": 5, "x": 15}]}'
+cat >"$work/record.json" <<JSON
+[$opened, {"record": "start"},
+ {"dialog": [100, {"row": 6}]},
+ {"dialog": [100, {"row": 6, "x": $printable}]},
+ {"dialog": [100, {"row": 6, "x": $lock}]},
+ {"record": "stop"}]
+JSON
+check play-record 0 '^$' -- run play "$layout" "$work/record.json" "$work/clicked.json" --record "$work/steps.json"
+steps='
+import base64, json, struct, sys
+for step in json.load(open(sys.argv[1])):
+    print(step["owner"], step["action"], struct.unpack("<i", base64.b64decode(step["data"]))[0] if step["action"] > 2 else "")'
+check lock-and-printable-recorded 0 '^HSel 1 
+HSel 4 0
+HSel 3 1$' -- "$python" -c "$steps" "$work/steps.json"
+flags='
+import json, sys
+print([o.get("flags") for o in json.load(open(sys.argv[1]))["pages"][1]["layers"][2]["objects"]])'
+check rectangle-locked-not-printed 0 "^\[\['locked', 'noPrint'\]\]$" -- "$python" -c "$flags" "$work/clicked.json"
+echo '[{"replay": "'"$work/steps.json"'"}]' >"$work/replay.json"
+check play-replay 0 '^$' -- run play "$layout" "$work/replay.json" "$work/replayed.json"
+check replayed-same-document 0 '^same ' -- "$python" -c "$same" "$work/clicked.json" "$work/replayed.json"
+
+# Collapse All with the layer row "Text A" selected closes Intro's layers
+# only: the palette looks as it does with Intro opened and Text A selected.
+printf '[%s, {"dialog": [100, {"row": 5}]}, {"dialog": [101, {"menu": "Collapse All"}]}]' "$opened" >"$work/collapse.json"
+printf '[{"menu": ["Palettes", "Document Layout..."]}, {"dialog": [100, {"row": 2, "x": 5}]},
+ {"dialog": [100, {"row": 5}]}, {"dialog": [101, {"menu": ""}]}]' >"$work/intro-open.json"
+check play-collapse 0 '^$' -- run --snapshot "$work/collapsed" play "$layout" "$work/collapse.json" "$work/c.json"
+check play-intro-open 0 '^$' -- run --snapshot "$work/intro" play "$layout" "$work/intro-open.json" "$work/i.json"
+check only-the-layers-collapsed 0 '^0' -- /usr/bin/compare -metric AE "$work"/collapsed/*-sheetdeck-4999-end.png \
+  "$work"/intro/*-sheetdeck-4999-end.png null:
+
+# A DXF imported at a centimetre scale makes the document measure in
+# centimetres; the layout preferences (words 5 and 6) follow: 3, 3.
+if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
+  "$python" -c '
+import ezdxf, sys
+drawing = ezdxf.new("R2000")
+drawing.modelspace().add_line((0, 0), (10, 5))
+drawing.saveas(sys.argv[1])' "$work/line.dxf"
+  mkdir -p "$work/settings"
+  check import-in-centimetres 0 '^$' -- run --settings "$work/settings" convert "$work/line.dxf" "$work/line.json" \
+    --set 2030:35=2
+  check layout-units-follow 0 '^[-0-9]+ [-0-9]+ [-0-9]+ [-0-9]+ [-0-9]+ 3 3 ' \
+    -- "$python" "$here/prefs_block.py" "$work/settings/preferences.lmp" LayD 1 7
+else
+  skip layout-units-follow "python3-ezdxf is not installed"
+fi
 finish
