@@ -90,10 +90,10 @@ uint32_t PlayedActionId(const RecordedStep& step) {
 
 int32_t Actions::PlaySelectionStep(const RecordedStep& step) {
   if (!step.hasData || step.data.size() != sizeof(int32_t)) return kResultRefused;
-  const auto object = ObjectRef(LoadLE32(step.data.data()));
-  if (step.actionId == kSelectObjectStep) return host_.procs().AddToSelection(object);
-  if (step.actionId == kDeselectObjectStep) return host_.procs().DeselectObject(object);
-  return kResultRefused;
+  const auto value = int32_t(LoadLE32(step.data.data()));
+  if (step.actionId == kSelectObjectStep) return host_.procs().AddToSelection(value);
+  if (step.actionId == kDeselectObjectStep) return host_.procs().DeselectObject(value);
+  return PlaySelectionCommand(step.actionId, value);
 }
 
 int32_t Actions::PlayStep(RecordedStep& step, bool withDialogs) {

@@ -29,10 +29,12 @@ int32_t AddMasterLayer(LayerRef layer, int32_t position) {
   return status;
 }
 
-// Takes it off every page that holds it; the last takes it and its objects away.
+// Takes it off every page that holds it; the last takes it and its objects
+// away. This is no undo step, so steps that may reach its objects go too.
 int32_t DisposeLayer(LayerRef ref) {
   Layer* layer = Docs().FindLayer(ref);
   if (layer == nullptr || !Docs().MayEditLayer(*layer)) return kResultRefused;
+  if (!layer->objects.empty()) CurrentHost().undo().Clear();
   if (layer->instances.empty()) {
     Docs().FreeLayer(ref);
     return kResultOk;

@@ -86,12 +86,7 @@ int32_t RemoveLayer(PageRef page, LayerRef ref) {
   Layer* layer = Docs().FindLayer(ref);
   if (layer == nullptr || layer->InstanceOn(page) == nullptr || !Docs().MayEditLayer(*layer)) return kResultRefused;
   LayoutChange change(CurrentHost(), {page}, {ref});
-  Docs().TakeLayerOff(page, ref);
-  if (layer->instances.empty()) {
-    // Off its last page: kept for the step, out of reach of everything else.
-    Docs().DeselectObjectsOf(*layer);
-    layer->removed = true;
-  }
+  TakeLayerOffKept(Docs(), page, ref);
   change.Commit();
   return kResultOk;
 }

@@ -671,6 +671,7 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.DisposeObject = &DisposeObject;
   procs.DuplicateObject = &DuplicateObject;
   InstallObjectDropProcs(procs);
+  InstallRemovalProcs(procs);
   InstallObjectShapeProcs(procs);
   procs.GetObjectHeader = &GetObjectHeader;
   procs.GetObjectFlags = &GetObjectFlags;

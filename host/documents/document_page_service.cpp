@@ -103,7 +103,7 @@ LM_PAGE_WORD(GetPageType, SetPageType, type)
 LM_PAGE_WORD(GetPageValue, SetPageValue, value)
 #undef LM_PAGE_WORD
 
-void RecordPageOrder(const Document& document, std::vector<PageRef> before);
+void RecordPageOrder(const Document& document, std::vector<PageRef> before, PageRef current, LayerRef layer);
 
 int32_t InsertPages(int32_t index, int32_t after, int32_t count, int32_t /*copies*/, PageRef* first) {
   if (first) *first = kNoRef;
@@ -117,8 +117,40 @@ int32_t InsertPages(int32_t index, int32_t after, int32_t count, int32_t /*copie
     if (i == 0 && first) *first = made;
   }
   // Undone, the new pages leave the document's list again.
-  RecordPageOrder(*document, std::move(before));
+  RecordPageOrder(*document, std::move(before), document->currentPage, document->currentLayer);
   return kResultOk;
+}
+
+// One undo step: the pages' layers come off them (a layer off its last page
+// is kept with its objects for the step, out of reach), then the pages leave
+// the document's list. Undone, the pages come back in their places with
+// their layers and the page that was current; nothing earlier in the
+// history is lost.
+void RemovePages(Document& document, const std::vector<PageRef>& doomed) {
+  Host& host = CurrentHost();
+  host.undo().BeginGroup();
+  const PageRef current = document.currentPage;
+  const LayerRef currentLayer = document.currentLayer;
+  std::vector<LayerRef> layers;
+  for (PageRef ref : doomed) {
+    const Page* page = Docs().FindPage(ref);
+    layers.insert(layers.end(), page->layers.begin(), page->layers.end());
+  }
+  LayoutChange change(host, doomed, layers);
+  for (PageRef ref : doomed) {
+    Page* page = Docs().FindPage(ref);
+    while (!page->layers.empty()) TakeLayerOffKept(Docs(), ref, page->layers.back());
+  }
+  change.Commit();
+  std::vector<PageRef> before = document.pages;
+  for (PageRef ref : doomed) std::erase(document.pages, ref);
+  if (std::find(document.pages.begin(), document.pages.end(), document.currentPage) == document.pages.end()) {
+    document.currentPage = document.pages.front();
+    const Page* page = Docs().FindPage(document.currentPage);
+    document.currentLayer = page->layers.empty() ? kNoRef : page->layers.back();
+  }
+  RecordPageOrder(document, std::move(before), current, currentLayer);
+  host.undo().EndGroup(kResultOk);
 }
 
 int32_t DeletePages(int32_t index, int32_t count) {
@@ -129,7 +161,7 @@ int32_t DeletePages(int32_t index, int32_t count) {
   }
   const std::vector<PageRef> doomed(document->pages.begin() + (index - 1),
                                     document->pages.begin() + (index - 1 + count));
-  for (PageRef page : doomed) Docs().DeletePage(page);
+  RemovePages(*document, doomed);
   return kResultOk;
 }
 
@@ -289,42 +321,48 @@ int32_t ChangeFrameDuration(PageRef ref, int16_t duration) {
 
 void NotifyLayoutChanged();
 
-// The order of a document's pages before and after a move or an insertion,
-// with the page that was current before: a page that leaves the list on
-// undo does not stay current.
+// The order of a document's pages before and after a move, an insertion or
+// a removal, with the page and layer current before and after: undone, the
+// page that was current comes back when it is in the list again, and a page
+// that leaves the list does not stay current.
 class PageOrderStep : public UndoState {
  public:
-  PageOrderStep(const Document& document, std::vector<PageRef> before, std::vector<PageRef> after)
+  PageOrderStep(const Document& document, std::vector<PageRef> before, PageRef current, LayerRef layer)
       : document_(document.ref),
-        current_(document.currentPage),
-        layer_(document.currentLayer),
-        before_(std::move(before)),
-        after_(std::move(after)) {}
+        before_{std::move(before), current, layer},
+        after_{document.pages, document.currentPage, document.currentLayer} {}
   void Undo() override { Put(before_); }
   void Redo() override { Put(after_); }
   void Discard(bool) override {}
 
  private:
-  void Put(const std::vector<PageRef>& order) {
+  struct State {
+    std::vector<PageRef> order;
+    PageRef current;
+    LayerRef layer;
+  };
+  void Put(const State& state) {
     Document* document = Docs().FindDocument(document_);
     if (document == nullptr) return;
+    const std::vector<PageRef>& order = state.order;
     document->pages = order;
-    if (std::find(order.begin(), order.end(), document->currentPage) == order.end()) {
-      const bool kept = std::find(order.begin(), order.end(), current_) != order.end();
-      document->currentPage = kept ? current_ : order.front();
+    const bool kept = std::find(order.begin(), order.end(), state.current) != order.end();
+    if (kept) {
+      document->currentPage = state.current;
+      document->currentLayer = state.layer;
+    } else if (std::find(order.begin(), order.end(), document->currentPage) == order.end()) {
+      document->currentPage = order.front();
       const Page* page = Docs().FindPage(document->currentPage);
-      document->currentLayer = kept ? layer_ : page->layers.empty() ? kNoRef : page->layers.back();
+      document->currentLayer = page->layers.empty() ? kNoRef : page->layers.back();
     }
     NotifyLayoutChanged();
   }
   DocumentRef document_;
-  PageRef current_;
-  LayerRef layer_;
-  std::vector<PageRef> before_, after_;
+  State before_, after_;
 };
 
-void RecordPageOrder(const Document& document, std::vector<PageRef> before) {
-  CurrentHost().undo().AddState(std::make_unique<PageOrderStep>(document, std::move(before), document.pages));
+void RecordPageOrder(const Document& document, std::vector<PageRef> before, PageRef current, LayerRef layer) {
+  CurrentHost().undo().AddState(std::make_unique<PageOrderStep>(document, std::move(before), current, layer));
 }
 
 int32_t MovePageItem(int32_t from, int32_t to) {
@@ -341,8 +379,9 @@ int32_t MovePageItem(int32_t from, int32_t to) {
   order.erase(order.begin() + (from - 1));
   order.insert(order.begin() + (to - 1), moved);
   std::vector<PageRef> before = document->pages;
+  const PageRef current = document->currentPage;
   document->pages = order;
-  RecordPageOrder(*document, std::move(before));
+  RecordPageOrder(*document, std::move(before), current, document->currentLayer);
   NotifyLayoutChanged();
   return kResultOk;
 }

@@ -187,6 +187,8 @@ int32_t SetDocumentSetup(const DocumentSetup* setup) {
     return kResultRefused;
   }
   return ChangeSetup([&](Document& document) {
+    // A unit record kept from before would name other units than the setup's.
+    if (setup->units != document.setup.units) document.unitRecord.reset();
     document.setup = *setup;
     ResizePages(document, setup->pageWidth, setup->pageHeight);
     Docs().Broadcast(TM_NOTIFY_DOCUMENT_SETUP, &document.ref);

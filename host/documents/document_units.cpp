@@ -61,6 +61,7 @@ int32_t SetDocumentUnitRecord(const DocumentUnitRecord* record) {
   document->unitRecord = kept;
   document->setup.units = SetupUnitsOfCode(kept.unit);
   document->changed = true;
+  Docs().Broadcast(TM_NOTIFY_DOCUMENT_SETUP, &document->ref);
   return kResultOk;
 }
 

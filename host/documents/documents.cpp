@@ -190,6 +190,8 @@ int32_t Documents::CloseDocument(DocumentRef ref, bool keepHistory) {
   }
   attachments_->CloseDocument(ref);
   std::erase_if(layers_, [ref](const auto& entry) { return entry.second->document == ref; });
+  // Pages that undo steps kept out of the list go with them.
+  std::erase_if(pages_, [ref](const auto& entry) { return entry.second->document == ref; });
   std::erase_if(inks_, [ref](const auto& entry) { return entry.second->document == ref; });
   std::erase_if(strokes_, [ref](const auto& entry) { return entry.second->document == ref; });
   documents_.erase(ref);
@@ -227,22 +229,6 @@ PageRef Documents::InsertPage(Document& document, size_t index) {
   const LayerRef layer = NewLayer(document, "Layer 1");
   AddLayerToPage(ref, layer, 0);
   return ref;
-}
-
-int32_t Documents::DeletePage(PageRef ref) {
-  Page* page = FindPage(ref);
-  if (page == nullptr) return kResultRefused;
-  Document* document = FindDocument(page->document);
-  if (document->pages.size() <= 1) return kResultRefused;  // a document keeps one page
-  while (!page->layers.empty()) RemoveLayer(ref, page->layers.back());
-  std::erase(document->pages, ref);
-  if (document->currentPage == ref) {
-    document->currentPage = document->pages.front();
-    document->currentLayer =
-        FindPage(document->currentPage)->layers.empty() ? kNoRef : FindPage(document->currentPage)->layers.back();
-  }
-  pages_.erase(ref);
-  return kResultOk;
 }
 
 int32_t Documents::PageIndex(PageRef ref) {
@@ -304,11 +290,10 @@ int32_t Documents::RemoveLayer(PageRef pageRef, LayerRef layerRef) {
   return kResultOk;
 }
 
-void Documents::FreeLayer(LayerRef layerRef, bool clearHistory) {
+void Documents::FreeLayer(LayerRef layerRef) {
   auto it = layers_.find(layerRef);
   if (it == layers_.end()) return;
   Layer& layer = *it->second;
-  if (clearHistory && !layer.objects.empty()) host_.undo().Clear();
   // Its objects leave it one by one, which needs it found.
   layer.removed = false;
   while (!layer.objects.empty()) Dispose(layer.objects.back());

@@ -124,6 +124,16 @@ class LayoutSnapshot {
   std::vector<Layer> layers_;
 };
 
+int32_t TakeLayerOffKept(Documents& documents, PageRef page, LayerRef ref) {
+  Layer* layer = documents.FindLayer(ref);
+  const int32_t status = documents.TakeLayerOff(page, ref);
+  if (status == kResultOk && layer->instances.empty()) {
+    documents.DeselectObjectsOf(*layer);
+    layer->removed = true;
+  }
+  return status;
+}
+
 void AnnounceLayerStates(Host& host, const std::vector<LayerNotice>& notices) {
   Documents& documents = host.documents();
   for (const LayerNotice& notice : notices) {
@@ -159,7 +169,7 @@ class LayoutStep : public UndoState {
     // reach the objects of a layer this step took off its last page.
     Documents& documents = CurrentHost().documents();
     for (LayerRef ref : after_->RemovedLayers()) {
-      if (documents.FindRemovedLayer(ref) != nullptr) documents.FreeLayer(ref, false);
+      if (documents.FindRemovedLayer(ref) != nullptr) documents.FreeLayer(ref);
     }
   }
 

@@ -46,6 +46,10 @@ class LayoutChange {
   std::vector<LayerNotice> notices_;
 };
 
+// Takes the layer's instance off the page inside a LayoutChange that names
+// both; a layer off its last page is kept, out of reach, for the step.
+int32_t TakeLayerOffKept(Documents& documents, PageRef page, LayerRef layer);
+
 // Broadcasts TM_NOTIFY_LAYER_STATE_CHANGED for each notice.
 void AnnounceLayerStates(Host& host, const std::vector<LayerNotice>& notices);
 

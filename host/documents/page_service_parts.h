@@ -20,6 +20,8 @@ void FillLayerCopyOperations(PageService& table);
 // onto layers (document_object_drop.cpp).
 void FillObjectDropOperations(PageService& table);
 void InstallObjectDropProcs(HostProcs& procs);
+// The notes around a palette's removals (document_removal_procs.cpp).
+void InstallRemovalProcs(HostProcs& procs);
 // An object's exact geometry as one block (document_shape_procs.cpp).
 void InstallObjectShapeProcs(HostProcs& procs);
 

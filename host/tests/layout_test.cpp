@@ -466,6 +466,42 @@ TEST_F(LayoutTest, AToolsLayerGoesOnTheMasterAndIsDisposedFromEveryPage) {
   EXPECT_NE(pages().DisposeLayer(notes), 0);
 }
 
+TEST_F(LayoutTest, ADeletedPageComesBackWholeAndEarlierStepsStay) {
+  lm::host::Undo& undo = host().undo();
+  undo.Clear();
+  // An earlier step, then page 2 ("Body") with its own layer and the layer
+  // it shares with page 3 deleted as one step.
+  const LayerRef text = Layer(page[2], "Text B");
+  const LayerRef notes = Layer(page[2], "Shared notes");
+  const ObjectRef object = pages().GetObjectByIndex(text, 1);
+  ASSERT_NE(object, lm::kNoRef);
+  ASSERT_EQ(pages().SetLayerInfo(text, "Renamed"), 0);
+  const int32_t layers = pages().GetLayerCount(page[2]);
+  ASSERT_EQ(pages().DeletePages(pages().GetPageIndex(page[2]), 1), 0);
+  EXPECT_EQ(undo.UndoStepCount(), 2u);
+  EXPECT_EQ(pages().GetPageCount(), 3);
+  EXPECT_EQ(host().documents().FindLayer(text), nullptr);
+  EXPECT_EQ(pages().GetLayerInstanceCount(notes), 1);
+
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(pages().GetPageByIndex(3), page[2]);
+  EXPECT_EQ(pages().GetLayerCount(page[2]), layers);
+  EXPECT_EQ(pages().GetObjectByIndex(Layer(page[2], "Renamed"), 1), object);
+  EXPECT_EQ(pages().GetLayerInstanceCount(notes), 2);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(Layer(page[2], "Text B"), text);
+
+  ASSERT_EQ(undo.RedoStep(), 0);
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(pages().GetPageCount(), 3);
+  // Leaving the history with the deletion in effect frees the layer that
+  // no other page held, and its objects.
+  undo.Clear();
+  EXPECT_EQ(host().documents().FindRemovedLayer(text), nullptr);
+  EXPECT_EQ(host().documents().FindObject(object), nullptr);
+  EXPECT_EQ(pages().GetObjectCount(notes), 1);
+}
+
 TEST_F(LayoutTest, EveryPageAndGuideSlotIsFilled) {
   // Each slot is a function pointer; none is left for "not offered".
   const auto* slots = reinterpret_cast<void* const*>(&pages());

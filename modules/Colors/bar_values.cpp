@@ -54,10 +54,14 @@ int32_t BarComponentToField(BarModel model, int32_t bar, uint16_t component) {
   return RescaleValue(65535.0, component, BarFieldMaximum(model, bar));
 }
 
-int32_t ReadBarField(const char* text, int32_t maximum) {
+int32_t ReadClampedField(const char* text, int32_t minimum, int32_t maximum) {
   const std::string first(text, strnlen(text, 10));  // a field reads at most ten characters
-  return std::clamp(std::atoi(first.c_str()), 0, maximum);
+  // Ten digits may pass what 32 bits hold: read wider, then clamp.
+  const long long value = std::strtoll(first.c_str(), nullptr, 10);
+  return int32_t(std::clamp<long long>(value, minimum, maximum));
 }
+
+int32_t ReadBarField(const char* text, int32_t maximum) { return ReadClampedField(text, 0, maximum); }
 
 std::string WebSafeText(int32_t value) {
   char text[16];

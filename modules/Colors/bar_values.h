@@ -26,6 +26,8 @@ int32_t BarComponentToField(BarModel model, int32_t bar, uint16_t component);
 // What a field's typed text reads as: its whole number (not a number: 0),
 // clamped to 0..maximum.
 int32_t ReadBarField(const char* text, int32_t maximum);
+// The same reading of at most ten characters, clamped to minimum..maximum.
+int32_t ReadClampedField(const char* text, int32_t minimum, int32_t maximum);
 
 // The web-safe level nearest below-or-at a 0..255 value, as "%x" writes it.
 std::string WebSafeText(int32_t value);

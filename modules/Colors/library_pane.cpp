@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "bar_values.h"
 #include "color_library.h"
 #include "color_library_store.h"
 #include "color_manager_dialog.h"
@@ -66,7 +67,7 @@ bool EntryColor(const ColorManagerState& state, uint32_t n, ColorRecord& out) {
   if (kind.tint) {
     char text[16] = {};
     Host().GetDialogItemText(state.paneWindow, kLibraryTintItem, text, sizeof text);
-    tint = uint16_t(std::clamp(std::atoi(text), 0, 100) * 655.35);
+    tint = uint16_t(ReadBarField(text, 100) * 655.35);
   }
   if (!library->MakeColor(n, out, spot, tint)) return false;
   if (IsToyo(kind)) out.model = kind.model;
@@ -125,7 +126,7 @@ void OnPageField(ColorManagerState& state) {
   Host().GetDialogItemText(state.paneWindow, page, text, sizeof text);
   if (text[0] == '\0') return;
   const int32_t last = std::max<int32_t>(1, library->rows());
-  const int32_t wanted = std::clamp(std::atoi(text), 1, last);
+  const int32_t wanted = ReadClampedField(text, 1, last);
   if (std::to_string(wanted) != text) Host().SetDialogItemText(state.paneWindow, page, std::to_string(wanted).c_str());
   ScrollTo(state, uint32_t(library->columns()) * uint32_t(wanted - 1) + 1);
 }

@@ -99,6 +99,21 @@ int32_t AddSetNode(DialogWindow* dialog, const ItemPath& path) {
   return 0;
 }
 
+int32_t CopySetNode(DialogWindow* dialog, const ItemPath& from, const ItemPath& to) {
+  OutlineNodeList* outline = OutlineOf(dialog);
+  OutlineNode* source = nullptr;
+  if (outline == nullptr || FindNode(*outline, from, &source) != 0 || source == nullptr) return AddSetNode(dialog, to);
+  auto* copy = new OutlineNode(*source);
+  if (copy->IsValid() != 0) {
+    delete copy;
+    return AddSetNode(dialog, to);
+  }
+  // A set never opened is still to be built at its first opening.
+  copy->SetBuilt(source->built());
+  PlaceOutlineNode(dialog, to, copy);
+  return 0;
+}
+
 int32_t AddSequenceNodes(DialogWindow* dialog, const ItemPath& path, Sequence sequence) {
   int32_t status = EnsureOutlineNode(dialog, path);
   const uint32_t steps = status == 0 ? uint32_t(S().CountSteps(sequence)) : 0;

@@ -19,6 +19,9 @@ int32_t SetExpandState(DialogWindow* dialog, const ItemPath& path, uint32_t stat
 int32_t EnsureOutlineNode(DialogWindow* dialog, const ItemPath& path);
 // A set's node whose sequences are made on its first expansion.
 int32_t AddSetNode(DialogWindow* dialog, const ItemPath& path);
+// The node of a copied set: a copy of the node at `from`, its open and
+// closed rows as they are, put in at `to`; a set without a node gets a new one.
+int32_t CopySetNode(DialogWindow* dialog, const ItemPath& from, const ItemPath& to);
 int32_t AddSequenceNodes(DialogWindow* dialog, const ItemPath& path, Sequence sequence);
 // The step's node and those of its displayed items and their lines.
 int32_t AddStepNodes(DialogWindow* dialog, const ItemPath& path, Step step);

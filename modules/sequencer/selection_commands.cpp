@@ -98,6 +98,9 @@ int32_t CopyItems(DialogWindow* palette, const RecordArray<ItemRef>& items, cons
   for (size_t i = 0; i < items.size() && status == 0; ++i, ++position) {
     const ItemRef& item = items[i];
     ItemRef made = parent;
+    // The source's place in the outline, before the copy shifts it.
+    ItemPath source{};
+    const bool placed = MakeItemPath(item, &source) == 0;
     switch (GetItemLevel(item)) {
       case LevelSet: status = DuplicateSetTo(item.set, position, &made.set); break;
       case LevelSequence:
@@ -113,7 +116,11 @@ int32_t CopyItems(DialogWindow* palette, const RecordArray<ItemRef>& items, cons
     ItemPath path{};
     if (status == 0) status = MakeItemPath(made, &path);
     if (status != 0) break;
-    AddItemNodes(palette, path, made);
+    if (GetItemLevel(made) == LevelSet && placed) {
+      CopySetNode(palette, source, path);
+    } else {
+      AddItemNodes(palette, path, made);
+    }
     copies->push_back(path);
   }
   return status;

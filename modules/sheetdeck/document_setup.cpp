@@ -30,6 +30,9 @@ constexpr Fixed kPrinterSizeSlack = 0xB838;
 // How many page-level items each layout needs.
 int32_t ItemsForLayout(int32_t layout) { return layout == 0 ? 1 : layout == 1 ? 2 : 4; }
 
+// The host's units of each of the dialog's codes 1 to 5: its 2 is points.
+constexpr int32_t kHostUnits[] = {0, kUnitsInches, kUnitsPoints, kUnitsCentimetres, kUnitsPicas, kUnitsPixels};
+
 bool IsDialogUnit(uint32_t units) {
   return (units >= kSetupInches && units <= kSetupPixels) || units == kSetupPrinterPages || units == kSetupRulerUnits;
 }
@@ -180,8 +183,6 @@ void RunSetupDialog(DocumentSetupState* state) {
 }
 
 int32_t SetDocumentUnitFromSetup(uint32_t units) {
-  // The dialog's codes name the host's units otherwise: its 2 is points.
-  static constexpr int32_t kHostUnits[] = {0, kUnitsInches, kUnitsPoints, kUnitsCentimetres, kUnitsPicas, kUnitsPixels};
   if (units < kSetupInches || units > kSetupPixels) return -1;
   DocumentSetup setup{};
   DocumentService& document = *Services().document;
@@ -189,6 +190,16 @@ int32_t SetDocumentUnitFromSetup(uint32_t units) {
   if (setup.units == kHostUnits[units]) return 0;
   setup.units = kHostUnits[units];
   return document.SetDocumentSetup(&setup);
+}
+
+int32_t StoreDocumentSetupUnits() {
+  DocumentUnitRecord record{};
+  if (Services().document->GetDocumentUnitRecord(&record) != 0) return -1;
+  // The host's unit codes 1 to 5 are the dialog's; its millimetres are not.
+  const auto units = uint32_t(record.unit);
+  if (units < kSetupInches || units > kSetupPixels) return 0;
+  const int32_t status = WriteLayoutPref(kPrefDialogUnits, int32_t(units));
+  return status == 0 ? WriteLayoutPref(kPrefDocumentUnits, int32_t(units)) : status;
 }
 
 int32_t SetDocumentFacingPages(int32_t mode) {

@@ -74,6 +74,10 @@ int32_t SetDocumentLayout(int32_t layout);
 void CheckPrinterPageSize(DocumentRef document);
 int32_t GetSetupSizeChoice();
 int32_t SetSetupSizeChoice(int32_t choice);
+// A setup change heard of: the document's units become the units the dialog
+// opens with and the document unit of the preferences (units the dialog
+// does not offer change nothing); -1 without preferences.
+int32_t StoreDocumentSetupUnits();
 // The units the dialog opened with last; -1 without preferences.
 int32_t GetSetupUnits(uint32_t* units);
 // The printer's page (sheet documents) or paper (others) as the size.

@@ -84,6 +84,7 @@ int32_t DeletePageRange(const DeleteRange& range) {
   // master page may lie between the document's pages.
   for (int32_t index = high; index >= low && status == 0; --index) {
     const PageRef page = pages.GetItem(kItemListPages, index);
+    Host().PreparePageRemoval(page, 1);
     status = pages.DeletePages(pages.GetPageIndex(page), 1);
   }
   if (status == 0) {

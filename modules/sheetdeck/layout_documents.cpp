@@ -1,5 +1,6 @@
 #include "layout_documents.h"
 
+#include "document_setup.h"
 #include "layout_ids.h"
 #include "layout_tool_data.h"
 #include "palette/expansion_store.h"
@@ -12,7 +13,7 @@ namespace lm::sheetdeck {
 namespace {
 
 constexpr uint32_t kListenedCodes[] = {TM_NOTIFY_DOCUMENT_CLOSING, TM_NOTIFY_DOCUMENT_OPENED,
-                                       TM_NOTIFY_DOCUMENT_ACTIVATED};
+                                       TM_NOTIFY_DOCUMENT_ACTIVATED, TM_NOTIFY_DOCUMENT_SETUP};
 
 // The active document's ('LayD', 1000) block, made when it has none.
 void EnsureDocumentStateBlock() {
@@ -73,6 +74,10 @@ const MessageTable kLayoutNotifications = MessageTable{}
                                               })
                                               .On<TM_NOTIFY_DOCUMENT_CLOSING>([] {
                                                 DisposeSlotStore();
+                                                return 1;
+                                              })
+                                              .On<TM_NOTIFY_DOCUMENT_SETUP>([] {
+                                                StoreDocumentSetupUnits();
                                                 return 1;
                                               });
 

@@ -89,10 +89,25 @@ int32_t ObjectVisibilityAction::OnRun() {
   return undo.EndUndoGroup(status);
 }
 
-void RecordObjectVisibility(ObjectRef object, int32_t visible) {
+bool IsOnlySelectedObject(ObjectRef object) {
   SelectionService& selection = *Services().selection;
-  if (selection.GetSelectionCount() == 1 && selection.GetSelectedObject(1) == object)
-    DoObjectVisibility(visible, kActionContextRecordOnly);
+  return selection.GetSelectionCount() == 1 && selection.GetSelectedObject(1) == object;
+}
+
+void RecordObjectVisibility(ObjectRef object, int32_t visible) {
+  if (IsOnlySelectedObject(object)) DoObjectVisibility(visible, kActionContextRecordOnly);
+}
+
+void RecordObjectPrintability(ObjectRef object, int32_t printable) {
+  if (IsOnlySelectedObject(object)) Host().SetSelectionPrintable(printable, 0);
+}
+
+void RecordObjectLock(ObjectRef object) {
+  if (IsOnlySelectedObject(object)) Host().LockSelectedObjects(0);
+}
+
+void RecordObjectUnlock(ObjectRef object) {
+  if (IsOnlySelectedObject(object)) Host().UnlockSelectedObjects(0);
 }
 
 void DoObjectVisibility(int32_t visible, int32_t context) {

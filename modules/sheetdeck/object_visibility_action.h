@@ -24,9 +24,14 @@ class ObjectVisibilityAction : public LayoutStep {
   int32_t OnRun() override;
 };
 
-// A change of one object becomes a step when the object is the only one
-// selected.
+// A change of one object through its row becomes a step when the object is
+// the only one selected: the eye as this module's step, the printable and
+// lock pictures as the host's own commands on the selection.
+bool IsOnlySelectedObject(ObjectRef object);
 void RecordObjectVisibility(ObjectRef object, int32_t visible);
+void RecordObjectPrintability(ObjectRef object, int32_t printable);
+void RecordObjectLock(ObjectRef object);
+void RecordObjectUnlock(ObjectRef object);
 // An undo record, in a group of its own, that marks the document changed
 // when the hiding or showing is undone or redone.
 int32_t NoteObjectVisibilityUndo();

@@ -18,6 +18,7 @@
 #include "sdk/tool_string.h"
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "shell/notice_listener.h"
 #include "userfields_ids.h"
@@ -33,8 +34,11 @@ constexpr size_t kShortTip = 41;
 constexpr uint32_t kTipBlockFlags = 66;
 // The smallest frame the palette is resized to, in pixels.
 constexpr int32_t kMinimumWidth = 80, kMinimumHeight = 60;
+// The host's notice that the palettes look at their state again.
+constexpr uint32_t kNotifyPaletteState = 0x2C000015;
 // The notifications the palette follows while it is open, in this order.
-constexpr uint32_t kFollowed[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_DOCUMENT_CHANGED};
+constexpr uint32_t kFollowed[] = {TM_NOTIFY_SELECTION_CHANGED, kNotifyPaletteState, TM_NOTIFY_DOCUMENT_SETUP,
+                                  TM_NOTIFY_DOCUMENT_CHANGED};
 
 // The open palette's rows and state; one palette per module.
 struct PaletteRows {
@@ -116,12 +120,26 @@ int32_t DrawPropertyRow(DialogWindow*, int32_t item, const ListRowDrawRecord& re
   return 1;
 }
 
-// The selection or the document changed: the open palette lists anew.
-int32_t OnNotice(ProcRecord*, int32_t, uint32_t code, void*) {
-  if (code != TM_NOTIFY_SELECTION_CHANGED && code != TM_NOTIFY_DOCUMENT_CHANGED) return 0;
+// The selection or the document changed: the open palette lists anew. Its
+// state alone is looked at again when the host asks; a setup change (the
+// units the values show in) renews the row texts of the state it has.
+int32_t ListAnew() {
   RefreshPalette(PaletteWindow());
   return 1;
 }
+const MessageTable kNotices = MessageTable{}
+                                  .On<TM_NOTIFY_SELECTION_CHANGED>(&ListAnew)
+                                  .On<TM_NOTIFY_DOCUMENT_CHANGED>(&ListAnew)
+                                  .On<kNotifyPaletteState>([] {
+                                    if (PaletteWindow() != nullptr) gPalette.state = ComputePaletteState();
+                                    return 1;
+                                  })
+                                  .On<TM_NOTIFY_DOCUMENT_SETUP>([] {
+                                    RenewRowTexts(PaletteWindow());
+                                    return 1;
+                                  });
+
+int32_t OnNotice(ProcRecord*, int32_t, uint32_t code, void* data) { return kNotices.Dispatch(code, data); }
 
 int32_t InitPropertiesPalette(DialogWindow* window, int32_t) {
   Host().InitDrawnListItem(window, kPaletteListItem, Guarded<&PropertiesPaletteProc>, 0, kRowWidth, kRowHeight, 0);

@@ -181,6 +181,21 @@ run, _ = play(two + [menu("Duplicate"), {"quit": True}, {"alert": 2}, {"alert": 
               "two-duplicate")
 check("menu: Duplicate copies both sets", run.returncode == 0 and run.stderr.count("Save changes to Sequence Set") == 4,
       run.stderr)
+# Duplicate of a set opened on its sequence: the copy lists that sequence
+# open too, its row drawn as the source's right of the sets' tree line
+# (rows of 18 pixels from y 25, a level's cell 20 pixels wide).
+run, _ = play([PALETTE, click(120)] + named("One") + [click(160)] + named("Seq") +
+              [row(1, 10), row(1), menu("Duplicate"), {"quit": True}, {"alert": 2}, {"alert": 2}], "duplicate-open",
+              snapshot=True)
+picture = palette_picture("duplicate-open") if run.returncode == 0 else None
+
+
+def band(n):
+    return list(picture.crop((22, 25 + (n - 1) * 18, 207, 25 + n * 18)).getdata()) if picture else None
+
+
+check("menu: a duplicated set keeps its open rows", picture is not None and band(4) == band(2) and
+      band(4) != band(5), run.stderr)
 # Delete after its question: Cancel keeps the set, Ok removes it.
 run, _ = play([PALETTE, click(120)] + named("Gone") + [row(1), click(190), {"alert": 2}, {"quit": True},
                                                        {"alert": 2}], "delete-cancelled")

@@ -70,12 +70,15 @@ TEST_F(BarsPane, TypedValuesAreClampedAndBecomeTheColor) {
     const char* typed;
     const char* shown;
   };
-  // Past the range gives its maximum, letters read as 0.
-  const Row rows[] = {{kCmykButton, 1134, "150", "100"},
-                      {kRgbButton, 1134, "300", "255"},
-                      {kRgbButton, 1135, "abc", "0"},
-                      {kRgbButton, 1134, "255", "255"},
-                      {kCmykButton, 1137, "-20", "0"}};
+  // Past the range gives its maximum, letters read as 0; ten digits past
+  // what 32 bits hold are still past the range, an eleventh is not read.
+  const Row rows[] = {
+      {kCmykButton, 1134, "150", "100"},       {kRgbButton, 1134, "300", "255"},
+      {kRgbButton, 1134, "4294967295", "255"}, {kRgbButton, 1135, "2147483648", "255"},
+      {kCmykButton, 1136, "-4294967295", "0"}, {kCmykButton, 1136, "00000000009", "0"},
+      {kRgbButton, 1135, "abc", "0"},          {kRgbButton, 1134, "255", "255"},
+      {kCmykButton, 1137, "-20", "0"},
+  };
   for (const Row& row : rows) {
     lm::DialogWindow* pane = Pane(row.button);
     ASSERT_NE(pane, nullptr);

@@ -188,6 +188,24 @@ TEST_F(CommandsTest, DuplicateCopiesToTheEndOfTheParentAndSelectsOnlyTheCopies) 
   EXPECT_EQ(suite().CountSteps(sequence), 7);
 }
 
+TEST_F(CommandsTest, ADuplicatedSetShowsTheRowsItsSourceHadOpen) {
+  MakeSet("A", 3, 2);
+  ASSERT_NE(Open(), nullptr);
+  // The set and its second sequence open, its first and third closed.
+  ASSERT_EQ(SetExpandState(palette_, ItemPath{1, 0, 0, 0, 0}, kNodeOpen), 0);
+  ASSERT_EQ(SetExpandState(palette_, ItemPath{1, 2, 0, 0, 0}, kNodeOpen), 0);
+  RowsChanged(palette_);
+  const std::vector<std::string> source = RowLabels();
+  Select({ItemPath{1, 0, 0, 0, 0}});
+  ASSERT_EQ(DuplicateCommand(palette_), 0);
+  // The copy, set 2, lists the same rows under itself.
+  std::vector<std::string> wanted = source;
+  for (std::string label : source) wanted.push_back(label.replace(label.find(':') + 1, 1, "2"));
+  EXPECT_EQ(RowLabels(), wanted);
+  EXPECT_EQ(GetNodeState(*State().outline, ItemPath{2, 1, 0, 0, 0}), kNodeClosed);
+  EXPECT_EQ(GetNodeState(*State().outline, ItemPath{2, 2, 0, 0, 0}), kNodeOpen);
+}
+
 TEST_F(CommandsTest, ColumnClicksSwitchEveryStepUnderTheRow) {
   Set set = MakeSet("A", 1, 0);
   Sequence sequence = suite().GetSequenceAt(set, 1);

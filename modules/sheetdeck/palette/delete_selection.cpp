@@ -155,7 +155,9 @@ uint32_t SelectionCapabilities(DialogWindow* dialog) {
 int32_t DeleteLayerFromPage(PageRef page, LayerRef layer, bool askShared) {
   if (layer == 0) return 0;
   PageService& pages = Pages();
-  if (pages.GetLayerInstanceCount(layer) <= 1) return RemoveLayerFromPage(page, layer);
+  const int32_t instances = pages.GetLayerInstanceCount(layer);
+  Host().PrepareLayerRemoval(layer, 1);
+  if (instances <= 1) return RemoveLayerFromPage(page, layer);
   if (!askShared) return 0;
   if (pages.IsLayerShared(layer) != 0) return RemoveInstances(page, layer, false);
   const int16_t answer =
@@ -171,6 +173,7 @@ int32_t DeletePageItem(PageRef page) {
   const bool pair = Services().document->GetFacingPages() != 0 && pages.GetPageSide(page) == 0;
   // A spread's right-hand page goes with it, unless it would be the last page.
   const int32_t count = pair && pages.CountItems(kItemListFollowers) > 2 ? 2 : 1;
+  Host().PreparePageRemoval(page, 1);
   return pages.DeletePages(pages.GetPageIndex(page), count);
 }
 
@@ -240,6 +243,7 @@ void DeleteSelectedItems(DialogWindow* dialog) {
       status = undo.EndUndoGroup(status);
     }
     if (status == 0 && removed > 0) {
+      if (kind == Kind::kObjects) Host().NoteObjectsDeleted(0);
       if (kind == Kind::kLayers) RecordCommandStep(kDeleteLayerActionId);
       if (kind == Kind::kPages) RecordCommandStep(kDeletePageActionId);
       Services().status->RefreshStatus();

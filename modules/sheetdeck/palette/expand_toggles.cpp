@@ -81,6 +81,20 @@ int32_t CollapseAllPages(DialogWindow* dialog) {
   return Rebuild(dialog, status, kStateCollapsed);
 }
 
+int32_t CollapseSelected(DialogWindow* dialog) {
+  LayoutItem item{};
+  if (GetSelectedItem(dialog, 1, &item) == 0 || IsPageItem(item)) return CollapseAllPages(dialog);
+  int32_t status = 0;
+  if (IsLayerItem(item)) {
+    status = SetLayersState(dialog, item.page, kStateCollapsed, false);
+  } else if (const ObjectRef group = Host().GetLinkedObject(item.object, kFieldGroup); group == -1) {
+    status = SetObjectsState(dialog, item.page, item.layer, kStateCollapsed, false);
+  } else {
+    status = SetGroupMembersState(dialog, item.page, group, kStateCollapsed, false);
+  }
+  return Rebuild(dialog, status, kStateCollapsed);
+}
+
 int32_t ToggleRowExpansion(DialogWindow* dialog, int32_t row, int16_t modifiers) {
   const LayoutRow copy = GetRow(dialog, row);
   const LayoutItem& item = copy.item;

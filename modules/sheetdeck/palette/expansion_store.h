@@ -106,5 +106,9 @@ int32_t TogglePageRow(DialogWindow* dialog, int32_t row);
 int32_t ToggleLayerRow(DialogWindow* dialog, int32_t row);
 int32_t ToggleObjectRow(DialogWindow* dialog, int32_t row);
 int32_t CollapseAllPages(DialogWindow* dialog);
+// The palette menu's Collapse All: the level of the first selected row (a
+// layer: its page's own layers; an object: its layer's or its group's
+// objects), every page when nothing or a page is selected.
+int32_t CollapseSelected(DialogWindow* dialog);
 
 }  // namespace lm::sheetdeck

@@ -488,7 +488,7 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (item != kItemPaletteMenu || extra == nullptr) return 0;
       const int32_t command = static_cast<const PaletteMenuCommandRecord*>(extra)->command;
       if (command == kMenuExpandAll) ExpandAllCommand(dialog);
-      if (command == kMenuCollapseAll) CollapseAllPages(dialog);
+      if (command == kMenuCollapseAll) CollapseSelected(dialog);
       if (command == kMenuMergeLayers) MergeLayersCommand(dialog);
       if (command == kMenuDisposeItem) DeleteSelectedItems(dialog);
       if (command == kMenuPaletteOptions) RunPaletteOptions(dialog);

@@ -5,6 +5,7 @@
 #include "layout_queries.h"
 #include "layout_text.h"
 #include "layout_visibility.h"
+#include "object_visibility_action.h"
 #include "palette/palette_state.h"
 #include "palette/row_cells.h"
 #include "palette/row_list.h"
@@ -193,8 +194,9 @@ void SetRowPrintable(DialogWindow* dialog, int32_t rowNumber, int32_t printable)
   const LayoutItem& item = row.item;
   if (row.locked != 0 && !IsGridLayer(item.layer)) return;
   if (IsObjectItem(item)) {
-    if (!IsGuideOrSectionObject(item.object) && Services().objectAttribute != nullptr)
-      Services().objectAttribute->SetObjectFlag(item.object, kAttributeNotPrinted, printable == 0 ? 1 : 0);
+    if (!IsGuideOrSectionObject(item.object) && Services().objectAttribute != nullptr &&
+        Services().objectAttribute->SetObjectFlag(item.object, kAttributeNotPrinted, printable == 0 ? 1 : 0) == 0)
+      RecordObjectPrintability(item.object, printable);
   } else if (IsLayerItem(item)) {
     SetLayerPrintable(item.page, item.layer, printable, &row);
     RecordLayerPrintability(item.page, item.layer, printable);
@@ -241,6 +243,11 @@ int32_t SetRowLocked(DialogWindow* dialog, int32_t rowNumber, int32_t locked) {
   const int32_t status = Services().objectAttribute->SetObjectFlag(item.object, kAttributeLocked, locked);
   if (status != 0) return status;
   Services().document->UpdateObject(item.object, 0);
+  if (locked != 0) {
+    RecordObjectLock(item.object);
+  } else {
+    RecordObjectUnlock(item.object);
+  }
   // Every listener hears of the change.
   ObjectRef object = item.object;
   Host().BroadcastMessage(locked != 0 ? TM_NOTIFY_OBJECT_LOCKED : TM_NOTIFY_OBJECT_UNLOCKED, &object);

@@ -16,6 +16,7 @@
 #include "host/alerts.h"
 #include "host/documents.h"
 #include "host/memory.h"
+#include "host/messages.h"
 #include "host/ui.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
@@ -102,6 +103,32 @@ TEST_F(UserfieldsTest, BothCommandsShowOnePaletteAndOnlyBringItForward) {
   host_.Send(id_, lm::TM_CREATE_PALETTE, &create);
   EXPECT_EQ(create.window, shown);
   EXPECT_EQ(create.opened, 1);
+}
+
+TEST_F(UserfieldsTest, TheOpenPaletteFollowsTheStateAndSetupNotices) {
+  const lm::ObjectRef object = Placed();
+  Select({object});
+  ASSERT_EQ(OpenPropertiesPalette(true, true), 0);
+  ASSERT_EQ(PaletteState(), kNothingShared);
+  // Properties written behind the palette's back: the state notice looks
+  // at the state again and lists nothing anew.
+  PropertyRecord size = Record("Size", "1");
+  size.fields.shown = 1;
+  PropertyList list;
+  list.AddCopy(size);
+  ASSERT_EQ(list.WriteToObject(object), 0);
+  host_.host().messages().Broadcast(0x2C000015, nullptr);
+  EXPECT_EQ(PaletteState(), kPropertiesListed);
+  EXPECT_TRUE(PaletteRowTexts().empty());
+  lm::DialogWindow* palette = PaletteWindow();
+  ASSERT_EQ(RefreshPalette(palette), 0);
+  ASSERT_EQ(PaletteRowTexts().size(), 1u);
+  // A setup change renews the texts of the rows listed.
+  list.RecordAt(0)->fields.value = "2";
+  ASSERT_EQ(list.WriteToObject(object), 0);
+  ASSERT_EQ(PaletteRowTexts()[0].value, "1");
+  host_.host().messages().Broadcast(lm::TM_NOTIFY_DOCUMENT_SETUP, nullptr);
+  EXPECT_EQ(PaletteRowTexts()[0].value, "2");
 }
 
 TEST_F(UserfieldsTest, OwnerAnswersWithThePaletteClosed) {

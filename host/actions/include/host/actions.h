@@ -76,9 +76,13 @@ inline constexpr uint32_t kFilterStepOwner = 0x5069504c;  // 'PiPL'
 // A palette's selection of an object is recorded by the host: the step's
 // owner is kSelectionStepOwner, its action kSelectObjectStep or
 // kDeselectObjectStep, its data the object's 32-bit reference; the host
-// plays it back itself.
+// plays it back itself. The host's commands on the selected objects are
+// steps of the same owner: kLockSelectionStep (data 1 locks, 0 unlocks) and
+// kPrintableSelectionStep (data 1 printable, 0 not).
 inline constexpr uint32_t kSelectionStepOwner = 0x4853656c;  // 'HSel'
 inline constexpr uint32_t kSelectObjectStep = 1;
+inline constexpr uint32_t kLockSelectionStep = 3;
+inline constexpr uint32_t kPrintableSelectionStep = 4;
 // A text command a module performed itself and told the host of
 // (NotifyTextCommand) is recorded by the host: owner kTextCommandStepOwner,
 // action the host's command code, data its 32-bit code; the host's text
@@ -227,5 +231,7 @@ void FillDescriptorReader(ActionService& service);
 void FillStepDescription(ActionService& service);
 // The recording of a palette's object selection (selection_steps.cpp).
 void InstallSelectionStepProcs(HostProcs& procs);
+// Plays a lock or printability step of the selection (selection_steps.cpp).
+int32_t PlaySelectionCommand(uint32_t actionId, int32_t value);
 
 }  // namespace lm::host

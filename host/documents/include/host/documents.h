@@ -128,7 +128,6 @@ class Documents {
   void SetQuiet(bool quiet) { quiet_ = quiet; }
   // A page with one layer at `index` (0-based) of the document's pages.
   PageRef InsertPage(Document& document, size_t index);
-  int32_t DeletePage(PageRef ref);
   int32_t PageIndex(PageRef ref);  // from 1, 0 when absent
   LayerRef NewLayer(Document& document, std::string name);
   // Another instance of the layer, on a page that does not hold it yet;
@@ -140,10 +139,9 @@ class Documents {
   // Takes the instance away and frees the layer with its objects when no
   // page holds it any more; undo is the caller's.
   int32_t RemoveLayer(PageRef page, LayerRef layer);
-  // Frees a layer and its objects. Objects may be held by the history,
-  // which is then cleared, unless the caller knows that nothing older can
-  // reach them.
-  void FreeLayer(LayerRef layer, bool clearHistory = true);
+  // Frees a layer and its objects; the history is the caller's: nothing in
+  // it may still reach them.
+  void FreeLayer(LayerRef layer);
   // Moves the page's instance to `index` of `target` (0: the same page).
   int32_t MoveLayer(PageRef page, LayerRef layer, PageRef target, int32_t index);
   // The layer new objects go to: the current one, else the current page's top.
