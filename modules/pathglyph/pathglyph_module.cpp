@@ -28,6 +28,7 @@
 #include "shell/module_globals.h"
 #include "spell_check.h"
 #include "style_report.h"
+#include "text_exchange.h"
 
 namespace lm::pathglyph {
 namespace {
@@ -56,6 +57,12 @@ const MessageTable kMessages =
         .On<TM_SWAP_OBJECT_DATA>([](ObjectRef object) { SwapCurveTextObject(object); })
         .On<TM_DEBUG_DUMP_OBJECT>([](ObjectDumpPrinter& printer) { DumpCurveTextRecord(printer); })
         .On<TM_OBJECT_DATA_DUPLICATED>([](ObjectRef& object) { TakeCopiedReferences(object); })
+        .On<TM_OBJECT_APPLY_PEN_INK>(
+            [](ObjectRef object) { return ApplyAttributeToObject(TM_OBJECT_APPLY_PEN_INK, object); })
+        .On<TM_OBJECT_APPLY_FILL_INK>(
+            [](ObjectRef object) { return ApplyAttributeToObject(TM_OBJECT_APPLY_FILL_INK, object); })
+        .On<TM_OBJECT_APPLY_STROKE>(
+            [](ObjectRef object) { return ApplyAttributeToObject(TM_OBJECT_APPLY_STROKE, object); })
         .On<TM_OBJECT_PATH_FLAG_ON>([](ObjectRef& object) { SetPathFlag(object, true); })
         .On<TM_OBJECT_PATH_FLAG_OFF>([](ObjectRef& object) { SetPathFlag(object, false); })
         .On<TM_OBJECT_GET_TEXT_STYLE>(&ReportCurveTextStyle)
@@ -78,6 +85,7 @@ const MessageTable kMessages =
         .On<TM_ATTACHMENT_GROUPED>(&CurveTextGrouped)
         .On<TM_ATTACHMENT_DELETED>(&CurveTextMemberDeleted)
         .On<TM_ATTACHMENT_COPIED>(&CurveTextCopiesRebound)
+        .On<TM_EXCHANGE_OBJECT_TEXT>(&ExchangeObjectText)
         .On<TM_BIND_TEXT_TO_PATH>([](BindTextToPathRequest& request) { BindTextToPath(request); })
         .On<TM_APPLY_TEXT_STYLE, ApplyTextStyleMessage>([](ApplyTextStyleMessage& message) {
           // The text edited in place takes the change where its edit stands,

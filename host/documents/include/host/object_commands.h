@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sdk/geometry.h"
+#include "sdk/procs/documents_types.h"
 
 namespace lm::host {
 
@@ -20,5 +22,9 @@ int32_t GroupSelection();
 // Has every selected plug-in object whose owner can convert it converted
 // into objects of the host's, one undo step; refused when none could be.
 int32_t ConvertSelection();
+// The owners of the plug-in objects among `targets` hear that the user gave
+// them a pen ink, a fill ink or a stroke (`code`, the object as its value),
+// after the host changed their headers.
+void TellOwnersOfAttribute(const std::vector<ObjectRef>& targets, uint32_t code);
 
 }  // namespace lm::host
