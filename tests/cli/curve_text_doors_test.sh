@@ -86,4 +86,31 @@ if [ -x /usr/bin/compare ]; then
     "[ \"\$(/usr/bin/compare -metric AE '$work/plain.png' '$work/stroked.png' null: 2>&1 | cut -d' ' -f1)\" -gt 200 ] && echo changed"
   check stroke-as-stored 0 '^0$' -- differs "$work/reference.png" "$work/stroked.png"
 fi
+
+# A text laid inside a group's shape, the group then dissolved: the wrap
+# goes with it (no live wrap attachment is stored), and undo brings it back.
+"$python" "$here/text_wrap_fixture.py" "$root/samples/styled-text.json" "$work"
+"$python" - "$work/wraps.json" "$work/grouped.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+objects = doc["pages"][0]["layers"][0]["objects"]
+oval = objects[1]
+objects[1] = {"kind": 99, "frame": oval["frame"], "bounds": oval["bounds"], "members": [oval]}
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+wraps() { "$python" -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+print([a["members"] for a in d.get("attachments", []) if a["owner"] == "TexU" and not a.get("detached")])' "$1"; }
+both='{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]}'
+echo "[$both, {\"menu\": [\"Links\", \"Inside Shape\"]}]" >"$work/inside.json"
+check play-wrap-group 0 'perform wrap' -- run play "$work/grouped.json" "$work/inside.json" "$work/wrapped.json"
+check group-wrapped 0 '^\[\[0, 1\]\]$' -- wraps "$work/wrapped.json"
+echo '[{"select": ["/pages/0/layers/0/objects/1"]}, {"menu": ["Arrange", "Ungroup"]}]' >"$work/ungroup.json"
+check play-ungroup 0 '^$' -- run play "$work/wrapped.json" "$work/ungroup.json" "$work/ungrouped.json"
+check dissolved-group-unwrapped 0 '^\[\]$' -- wraps "$work/ungrouped.json"
+echo '[{"select": ["/pages/0/layers/0/objects/1"]}, {"menu": ["Arrange", "Ungroup"]}, {"menu": ["Edit", "Undo"]}]' \
+  >"$work/ungroup-undo.json"
+check play-ungroup-undo 0 '^$' -- run play "$work/wrapped.json" "$work/ungroup-undo.json" "$work/regrouped.json"
+check undo-gives-wrap-back 0 '^\[\[0, 1\]\]$' -- wraps "$work/regrouped.json"
 finish

@@ -19,6 +19,9 @@ int32_t ClearSelection();
 int32_t DuplicateSelection(Fixed h, Fixed v);
 // One group of the selected objects (of one layer), selected.
 int32_t GroupSelection();
+// Each selected group gives way to its members, which are then selected;
+// the owners of the groups' attachments hear each group go. One undo step.
+int32_t UngroupSelection();
 // Has every selected plug-in object whose owner can convert it converted
 // into objects of the host's, one undo step; refused when none could be.
 int32_t ConvertSelection();
