@@ -8,6 +8,7 @@
 #include "convert_text.h"
 #include "curve_flow_suite.h"
 #include "curve_text_dump.h"
+#include "curve_text_expand.h"
 #include "curve_text_handles.h"
 #include "curve_text_object.h"
 #include "edit_attributes.h"
@@ -93,6 +94,7 @@ const MessageTable kMessages =
           return IsBeingEdited(message.object) ? ApplyStyleInEdit(message) : ApplyStyleToObject(message);
         })
         .On<TM_OBJECT_TRANSFORMED>([](ObjectRef& object) { return CurveTextTransformed(object); })
+        .On<TM_OBJECT_EXPAND>(&ExpandCurveText)
         .On<TM_OBJECT_CAN_CONVERT>(&CanConvertCurveText)
         .On<TM_OBJECT_CONVERT>(&ConvertCurveText)
         .On<TM_OBJECT_FRAME_WILL_CHANGE>(&CurveTextFrameWillChange)

@@ -87,6 +87,38 @@ if [ -x /usr/bin/compare ]; then
   check stroke-as-stored 0 '^0$' -- differs "$work/reference.png" "$work/stroked.png"
 fi
 
+# The Knife across the curve text: the text gives way to its characters'
+# outlines, closed paths in a group, one of them cut in two; outside a band
+# along the knife the page looks as it did (turned letters, open counters).
+knife='[100, 330], [130, 331], [160, 329], [200, 330]'
+"$python" -c '
+import json, sys
+p = json.loads("[" + sys.argv[1] + "]")
+json.dump([{"tool": "KNIF"}, {"press": p[0]}] + [{"move": q} for q in p[1:-1]] + [{"release": p[-1]}], open(sys.argv[2], "w"))' \
+  "$knife" "$work/knife.json"
+check play-knife 0 '^$' -- run play "$bound" "$work/knife.json" "$work/cut.json"
+letters=$("$python" "$checker" text "$bound" | tr -d ' \n' | wc -c)
+pieces() { "$python" -c '
+import json, sys
+objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
+groups = [o for o in objects if o["kind"] == 99]
+left = [o for o in objects if o.get("owner") == "LmTe"]
+members = groups[0]["members"] if len(groups) == 1 else []
+closed = all(m["kind"] == 10 and "closed" in m.get("flags", []) for m in members)
+print("curve texts %d paths %d more than letters %s closed %s" % (len(left), len(members), len(members) > int(sys.argv[2]), closed))' "$1" "$letters"; }
+check knife-cuts-curve-text 0 '^curve texts 0 paths [0-9]+ more than letters True closed True$' -- pieces "$work/cut.json"
+check render-uncut 0 '^$' -- run render "$bound" "$work/uncut.png"
+check render-cut 0 '^$' -- run render "$work/cut.json" "$work/cut.png"
+if [ -x /usr/bin/convert ] && [ -x /usr/bin/compare ]; then
+  band="polyline $(tr -d '[] ' <<<"$knife" | sed 's/,\([0-9]*\),/,\1 /g')"
+  for name in uncut cut; do
+    /usr/bin/convert "$work/$name.png" -fill black -stroke black -strokewidth 8 -draw "$band" "$work/$name-band.png"
+  done
+  # Glyphs drawn as text and as paths differ only in their edges' shading.
+  check knife-keeps-look 0 '^0$' -- bash -c \
+    "/usr/bin/compare -metric AE -fuzz 25% '$work/uncut-band.png' '$work/cut-band.png' null: 2>&1"
+fi
+
 # A text laid inside a group's shape, the group then dissolved: the wrap
 # goes with it (no live wrap attachment is stored), and undo brings it back.
 "$python" "$here/text_wrap_fixture.py" "$root/samples/styled-text.json" "$work"
