@@ -16,7 +16,6 @@
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "sdk/fixed.h"
-#include "sdk/paint_records.h"
 #include "sdk/services/guide_service.h"
 #include "sdk/services/page_service.h"
 #include "ui_internal.h"
@@ -187,9 +186,6 @@ void Mouse::Play() {
         ui_.SendToolEvent(TM_TOOL_SET_CURSOR, &event);
         event = MouseEvent(action.point, 0);
         ui_.SendHookEvent(TM_HOOK_SET_CURSOR, &event);
-        // A paint tool that shows its brush where the pointer is follows it.
-        FixedPoint at = action.point;
-        ui_.SendToolEvent(TM_PAINT_POINTER_AT, &at);
         shown_.push_back(Shown(action.point));
         break;
       }
