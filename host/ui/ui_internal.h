@@ -34,7 +34,8 @@ double ViewScale();
 // The event modifier word (kEventAddKey ...) of the host's modifier keys.
 uint16_t EventModifierBits(uint32_t keys);
 void InstallPointerProcs(Host& host);
-// With --snapshot: the main window's picture, the pointer's own cursor on it.
+// With --snapshot, while an image is edited in place: the main window's
+// picture, the pointer's own cursor on it.
 void SaveMainWindowPicture(Host& host, platform::HWND main);
 // RegisterTransition (ui_transitions.cpp).
 void InstallTransitionProcs(HostProcs& procs);

@@ -1,7 +1,8 @@
-// The main window's picture among the snapshots, as a screen shows it: a
-// cursor a tool made of its own (a brush outline) is laid over the window
-// where the pointer is, its mask then its inverting plane, and taken off
-// again once the picture is written.
+// The main window's picture among the snapshots while an image is edited in
+// place (the window then shows that image), as a screen shows it: a cursor
+// a tool made of its own (a brush outline) is laid over the window where the
+// pointer is, its mask then its inverting plane, and taken off again once
+// the picture is written.
 #include <filesystem>
 #include <vector>
 
@@ -25,7 +26,7 @@ bool Bit(const unsigned char* plane, int width, int x, int y) {
 
 void SaveMainWindowPicture(Host& host, platform::HWND main) {
   CommandLineDialogs& settings = CommandLineDialogSettings();
-  if (settings.snapshotFolder.empty() || main == nullptr) return;
+  if (settings.snapshotFolder.empty() || main == nullptr || host.procs().IsPaintEditMode() == nullptr) return;
   // What is still to be painted is painted first, so the cursor lies on top.
   platform::UpdateWindow(main);
   platform::CursorInfo cursor;
@@ -62,9 +63,8 @@ void SaveMainWindowPicture(Host& host, platform::HWND main) {
     }
   }
   const std::filesystem::path picture = settings.snapshotFolder / "host-main-window.png";
-  if (platform::SaveWindowPng(main, picture.string().c_str()))
-    settings.snapshots.push_back(picture);
-  else
+  // Named apart from the numbered snapshots, whose numbers it leaves alone.
+  if (!platform::SaveWindowPng(main, picture.string().c_str()))
     settings.problems.push_back(picture.string() + ": cannot write the main window's picture");
   if (dc != nullptr) {
     for (const Kept& pixel : kept) platform::SetPixel(dc, pixel.x, pixel.y, pixel.colour);

@@ -192,18 +192,27 @@ bool FindInTextObject(ObjectRef object) {
   return true;
 }
 
+// The exchange goes to the owner tool of the record's object, or through
+// the host to the tool that edits a text in place (object -1). A curve text
+// is reached only while its module publishes its suite.
+void SendExchange(TextExchangeRecord& request) {
+  if (request.object == -1) {
+    Host().SendHostMessage(TM_EXCHANGE_EDITED_TEXT, &request);
+    return;
+  }
+  const uint32_t code = uint32_t(Host().GetObjectField(request.object, 32));
+  const int16_t owner = Host().FindToolByCode(code);
+  if (owner >= 0 && (code != kCurveTextOwner || HeldSuite<CurveFlowSuite>(kCurveFlowSuiteName, kCurveFlowSuiteVersion)))
+    Host().SendToolMessage(owner, 0, TM_EXCHANGE_OBJECT_TEXT, &request);
+}
+
 // Asks the owner tool of a plug-in text object for its text (a request
 // with length 0) into `request`; false, the object noted as unchecked, when
 // nobody gives it. The caller frees the answered text.
 bool RequestPluginText(ObjectRef object, TextExchangeRecord& request) {
   request = TextExchangeRecord{};
   request.object = object;
-  // A curve text is reached only while its module publishes its suite.
-  const int16_t owner = Host().FindToolByCode(uint32_t(Host().GetObjectField(object, 32)));
-  if (owner >= 0 && (uint32_t(Host().GetObjectField(object, 32)) != kCurveTextOwner ||
-                     HeldSuite<CurveFlowSuite>(kCurveFlowSuiteName, kCurveFlowSuiteVersion))) {
-    Host().SendToolMessage(owner, 0, TM_EXCHANGE_OBJECT_TEXT, &request);
-  }
+  SendExchange(request);
   if (request.status == kTextExchangeHandled) return true;
   if (request.status != 0) Host().ShowErrorAlert(request.status, "spell check", ToolString(nullptr));
   if (request.text != nullptr) Host().FreeMemBlock(request.text);
@@ -241,14 +250,24 @@ void ReplaceInPluginText(ObjectRef object, const std::string& replacement) {
     request.newText = block;
     request.newLength = int32_t(text.size());
     request.status = 0;
-    Host().SendToolMessage(Host().FindToolByCode(uint32_t(Host().GetObjectField(object, 32))), 0,
-                           TM_EXCHANGE_OBJECT_TEXT, &request);
+    SendExchange(request);
     if (request.status != kTextExchangeHandled && request.status != 0) {
       Host().ShowErrorAlert(request.status, "spell check", ToolString(nullptr));
     }
     Host().FreeMemBlock(block);
   }
   Host().FreeMemBlock(request.text);
+}
+
+// Whether a tool edits a text in place that it hands out for checking.
+bool HasHostTextField() {
+  TextExchangeRecord request{};
+  request.object = -1;
+  SendExchange(request);
+  if (request.status != kTextExchangeHandled && request.status != 0)
+    Host().ShowErrorAlert(request.status, "spell check", ToolString(nullptr));
+  if (request.text != nullptr) Host().FreeMemBlock(request.text);
+  return request.status == kTextExchangeHandled;
 }
 
 // The end of a session, with the plug-in texts that could not be read.
@@ -302,6 +321,15 @@ void FinishEditing() {
 // no object is left.
 bool FindNextAndShow(bool show) {
   if (gSession.done) return false;
+  // Without objects to check, the text a tool edits in place is searched.
+  if (gSession.checkList.empty()) {
+    if (!FindInPluginText(-1)) {
+      gSession.done = true;
+      return false;
+    }
+    if (show) ShowContext();
+    return true;
+  }
   while (gSession.checkPosition < gSession.checkList.size()) {
     const ObjectRef object = gSession.checkList[gSession.checkPosition];
     bool found = false;
@@ -369,6 +397,15 @@ void ReplaceInObject(ObjectRef object, const std::string& replacement) {
 void Replace(DialogWindow* dialog) {
   char text[257] = {};
   Host().GetDialogItemText(dialog, kItemWord, text, sizeof text);
+  if (gSession.checkList.empty()) {
+    ReplaceInPluginText(-1, text);
+    gSession.searchPosition += int32_t(std::strlen(text));
+    if (!FindNextAndShow(true)) {
+      ClearContinue();
+      Host().CloseDialog(dialog, 1);
+    }
+    return;
+  }
   const ObjectRef object = gSession.checkList[gSession.checkPosition];
   PageService& pages = *Services().page;
   if (pages.IsLayerEditable(Host().GetObjectLayer(object)) == 0) {
@@ -499,7 +536,7 @@ void CheckDocument() {
 bool SelectionCheckable() {
   if (EditingText() && Context().activeText->selStart != Context().activeText->selEnd) return true;
   if (Services().selection->GetSelectionCount() == 1) return IsCheckable(Services().selection->GetSelectedObject(1));
-  return false;
+  return HasHostTextField();
 }
 
 void CheckSelection() {
@@ -517,6 +554,12 @@ void CheckSelection() {
     NewCheckList();
     gSession.checkList.push_back(object);
     selection.DeselectAll();
+    StartSpellSession(-1);
+    return;
+  }
+  // A text a tool edits in place, with no object to check.
+  if (selection.GetSelectionCount() == 0 && HasHostTextField()) {
+    NewCheckList();
     StartSpellSession(-1);
   }
 }

@@ -54,6 +54,14 @@ JSON
   check spell-check-longer 0 'The spell check is complete' -- \
     run play "$work/misspelled.json" "$work/longer.json" "$work/longer-out.json"
   check curve-text-longer 0 '^Lumaro sample drawings $' -- "$python" "$checker" text "$work/longer-out.json"
+  # The text edited in place, nothing selected: the speller reads and
+  # changes it through the tool that edits it.
+  press='{"tool": "LmTe"}, {"press": [243.0, 201.5]}, {"release": [243.0, 201.5]}'
+  echo "[$press, {\"menu\": [\"Edit\", \"Select All\"]}, {\"menu\": [\"Links\", \"Spell Check &Selection...\"]},
+    {\"dialog\": [252]}, {\"dialog\": [258, \"drawing\"]}, {\"dialog\": [251]}, {\"key\": \"Escape\"}]" >"$work/in-edit-check.json"
+  check spell-check-in-edit 0 'The spell check is complete' -- \
+    run play "$work/misspelled.json" "$work/in-edit-check.json" "$work/in-edit-checked.json"
+  check in-edit-corrected 0 '^Lumaro sample drawing $' -- "$python" "$checker" text "$work/in-edit-checked.json"
   # A table text whose module is not loaded cannot be read: the summary says so.
   edit "$work/misspelled.json" "$work/with-table.json" '
 table = dict(objects[1]); table.update({"id": 7, "kind": 52, "owner": "Tabl", "plugin": "AAAAAA==", "pluginSize": 4})
