@@ -222,6 +222,28 @@ int32_t GroupSelection() {
   return status;
 }
 
+int32_t UngroupSelection() {
+  Document* document = Docs().current();
+  if (document == nullptr) return kResultRefused;
+  std::vector<ObjectRef> freed;
+  int32_t status = kResultRefused;
+  CurrentHost().undo().BeginGroup();
+  for (ObjectRef ref : std::vector<ObjectRef>(document->selection)) {
+    const DrawingObject* group = Docs().FindObject(ref);
+    if (group == nullptr || group->kind() != kObjectGroup) continue;
+    const std::vector<ObjectRef> members = group->members;
+    status = DissolveGroupWithEvents(ref);
+    if (status != kResultOk) break;
+    freed.insert(freed.end(), members.begin(), members.end());
+  }
+  CurrentHost().undo().EndGroup(status);
+  if (status != kResultOk) return status;
+  // The freed members are what is selected afterwards.
+  Docs().ClearSelection();
+  for (ObjectRef ref : freed) Docs().Select(ref);
+  return status;
+}
+
 int32_t ConvertSelection() {
   Document* document = Docs().current();
   if (document == nullptr) return kResultRefused;

@@ -10,6 +10,7 @@
 
 #include "document_ops.h"
 #include "host/actions.h"
+#include "host/object_commands.h"
 #include "sdk/gradient_records.h"
 
 namespace lm::host {
@@ -80,11 +81,14 @@ int32_t ApplyInkToTarget(const void* data, uint32_t size, uint32_t type, const c
     if (ink == kNoInk) return kResultRefused;
   }
   int32_t status = kResultOk;
-  if (!Docs().Targets(kSelectionObject).empty()) {
+  const std::vector<ObjectRef> targets = Docs().Targets(kSelectionObject);
+  if (!targets.empty()) {
     status = ChangeObjects(kSelectionObject, [target, ink](DrawingObject& o) {
       target == kInkTargetPen ? Docs().SetPenInk(o, ink) : Docs().SetFillInk(o, ink);
       return kResultOk;
     });
+    if (status == kResultOk)
+      TellOwnersOfAttribute(targets, target == kInkTargetPen ? TM_OBJECT_APPLY_PEN_INK : TM_OBJECT_APPLY_FILL_INK);
   }
   if (status == kResultOk) Docs().SetCurrentInk(*document, target, ink);
   Docs().UnrefInk(ink);

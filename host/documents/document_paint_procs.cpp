@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "document_ops.h"
+#include "host/object_commands.h"
 #include "host/paint_records.h"
 #include "host/text.h"
 #include "sdk/byte_order.h"
@@ -479,6 +480,15 @@ int32_t SetTextFillInk(ObjectRef object, InkRef ink) {
 }
 
 }  // namespace
+
+void TellOwnersOfAttribute(const std::vector<ObjectRef>& targets, uint32_t code) {
+  for (ObjectRef ref : targets) {
+    const DrawingObject* object = Docs().FindObject(ref);
+    if (object == nullptr || object->kind() != kObjectPlugin) continue;
+    const int16_t owner = CurrentHost().tools().Find(object->owner);
+    if (owner >= 0) CurrentHost().tools().Send(owner, code, reinterpret_cast<void*>(intptr_t(ref)));
+  }
+}
 
 void InstallPaintProcs(HostProcs& procs) {
   procs.SetObjectPenInkData = &SetObjectPenInkData;

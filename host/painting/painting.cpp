@@ -164,13 +164,42 @@ void Painting::ActivateTool(PaletteTool* tool) {
     }
     return false;
   };
-  if (activeTool_ != nullptr && known(activeTool_))
+  if (activeTool_ != nullptr && known(activeTool_)) {
     host_.procs().DeliverMessage(activeTool_, TM_PAINT_TOOL_DEACTIVATED, nullptr);
+    TellPointer(activeTool_, TM_END_BRUSH_POINTER, nullptr);
+  }
   activeTool_ = tool;
   if (tool != nullptr && current_) {
+    TellPointer(tool, TM_BEGIN_BRUSH_POINTER, nullptr);
     PaintImageModeRecord mode{0, current_->image->mode};
     host_.procs().DeliverMessage(tool, TM_PAINT_TOOL_ACTIVATED, &mode);
   }
+}
+
+void Painting::TellPointer(PaletteTool* tool, uint32_t code, void* record) {
+  if (tool != nullptr) host_.tools().Send(tool->data.ownerTool, code, record);
+}
+
+void Painting::Hover(const UserAction& action, const PointerSample& sample) {
+  PaletteTool* tool = host_.ui().currentTool();
+  ActivateTool(tool);
+  if (!current_ || tool == nullptr) return;
+  const ImageRecord* record = Record(current_->image);
+  PaintCursorEvent cursor{};
+  cursor.v = DoubleToFixed(sample.v);
+  cursor.h = DoubleToFixed(sample.h);
+  cursor.image = current_->image;
+  cursor.modifiers = PaintKeysOf(action.modifiers | host_.ui().modifiers());
+  cursor.hasSelection = record->selectionMask != nullptr ? 1 : 0;
+  const int32_t row = int32_t(std::floor(sample.v)), column = int32_t(std::floor(sample.h));
+  cursor.inSelection = record->selectionMask != nullptr && row >= 0 && column >= 0 && row < record->rows &&
+                       column < record->columns && record->selectionMask->Get(row, column) >= 128;
+  host_.procs().DeliverMessage(tool, TM_PAINT_SET_CURSOR, &cursor);
+  BrushPointerRequest request{cursor.v, cursor.h, current_->image, 0};
+  TellPointer(tool, TM_SHOW_BRUSH_POINTER, &request);
+  // A tool whose outline follows the pointer gets the point on the page.
+  FixedPoint at{DoubleToFixed(action.point[1]), DoubleToFixed(action.point[0])};
+  host_.ui().SendToolEvent(TM_PAINT_POINTER_AT, &at);
 }
 
 int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys) {
@@ -209,6 +238,8 @@ int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys
   event.session = &session_;
   event.changeProcs = &changeProcs_;
   if (samples[0].time) host_.messages().PinClock(samples[0].time);
+  // The outline leaves the screen while the pixels under it change.
+  TellPointer(activeTool_, TM_HIDE_BRUSH_POINTER, nullptr);
   const int32_t answer = host_.ui().SendToolEvent(TM_PAINT_MOUSE_DOWN, &event);
   pending_.clear();
   nextSample_ = 0;
@@ -280,6 +311,10 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
     scriptPress_.emplace(1, sample);
     const uint32_t modifiers = action.modifiers | host_.ui().modifiers();
     scriptKeys_ = PaintKeysOf(modifiers);
+    return "";
+  }
+  if (!scriptPress_ && action.kind == Kind::kPointerMove) {
+    Hover(action, sample);
     return "";
   }
   if (!scriptPress_) return "the pointer is not down";

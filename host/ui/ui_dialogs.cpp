@@ -1002,6 +1002,9 @@ void Ui::SaveOpenPalettePictures() {
     if (!itemsOut.good()) settings.problems.push_back(items.string() + ": cannot write the palette's items");
   }
   panels_.SaveEndPictures();
+  // The main window as it stands: what tools drew on it over the view (a
+  // brush outline under the pointer) shows there.
+  SaveMainWindowPicture(host_, MainWindow());
   SaveDocumentWindowLayout();
 }
 

@@ -54,6 +54,11 @@ std::string Ui::ChooseEditMenuItem(const std::string& label, bool* own) {
 }
 
 std::string Ui::ChooseArrangeMenuItem(const std::string& label, bool* own) {
+  if (NamesMenuItem("Ungroup", label)) {
+    *own = true;
+    host_.text().EndEdit();
+    return UngroupSelection() == 0 ? "" : "the menu \"Arrange\" has no enabled item \"Ungroup\": no group is selected";
+  }
   *own = NamesMenuItem("Group", label);
   if (!*own) return "";
   host_.text().EndEdit();

@@ -34,6 +34,9 @@ double ViewScale();
 // The event modifier word (kEventAddKey ...) of the host's modifier keys.
 uint16_t EventModifierBits(uint32_t keys);
 void InstallPointerProcs(Host& host);
+// With --snapshot, while an image is edited in place: the main window's
+// picture, the pointer's own cursor on it.
+void SaveMainWindowPicture(Host& host, platform::HWND main);
 // RegisterTransition (ui_transitions.cpp).
 void InstallTransitionProcs(HostProcs& procs);
 // "LM Dialog Items Suite": items added and removed while a dialog runs, and

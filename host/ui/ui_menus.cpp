@@ -21,6 +21,7 @@
 #include "sdk/align_records.h"
 #include "sdk/filter_records.h"
 #include "sdk/place_object.h"
+#include "sdk/text_exchange.h"
 #include "sdk/text_records.h"
 #include "sdk/tool_param_records.h"
 #include "ui_internal.h"
@@ -441,6 +442,10 @@ void Ui::InstallMessageHandlers(Messages& messages) {
   // The style of the text being edited, asked of the host: without a text
   // of its own in edit, a tool's text edited in place answers (its hook).
   messages.SetHostHandler(TM_OBJECT_GET_TEXT_STYLE, [this](uint32_t code, void* record) {
+    return IsHookActive() ? SendHookEvent(code, record) : 0;
+  });
+  // The speller's exchange with the text a tool edits in place: its hook answers.
+  messages.SetHostHandler(TM_EXCHANGE_EDITED_TEXT, [this](uint32_t code, void* record) {
     return IsHookActive() ? SendHookEvent(code, record) : 0;
   });
   messages.SetHostHandler(TM_ALIGN_REQUEST, [this](uint32_t code, void* record) {

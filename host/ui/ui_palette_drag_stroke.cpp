@@ -2,6 +2,7 @@
 // page: the object under the pointer, or the selection over empty page,
 // takes the stroke as one undo step.
 #include "host/host.h"
+#include "host/object_commands.h"
 #include "host/ui.h"
 #include "host/undo.h"
 #include "sdk/stroke_effect_drag.h"
@@ -22,7 +23,9 @@ int32_t DropStrokeEffect(Host& host, const PaletteDragRecord& drag, const FixedP
   Undo& undo = host.undo();
   undo.BeginGroup();
   undo.SetTexts("Undo Stroke", "Redo Stroke");
+  const std::vector<ObjectRef> targets = host.documents().Targets(target);
   const int32_t result = procs.SetObjectStrokeData(target, effect->owner, effect->record, size);
+  if (result == kResultOk) TellOwnersOfAttribute(targets, TM_OBJECT_APPLY_STROKE);
   undo.EndGroup(result == kResultOk ? kResultOk : kResultRefused);
   return result == kResultOk ? kResultOk : kResultRefused;
 }

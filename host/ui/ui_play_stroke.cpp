@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/object_commands.h"
 #include "host/ui.h"
 #include "host/undo.h"
 #include "sdk/procs/ui_types.h"
@@ -27,7 +28,9 @@ std::string ChooseStrokeEntry(Host& host, size_t entry) {
   Undo& undo = host.undo();
   undo.BeginGroup();
   undo.SetTexts("Undo Stroke", "Redo Stroke");
+  const std::vector<ObjectRef> targets = host.documents().Targets(kSelectionObject);
   const int32_t result = procs.SetObjectStrokeData(kSelectionObject, kind, data.data(), uint32_t(data.size()));
+  if (result == kResultOk) TellOwnersOfAttribute(targets, TM_OBJECT_APPLY_STROKE);
   undo.EndGroup(result == kResultOk ? kResultOk : kResultRefused);
   return result == kResultOk ? "" : "the selection refused the stroke";
 }

@@ -47,6 +47,7 @@ struct Session {
   bool done = false;
   std::string foundText;  // the current object's text, returns and line feeds as blanks
   DialogWindow* dialog = nullptr;
+  std::set<ObjectRef> unchecked;  // plug-in texts whose owner gave no text
 };
 Session gSession;
 
@@ -72,6 +73,7 @@ void Collect(ObjectRef object) {
 void NewCheckList() {
   gSession.checkList.clear();
   gSession.checkList.reserve(60);
+  gSession.unchecked.clear();
   gSession.haveList = true;
   gSession.checkPosition = 0;
 }
@@ -190,24 +192,39 @@ bool FindInTextObject(ObjectRef object) {
   return true;
 }
 
-// Asks the owner tool of a plug-in text object for its text; its words are
-// checked in capitals. A request nobody answers leaves the object unchecked.
-bool FindInPluginText(ObjectRef object) {
-  // A curve text is reached only while its module publishes its suite;
-  // without it the object is passed over without a word.
-  if (uint32_t(Host().GetObjectField(object, 32)) == kCurveTextOwner &&
-      !HeldSuite<CurveFlowSuite>(kCurveFlowSuiteName, kCurveFlowSuiteVersion))
-    return false;
-  const int16_t owner = Host().FindToolByCode(uint32_t(Host().GetObjectField(object, 32)));
-  if (owner < 0) return false;
-  TextExchangeRecord request{};
-  request.object = object;
-  Host().SendToolMessage(owner, 0, TM_EXCHANGE_OBJECT_TEXT, &request);
-  if (request.status != kTextExchangeHandled) {
-    if (request.status != 0) Host().ShowErrorAlert(request.status, "spell check", ToolString(nullptr));
-    if (request.text != nullptr) Host().FreeMemBlock(request.text);
-    return false;
+// The exchange goes to the owner tool of the record's object, or through
+// the host to the tool that edits a text in place (object -1). A curve text
+// is reached only while its module publishes its suite.
+void SendExchange(TextExchangeRecord& request) {
+  if (request.object == -1) {
+    Host().SendHostMessage(TM_EXCHANGE_EDITED_TEXT, &request);
+    return;
   }
+  const uint32_t code = uint32_t(Host().GetObjectField(request.object, 32));
+  const int16_t owner = Host().FindToolByCode(code);
+  if (owner >= 0 && (code != kCurveTextOwner || HeldSuite<CurveFlowSuite>(kCurveFlowSuiteName, kCurveFlowSuiteVersion)))
+    Host().SendToolMessage(owner, 0, TM_EXCHANGE_OBJECT_TEXT, &request);
+}
+
+// Asks the owner tool of a plug-in text object for its text (a request
+// with length 0) into `request`; false, the object noted as unchecked, when
+// nobody gives it. The caller frees the answered text.
+bool RequestPluginText(ObjectRef object, TextExchangeRecord& request) {
+  request = TextExchangeRecord{};
+  request.object = object;
+  SendExchange(request);
+  if (request.status == kTextExchangeHandled) return true;
+  if (request.status != 0) Host().ShowErrorAlert(request.status, "spell check", ToolString(nullptr));
+  if (request.text != nullptr) Host().FreeMemBlock(request.text);
+  request.text = nullptr;
+  gSession.unchecked.insert(object);
+  return false;
+}
+
+// The plug-in text's words are checked in capitals.
+bool FindInPluginText(ObjectRef object) {
+  TextExchangeRecord request{};
+  if (!RequestPluginText(object, request)) return false;
   std::string text(static_cast<const char*>(request.text), size_t(std::max(0, request.length)));
   Host().FreeMemBlock(request.text);
   int32_t length = 0;
@@ -215,6 +232,51 @@ bool FindInPluginText(ObjectRef object) {
   if (start < 0) return false;
   KeepFoundWord(std::move(text), start, length);
   return true;
+}
+
+// The found word of a plug-in text replaced by its owner: the whole text
+// goes back with the word changed.
+void ReplaceInPluginText(ObjectRef object, const std::string& replacement) {
+  TextExchangeRecord request{};
+  if (!RequestPluginText(object, request)) return;
+  std::string text(static_cast<const char*>(request.text), size_t(std::max(0, request.length)));
+  const size_t start = std::min(text.size(), size_t(gSession.foundStart));
+  text.replace(start, std::min(text.size() - start, size_t(gSession.foundLength)), replacement);
+  MemBlock block = Host().AllocMemBlock(uint32_t(text.size() + 1), 66);
+  if (block == nullptr) {
+    Host().ShowErrorAlert(-108, "spell check", ToolString(nullptr));
+  } else {
+    std::memcpy(block, text.c_str(), text.size() + 1);
+    request.newText = block;
+    request.newLength = int32_t(text.size());
+    request.status = 0;
+    SendExchange(request);
+    if (request.status != kTextExchangeHandled && request.status != 0) {
+      Host().ShowErrorAlert(request.status, "spell check", ToolString(nullptr));
+    }
+    Host().FreeMemBlock(block);
+  }
+  Host().FreeMemBlock(request.text);
+}
+
+// Whether a tool edits a text in place that it hands out for checking.
+bool HasHostTextField() {
+  TextExchangeRecord request{};
+  request.object = -1;
+  SendExchange(request);
+  if (request.status != kTextExchangeHandled && request.status != 0)
+    Host().ShowErrorAlert(request.status, "spell check", ToolString(nullptr));
+  if (request.text != nullptr) Host().FreeMemBlock(request.text);
+  return request.status == kTextExchangeHandled;
+}
+
+// The end of a session, with the plug-in texts that could not be read.
+void ShowCompleted() {
+  std::string message = "The spell check is complete.";
+  if (const size_t n = gSession.unchecked.size(); n > 0) {
+    message += " " + std::to_string(n) + (n == 1 ? " text could not be checked." : " texts could not be checked.");
+  }
+  ShowSpellerAlert(message.c_str());
 }
 
 PageRef PageHoldingObject(ObjectRef object) {
@@ -259,6 +321,15 @@ void FinishEditing() {
 // no object is left.
 bool FindNextAndShow(bool show) {
   if (gSession.done) return false;
+  // Without objects to check, the text a tool edits in place is searched.
+  if (gSession.checkList.empty()) {
+    if (!FindInPluginText(-1)) {
+      gSession.done = true;
+      return false;
+    }
+    if (show) ShowContext();
+    return true;
+  }
   while (gSession.checkPosition < gSession.checkList.size()) {
     const ObjectRef object = gSession.checkList[gSession.checkPosition];
     bool found = false;
@@ -326,6 +397,15 @@ void ReplaceInObject(ObjectRef object, const std::string& replacement) {
 void Replace(DialogWindow* dialog) {
   char text[257] = {};
   Host().GetDialogItemText(dialog, kItemWord, text, sizeof text);
+  if (gSession.checkList.empty()) {
+    ReplaceInPluginText(-1, text);
+    gSession.searchPosition += int32_t(std::strlen(text));
+    if (!FindNextAndShow(true)) {
+      ClearContinue();
+      Host().CloseDialog(dialog, 1);
+    }
+    return;
+  }
   const ObjectRef object = gSession.checkList[gSession.checkPosition];
   PageService& pages = *Services().page;
   if (pages.IsLayerEditable(Host().GetObjectLayer(object)) == 0) {
@@ -342,7 +422,8 @@ void Replace(DialogWindow* dialog) {
   } else if (Host().GetObjectKind(object) == kObjectKindText) {
     ReplaceInObject(object, text);
   } else {
-    gSession.searchPosition += gSession.foundLength;  // curve text is replaced by its own tool, later
+    ReplaceInPluginText(object, text);
+    gSession.searchPosition += int32_t(std::strlen(text));
   }
   if (!FindNextAndShow(true)) {
     ClearContinue();
@@ -422,14 +503,14 @@ void StartSpellSession(ObjectRef object) {
   gSession.mode = mode;
   gSession.searchPosition = found ? gSession.searchPosition : position;
   if (!found) {
-    ShowSpellerAlert("The spell check is complete.");
+    ShowCompleted();
     FreeCheckList();
     return;
   }
   gSession.done = false;
   const int8_t completed = RunSpellerDialog(kSpellDialog, SpellDialogProc, "Spelling Checker");
   FreeCheckList();
-  if (completed != 0) ShowSpellerAlert("The spell check is complete.");
+  if (completed != 0) ShowCompleted();
 }
 
 }  // namespace
@@ -455,7 +536,7 @@ void CheckDocument() {
 bool SelectionCheckable() {
   if (EditingText() && Context().activeText->selStart != Context().activeText->selEnd) return true;
   if (Services().selection->GetSelectionCount() == 1) return IsCheckable(Services().selection->GetSelectedObject(1));
-  return false;
+  return HasHostTextField();
 }
 
 void CheckSelection() {
@@ -473,6 +554,12 @@ void CheckSelection() {
     NewCheckList();
     gSession.checkList.push_back(object);
     selection.DeselectAll();
+    StartSpellSession(-1);
+    return;
+  }
+  // A text a tool edits in place, with no object to check.
+  if (selection.GetSelectionCount() == 0 && HasHostTextField()) {
+    NewCheckList();
     StartSpellSession(-1);
   }
 }

@@ -13,6 +13,7 @@
 namespace lm::brushwork {
 
 inline constexpr int32_t kAirbrushPiplId = 16000;
+inline constexpr int32_t kPaintbrushPiplId = 16130;
 inline constexpr uint32_t kAirbrushSettingsVersion = 0x101;
 inline constexpr uint32_t kAirbrushOptionsSize = 40;
 

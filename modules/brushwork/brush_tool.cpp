@@ -5,6 +5,7 @@
 #include "airbrush_options.h"
 #include "airbrush_stroke.h"
 #include "brush_options.h"
+#include "brush_pointer.h"
 #include "brush_strokes.h"
 #include "neon_stroke.h"
 #include "paint_helpers.h"
@@ -53,7 +54,7 @@ int32_t RunStampOperation(PaintToolInstance& instance, const PaintMouseEvent& ev
 
 constexpr BrushToolKind kBrushTools[] = {
     {kAirbrushPiplId, 18066, 18005, 18045, 5200, true, true, true, &RunModeStroke},
-    {16130, 18067, 18029, 18046, 5340, true, true, true, &RunModeStroke},
+    {kPaintbrushPiplId, 18067, 18029, 18046, 5340, true, true, true, &RunModeStroke},
     {16120, 18071, 18027, 0, 5320, false, true, false, &RunPencilOperation},
     {16060, 18068, 18033, 18046, 5260, false, false, false, &RunEraserOperation},
     {16080, 18069, 18034, 18046, 5280, true, false, false, &RunModeStroke},
@@ -452,6 +453,11 @@ const PaintToolEvents kBrushToolEvents =
           }
           if (!KindOf(instance).modes) return 0;
           record.shown = BlendModeToModeCommand(record.mode);
+          return 1;
+        })
+        .On<TM_PAINT_POINTER_AT>([](PaletteTool*, PaintToolInstance& instance, const FixedPoint& point) {
+          if (KindOf(instance).piplId != kPaintbrushPiplId) return 0;
+          UpdatePaintbrushPreview(&point);
           return 1;
         })
         .On<TM_PAINT_USES_BRUSH>([](PaletteTool*, PaintToolInstance&, PaintUsesBrushRecord& record) {

@@ -36,7 +36,6 @@ void UpdateWrapMembers(const void* event, int16_t deleted) {
   if (event != nullptr) UpdateWrapMembersOf(*static_cast<const AttachmentEvent*>(event), deleted != 0);
 }
 void SelectAttachmentMembers(const void*) {}
-void DetachObjectAttachments(ObjectRef) {}
 void ReplaceMemberRef(const void*) {}
 int32_t RunCommand(int32_t command, MenuHandle item) { return RunWrapCommand(command, item); }
 void MenuEnable(int32_t command, MenuHandle item) { EnableWrapMenuItem(command, item); }

@@ -257,7 +257,9 @@ bool Replace(CurveTextRecord** record, std::string_view text, int32_t first, int
   return false;
 }
 
-int32_t ReplaceTextRange(ObjectRef object, const char* text, int32_t first, int32_t count) {
+}  // namespace
+
+int32_t ReplaceCurveTextRange(ObjectRef object, const char* text, int32_t first, int32_t count) {
   const std::string_view chars = text != nullptr ? std::string_view(text) : std::string_view();
   if (object == 0) object = EditedObject();
   if (!IsCurveTextObject(object) || count < 0) return kResultRefused;
@@ -305,6 +307,8 @@ int32_t ReplaceTextRange(ObjectRef object, const char* text, int32_t first, int3
   return result;
 }
 
+namespace {
+
 int32_t SelectTextRange(ObjectRef object, int32_t first, int32_t count) {
   if (!IsBeingEdited(object)) {
     if (!IsCurveTextObject(object) || Host().IsObjectProtected(object) != 0) return 0;
@@ -336,7 +340,7 @@ CurveFlowSuite CurveFlowMembers() {
   suite.Relayout = &Relayout;
   suite.UpdateAfterEdit = &UpdateAfterEdit;
   suite.GetTextAtPoint = &GetTextAtPoint;
-  suite.ReplaceTextRange = &ReplaceTextRange;
+  suite.ReplaceTextRange = &ReplaceCurveTextRange;
   suite.SelectTextRange = &SelectTextRange;
   return suite;
 }

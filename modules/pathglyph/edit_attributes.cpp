@@ -119,6 +119,25 @@ bool RestyleSelection(Change change) {
   return done;
 }
 
+// The object's record changed by `change` (on a copy, which may grow) as one
+// undo step, then laid out again, as new sizes or fonts give the characters
+// new widths; 1 when it took the change.
+template <typename Change>
+int32_t RestyleObject(ObjectRef object, Change change) {
+  CurveTextRecord* copy = CopyOfRecord(object);
+  if (copy == nullptr) return 0;
+  ScopeExit release([&copy] { FreeCurveTextRecord(copy); });
+  if (!change(&copy)) return 0;
+  UndoGroup group(nullptr, nullptr);
+  if (!PostObjectDataUndo(object) || !StoreRecord(object, copy)) {
+    group.Fail(kResultOutOfMemory);
+    return 0;
+  }
+  RelayoutObject(object, true);
+  Host().InvalidateObject(object, 1);
+  return 1;
+}
+
 }  // namespace
 
 int32_t ApplyStyleInEdit(const ApplyTextStyleMessage& message) {
@@ -149,30 +168,36 @@ int32_t ApplyStyleToObject(const ApplyTextStyleMessage& message) {
   const ObjectRef object = message.object;
   if (!IsCurveTextObject(object) || (message.kind != kApplyPendingStyle && message.kind != kApplyJustification))
     return 0;
-  CurveTextRecord* copy = CopyOfRecord(object);
-  if (copy == nullptr) return 0;
-  ScopeExit release([&copy] { FreeCurveTextRecord(copy); });
   if (message.kind == kApplyJustification) {
     int16_t code = 0;
     std::memcpy(&code, reinterpret_cast<const std::byte*>(&message) + kApplyJustificationOffset, sizeof code);
-    copy->textAlign = AlignmentOfCode(code);
-  } else {
-    // Every character of the text takes the change.
-    const TextStyle given = ModuleHostGlobals->pendingTextStyle;
-    const uint32_t mask = ModuleHostGlobals->pendingStyleMask;
-    if (!RestyleChars(&copy, 0, copy->numOfCharacters,
-                      [&](TextStyle& style) { Host().CopyRunFields(&style, &given, mask); }))
-      return 0;
+    return RestyleObject(object, [&](CurveTextRecord** copy) {
+      (*copy)->textAlign = AlignmentOfCode(code);
+      return true;
+    });
   }
-  UndoGroup group(nullptr, nullptr);
-  if (!PostObjectDataUndo(object) || !StoreRecord(object, copy)) {
-    group.Fail(kResultOutOfMemory);
-    return 0;
-  }
-  // New sizes or fonts give the characters new widths.
-  RelayoutObject(object, true);
-  Host().InvalidateObject(object, 1);
-  return 1;
+  // Every character of the text takes the change.
+  const TextStyle given = ModuleHostGlobals->pendingTextStyle;
+  const uint32_t mask = ModuleHostGlobals->pendingStyleMask;
+  return RestyleObject(object, [&](CurveTextRecord** copy) {
+    return RestyleChars(copy, 0, (*copy)->numOfCharacters,
+                        [&](TextStyle& style) { Host().CopyRunFields(&style, &given, mask); });
+  });
+}
+
+int32_t ApplyAttributeToObject(uint32_t code, ObjectRef object) {
+  if (ModuleHostGlobals->propagationSuspended != 0 || !IsCurveTextObject(object)) return 0;
+  // The object's header already holds what the user gave it.
+  const uint32_t ink =
+      uint32_t(code == TM_OBJECT_APPLY_PEN_INK ? Host().GetObjectPenInk(object) : Host().GetObjectFillInk(object));
+  const uint32_t stroke = uint32_t(Host().GetObjectStroke(object));
+  return RestyleObject(object, [&](CurveTextRecord** copy) {
+    return RestyleChars(copy, 0, (*copy)->numOfCharacters, [&](TextStyle& style) {
+      if (code == TM_OBJECT_APPLY_PEN_INK) style.frameInk = ink;
+      if (code == TM_OBJECT_APPLY_FILL_INK) style.ink = ink;
+      if (code == TM_OBJECT_APPLY_STROKE) style.frameStroke = stroke;
+    });
+  });
 }
 
 int32_t ApplyInkInEdit(const HookInkRecord& record) {

@@ -20,6 +20,7 @@
 #include "shell/module_globals.h"
 #include "spell_check.h"
 #include "style_report.h"
+#include "text_exchange.h"
 #include "tool_state.h"
 
 namespace lm::pathglyph {
@@ -197,7 +198,8 @@ const MessageTable kEditHookEvents =
         .On<TM_HOOK_INPUT_IN_PLACE, InputMethodQuery>(&AnswerInputInPlace)
         .On<TM_APPLY_TEXT_STYLE, ApplyTextStyleMessage>(&ApplyStyleInEdit)
         .On<TM_HOOK_SET_INK>(&ApplyInkInEdit)
-        .On<TM_HOOK_SET_STROKE>(&ApplyStrokeInEdit);
+        .On<TM_HOOK_SET_STROKE>(&ApplyStrokeInEdit)
+        .On<TM_EXCHANGE_EDITED_TEXT>(&ExchangeEditedText);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "convert_text.h"
 #include "curve_flow_suite.h"
 #include "curve_text_dump.h"
+#include "curve_text_expand.h"
 #include "curve_text_handles.h"
 #include "curve_text_object.h"
 #include "edit_attributes.h"
@@ -28,6 +29,7 @@
 #include "shell/module_globals.h"
 #include "spell_check.h"
 #include "style_report.h"
+#include "text_exchange.h"
 
 namespace lm::pathglyph {
 namespace {
@@ -56,6 +58,12 @@ const MessageTable kMessages =
         .On<TM_SWAP_OBJECT_DATA>([](ObjectRef object) { SwapCurveTextObject(object); })
         .On<TM_DEBUG_DUMP_OBJECT>([](ObjectDumpPrinter& printer) { DumpCurveTextRecord(printer); })
         .On<TM_OBJECT_DATA_DUPLICATED>([](ObjectRef& object) { TakeCopiedReferences(object); })
+        .On<TM_OBJECT_APPLY_PEN_INK>(
+            [](ObjectRef object) { return ApplyAttributeToObject(TM_OBJECT_APPLY_PEN_INK, object); })
+        .On<TM_OBJECT_APPLY_FILL_INK>(
+            [](ObjectRef object) { return ApplyAttributeToObject(TM_OBJECT_APPLY_FILL_INK, object); })
+        .On<TM_OBJECT_APPLY_STROKE>(
+            [](ObjectRef object) { return ApplyAttributeToObject(TM_OBJECT_APPLY_STROKE, object); })
         .On<TM_OBJECT_PATH_FLAG_ON>([](ObjectRef& object) { SetPathFlag(object, true); })
         .On<TM_OBJECT_PATH_FLAG_OFF>([](ObjectRef& object) { SetPathFlag(object, false); })
         .On<TM_OBJECT_GET_TEXT_STYLE>(&ReportCurveTextStyle)
@@ -78,6 +86,7 @@ const MessageTable kMessages =
         .On<TM_ATTACHMENT_GROUPED>(&CurveTextGrouped)
         .On<TM_ATTACHMENT_DELETED>(&CurveTextMemberDeleted)
         .On<TM_ATTACHMENT_COPIED>(&CurveTextCopiesRebound)
+        .On<TM_EXCHANGE_OBJECT_TEXT>(&ExchangeObjectText)
         .On<TM_BIND_TEXT_TO_PATH>([](BindTextToPathRequest& request) { BindTextToPath(request); })
         .On<TM_APPLY_TEXT_STYLE, ApplyTextStyleMessage>([](ApplyTextStyleMessage& message) {
           // The text edited in place takes the change where its edit stands,
@@ -85,6 +94,7 @@ const MessageTable kMessages =
           return IsBeingEdited(message.object) ? ApplyStyleInEdit(message) : ApplyStyleToObject(message);
         })
         .On<TM_OBJECT_TRANSFORMED>([](ObjectRef& object) { return CurveTextTransformed(object); })
+        .On<TM_OBJECT_EXPAND>(&ExpandCurveText)
         .On<TM_OBJECT_CAN_CONVERT>(&CanConvertCurveText)
         .On<TM_OBJECT_CONVERT>(&ConvertCurveText)
         .On<TM_OBJECT_FRAME_WILL_CHANGE>(&CurveTextFrameWillChange)

@@ -229,6 +229,15 @@ inline constexpr uint32_t TM_PAINT_GET_BRUSH_INDEX = TM_TOOL_GET_BRUSH_INDEX;
 inline constexpr uint32_t TM_PAINT_SET_BRUSH_INDEX = TM_TOOL_SET_BRUSH_INDEX;
 // {16-bit blend mode in, 16-bit modes-menu command out} (ToolBlendModeRecord).
 inline constexpr uint32_t TM_PAINT_MODE_FOR_INDEX = TM_TOOL_SET_BLEND_MODE;
+// The pointer moved over the view without the button, to the current tool:
+// the document point (FixedPoint). The Paintbrush's outline follows it.
+inline constexpr uint32_t TM_PAINT_POINTER_AT = 0x03000010;
+template <>
+struct MessageRecord<TM_PAINT_POINTER_AT> {
+  using type = FixedPoint;
+};
+template <>
+struct MessageDoor<TM_PAINT_POINTER_AT> : EventDoor {};
 inline constexpr uint32_t TM_PAINT_USES_BRUSH = 0x05000016;
 struct PaintUsesBrushRecord;
 template <>

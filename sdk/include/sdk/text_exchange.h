@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "sdk/host_types.h"
+#include "sdk/message_record.h"
 #include "sdk/procs/ui_types.h"  // TM_HOOK_FINISH
 
 namespace lm {
@@ -33,6 +34,14 @@ struct TextExchangeRecord {
   MemBlock newText;  // replacement: the whole new text
   int32_t newLength;
   int16_t status;  // 0 in requests; kTextExchangeHandled in a handled answer
+};
+template <>
+struct MessageRecord<TM_EXCHANGE_OBJECT_TEXT> {
+  using type = TextExchangeRecord;
+};
+template <>
+struct MessageRecord<TM_EXCHANGE_EDITED_TEXT> {
+  using type = TextExchangeRecord;
 };
 
 }  // namespace lm

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sdk/geometry.h"
+#include "sdk/procs/documents_types.h"
 
 namespace lm::host {
 
@@ -17,8 +19,15 @@ int32_t ClearSelection();
 int32_t DuplicateSelection(Fixed h, Fixed v);
 // One group of the selected objects (of one layer), selected.
 int32_t GroupSelection();
+// Each selected group gives way to its members, which are then selected;
+// the owners of the groups' attachments hear each group go. One undo step.
+int32_t UngroupSelection();
 // Has every selected plug-in object whose owner can convert it converted
 // into objects of the host's, one undo step; refused when none could be.
 int32_t ConvertSelection();
+// The owners of the plug-in objects among `targets` hear that the user gave
+// them a pen ink, a fill ink or a stroke (`code`, the object as its value),
+// after the host changed their headers.
+void TellOwnersOfAttribute(const std::vector<ObjectRef>& targets, uint32_t code);
 
 }  // namespace lm::host

@@ -261,6 +261,11 @@ class Painting {
  private:
   // A played right click on the chosen tool (Play).
   std::string ContextClick(const UserAction& action);
+  // The pointer over the image without the button: the tool sets its cursor,
+  // its module shows the brush outline there.
+  void Hover(const UserAction& action, const PointerSample& sample);
+  // The module of a paint tool hears what becomes of its brush pointer.
+  void TellPointer(PaletteTool* tool, uint32_t code, void* record);
   struct Session {
     ImageDoc* image = nullptr;
     ObjectRef object = 0;

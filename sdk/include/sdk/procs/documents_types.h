@@ -486,24 +486,28 @@ template <>
 struct MessageRecord<TM_OBJECT_INIT_DATA> {
   using type = ObjectInitDataRecord;
 };
-// Another module asks the owner of a plug-in object to set flag bits of the
-// object, undoably; the data is the ObjectRef itself (not a record): 0x02,
-// 0x01 and 0x70 in that order.
-inline constexpr uint32_t TM_SET_OBJECT_FLAG_02 = 200;
+// The user gave a selected plug-in object a pen ink (200), a fill ink (201)
+// or a stroke (202): sent to its owner after the host changed the object's
+// header; the data is the ObjectRef itself (not a record). Owners that keep
+// such attributes in their flags set 0x02, 0x01 and 0x70 for them.
+inline constexpr uint32_t TM_OBJECT_APPLY_PEN_INK = 200;
 template <>
-struct MessageRecord<TM_SET_OBJECT_FLAG_02> {
+struct MessageRecord<TM_OBJECT_APPLY_PEN_INK> {
   using value = ObjectRef;
 };
-inline constexpr uint32_t TM_SET_OBJECT_FLAG_01 = 201;
+inline constexpr uint32_t TM_OBJECT_APPLY_FILL_INK = 201;
 template <>
-struct MessageRecord<TM_SET_OBJECT_FLAG_01> {
+struct MessageRecord<TM_OBJECT_APPLY_FILL_INK> {
   using value = ObjectRef;
 };
-inline constexpr uint32_t TM_SET_OBJECT_FLAGS_70 = 202;
+inline constexpr uint32_t TM_OBJECT_APPLY_STROKE = 202;
 template <>
-struct MessageRecord<TM_SET_OBJECT_FLAGS_70> {
+struct MessageRecord<TM_OBJECT_APPLY_STROKE> {
   using value = ObjectRef;
 };
+inline constexpr uint32_t TM_SET_OBJECT_FLAG_02 = TM_OBJECT_APPLY_PEN_INK;
+inline constexpr uint32_t TM_SET_OBJECT_FLAG_01 = TM_OBJECT_APPLY_FILL_INK;
+inline constexpr uint32_t TM_SET_OBJECT_FLAGS_70 = TM_OBJECT_APPLY_STROKE;
 // The text-on-a-path module's path flag of a plug-in object set or cleared;
 // the data points to the object.
 inline constexpr uint32_t TM_OBJECT_PATH_FLAG_ON = 254;
