@@ -299,9 +299,10 @@ TEST_F(CadbridgeTest, TheWrittenFrameReadsInAnIndependentReader) {
   ASSERT_EQ(ExportWithText(out, "OS=UNIX").status, 0);
   int status = 0;
   const std::string script =
-      "import sys, ezdxf\nfrom ezdxf import recover\n"
-      "doc, auditor = recover.readfile(sys.argv[1])\n"
-      "print('unrecoverable' if auditor.has_errors else 'ok')\n";
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "auditor = doc.audit()\n"
+      "print('audit found errors' if auditor.has_errors else 'ok')\n";
   const fs::path check = WriteFile("check.py", script);
   const std::string answer =
       RunCommand(std::string(LUMARO_PYTHON) + " '" + check.string() + "' '" + out.string() + "' 2>&1", &status);
