@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exportkit/document_properties.h"
 #include "exportkit/errors.h"
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
@@ -248,9 +249,10 @@ lm::htmlkit::HtmlDocOptions* CHtmFilt::DocOptions() {
 }
 
 const char* CHtmFilt::DocumentTitle() {
-  // The output file's name; a document title property is not kept by the host.
-  title_.clear();
-  if (output_ != nullptr) {
+  // The document's title property; without one the output file's name.
+  const char* property = exportkit::GetDocumentProperty(exportkit::kPropertyIndexTitle);
+  title_ = property != nullptr ? std::string(property).substr(0, 256) : std::string();
+  if (title_.empty() && output_ != nullptr) {
     const std::string path = static_cast<HtmlDocFile*>(output_)->targetPath();
     const size_t slash = path.find_last_of('/');
     title_ = path.substr(slash == std::string::npos ? 0 : slash + 1);

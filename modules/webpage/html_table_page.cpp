@@ -322,7 +322,8 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   int32_t ok = root.AddChild(kTagTable, kMarkupOpen, 1) && root.AddIntAttribute(kAttrBorder, 0, 0) &&
                root.AddIntAttribute(kAttrCellPadding, 0, 0) && root.AddIntAttribute(kAttrCellSpacing, 0, 0) &&
                root.AddAttribute(kAttrSummary, "", 0) && root.AddIntAttribute(kAttrWidth, width, 0) &&
-               (options_.iExportMode() != 3 || root.AddAttribute(kAttrAlign, "center", 0));
+               (options_.iExportMode() != 3 || root.AddAttribute(kAttrAlign, "center", 0)) &&
+               root.AddAttribute(kAttrBgColor, file.BackgroundColorText().c_str(), 0);
   int32_t row = -1;
   for (size_t i = 0; ok != 0 && i < cells.size(); ++i) {
     const TableCell& c = cells[i];
