@@ -16,6 +16,7 @@ inline constexpr uint32_t kAttrClass = 1030;
 inline constexpr uint32_t kTagStyle = 1031;
 inline constexpr uint32_t kTagDiv = 1032;
 inline constexpr uint32_t kTagSpan = 1033;
+inline constexpr uint32_t kTagBr = 1035;
 inline constexpr uint32_t kTagMeta = 1034;
 inline constexpr uint32_t kAttrHttpEquiv = 1036;
 inline constexpr uint32_t kAttrName = 1037;
