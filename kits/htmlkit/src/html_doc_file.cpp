@@ -395,7 +395,11 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
     styleAttributes.AddText(kAttrType, "text/css");
     WriteTag(kTagStyle, exportkit::kTagStart, 1, &styleAttributes);
     // The page rules, with the paper colour behind the page and its sheets.
-    const std::string rules = RulesText(0, kNavigationRules, BackgroundColorText());
+    // In the file's own line ends: the block is part of the page's markup.
+    std::string rules = RulesText(0, kNavigationRules, BackgroundColorText());
+    const std::string end = LineEnd();
+    for (size_t at = rules.find("\r\n"); at != std::string::npos; at = rules.find("\r\n", at + end.size()))
+      rules.replace(at, 2, end);
     WriteRaw(rules.c_str(), 0);
     WriteTag(kTagStyle, exportkit::kTagEnd, 1, nullptr);
   }
