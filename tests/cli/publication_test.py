@@ -147,4 +147,24 @@ if converted("guide.svg"):
         pixel = Image.open(path("svg.png")).convert("RGB").getpixel((560, 700))
         check("svg paper colour", pixel == PAPER, pixel)
 
+# --- SVG options: the dialog of an export in lumaro play, answered there:
+# one file for both pages (a file a page without the answers, above), its
+# pictures as JPEG, which the answers chose over the automatic format.
+os.makedirs(path("played"))
+steps = [{"menu": ["File", "Export..."]}, {"file": path("played/out.svg")}, {"dialog": [0x4004, 0]},
+         {"dialog": [0x802, 2]}, {"dialog": [0x6001]}]
+json.dump(steps, open(path("svg-play.json"), "w"))
+run = lumaro("--snapshot", path("shots"), "play", GUIDE, path("svg-play.json"), path("played.json"))
+if check("svg play", run.returncode == 0, run.stderr):
+    shot = json.load(open(glob.glob(path("shots/*vectorweb-16385.json"))[0]))
+    check("svg dialog shown", shot["title"] == "SVG Options", shot["title"])
+    written = sorted(os.path.basename(f) for f in glob.glob(path("played/*.svg")))
+    pictures = {os.path.splitext(f)[1] for f in glob.glob(path("played/**/*.*"), recursive=True) if "_res" in f}
+    check("svg answers: one file", written == ["out.svg"], written)
+    check("svg answers: JPEG pictures", pictures == {".jpg"}, pictures)
+    run = subprocess.run(["rsvg-convert", "-o", path("played.png"), path("played/out.svg")], capture_output=True)
+    check("svg played renders", run.returncode == 0, run.stderr)
+default_files = glob.glob(path("guide*.svg"))
+check("svg default: a file a page", len(default_files) == len(DOC["pages"]), default_files)
+
 finish("publication")
