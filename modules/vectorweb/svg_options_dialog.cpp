@@ -40,23 +40,8 @@ constexpr lm::DialogTemplate kTemplate = {kSvgDialogId,     "SVG Options",      
                                           int16_t(kItemOk), int16_t(kItemCancel)};
 
 const MessageRecord kMessages[] = {
-    {0x54001, "SVG Options"},
-    {0x54002, "Create new folder"},
-    {0x54003, "Put images in subfolder"},
-    {0x54004, "Separate pages"},
-    {0x55005, " Image options "},
-    {24847, "Automatic"},
-    {24848, "JPEG"},
-    {24849, "GIF"},
-    {24836, "Best"},
-    {24837, "Fine"},
-    {24838, "Good"},
-    {24839, "Draft"},
-    {24841, "Finest"},
-    {24842, "Fine"},
-    {24843, "Medium"},
-    {24844, "Coarse"},
-    {24845, "None"},
+    {0x54001, "SVG Options"},    {0x54002, "Create new folder"}, {0x54003, "Put images in subfolder"},
+    {0x54004, "Separate pages"}, {0x55005, " Image options "},
 };
 
 ControlDescription Entry(uint32_t id, size_t byte, uint32_t flags) {
@@ -79,14 +64,10 @@ const ItemHandlerEntry kHandlers[] = {
     {0, nullptr},
 };
 
-const MenuEntry kFormats[] = {{24847, "Automatic"}, {24848, "JPEG"}, {24849, "GIF"}};
-const MenuEntry kQualities[] = {{24836, "Best"}, {24837, "Fine"}, {24838, "Good"}, {24839, "Draft"}};
-const MenuEntry kSmoothing[] = {
-    {24841, "Finest"}, {24842, "Fine"}, {24843, "Medium"}, {24844, "Coarse"}, {24845, "None"}};
 const MenuDescription kMenus[] = {
-    {kSvgItemImageFormat, kFormats, 3},
-    {kSvgItemImageQuality, kQualities, 4},
-    {kSvgItemAntialiasing, kSmoothing, 5},
+    {kSvgItemImageFormat, kImageFormatMenu, 3},
+    {kSvgItemImageQuality, kJpegQualityMenu, 4},
+    {kSvgItemAntialiasing, kAntialiasingMenu, 5},
     {0, nullptr, 0},
 };
 

@@ -508,6 +508,11 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLin
         }
         at = end;
       }
+      // Text after a line break is a run node of its own: it ends before
+      // the run's elements do.
+      for (MarkupNode* open = root.CurrentChild(0);
+           ok && open != nullptr && open != &root && open->tag() == kMarkupNoName; open = root.CurrentChild(0))
+        root.CloseChild(0);
       for (int32_t k = 0; ok && k < opened; ++k) root.CloseChild(0);
     }
     // Closed as an element: text after a run's element is a run of its own

@@ -41,6 +41,19 @@ constexpr MessageRecord kFrameworkMessages[] = {
     {0x6002, "Cancel"},
     {0x6003, "&Yes"},
     {0x6004, "&No"},
+    // The picture pop-ups of the dialogs (ex_dialog.h).
+    {0x6104, "Best"},
+    {0x6105, "Fine"},
+    {0x6106, "Good"},
+    {0x6107, "Draft"},
+    {0x6109, "Finest"},
+    {0x610A, "Fine"},
+    {0x610B, "Medium"},
+    {0x610C, "Coarse"},
+    {0x610D, "None"},
+    {0x610F, "Automatic"},
+    {0x6110, "JPEG"},
+    {0x6111, "GIF"},
 };
 
 constexpr size_t kSharedSize = 256;
