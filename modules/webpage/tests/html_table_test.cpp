@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -224,6 +225,11 @@ TEST_F(HtmlTableTest, TextTheMarkupCannotShowIsDrawnByTheTextRule) {
     o["content"]["styles"][0].update(change);
     return o;
   };
+  auto with = [this](const std::function<void(json&)>& change) {
+    json o = Text({40, 40, 80, 200}, 0);
+    change(o);
+    return o;
+  };
   struct Case {
     const char* name;
     json text;
@@ -237,6 +243,20 @@ TEST_F(HtmlTableTest, TextTheMarkupCannotShowIsDrawnByTheTextRule) {
       {"stretched by 10 %", styled({{"scale", {110, 100, 100, 100}}}), {false, true, false}},
       {"shadowed", styled({{"style", 0x10}}), {false, true, false}},
       {"beyond the page", Text({40, -20, 80, 200}, 0), {false, true, false}},
+      // Markup has no vertical lines, and no slanted frame for painted text.
+      {"vertical", with([](json& o) { o["content"]["flags"] = 0x400; }), {false, true, false}},
+      {"painted in a slanted shape",
+       with([](json& o) {
+         o["fill"] = 0;
+         o["content"]["shape"] = {{"kind", 16}, {"owner", "TexU"}, {"size", 24}};
+       }),
+       {false, true, false}},
+      {"painted in a wrap shape",
+       with([](json& o) {
+         o["fill"] = 0;
+         o["content"]["shape"] = {{"kind", 1}, {"owner", "TexU"}, {"size", 24}, {"bandHeight", 12}};
+       }),
+       {true, true, false}},
   };
   for (const Case& c : cases) {
     for (int rendering = 1; rendering <= 3; ++rendering) {
