@@ -82,6 +82,9 @@ class Checker {
         }
       }
     }
+    if (version < kPropertiesVersion && root.contains("properties")) {
+      Fail("/properties", "files before version " + std::to_string(kPropertiesVersion) + " have no properties");
+    }
     const json& pages = Array(Required(root, "", "pages"), "/pages");
     if (pages.empty()) Fail("/pages", "a document has at least one page");
     for (size_t i = 0; i < pages.size(); ++i) plan.pages.push_back(PageValue(pages[i], "/pages/" + std::to_string(i)));

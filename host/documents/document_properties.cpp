@@ -48,6 +48,7 @@ void RefuseDocumentProperty(const PropertySetId* set, uint32_t id) {
 }
 
 void PublishDocumentPropertiesSuite(Host& host) {
+  RegisterDocumentPropertiesSection();
   host.broker().PublishHostSuite(kDocumentPropertiesSuiteName, kDocumentPropertiesSuiteVersion, &gProperties,
                                  sizeof gProperties / sizeof(SuiteProc));
 }

@@ -22,6 +22,7 @@
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
 #include "sdk/host_globals.h"
+#include "sdk/services/document_properties_suite.h"
 #include "sdk/services/document_service.h"
 #include "sdk/unit_records.h"
 
@@ -209,6 +210,32 @@ TEST_F(DocumentFileVersionsTest, AnObjectsPenOffsetIsKeptFromVersionElevenOn) {
   lm::host::LoadDocumentFile(host(), written);
   EXPECT_EQ(offsetOf(), 5 << 15);
   EXPECT_EQ(RefusedAsVersion(11, 10), "/pages/0/layers/0/objects/0/penOffset");
+}
+
+// The summary properties came with version 12: a file's title, author and
+// a property of another set are read, written back as they were, and a
+// version 11 file holding them is refused.
+TEST_F(DocumentFileVersionsTest, TheSummaryPropertiesAreKeptFromVersionTwelveOn) {
+  const auto property = [&](const lm::PropertySetId& set, uint32_t id) {
+    const auto& properties = docs().current()->properties;
+    const auto found = properties.find({std::string(reinterpret_cast<const char*>(set.bytes), 16), id});
+    return found != properties.end() ? found->second : std::string("(none)");
+  };
+  lm::host::LoadDocumentFile(host(), kData / "document-v11.json");
+  EXPECT_TRUE(docs().current()->properties.empty());
+  lm::host::LoadDocumentFile(host(), kData / "document-v12.json");
+  EXPECT_EQ(property(lm::kSummaryInformation, lm::kPropertyTitle), "Harbour plan");
+  EXPECT_EQ(property(lm::kSummaryInformation, lm::kPropertyAuthor), "Ann Lee");
+  const lm::PropertySetId other = {
+      {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}};
+  EXPECT_EQ(property(other, 7), "kept");
+
+  const lm::testing::TempFolder folder;
+  const std::filesystem::path written = folder / "properties.json";
+  lm::host::SaveDocumentFile(host(), docs().currentRef(), written);
+  EXPECT_EQ(json::parse(lm::testing::ReadText(written))["properties"],
+            json::parse(lm::testing::ReadText(kData / "document-v12.json"))["properties"]);
+  EXPECT_EQ(RefusedAsVersion(12, 11), "/properties");
 }
 
 // Written before the document had a dash table: strokes of type 2

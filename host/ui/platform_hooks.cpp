@@ -37,9 +37,26 @@ BoxButtons ButtonsOf(platform::UINT type) {
   }
 }
 
+// The alert's icon kind of a box's icon bits (0 for a box without one).
+int32_t IconKindOf(platform::UINT type) {
+  switch (type & 0xF0) {
+    case 0x10: return 474;  // stop
+    case 0x20: return 473;  // question
+    case 0x30:
+    case 0x40: return 475;  // exclamation, information
+    default: return 0;
+  }
+}
+
+// A message box is an alert with its caption and icon kept.
 int AnswerMessageBox(const platform::MessageBoxCall& call) {
   const BoxButtons buttons = ButtonsOf(call.type);
-  const int pressed = CurrentHost().alerts().Show(call.text, buttons.texts);
+  ShownAlert alert;
+  alert.message = call.text;
+  alert.buttons = buttons.texts;
+  alert.caption = call.caption;
+  alert.kind = IconKindOf(call.type);
+  const int pressed = CurrentHost().alerts().Present(std::move(alert)).answer;
   return buttons.answers[size_t(pressed >= 1 && pressed <= 3 ? pressed - 1 : 0)];
 }
 

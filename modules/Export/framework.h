@@ -10,10 +10,4 @@ namespace lm::exporter {
 // is reported).
 void ProgressSet(int32_t percent);
 
-// One summary property of the current document (1 title, 2 subject,
-// 3 author, 4 company, 5 keywords, 6 comments, 7 last author, 8 revision
-// number) in a buffer of the module's; null when it has none as text or the
-// index is unknown (which is reported).
-const char* GetDocumentProperty(int32_t index);
-
 }  // namespace lm::exporter

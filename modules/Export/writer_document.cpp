@@ -7,6 +7,7 @@
 
 #include "checks.h"
 #include "export_ids.h"
+#include "exportkit/document_properties.h"
 #include "fills.h"
 #include "framework.h"
 #include "insofilt.h"
@@ -28,6 +29,7 @@ RGBColor16* gLMColorTable = nullptr;
 int32_t gLMNumColors = 0;
 
 using namespace filterkit;
+using exportkit::GetDocumentProperty;
 
 namespace {
 

@@ -2,12 +2,14 @@
 // the document file and writes each page's drawing as content operations.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "pdf_filter.h"
 
+#include "exportkit/document_properties.h"
 #include "exportkit/errors.h"
 #include "exportkit/export_driver.h"
 #include "exportkit/filter_file.h"
@@ -16,6 +18,7 @@
 #include "exportkit/host_access.h"
 #include "exportkit/message_text.h"
 #include "exportkit/option_text.h"
+#include "exportkit/page_names.h"
 #include "exportkit/suites.h"
 #include "pdf/pdf_content.h"
 #include "pdf/pdf_document.h"
@@ -35,6 +38,7 @@
 #include "sdk/procs/fonts_types.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_mode_service.h"
+#include "sdk/services/page_service.h"
 #include "sdk/services/view_draw_service.h"
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
@@ -151,6 +155,7 @@ class PdfExportDocument : public ExportDocument {
   void AbortDocument() override { sink_->Delete(); }
 
  private:
+  PdfDocInfo DocumentInfo();
   PdfFilter& filter_;
   HostFileSink* sink_;
   PdfDocument document_;
@@ -805,15 +810,35 @@ void PdfFilter::EndFormField() {
   if (number != 0) rootOutput_->catalog().AddFormField(number, field_.appearance.c_str());
 }
 
+// What the information dictionary tells of the document: its summary
+// properties, the time of the export, and whether the file is of one page
+// only (then it has no outline and no destinations).
+PdfDocInfo PdfExportDocument::DocumentInfo() {
+  PdfDocInfo info;
+  const auto property = [](int32_t index) {
+    const char* text = exportkit::GetDocumentProperty(index);
+    return std::string(text != nullptr ? text : "");
+  };
+  info.author = property(exportkit::kPropertyIndexAuthor);
+  info.title = property(exportkit::kPropertyIndexTitle);
+  info.subject = property(exportkit::kPropertyIndexSubject);
+  info.keywords = property(exportkit::kPropertyIndexKeywords);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) != nullptr) info.created = local;
+  const ExportOptionsHeader* options = filter_.GetOptions();
+  info.singlePage = options != nullptr && options->singlePage != 0;
+  info.hasFormFields = DocumentHasFormFields();
+  return info;
+}
+
 int32_t PdfExportDocument::BeginDocument() {
   if (!sink_->Open()) return 0;
   // Each file numbers its resource names from the start, so that the same
   // document exported twice gives the same file.
   PdfFreeDynamicNames();
   filter_.SetOutput(&document_);
-  PdfDocInfo info;
-  info.hasFormFields = DocumentHasFormFields();
-  return document_.Begin(info) ? 1 : 0;
+  return document_.Begin(DocumentInfo()) ? 1 : 0;
 }
 
 int32_t PdfExportDocument::BeginPage(int32_t pageIndex, FileRecord& /*record*/, uintptr_t* /*pageContext*/) {
@@ -824,6 +849,15 @@ int32_t PdfExportDocument::BeginPage(int32_t pageIndex, FileRecord& /*record*/, 
   setup.bounds.left = rect.left;
   setup.bounds.bottom = rect.bottom;
   setup.bounds.right = rect.right;
+  setup.name = exportkit::GetPageName(pageIndex);
+  PageTransition transition{};
+  PdfTransitionRecord record;
+  const PageRef page = Services().page->GetPageByIndex(pageIndex);
+  if (page != kNoRef && Services().page->GetPageTransition(page, &transition) == 0) {
+    // The kind, then the speed at byte 4 and the direction at byte 8.
+    record = {transition.kind, transition.settings[0], transition.settings[2]};
+    setup.transition = &record;
+  }
   std::unique_ptr<PdfPageNode> node;
   const bool ok = document_.WritePage(
       static_cast<uint32_t>(pageIndex), setup,

@@ -9,6 +9,7 @@
 #include "exportkit/host_access.h"
 #include "exportkit/page_names.h"
 #include "exportkit/text_encoding.h"
+#include "htmlkit/html_doc_file.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
 #include "svg_filter.h"
@@ -175,6 +176,7 @@ int32_t SvgDocFile::BeginDocument() {
   ExportOptionsHeader* options = filter_.GetOptions();
   if (options == nullptr) return 0;
   NamePages();
+  background_ = lm::htmlkit::PaperColorText();
   separatePages_ = record[kSeparatePages] == 1 && options->singlePage == 0 && GetPageCount() > 1;
   if (separatePages_) {
     kind_ = kPageSet;
@@ -214,8 +216,9 @@ int32_t SvgDocFile::BeginPage(int32_t pageIndex, lm::FileRecord& /*record*/, uin
     AddIntAttribute(*root, kNameY, 0, "px");
     AddIntAttribute(*root, kNameWidth, width, "px");
     AddIntAttribute(*root, kNameHeight, height, "px");
-    // The host's own picture of a page is drawn on white paper.
-    root->AddAttribute(kNameFill, "#FFFFFF", 0);
+    // The page lies on the document's paper.
+    if (background_.empty()) background_ = lm::htmlkit::PaperColorText();
+    root->AddAttribute(kNameFill, background_.c_str(), 0);
     root->AddAttribute(kNameStroke, "none", 0);
   }
   if (!ok) {

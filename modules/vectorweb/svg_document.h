@@ -73,6 +73,7 @@ class SvgDocFile : public lm::exportkit::ExportDocument,
   int32_t kind_ = kSingleFile;
   bool separatePages_ = false;
   int32_t sheetTop_ = 0;
+  std::string background_;  // the paper colour, taken once per export
   int32_t indentation_ = 0;
   // Whether each open element moved the indentation.
   std::vector<bool> indented_;

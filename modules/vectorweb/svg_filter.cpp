@@ -22,6 +22,7 @@
 #include "svg_document.h"
 #include "svg_links.h"
 #include "svg_markup.h"
+#include "svg_options_dialog.h"
 #include "svg_web_objects.h"
 
 namespace lm::vectorweb {
@@ -336,19 +337,25 @@ int32_t CSvgFilt::InstallHooks(RestoreList& list) {
   return 1;
 }
 
-int32_t CSvgFilt::RunOptionsDialog(const void* /*optionData*/) {
-  // Without the options dialog the built-in record holds, with what the
-  // host's option text for this file type says on top of it.
+int32_t CSvgFilt::RunOptionsDialog(const void* optionData) {
+  // The keys of the host's option text for this file type (the command
+  // line's settings) give the record without a dialog; otherwise a record
+  // the caller handed over, else the user's choice in the options dialog.
   options_.record = DefaultSvgRecord();
+  const char* text = nullptr;
   lm::FileTypeKey key{};
   key.kind = lm::kFileTypeKeyByExtension;
   std::snprintf(key.extension, sizeof key.extension, "svg");
-  const uint32_t type = Host().LookUpFileType(lm::kFileTypeExport, &key);
-  if (type != 0) {
+  if (const uint32_t type = Host().LookUpFileType(lm::kFileTypeExport, &key); type != 0) {
     const lm::FileTypeOptions* typeOptions = Host().GetFileTypeOptions(lm::kFileTypeExport, type);
-    if (typeOptions != nullptr) ApplySvgOptionText(options_.record, typeOptions->optionText);
+    if (typeOptions != nullptr) text = typeOptions->optionText;
   }
-  if (options_.header.singlePage != 0) options_.record[kSeparatePages] = 0;
+  const bool currentPage = options_.header.singlePage != 0;
+  // Whether the target takes folders is known once the output exists.
+  if (!ApplySvgOptionText(options_.record, text) &&
+      RunSvgOptionsDialog(options_.record, static_cast<const uint8_t*>(optionData), currentPage, false) == 0)
+    return 0;
+  if (currentPage) options_.record[kSeparatePages] = 0;
   ApplyImageSettings();
   return 1;
 }

@@ -33,12 +33,17 @@ constexpr lm::exportkit::OptionSpec kSvgOptionSpecs[] = {
 
 std::span<const lm::exportkit::OptionSpec> SvgOptionSpecs() { return kSvgOptionSpecs; }
 
-void ApplySvgOptionText(SvgRecord& record, const char* text) {
-  if (text == nullptr || *text == '\0') return;
+bool ApplySvgOptionText(SvgRecord& record, const char* text) {
+  if (text == nullptr || *text == '\0') return false;
   // A value that is not a number in range leaves the field as it was.
-  for (const lm::exportkit::OptionSpec& spec : kSvgOptionSpecs)
-    if (const std::optional<int32_t> value = lm::exportkit::ReadOption(spec, text))
+  bool read = false;
+  for (const lm::exportkit::OptionSpec& spec : kSvgOptionSpecs) {
+    if (const std::optional<int32_t> value = lm::exportkit::ReadOption(spec, text)) {
       record[spec.slot] = static_cast<uint8_t>(*value);
+      read = true;
+    }
+  }
+  return read;
 }
 
 const char* LineEndText(uint8_t choice) {

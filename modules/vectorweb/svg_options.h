@@ -31,8 +31,9 @@ SvgRecord DefaultSvgRecord();
 // Usable: 16 bytes of version 1 in a known byte order with a matching check byte.
 bool IsUsableSvgRecord(const uint8_t* record, size_t size);
 // Reads "createFolder", "imageFolder", "separatePages", "imageFormat",
-// "imageQuality", "antialiasing" and "lineEnding" (numbers) from option text.
-void ApplySvgOptionText(SvgRecord& record, const char* text);
+// "imageQuality", "antialiasing" and "lineEnding" (numbers) from option text;
+// true when the text held one of them.
+bool ApplySvgOptionText(SvgRecord& record, const char* text);
 // Those keys, each with its range and default.
 std::span<const lm::exportkit::OptionSpec> SvgOptionSpecs();
 

@@ -8,6 +8,7 @@
 #include "exportkit/export_driver.h"
 #include "exportkit/host_access.h"
 #include "sdk/color_rgb.h"
+#include "sdk/text_layout_records.h"
 #include "sdk/text_records.h"
 #include "svg_links.h"
 #include "svg_markup.h"
@@ -95,6 +96,13 @@ int32_t TextNeedsImage(lm::ObjectRef object, const lm::FixedRect* page) {
     if (type == lm::kStrokePlain ? !PlainInk(Host().GetInkType(header->penInk)) : type != lm::kStrokeNone) return 1;
   }
   if (header->fillInk != 0 && !PlainInk(Host().GetInkType(header->fillInk))) return 1;
+  // Painted text in a slanted shape (the link bit only says the frame is
+  // part of a story).
+  const auto* shape = static_cast<const lm::TextShapeHeader*>(info.shapeBlock);
+  const uint16_t kind = shape != nullptr ? uint16_t(shape->kind & ~lm::kShapeLinked) : 0;
+  const bool painted = (header->penInk != 0 && Host().GetInkType(header->penInk) != 0) ||
+                       (header->fillInk != 0 && Host().GetInkType(header->fillInk) != 0);
+  if (painted && kind != 0 && kind != lm::kShapeWrap) return 1;
   if (info.runs == nullptr || info.styles == nullptr) return 0;
   const lm::TextRun* runs = lm::RunsOf(info.runs);
   for (int32_t r = 0; r < info.runs->runCount; ++r) {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
+#include "exportkit/document_properties.h"
 #include "exportkit/errors.h"
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
@@ -14,6 +16,7 @@
 #include "exportkit/text_encoding.h"
 #include "exportkit/url_request.h"
 #include "html_export_action.h"
+#include "html_image_maps.h"
 #include "html_images.h"
 #include "html_options_dialog.h"
 #include "html_text.h"
@@ -248,9 +251,10 @@ lm::htmlkit::HtmlDocOptions* CHtmFilt::DocOptions() {
 }
 
 const char* CHtmFilt::DocumentTitle() {
-  // The output file's name; a document title property is not kept by the host.
-  title_.clear();
-  if (output_ != nullptr) {
+  // The document's title property; without one the output file's name.
+  const char* property = exportkit::GetDocumentProperty(exportkit::kPropertyIndexTitle);
+  title_ = property != nullptr ? std::string(property).substr(0, 256) : std::string();
+  if (title_.empty() && output_ != nullptr) {
     const std::string path = static_cast<HtmlDocFile*>(output_)->targetPath();
     const size_t slash = path.find_last_of('/');
     title_ = path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -303,7 +307,14 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
     // covers the pictures that answer the pointer.
     std::stable_partition(objects_.begin(), objects_.end(),
                           [](const PageObject& item) { return !IsWebObject(item.object); });
-    for (size_t i = 0; ok != 0 && i < objects_.size(); ++i) ok = WriteObject(objects_[i], picture, root, file);
+    // The pictures take their links from the page's link areas, as the
+    // table's pictures do.
+    std::set<lm::ObjectRef> drawnTexts;
+    for (const PageObject& item : objects_)
+      if (item.kind == kObjectText && !TextAsText(item)) drawnTexts.insert(item.object);
+    PageLinkAreas linkAreas(page_, drawnTexts);
+    for (size_t i = 0; ok != 0 && i < objects_.size(); ++i)
+      ok = WriteObject(objects_[i], picture, linkAreas, root, file);
   }
   objects_.clear();
   if (ok == 0) PushError(kErrorCannotExportPage);
@@ -396,7 +407,8 @@ int32_t CHtmFilt::WriteWebObject(const PageObject& item, const lm::Rect32& shown
   return ok;
 }
 
-int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, MarkupNode& root, HtmlDocFile& file) {
+int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, PageLinkAreas& linkAreas, MarkupNode& root,
+                              HtmlDocFile& file) {
   lm::FixedRect bounds{};
   if (Host().GetObjectBounds(item.object, &bounds) != 0) return 1;
   const lm::Rect32 area = PixelArea(bounds);
@@ -417,7 +429,8 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
   if (SavePicture(shown, &item, picture, file, &src) == 0) return 0;
   // A link goes inside the object's box, around its content: a box is no
   // content an "a" element may hold.
-  int32_t ok = OpenObjectBox(root, shown) && WriteImageElement(root, src, url, shown);
+  int32_t ok = OpenObjectBox(root, shown) &&
+               WriteMappedImage(root, src, shown, linkAreas.In(shown, file), MapName(), nullptr, nullptr, preloads_);
   if (ok) root.CloseChild(1);
   return ok;
 }

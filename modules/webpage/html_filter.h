@@ -18,6 +18,8 @@
 
 namespace lm::webpage {
 
+class PageLinkAreas;
+
 using lm::htmlkit::PageSlice;
 using lm::htmlkit::SlicePicture;
 
@@ -77,8 +79,8 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   const std::vector<std::string>& imageUrls() const { return imageUrls_; }
 
  private:
-  int32_t WriteObject(const PageObject& item, PagePicture& picture, lm::exportkit::MarkupNode& root,
-                      lm::htmlkit::HtmlDocFile& file);
+  int32_t WriteObject(const PageObject& item, PagePicture& picture, PageLinkAreas& linkAreas,
+                      lm::exportkit::MarkupNode& root, lm::htmlkit::HtmlDocFile& file);
   // Table layout: the page's boxes and slices as the cells of one table. 1 written, 0
   // failed; -1 and the reason when the boxes make no consistent grid, with
   // nothing drawn or written yet.

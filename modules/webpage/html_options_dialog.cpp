@@ -47,25 +47,8 @@ constexpr lm::DialogTemplate kTemplate = {
     int16_t(kHtmlDialogId), "HTML Options", 241, 353, lm::ResourceList(kItems), int16_t(kItemOk), int16_t(kItemCancel)};
 
 const MessageRecord kMessages[] = {
-    {0x24001, "HTML Options"},
-    {0x24008, "Automatically"},
-    {0x2400A, "Never"},
-    {0x24009, "Always"},
-    {24847, "Automatic"},
-    {24848, "JPEG"},
-    {24849, "GIF"},
-    {24836, "Best"},
-    {24837, "Fine"},
-    {24838, "Good"},
-    {24839, "Draft"},
-    {24841, "Finest"},
-    {24842, "Fine"},
-    {24843, "Medium"},
-    {24844, "Coarse"},
-    {24845, "None"},
-    {0x2400E, "Table Layout"},
-    {0x2400D, "CSS2 Layout"},
-    {0x2400F, "Centered Table "},
+    {0x24001, "HTML Options"}, {0x24008, "Automatically"}, {0x2400A, "Never"},           {0x24009, "Always"},
+    {0x2400E, "Table Layout"}, {0x2400D, "CSS2 Layout"},   {0x2400F, "Centered Table "},
 };
 
 ControlDescription Entry(uint32_t id, size_t byte, uint32_t flags) {
@@ -96,17 +79,13 @@ const ItemHandlerEntry kHandlers[] = {
 };
 
 const MenuEntry kRendering[] = {{0x24008, "Automatically"}, {0x2400A, "Never"}, {0x24009, "Always"}};
-const MenuEntry kFormats[] = {{24847, "Automatic"}, {24848, "JPEG"}, {24849, "GIF"}};
-const MenuEntry kQualities[] = {{24836, "Best"}, {24837, "Fine"}, {24838, "Good"}, {24839, "Draft"}};
-const MenuEntry kOptionsDialogAntialiasing[] = {
-    {24841, "Finest"}, {24842, "Fine"}, {24843, "Medium"}, {24844, "Coarse"}, {24845, "None"}};
 const MenuEntry kModes[] = {{0x2400E, "Table Layout"}, {0x2400D, "CSS2 Layout"}, {0x2400F, "Centered Table "}};
 const MenuEntry kFileFormats[] = {{0, "HTML 4"}, {0, "XHTML 1"}};
 const MenuDescription kMenus[] = {
     {kItemTextRendering, kRendering, 3},
-    {kItemImageFormat, kFormats, 3},
-    {kItemImageQuality, kQualities, 4},
-    {kItemAntialiasing, kOptionsDialogAntialiasing, 5},
+    {kItemImageFormat, kImageFormatMenu, 3},
+    {kItemImageQuality, kJpegQualityMenu, 4},
+    {kItemAntialiasing, kAntialiasingMenu, 5},
     {kItemExportMode, kModes, 3},
     {kItemFileFormat, kFileFormats, 2},
     {0, nullptr, 0},

@@ -14,6 +14,7 @@
 #include "exportkit/host_access.h"
 #include "exportkit/link_areas.h"
 #include "html_filter.h"
+#include "html_image_maps.h"
 #include "htmlkit/markup_ids.h"
 #include "htmlkit/table_layout.h"
 #include "sdk/path_records.h"
@@ -47,114 +48,6 @@ void MarkTextsToDraw(std::vector<Box>& boxes, const std::vector<PageObject>& obj
     }
   }
   for (size_t i : drawn) boxes[i].markup = false;
-}
-
-struct LinkArea {
-  lm::Rect32 area;  // in the picture's pixels: the rectangle, or the polygon's bounds
-  HtmlLink link;
-  std::vector<std::pair<int32_t, int32_t>> polygon;  // x, y; empty for a rectangle
-};
-
-// A closed outline of straight segments as its corners, or the rectangle
-// when it is one along the axes.
-LinkArea AreaOfPath(lm::MemBlock path, const lm::Rect32& piece) {
-  LinkArea area{};
-  const lm::FixedPoint* p = lm::PointBlockPoints(path);
-  const int32_t n = lm::PointBlockCount(path);
-  auto pixel = [](lm::Fixed v, int32_t origin) { return int32_t(std::lround(v / 65536.0)) - origin; };
-  for (int32_t i = 0; i + 3 < n; i += 4) {
-    const std::pair<int32_t, int32_t> corner{pixel(p[i].h, piece.left), pixel(p[i].v, piece.top)};
-    if (area.polygon.empty() || area.polygon.back() != corner) area.polygon.push_back(corner);
-  }
-  while (area.polygon.size() > 1 && area.polygon.back() == area.polygon.front()) area.polygon.pop_back();
-  if (area.polygon.empty()) return area;
-  area.area = {area.polygon[0].second, area.polygon[0].first, area.polygon[0].second, area.polygon[0].first};
-  for (const auto& [x, y] : area.polygon) {
-    area.area = {std::min(area.area.top, y), std::min(area.area.left, x), std::max(area.area.bottom, y),
-                 std::max(area.area.right, x)};
-  }
-  bool rectangle = area.polygon.size() == 4;
-  for (size_t i = 0; rectangle && i < 4; ++i) {
-    const auto& a = area.polygon[i];
-    const auto& b = area.polygon[(i + 1) % 4];
-    rectangle = a.first == b.first || a.second == b.second;
-  }
-  if (rectangle) area.polygon.clear();
-  return area;
-}
-
-// The parts of the page's link areas inside `piece`, in its pixels, the
-// topmost first (the areas do not overlap; the order keeps maps stable).
-std::vector<LinkArea> AreasIn(const lm::Rect32& piece, BlockArray& paths, BlockArray& texts, RecordArray& rects,
-                              const HtmlDocFile& file) {
-  std::vector<LinkArea> areas;
-  if (paths.count() == 0) return areas;
-  const lm::FixedRect rect{piece.top << 16, piece.left << 16, piece.bottom << 16, piece.right << 16};
-  BlockArray outPaths(10, 10), outTexts(10, 10);
-  ClipAnchorsToRect(rect, paths, texts, outPaths, outTexts, &rects);
-  for (uint32_t i = outPaths.count(); i-- > 0;) {
-    const lm::MemBlock path = outPaths.GetValueAt(i);
-    const auto* text = static_cast<const char*>(outTexts.GetValueAt(i));
-    if (path == nullptr || text == nullptr) continue;
-    LinkArea area = AreaOfPath(path, piece);
-    area.link = LinkFromText(text, file);
-    if (area.link.present && !Empty(area.area)) areas.push_back(std::move(area));
-  }
-  outTexts.FreeStorage();  // the page list's own texts
-  return areas;
-}
-
-// The texts of the page being written that are drawn into its pictures:
-// their linked runs become areas of the pictures (a text written as markup
-// carries its links in its runs).
-const std::set<lm::ObjectRef>* gDrawnTexts = nullptr;
-int32_t DrawnTextAreas(lm::ObjectRef object, const lm::FixedRect*) {
-  return gDrawnTexts != nullptr && gDrawnTexts->contains(object) ? 1 : 0;
-}
-
-// One area over all of the picture but a pixel at its edges links the whole
-// picture; a right or bottom edge a pixel short counts only with the left or
-// top edge at 0 or 1.
-bool CoversPicture(const lm::Rect32& a, int32_t width, int32_t height) {
-  return a.left <= 1 && a.top <= 1 && a.right >= width - 1 && a.bottom >= height - 1;
-}
-
-// A picture of the table with the links of the objects it shows: around it
-// when one link covers it, else as the rectangles of an image map named
-// `mapName`. 1 ok.
-// A rollover's events are repeated on every area of its map, so that
-// pointing at an area swaps the picture as pointing at the picture does.
-int32_t WritePieceImage(MarkupNode& root, const std::string& src, const lm::Rect32& piece,
-                        const std::vector<LinkArea>& areas, const std::string& mapName, const SlicePicture* slice,
-                        const Rollover* rollover, std::vector<std::string>& preloads) {
-  const int32_t w = piece.right - piece.left, h = piece.bottom - piece.top;
-  if (areas.size() == 1 && areas.front().polygon.empty() && CoversPicture(areas.front().area, w, h))
-    return WriteImageElement(root, src, areas.front().link, piece, slice, rollover, &preloads);
-  int32_t ok = WriteImageElement(root, src, HtmlLink(), piece, slice, rollover, &preloads);
-  if (ok == 0 || areas.empty()) return ok;
-  ok = root.AddAttribute(kAttrUseMap, ("#" + mapName).c_str(), 0) && root.AddChild(kTagMap, kMarkupOpen, 1) &&
-       root.AddAttribute(kAttrName, mapName.c_str(), 0);
-  for (size_t i = 0; ok != 0 && i < areas.size(); ++i) {
-    const lm::Rect32& a = areas[i].area;
-    std::string coords;
-    if (areas[i].polygon.empty()) {
-      coords = std::to_string(a.left) + "," + std::to_string(a.top) + "," + std::to_string(a.right) + "," +
-               std::to_string(a.bottom);
-    } else {
-      for (const auto& [x, y] : areas[i].polygon)
-        coords += (coords.empty() ? "" : ",") + std::to_string(x) + "," + std::to_string(y);
-    }
-    const HtmlLink& link = areas[i].link;
-    ok = root.AddChild(kTagArea, kMarkupEmpty, 1) &&
-         root.AddAttribute(kAttrHref, link.href.empty() ? "#" : link.href.c_str(), 0) &&
-         (link.href.empty() || root.AddAttribute(kAttrTarget, link.target.c_str(), 0)) &&
-         root.AddAttribute(kAttrAlt, "", 0) &&
-         root.AddAttribute(kAttrShape, areas[i].polygon.empty() ? "rect" : "poly", 0) &&
-         root.AddAttribute(kAttrCoords, coords.c_str(), 0);
-    if (ok != 0 && rollover != nullptr) WriteRolloverEvents(root, *rollover, preloads);
-  }
-  if (ok != 0) root.CloseChild(1);
-  return ok;
 }
 
 const char* AlignOf(uint32_t flags) {
@@ -268,25 +161,10 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   }
   // The page's link areas: the outlines of the linked objects drawn into the
   // pictures, overlapping ones cut apart so that each point has one link.
-  BlockArray linkPaths(10, 10), linkTexts(10, 10);
-  RecordArray linkRects(sizeof(lm::FixedRect), 10, 10);
   std::set<lm::ObjectRef> drawnTexts;
   for (const Box& b : boxes)
     if (!b.markup && objects_[b.object].kind == kObjectText) drawnTexts.insert(objects_[b.object].object);
-  gDrawnTexts = &drawnTexts;
-  CollectPageAnchors(page_, nullptr, &DrawnTextAreas, linkPaths, linkTexts, &linkRects);
-  gDrawnTexts = nullptr;
-  // The areas come in screen pixels; the pictures are drawn a pixel a point.
-  ScaleAnchorPaths(linkPaths, 1);
-  ComputeAnchorRects(linkPaths, linkRects);
-  struct LinkLists {
-    BlockArray& paths;
-    BlockArray& texts;
-    ~LinkLists() {
-      paths.RemoveAll();
-      texts.RemoveAllUnique();
-    }
-  } linkLists{linkPaths, linkTexts};
+  PageLinkAreas linkAreas(page_, drawnTexts);
   std::vector<std::string> sources(pieces.size());
   std::vector<const PageObject*> owners(pieces.size(), nullptr);
   // A picture that is a slice's visible part is named, described and
@@ -322,7 +200,8 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   int32_t ok = root.AddChild(kTagTable, kMarkupOpen, 1) && root.AddIntAttribute(kAttrBorder, 0, 0) &&
                root.AddIntAttribute(kAttrCellPadding, 0, 0) && root.AddIntAttribute(kAttrCellSpacing, 0, 0) &&
                root.AddAttribute(kAttrSummary, "", 0) && root.AddIntAttribute(kAttrWidth, width, 0) &&
-               (options_.iExportMode() != 3 || root.AddAttribute(kAttrAlign, "center", 0));
+               (options_.iExportMode() != 3 || root.AddAttribute(kAttrAlign, "center", 0)) &&
+               root.AddAttribute(kAttrBgColor, file.BackgroundColorText().c_str(), 0);
   int32_t row = -1;
   for (size_t i = 0; ok != 0 && i < cells.size(); ++i) {
     const TableCell& c = cells[i];
@@ -341,9 +220,9 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
     } else if ((c.flags & kBoxImage) != 0) {
       const size_t k = size_t(c.box);
       const lm::Rect32& p = pieces[k];
-      const std::vector<LinkArea> areas = AreasIn(p, linkPaths, linkTexts, linkRects, file);
-      ok = WritePieceImage(root, sources[k], p, areas, MapName(), slicePictures[k] ? &*slicePictures[k] : nullptr,
-                           rollovers[k] ? &*rollovers[k] : nullptr, preloads_);
+      ok = WriteMappedImage(root, sources[k], p, linkAreas.In(p, file), MapName(),
+                            slicePictures[k] ? &*slicePictures[k] : nullptr, rollovers[k] ? &*rollovers[k] : nullptr,
+                            preloads_);
     } else if ((c.flags & kBoxText) != 0) {
       const size_t text = size_t(c.box) - pieces.size();
       const PageObject& item = objects_[boxes[texts[text]].object];

@@ -82,6 +82,26 @@ int32_t InkRgb(uint32_t ink) {
   return color != nullptr ? int32_t(lm::PackedRgbOf(*color) & 0xFFFFFF) : 0;
 }
 
+// The frame's look on the text box: a solid pen draws its border (1 pixel
+// at least, else the pen's width). A text's fill is the colour of its
+// characters here, so it gives the box no background: the text would vanish.
+void SetFrameLook(lm::ObjectRef object, CssStyleRecord& box) {
+  const lm::InkRef pen = Host().GetObjectPenInk(object);
+  const lm::StrokeRef stroke = Host().GetObjectStroke(object);
+  if (pen != 0 && stroke != 0 && Host().GetStrokeType(stroke) != 0 && Host().GetInkType(pen) == lm::kInkSolid &&
+      Host().GetInkData(pen) != nullptr) {
+    box[kStyleBorderColor] = InkRgb(uint32_t(pen));
+    box[kStyleBorder] = kKeySolid;
+    box[kStyleBorderWidth] = 1;
+    const auto* data = static_cast<const lm::StrokeRecord*>(Host().GetStrokeData(stroke));
+    if (data != nullptr && data->width > 0x10000) box[kStyleBorderWidth] = int32_t(std::lround(data->width / 65536.0));
+    for (size_t margin : {kStyleMarginLeft, kStyleMarginTop}) {
+      if (box[margin] != kStyleUnset && 2 * box[margin] > box[kStyleBorderWidth])
+        box[margin] -= (box[kStyleBorderWidth] + 1) / 2;
+    }
+  }
+}
+
 lm::Fixed ScaleOf(int16_t num, int16_t den) { return num != 0 && den != 0 ? lm::Fixed(int64_t(num) * 65536 / den) : 0; }
 
 // The CSS values of a run's host style.
@@ -201,6 +221,39 @@ int32_t OpenRunElements(MarkupNode& root, const CssStyleRecord& paragraph, const
   return opened;
 }
 
+// Where the host breaks the paragraph's lines: the starts of its lines
+// after the first, except where a line ends the paragraph.
+std::vector<size_t> LineBreaksIn(const lm::TextObjectInfo& info, const std::string& text, const Paragraph& p) {
+  std::vector<size_t> breaks;
+  for (int32_t n = 1; info.lineStarts != nullptr && n < info.lineCount; ++n) {
+    const auto start = size_t(std::clamp(info.lineStarts[n], 0, int32_t(text.size())));
+    if (start > p.first && start < p.end && text[start - 1] != '\r' && text[start - 1] != '\n') breaks.push_back(start);
+  }
+  return breaks;
+}
+
+// A piece of one line: its leading blanks kept (the browser would collapse
+// them), the rest converted from the host's ANSI code page to the file's UTF-8.
+int32_t WriteLineText(MarkupNode& root, std::string characters, bool* lineStarted) {
+  int32_t ok = 1;
+  if (!*lineStarted) {
+    size_t blanks = 0;
+    while (blanks < characters.size() && characters[blanks] == ' ') ++blanks;
+    for (size_t b = 0; ok && b < blanks; ++b) ok = root.AddText("&nbsp;", 0);
+    characters.erase(0, blanks);
+    *lineStarted = !characters.empty();
+  }
+  const char* escaped = characters.empty() ? "" : EscapeUtf8(characters.c_str(), GetAnsiCodePage(), nullptr);
+  if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
+  return ok;
+}
+
+// The end of a line inside a paragraph: a line break, or for justified
+// text only a break of the source, so that the browser justifies the lines.
+int32_t LineEnd(MarkupNode& root, bool justified) {
+  return justified ? root.AddChild(kMarkupNoName, kMarkupEmpty, 1) : root.AddChild(kTagBr, kMarkupEmpty, 0);
+}
+
 int32_t OpenBoxAt(const lm::Rect32& area, MarkupNode& root) {
   return root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
          root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root.AddStyleNumber(kCssLeft, area.left, "px", 0) &&
@@ -225,6 +278,26 @@ int32_t OpenPositionedBox(const std::vector<Paragraph>& paragraphs, const lm::Re
   return OpenBoxAt(box, root);
 }
 
+// What markup cannot show of the text's frame: a pen that is not a plain
+// line in a plain colour, a fill that is not a plain colour (a gradient,
+// a pattern), or painted text set in a slanted shape.
+bool FrameNeedsImage(lm::ObjectRef object, const lm::TextObjectInfo& info) {
+  if (Host().GetObjectHeader(object) == nullptr) return false;
+  const auto other = [](uint32_t type) { return type != 0 && type != lm::kInkSolid; };
+  const lm::InkRef pen = Host().GetObjectPenInk(object), fill = Host().GetObjectFillInk(object);
+  const lm::StrokeRef stroke = Host().GetObjectStroke(object);
+  const uint32_t penType = pen != 0 ? Host().GetInkType(pen) : 0, fillType = fill != 0 ? Host().GetInkType(fill) : 0;
+  if (pen != 0 && stroke != 0) {
+    const int32_t strokeType = Host().GetStrokeType(stroke);
+    if ((strokeType != 0 && strokeType != 1) || (strokeType == 1 && other(penType))) return true;
+  }
+  if (other(fillType)) return true;
+  // The link bit only says the frame is part of a story.
+  const auto* shape = static_cast<const lm::TextShapeHeader*>(info.shapeBlock);
+  const uint16_t kind = shape != nullptr ? uint16_t(shape->kind & ~lm::kShapeLinked) : 0;
+  return (penType != 0 || fillType != 0) && kind != 0 && kind != lm::kShapeWrap;
+}
+
 }  // namespace
 
 bool TextNeedsImage(lm::ObjectRef object, int32_t textRendering, const lm::Rect32* page) {
@@ -243,9 +316,13 @@ bool TextNeedsImage(lm::ObjectRef object, int32_t textRendering, const lm::Rect3
     if (area.left < page->left || area.top < page->top || area.right > page->right || area.bottom > page->bottom)
       return true;
   }
-  if (textRendering == 2) return false;
   lm::TextObjectInfo info{};
-  if (Host().GetTextObjectInfo(object, &info) != 0 || info.runs == nullptr || info.styles == nullptr) return false;
+  if (Host().GetTextObjectInfo(object, &info) != 0) return false;
+  // Vertical text has no markup of its own.
+  if ((info.flags & lm::kTextVertical) != 0) return true;
+  if (textRendering == 2) return false;
+  if (FrameNeedsImage(object, info)) return true;
+  if (info.runs == nullptr || info.styles == nullptr) return false;
   const lm::TextRun* runs = lm::RunsOf(info.runs);
   for (int32_t i = 0; i < info.runs->runCount; ++i) {
     const int32_t end = i + 1 < info.runs->runCount ? runs[i + 1].first : info.length;
@@ -259,6 +336,8 @@ bool TextNeedsImage(lm::ObjectRef object, int32_t textRendering, const lm::Rect3
     if (h > 0 && v > 0 && h != v) return std::max(h, v) / std::min(h, v) > 1.05;
     const auto ink = static_cast<lm::InkRef>(style.ink);
     if (style.ink != 0 && Host().GetInkType(ink) != 0 && Host().GetInkType(ink) != lm::kInkSolid) return true;
+    // A run with a frame of its own is drawn.
+    if (style.frameStroke != 0 && Host().GetStrokeType(static_cast<lm::StrokeRef>(style.frameStroke)) != 0) return true;
   }
   return false;
 }
@@ -392,6 +471,7 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLin
   for (size_t field : {kStyleFontWeight, kStyleFontStyle, kStyleLetterSpacing, kStyleTextDecoration,
                        kStyleVerticalAlign, kStyleLineHeight, kStyleTextAlign})
     box[field] = DefaultCssStyle()[field];
+  SetFrameLook(object, box);
   StyleDifference(DefaultCssStyle(), box, &declarations);
   const int32_t size = box[kStyleFontSize] > 0 ? box[kStyleFontSize] : 12;
   ok = ok && root.AddStyleNumber(kCssLineHeight, size + size / 5, "px", 0) &&
@@ -409,24 +489,30 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLin
     if (ok && RunStyleDifference(box, paragraph, &difference)) ok = WriteCssStyle(root, difference, family);
     // An empty paragraph keeps its height.
     if (ok && p.end == p.first) ok = root.AddText("&nbsp;", 0);
+    const std::vector<size_t> breaks = LineBreaksIn(info, text, p);
     bool lineStarted = false;
     for (const StyledRun& run : runs) {
       const size_t from = std::max(run.first, p.first), to = std::min(run.end, p.end);
       if (!ok || from >= to) continue;
-      std::string characters = text.substr(from, to - from);
-      // Leading blanks of a line would collapse in the browser.
-      if (!lineStarted) {
-        size_t blanks = 0;
-        while (blanks < characters.size() && characters[blanks] == ' ') ++blanks;
-        for (size_t b = 0; ok && b < blanks; ++b) ok = root.AddText("&nbsp;", 0);
-        characters.erase(0, blanks);
-        lineStarted = !characters.empty();
+      const int32_t opened = OpenRunElements(root, paragraph, run.style, family, links);
+      ok = opened >= 0;
+      // The run's characters line by line, each host line ending where the
+      // document's does.
+      for (size_t at = from; ok && at < to;) {
+        const auto next = std::upper_bound(breaks.begin(), breaks.end(), at);
+        const size_t end = next != breaks.end() && *next < to ? *next : to;
+        ok = WriteLineText(root, text.substr(at, end - at), &lineStarted);
+        if (ok && std::binary_search(breaks.begin(), breaks.end(), end)) {
+          ok = LineEnd(root, p.align == kCssJustify);
+          lineStarted = false;
+        }
+        at = end;
       }
-      const int32_t opened = ok ? OpenRunElements(root, paragraph, run.style, family, links) : 0;
-      ok = ok && opened >= 0;
-      // Host text is in the ANSI code page; the file is UTF-8 and says so.
-      const char* escaped = characters.empty() ? "" : EscapeUtf8(characters.c_str(), GetAnsiCodePage(), nullptr);
-      if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
+      // Text after a line break is a run node of its own: it ends before
+      // the run's elements do.
+      for (MarkupNode* open = root.CurrentChild(0);
+           ok && open != nullptr && open != &root && open->tag() == kMarkupNoName; open = root.CurrentChild(0))
+        root.CloseChild(0);
       for (int32_t k = 0; ok && k < opened; ++k) root.CloseChild(0);
     }
     // Closed as an element: text after a run's element is a run of its own

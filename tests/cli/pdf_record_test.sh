@@ -33,7 +33,10 @@ printf '[{"record": "start"}, %s, {"record": "stop"}, {"replay": true}, {"alert"
   >"$work/replay.json"
 check replay 0 "already exists! Should it be replaced\\?$" -- run --snapshot "$work/shots" play "$sample" "$work/replay.json" "$work/replayed.json"
 check one-dialog 0 '^1$' -- bash -c 'ls "$1" | grep -c "docpress.*\.png$" || true' _ "$work/shots"
-check same-file 0 '' -- cmp "$work/first.pdf" "$work/out.pdf"
+# The same file but for the moment each was made (the information's
+# CreationDate, D: and 14 digits).
+undated() { "$python" -c 'import re, sys; sys.stdout.buffer.write(re.sub(rb"/CreationDate \(D:\d{14}\)", b"", open(sys.argv[1], "rb").read()))' "$1"; }
+check same-file 0 '' -- cmp <(undated "$work/first.pdf") <(undated "$work/out.pdf")
 check halftone 0 '/Frequency 133' -- bash -c 'qpdf --qdf --object-streams=disable "$1" - | grep -a -B3 "/HalftoneType"' _ \
   "$work/out.pdf"
 

@@ -8,6 +8,7 @@
 
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
+#include "platform/recorded.h"
 
 namespace lm::exportkit {
 namespace {
@@ -40,6 +41,19 @@ constexpr MessageRecord kFrameworkMessages[] = {
     {0x6002, "Cancel"},
     {0x6003, "&Yes"},
     {0x6004, "&No"},
+    // The picture pop-ups of the dialogs (ex_dialog.h).
+    {0x6104, "Best"},
+    {0x6105, "Fine"},
+    {0x6106, "Good"},
+    {0x6107, "Draft"},
+    {0x6109, "Finest"},
+    {0x610A, "Fine"},
+    {0x610B, "Medium"},
+    {0x610C, "Coarse"},
+    {0x610D, "None"},
+    {0x610F, "Automatic"},
+    {0x6110, "JPEG"},
+    {0x6111, "GIF"},
 };
 
 constexpr size_t kSharedSize = 256;
@@ -59,29 +73,6 @@ void SortTable() {
   std::stable_sort(gSorted.begin(), gSorted.end(),
                    [](const MessageRecord& a, const MessageRecord& b) { return a.id < b.id; });
   gIsSorted = true;
-}
-
-// Host alert buttons for a box style, and the box answer of each.
-struct BoxButtons {
-  const char* labels[3];
-  int32_t answers[3];
-};
-
-BoxButtons ButtonsFor(uint32_t style) {
-  switch (style & 0xF) {
-    case kBoxOkCancel: return {{"OK", "Cancel", ""}, {kButtonOk, kButtonCancel, 0}};
-    case kBoxYesNo: return {{"Yes", "No", ""}, {kButtonYes, kButtonNo, 0}};
-    default: return {{"OK", "", ""}, {kButtonOk, 0, 0}};
-  }
-}
-
-// The host's alert kinds: question, stop, note.
-int32_t AlertKindFor(uint32_t style) {
-  switch (style & 0xF0) {
-    case kBoxQuestion: return 473;
-    case kBoxStop: return 474;
-    default: return 475;
-  }
 }
 
 }  // namespace
@@ -239,15 +230,42 @@ void MessageText::FreeBuffer() {
 }
 
 int32_t MessageText::ShowBox(uint32_t style) {
-  return ShowMessageBox(text_ ? text_ : kMissingText, kProductTitle, style);
+  return ShowMessageBox(text_ ? text_ : kMissingText, kProductTitle, style | kBoxOnTop);
+}
+
+int32_t MessageText::ShowIdBox(uint32_t style, uint32_t id, int count, ...) {
+  va_list args;
+  va_start(args, count);
+  Load(id);
+  FormatV(count, args);
+  va_end(args);
+  return ShowBox(style);
+}
+
+int32_t MessageText::ShowFormatted(uint32_t style, const char* format, int count, ...) {
+  va_list args;
+  va_start(args, count);
+  SetFormat(format);
+  FormatV(count, args);
+  va_end(args);
+  return ShowBox(style);
 }
 
 int32_t MessageText::AskYesNo() { return ShowBox(kBoxYesNo | kBoxQuestion) == kButtonYes ? 1 : 0; }
 
 int32_t MessageText::AskYesNoId(uint32_t id, int count, ...) {
-  Load(id);
   va_list args;
   va_start(args, count);
+  Load(id);
+  FormatV(count, args);
+  va_end(args);
+  return AskYesNo();
+}
+
+int32_t MessageText::AskYesNoText(const char* format, int count, ...) {
+  va_list args;
+  va_start(args, count);
+  SetFormat(format);
   FormatV(count, args);
   va_end(args);
   return AskYesNo();
@@ -255,20 +273,34 @@ int32_t MessageText::AskYesNoId(uint32_t id, int count, ...) {
 
 int32_t MessageText::AskOkCancel() { return ShowBox(kBoxOkCancel | kBoxExclamation) != kButtonCancel ? 1 : 0; }
 
+int32_t MessageText::AskOkCancelId(uint32_t id, int count, ...) {
+  va_list args;
+  va_start(args, count);
+  Load(id);
+  FormatV(count, args);
+  va_end(args);
+  return AskOkCancel();
+}
+
+int32_t MessageText::AskOkCancelText(const char* format, int count, ...) {
+  va_list args;
+  va_start(args, count);
+  SetFormat(format);
+  FormatV(count, args);
+  va_end(args);
+  return AskOkCancel();
+}
+
 int32_t MessageText::Report(uint32_t style) {
   MessageText box;
   box.SetFormat(text_ ? text_ : kMissingText);
   return box.ShowBox(style);
 }
 
-int32_t ShowMessageBox(const char* text, const char* /*caption*/, uint32_t style) {
+int32_t ShowMessageBox(const char* text, const char* caption, uint32_t style) {
   BusyCursor cursor;
   cursor.SetArrow();
-  const BoxButtons buttons = ButtonsFor(style);
-  const int16_t pressed =
-      Host().ShowAlertOfKind(text, buttons.labels[0], buttons.labels[1], buttons.labels[2], AlertKindFor(style));
-  if (pressed < 1 || pressed > 3) return 0;
-  return buttons.answers[pressed - 1];
+  return platform::MessageBoxA(nullptr, text, caption, style);
 }
 
 uint32_t ShowChoiceAlert(TitledMessageText& text, uint32_t firstId, uint32_t secondId, int32_t withCancel,

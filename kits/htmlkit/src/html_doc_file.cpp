@@ -12,6 +12,8 @@
 #include "exportkit/page_names.h"
 #include "exportkit/text_encoding.h"
 #include "htmlkit/markup_ids.h"
+#include "sdk/color_rgb.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
 
@@ -68,7 +70,7 @@ std::string PageName(int32_t pageIndex) { return exportkit::GetPageName(pageInde
 
 // The fixed style rules from `first` up to `end` (defined with them below),
 // and where the navigation and the index rules begin among them.
-std::string RulesText(size_t first, size_t end);
+std::string RulesText(size_t first, size_t end, const std::string& paper);
 constexpr size_t kNavigationRules = 4, kIndexRules = 8, kAllRules = 13;
 
 int32_t FormatTodayDate(char* buffer, size_t size) {
@@ -175,9 +177,23 @@ void HtmlDocFile::CollectPages() {
   pageIds_ = exportkit::UniquePageNames(count, safe);
 }
 
+std::string PaperColorText() {
+  DocumentSetup setup{};
+  const uint32_t rgb = Services().document->GetDocumentSetup(&setup) == 0 ? PackedRgbOf(setup.color) : 0xFFFFFF;
+  char text[12];
+  std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFF);
+  return text;
+}
+
+const std::string& HtmlDocFile::BackgroundColorText() {
+  if (main_->backgroundColor_.empty()) main_->backgroundColor_ = PaperColorText();
+  return main_->backgroundColor_;
+}
+
 int32_t HtmlDocFile::BeginDocument() {
   options_ = client_.DocOptions();
   if (options_ == nullptr) return 0;
+  backgroundColor_ = PaperColorText();
   separatePages_ = options_->separatePages == 1 && exportkit::GetPageCount() > 1 ? 1 : 0;
   CollectPages();
   options_->framesAvailable = framesAvailable_ = 1;
@@ -369,7 +385,8 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
     WriteRaw(link.c_str(), 0);
   } else if (kind_ == kHtmlIndexPage || kind_ == kHtmlNavigationPage) {
     const bool index = kind_ == kHtmlIndexPage;
-    const std::string rules = index ? RulesText(kIndexRules, kAllRules) : RulesText(kNavigationRules, kIndexRules);
+    const std::string rules = index ? RulesText(kIndexRules, kAllRules, BackgroundColorText())
+                                    : RulesText(kNavigationRules, kIndexRules, BackgroundColorText());
     const std::string block =
         "\r\n\r\n      <style type=\"text/css\">\r\n      <!--" + rules + "\r\n      -->\r\n      </style>";
     WriteRaw(block.c_str(), 0);
@@ -377,9 +394,13 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
     MarkupAttributeList styleAttributes;
     styleAttributes.AddText(kAttrType, "text/css");
     WriteTag(kTagStyle, exportkit::kTagStart, 1, &styleAttributes);
-    WriteText("body.LmPage { margin: 0; padding: 0; }", 1);
-    WriteText(".LmSheet { overflow: hidden; }", 1);
-    WriteText(".LmObject { position: absolute; }", 1);
+    // The page rules, with the paper colour behind the page and its sheets.
+    // In the file's own line ends: the block is part of the page's markup.
+    std::string rules = RulesText(0, kNavigationRules, BackgroundColorText());
+    const std::string end = LineEnd();
+    for (size_t at = rules.find("\r\n"); at != std::string::npos; at = rules.find("\r\n", at + end.size()))
+      rules.replace(at, 2, end);
+    WriteRaw(rules.c_str(), 0);
     WriteTag(kTagStyle, exportkit::kTagEnd, 1, nullptr);
   }
   if (kind_ == kHtmlPageFile && main_->framesAvailable_ != 0) {
@@ -406,6 +427,10 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
   if (kind_ == kHtmlIndexPage) {
     bodyAttributes.AddText(kAttrClass, "LmIndex");
     bodyAttributes.AddText(kAttrOnLoad, "BoldActive(1)");
+  } else if (kind_ != kHtmlNavigationPage && (options_->exportMode == 1 || options_->exportMode == 3)) {
+    bodyAttributes.AddText(kAttrBgColor, BackgroundColorText().c_str());
+    bodyAttributes.AddText(kAttrText, "#000000");
+    bodyAttributes.AddText(kAttrStyle, "margin: 0;");
   } else {
     bodyAttributes.AddText(kAttrClass, kind_ == kHtmlNavigationPage ? "LmNavig" : "LmPage");
   }
@@ -626,9 +651,9 @@ const char* const kFonts = "font-family: Verdana, Arial, Helvetica, sans-serif;"
 // The page rules, then the navigation and index rules of a page set.
 const std::vector<StyleRule>& SheetRules() {
   static const std::vector<StyleRule> rules = {
-      {".LmPage", {"margin: 0;", "padding: 0;", "border: none;", "color: #000000;", "background: #FFFFFF;"}},
+      {".LmPage", {"margin: 0;", "padding: 0;", "border: none;", "color: #000000;", "background: #FFFFFE;"}},
       {".LmSheet",
-       {"margin: 0;", "padding: 0;", "border: none;", "color: #000000;", "background: #FFFFFF;", "overflow: hidden;"}},
+       {"margin: 0;", "padding: 0;", "border: none;", "color: #000000;", "background: #FFFFFE;", "overflow: hidden;"}},
       {".LmObject",
        {"margin: 0;", "padding: 0;", "border: none;", "color: inherit;", "background: none;", "position: absolute;"}},
       {".LmParagraph",
@@ -657,7 +682,8 @@ namespace {
 
 // The rules of SheetRules from `first` up to `end`, as fixed text: its lines
 // end in CR LF whatever the markup's line ends.
-std::string RulesText(size_t first, size_t end) {
+// The page rules' "#FFFFFE" stands for the paper colour, a text of the same length.
+std::string RulesText(size_t first, size_t end, const std::string& paper) {
   std::string text;
   const std::vector<StyleRule>& rules = SheetRules();
   for (size_t r = first; r < end && r < rules.size(); ++r) {
@@ -669,6 +695,8 @@ std::string RulesText(size_t first, size_t end) {
       text += "\r\n                     " + std::string(rule.declarations[i]) +
               (i + 1 == rule.declarations.size() ? " }" : "");
   }
+  for (size_t at = text.find("#FFFFFE"); at != std::string::npos; at = text.find("#FFFFFE", at + 1))
+    text.replace(at, 7, paper);
   return text;
 }
 
@@ -679,7 +707,7 @@ int32_t HtmlDocFile::WriteStyleSheetFile() {
   SplitName(targetPath_, &stem, nullptr);
   const std::string sheetPath = FolderOf(targetPath_) + stem + ".css";
   HtmlDocFile sheet(*main_, sheetPath, kHtmlStyleSheet);
-  std::string text = RulesText(0, kAllRules) + "\r\n";
+  std::string text = RulesText(0, kAllRules, BackgroundColorText()) + "\r\n";
   const int32_t ok = sheet.Open() && sheet.WriteRaw(text.c_str(), 0);
   if (sheet.Close() == 0 || ok == 0) return 0;
   main_->styleSheet_ = exportkit::EscapeUrl(FileNameOf(sheetPath).c_str());

@@ -228,7 +228,7 @@ TEST_F(HtmlDocFileTest, AReExportAsksAndAFailedOneLeavesThePreviousExportAsItWas
   std::ofstream(folder.path() / "photo.gif") << "user's own picture";
 
   // Declined: nothing is replaced, and no temporary file is left.
-  host.alerts().Answer({0});
+  host.alerts().Answer({2});
   EXPECT_EQ(Export(target), 0);
   EXPECT_EQ(exportkit::GetLatestError(), exportkit::kErrorCancelled);
   EXPECT_EQ(FileCount(), 6u);

@@ -37,17 +37,19 @@ PdfReference* PdfResource::AddImage(PdfImageKey& key, const std::function<bool(P
   if (key.number == 0) {
     // The XObject lives only while it is written; the key keeps what later
     // pages refer to.
-    PdfImage image;
+    // The samples come first: a picture that cannot give them leaves no
+    // name behind that would refer to no object.
     PdfImageData data;
+    if (document == nullptr || !samples(&data)) return nullptr;
+    PdfImage image;
     uint32_t name = 0;
-    if (document == nullptr || !image.MakeIndirect(this, false) ||
-        !AddXObject(std::make_unique<PdfReference>(image.number(), 0), &name))
+    if (!image.MakeIndirect(this, false) || !AddXObject(std::make_unique<PdfReference>(image.number(), 0), &name))
       return nullptr;
-    // The entry is in place: a failure from here leaves a name that refers
-    // to no object, and the page fails with it.
-    if (!samples(&data)) return nullptr;
     const int32_t mode = data.mode;
-    if (!image.InitFromData(std::move(data), name, ascii) || !image.Write(*document)) return nullptr;
+    if (!image.InitFromData(std::move(data), name, ascii) || !image.Write(*document)) {
+      XObjects()->Remove(name);
+      return nullptr;
+    }
     key = PdfImageKey{name, image.number(), mode};
   } else {
     PdfDictionary* xobjects = XObjects();

@@ -18,6 +18,7 @@
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "pdf/pdf_document.h"
+#include "pdf/pdf_image.h"
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_operation.h"
 
@@ -333,6 +334,47 @@ TEST_F(PdfDocumentTest, OneHalftoneServesEveryPage) {
   const std::string reference = qdf.substr(first, qdf.find('\n', first) - first);
   EXPECT_EQ(count(reference + "\n"), 3u) << reference;
   EXPECT_EQ(count("/DefaultGState "), 3u);
+}
+
+// A picture whose samples cannot be made is left out whole: the page's
+// resources name no XObject, so no name refers to an object the file lacks,
+// and the next picture still gets its XObject.
+TEST_F(PdfDocumentTest, APictureWithoutSamplesLeavesNoXObjectName) {
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const std::string path = Path("no-samples.pdf");
+  {
+    PdfDocument document{std::unique_ptr<PdfSink>(PdfFileSink::Create(path.c_str(), false))};
+    ASSERT_TRUE(document.Begin(PdfDocInfo{}));
+    PdfPageSetup setup;
+    setup.bounds = Bounds(100, 100);
+    std::unique_ptr<PdfPageNode> node;
+    ASSERT_TRUE(document.WritePage(
+        0, setup,
+        [&](PdfPageNode& page) {
+          PdfImageKey failing{};
+          EXPECT_EQ(page.AddImageResource(
+                        failing, [](PdfImageData*) { return false; }, false),
+                    nullptr);
+          PdfDictionary* xobjects = page.resources()->XObjects();
+          EXPECT_EQ(xobjects != nullptr ? xobjects->size() : 1u, 0u) << "no name is left";
+          PdfImageKey key{};
+          const auto grey = [](PdfImageData* data) {
+            data->mode = kPdfImageGrey;
+            data->width = data->height = 1;
+            data->bytes = std::string(1, '\x80');
+            return true;
+          };
+          return page.AddImageResource(key, grey, false) != nullptr;
+        },
+        &node));
+    ASSERT_TRUE(document.WriteObject(node.get()));
+    ASSERT_TRUE(document.Finish());
+  }
+  int status = 0;
+  const std::string check = RunCommand("qpdf --check '" + path + "' 2>&1", &status);
+  EXPECT_EQ(status, 0) << check;
+  const std::string qdf = RunCommand("qpdf --qdf --object-streams=disable '" + path + "' -", &status);
+  EXPECT_EQ(Occurrences(qdf, "/Subtype /Image"), 1u) << qdf;
 }
 
 // Soft masks beside the halftone: each mask's state joins the page's one

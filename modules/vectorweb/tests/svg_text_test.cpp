@@ -172,6 +172,12 @@ TEST_F(SvgTextTest, TrackingUnderlineAndStrikeAreTheirDeclarations) {
 // A text SVG text cannot show goes out as one picture of the host's drawing
 // of it, masked by its coverage: no glyph outlines, and the picture's file
 // holds the text's ink.
+// The text set in a slanted shape of its frame.
+json Shaped(json text) {
+  text["content"]["shape"] = {{"kind", 16}, {"owner", "TexU"}, {"size", 24}};
+  return text;
+}
+
 TEST_F(SvgTextTest, TextThatSvgCannotShowGoesOutAsAPicture) {
   json outlined = Style("DejaVu Sans", 12, 0x08);
   struct Case {
@@ -180,6 +186,7 @@ TEST_F(SvgTextTest, TextThatSvgCannotShowGoesOutAsAPicture) {
   } cases[] = {
       {"partly outside the page", TextObject(1, {700, 20, 820, 300}, "Off the page", {Style("DejaVu Sans", 12)})},
       {"outlined run", TextObject(1, {20, 20, 120, 300}, "Outlined", {outlined})},
+      {"painted in a slanted shape", Shaped(TextObject(1, {20, 20, 120, 300}, "Slanted", {Style("DejaVu Sans", 12)}))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

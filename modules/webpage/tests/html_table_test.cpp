@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -102,6 +103,12 @@ class HtmlTableTest : public ::testing::Test {
       out.push_back(it->str());
     return out;
   }
+  // The page's markup without its line breaks: the sample's title breaks
+  // where the host breaks its lines.
+  static std::string Unbroken(std::string html) {
+    for (size_t at = html.find("<br>"); at != std::string::npos; at = html.find("<br>", at)) html.erase(at, 4);
+    return html;
+  }
   // The area of the images, in square pixels.
   static long ImageArea(const std::string& html) {
     long area = 0;
@@ -121,7 +128,7 @@ class HtmlTableTest : public ::testing::Test {
 TEST_F(HtmlTableTest, BoxesSitInCellsBetweenSpacersAndDefiners) {
   const std::string html = Export({Shape({20, 20, 60, 100}), Shape({100, 150, 180, 280})});
   EXPECT_EQ(All(html, "<table ").size(), 1u);
-  EXPECT_NE(html.find(R"(<table border="0" cellpadding="0" cellspacing="0" summary="" width="300">)"),
+  EXPECT_NE(html.find(R"(<table border="0" cellpadding="0" cellspacing="0" summary="" width="300" bgcolor="#FFFFFF">)"),
             std::string::npos)
       << html;
   EXPECT_EQ(All(html, "<img ").size(), 2u);
@@ -158,7 +165,7 @@ TEST_F(HtmlTableTest, TextCellsAreAlignedAsTheirText) {
   for (const auto& [alignment, attributes] : cases) {
     const std::string html = Export({Text({40, 40, 80, 200}, alignment), Shape({120, 40, 160, 200})});
     EXPECT_NE(html.find(attributes), std::string::npos) << html;
-    EXPECT_NE(html.find("Lumaro sample drawing"), std::string::npos);
+    EXPECT_NE(Unbroken(html).find("Lumaro sample drawing"), std::string::npos);
     EXPECT_EQ(All(html, "<img ").size(), 1u);
   }
 }
@@ -218,6 +225,11 @@ TEST_F(HtmlTableTest, TextTheMarkupCannotShowIsDrawnByTheTextRule) {
     o["content"]["styles"][0].update(change);
     return o;
   };
+  auto with = [this](const std::function<void(json&)>& change) {
+    json o = Text({40, 40, 80, 200}, 0);
+    change(o);
+    return o;
+  };
   struct Case {
     const char* name;
     json text;
@@ -231,11 +243,25 @@ TEST_F(HtmlTableTest, TextTheMarkupCannotShowIsDrawnByTheTextRule) {
       {"stretched by 10 %", styled({{"scale", {110, 100, 100, 100}}}), {false, true, false}},
       {"shadowed", styled({{"style", 0x10}}), {false, true, false}},
       {"beyond the page", Text({40, -20, 80, 200}, 0), {false, true, false}},
+      // Markup has no vertical lines, and no slanted frame for painted text.
+      {"vertical", with([](json& o) { o["content"]["flags"] = 0x400; }), {false, true, false}},
+      {"painted in a slanted shape",
+       with([](json& o) {
+         o["fill"] = 0;
+         o["content"]["shape"] = {{"kind", 16}, {"owner", "TexU"}, {"size", 24}};
+       }),
+       {false, true, false}},
+      {"painted in a wrap shape",
+       with([](json& o) {
+         o["fill"] = 0;
+         o["content"]["shape"] = {{"kind", 1}, {"owner", "TexU"}, {"size", 24}, {"bandHeight", 12}};
+       }),
+       {true, true, false}},
   };
   for (const Case& c : cases) {
     for (int rendering = 1; rendering <= 3; ++rendering) {
       const std::string html = Export({c.text}, "iExportMode=2 iTextRendering=" + std::to_string(rendering));
-      EXPECT_EQ(html.find("Lumaro sample drawing") != std::string::npos, c.markup[rendering - 1])
+      EXPECT_EQ(Unbroken(html).find("Lumaro sample drawing") != std::string::npos, c.markup[rendering - 1])
           << c.name << " iTextRendering=" << rendering;
     }
   }
@@ -254,10 +280,10 @@ TEST_F(HtmlTableTest, OverlapsAreDrawnIntoPicturesThatDoNotOverlap) {
   // text and the pictures go round it.
   const std::vector<json> over = {Shape({20, 20, 120, 280}), Text({40, 40, 80, 200}, 1)};
   html = Export(over);
-  EXPECT_EQ(html.find("Lumaro sample drawing"), std::string::npos) << html;
+  EXPECT_EQ(Unbroken(html).find("Lumaro sample drawing"), std::string::npos) << html;
   EXPECT_EQ(ImageArea(html), 102 * 262);
   html = Export(over, "iTextRendering=2");
-  EXPECT_NE(html.find("Lumaro sample drawing"), std::string::npos) << html;
+  EXPECT_NE(Unbroken(html).find("Lumaro sample drawing"), std::string::npos) << html;
   EXPECT_EQ(ImageArea(html), 102 * 262 - 40 * 160);
 }
 

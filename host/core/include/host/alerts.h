@@ -32,7 +32,7 @@ struct ShownAlert {
   int answer = 1;
   AlertForm form = AlertForm::kAlert;
   int32_t kind = 0;       // the icon kind (473, 474, 475) where one was given
-  std::string caption;    // text prompts' title
+  std::string caption;    // text prompts' and message boxes' title
   std::string text;       // what was typed into a text prompt (empty when masked)
   bool dontShow = false;  // the "do not show again" answer
   int16_t error = 0;      // ShowErrorAlert's code

@@ -42,11 +42,14 @@ namespace lm::host::docfile {
 // text names ("text" beside "object"; an older picture's style ids name the
 // document it is unflattened into). Version 11 keeps an object's pen offset
 // ("penOffset" of the object, points; an older file's outlines lie on their
-// paths).
+// paths). Version 12 keeps the document's summary properties ("properties":
+// title, author, subject, keywords and the others); an older file's document
+// has none.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 11;
+inline constexpr int kFormatVersion = 12;
 inline constexpr int kCarriedSectionsVersion = 10;
 inline constexpr int kPenOffsetVersion = 11;
+inline constexpr int kPropertiesVersion = 12;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

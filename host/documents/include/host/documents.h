@@ -381,6 +381,8 @@ void InstallObjectStyleSection();
 void PublishObjectStyleSuite(Host& host);
 // The "QZX LM Document Properties Suite" over the current document's properties.
 void PublishDocumentPropertiesSuite(Host& host);
+// The document file's "properties" section (document_properties_file.cpp).
+void RegisterDocumentPropertiesSection();
 // From now on the suite refuses (-1) to set the property `id` of `set`, as a
 // document that cannot hold it would; a null set refuses none again.
 void RefuseDocumentProperty(const PropertySetId* set, uint32_t id);

@@ -39,6 +39,14 @@ struct MenuEntry {
   uint32_t message;
   const char* literal;
 };
+// The picture pop-ups that the export dialogs share, their texts in the
+// framework's message table.
+inline constexpr MenuEntry kImageFormatMenu[] = {{0x610F, "Automatic"}, {0x6110, "JPEG"}, {0x6111, "GIF"}};
+inline constexpr MenuEntry kJpegQualityMenu[] = {
+    {0x6104, "Best"}, {0x6105, "Fine"}, {0x6106, "Good"}, {0x6107, "Draft"}};
+inline constexpr MenuEntry kAntialiasingMenu[] = {
+    {0x6109, "Finest"}, {0x610A, "Fine"}, {0x610B, "Medium"}, {0x610C, "Coarse"}, {0x610D, "None"}};
+
 // The entries of one pop-up; a control id of 0 ends the table.
 struct MenuDescription {
   uint32_t controlId;

@@ -33,6 +33,8 @@ inline constexpr uint32_t kBoxYesNo = 0x4;
 inline constexpr uint32_t kBoxStop = 0x10;
 inline constexpr uint32_t kBoxQuestion = 0x20;
 inline constexpr uint32_t kBoxExclamation = 0x30;
+// Task-modal, in front and topmost: every box the texts show.
+inline constexpr uint32_t kBoxOnTop = 0x52000;
 // Buttons a box answers.
 inline constexpr int32_t kButtonOk = 1;
 inline constexpr int32_t kButtonCancel = 2;
@@ -69,11 +71,17 @@ class MessageText {
 
   // The box shows the current text and answers the button pressed.
   int32_t ShowBox(uint32_t style);
+  // Load message `id` or set `format`, format with `count` arguments, show.
+  int32_t ShowIdBox(uint32_t style, uint32_t id, int count, ...);
+  int32_t ShowFormatted(uint32_t style, const char* format, int count, ...);
   // 1 for Yes.
   int32_t AskYesNo();
   int32_t AskYesNoId(uint32_t id, int count, ...);
+  int32_t AskYesNoText(const char* format, int count, ...);
   // 1 unless Cancel was pressed.
   int32_t AskOkCancel();
+  int32_t AskOkCancelId(uint32_t id, int count, ...);
+  int32_t AskOkCancelText(const char* format, int count, ...);
   int32_t Report(uint32_t style);
 
   bool holdsSharedBuffer() const { return ownsShared_; }
@@ -101,7 +109,8 @@ class TitledMessageText : public MessageText {
   int32_t flag = 0;
 };
 
-// Shows `text` with the product title through the host; answers the button.
+// Shows `text` in a message box captioned `caption`; answers the button
+// (kButtonOk ...), 0 when no box could be shown.
 int32_t ShowMessageBox(const char* text, const char* caption, uint32_t style);
 
 // Asks with the texts of two button messages (an id of 0 leaves that button

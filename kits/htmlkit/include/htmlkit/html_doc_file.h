@@ -118,6 +118,8 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   HtmlFileKind kind() const { return kind_; }
   int32_t separatePages() const { return separatePages_; }
   const std::string& targetPath() const { return targetPath_; }
+  // The paper colour of the document (PaperColorText), taken once per export.
+  const std::string& BackgroundColorText();
   const std::vector<std::string>& pageNames() const { return pageNames_; }
   HtmlDocOptions* options() const { return options_; }
   HtmlDocClient& client() const { return client_; }
@@ -177,7 +179,8 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   // Of the main object: the pages have a main file's frames around them (the
   // options' word is set anew from the filter's on every page).
   int32_t framesAvailable_ = 1;
-  std::string styleSheet_;  // of the main object: the sheet's reference, empty for none
+  std::string backgroundColor_;  // of the main object: empty until first used
+  std::string styleSheet_;       // of the main object: the sheet's reference, empty for none
   std::vector<std::string> pageNames_;
   // Of the main object, by page index from 1: the page files' names without
   // folder and extension, and the sheets' ids in a single file.
@@ -193,6 +196,10 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
 // `text` escaped for a JavaScript string between apostrophes in an
 // attribute: backslashes, quotes, apostrophes and the slash of "</".
 std::string JsStringInAttribute(const std::string& text);
+
+// The document's paper colour as "#RRGGBB" (upper-case hex digits); white
+// when the host gives no document setup.
+std::string PaperColorText();
 
 // 1 for the elements that open a block of their own.
 int32_t IsBlockElement(uint32_t tag);
