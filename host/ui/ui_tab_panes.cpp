@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/platform_dialogs.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_panels.h"
@@ -242,7 +243,8 @@ PanelWindow InitGridItem(PanelWindow pageWindow, int32_t item, PanelProc proc) {
   if (page == nullptr || host == nullptr) return nullptr;
   const DialogItemTemplate* shape = TemplateItem(page->record, item);
   if (shape == nullptr) return nullptr;
-  const RECT rect{shape->rect.left, shape->rect.top, shape->rect.right, shape->rect.bottom};
+  const Rect16 placed = PlacedItemRect(*shape);
+  const RECT rect{placed.left, placed.top, placed.right, placed.bottom};
   GridPane* grid = host->ui().panels().MakeGrid(pageWindow, proc, item, rect);
   return grid != nullptr ? grid->window : nullptr;
 }

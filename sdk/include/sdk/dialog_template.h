@@ -46,6 +46,9 @@ struct DialogItemTemplate {
   Rect16 rect;  // top, left, bottom, right in dialog units
   const char* text = "";
   double value = 0.0;
+  // A drawn item sized to its drawing: its place is in dialog units, its
+  // width and height in pixels.
+  bool pixelSize = false;
 };
 
 // An item's place given as x, y, width and height in dialog units, as
@@ -57,7 +60,7 @@ constexpr Rect16 ItemPlace(int16_t x, int16_t y, int16_t width, int16_t height) 
 struct DialogTemplate {
   int16_t id;
   const char* title;
-  int16_t width;
+  int16_t width;  // dialog units, as the items' places
   int16_t height;
   ResourceSpan<DialogItemTemplate> items;
   int16_t okItem = 1;      // pressed by Return, and by the command line
