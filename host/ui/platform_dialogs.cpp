@@ -31,8 +31,9 @@ std::map<std::pair<InstanceHandle, uint32_t>, std::unique_ptr<ConvertedDialog>>&
 
 }  // namespace
 
-Rect16 PlacedItemRect(const DialogItemTemplate& item) {
+Rect16 PlacedItemRect(const DialogTemplate& dialog, const DialogItemTemplate& item) {
   const Rect16& units = item.rect;
+  if (!dialog.dialogUnits) return units;
   platform::RECT r{units.left, units.top, units.right, units.bottom};
   platform::MapDialogRect(nullptr, &r);
   if (item.pixelSize) {
@@ -44,7 +45,7 @@ Rect16 PlacedItemRect(const DialogItemTemplate& item) {
 
 platform::SIZE PlacedDialogSize(const DialogTemplate& dialog) {
   platform::RECT r{0, 0, dialog.width, dialog.height};
-  platform::MapDialogRect(nullptr, &r);
+  if (dialog.dialogUnits) platform::MapDialogRect(nullptr, &r);
   return platform::SIZE{r.right, r.bottom};
 }
 
@@ -123,7 +124,7 @@ const platform::DialogTemplate* Lookup(platform::HINSTANCE instance, platform::L
   if (source == nullptr) return nullptr;
   auto result = std::make_unique<ConvertedDialog>();
   for (const DialogItemTemplate& item : source->items)
-    result->items.push_back(PlatformItem(item.kind, item.id, PlacedItemRect(item), item.text));
+    result->items.push_back(PlatformItem(item.kind, item.id, PlacedItemRect(*source, item), item.text));
   result->dialog.title = source->title;
   const platform::SIZE size = PlacedDialogSize(*source);
   result->dialog.rect = platform::RECT{0, 0, size.cx, size.cy};

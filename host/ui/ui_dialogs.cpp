@@ -219,7 +219,7 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
     DialogItem built;
     built.id = item.id;
     built.kind = item.kind;
-    built.rect = PlacedItemRect(item);
+    built.rect = PlacedItemRect(*dialogTemplate, item);
     TakeTemplateText(resources, item.text, built);
     built.value = item.value;
     window->items.push_back(std::move(built));

@@ -63,7 +63,8 @@ constexpr DialogItemTemplate kItems[] = {
     {Kind::kButton, kItemCancel, ItemPlace(290, 190, 60, 20), "Cancel"},
     {Kind::kButton, kItemOk, ItemPlace(360, 190, 60, 20), "OK"},
 };
-constexpr DialogTemplate kTemplate = {kShadowDialog, "Shadow", 430, 220, ResourceList(kItems)};
+constexpr DialogTemplate kTemplate = {kShadowDialog,        "Shadow", 430,         220,
+                                      ResourceList(kItems), kItemOk,  kItemCancel, true};
 
 constexpr int16_t kImageOptions[] = {kItemBlur,      kItemMode,        kItemResolution, kItemUnit,
                                      kItemAntiAlias, kItemImageOption, kItemSize};

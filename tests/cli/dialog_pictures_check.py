@@ -7,16 +7,18 @@ user looks at the window:
   rectangle, one wrong character allowed a word;
 - every shown item's rectangle lies in the window and holds ink (a pixel
   other than the dialog's face), texts and frames without words excepted;
-- no text of an item list holds the marks of a wrong decoding (U+FFFD, the
-  UTF-8 bytes of a character read as Western letters);
+- no text of any item list in DIR holds the marks of a wrong decoding
+  (U+FFFD, the UTF-8 bytes of a character read as Western letters);
 - PICTURE ITEM BITMAP SCRIPT: in the pictures named PICTURE, item ITEM shows
   bitmap BITMAP of the module's resources, as SCRIPT (the module's picture
-  generator) draws it, pixel for pixel in the middle of the item.
+  generator) draws it, pixel for pixel in the middle of the item;
+- WINDOW: only the pictures of these windows (MODULE-DIALOG, "-end" for a
+  palette's last picture) are read, and each must be there.
 
 Prints, per window, the items whose words were not found or that show
 nothing, and exits 1 when any is.
 
-  dialog_pictures_check.py DIR [--picture PICTURE ITEM BITMAP SCRIPT]...
+  dialog_pictures_check.py DIR [--picture PICTURE ITEM BITMAP SCRIPT]... [--window WINDOW]...
 """
 import concurrent.futures
 import importlib.util
@@ -151,10 +153,6 @@ def check_window(folder, name, pictures):
     png = os.path.join(folder, name + ".png")
     image = Image.open(png).convert("RGB")
     problems = []
-    for text in strings(items):
-        for mark in MOJIBAKE:
-            if mark in text:
-                problems.append("mojibake %r" % text)
     seen = read_words(png)
     for item in items["items"]:
         if not item["visible"]:
@@ -191,13 +189,31 @@ def check_window(folder, name, pictures):
 
 def main():
     folder, args = sys.argv[1], sys.argv[2:]
-    pictures = []
+    pictures, windows = [], []
     while args[:1] == ["--picture"]:
         pictures.append((args[1], int(args[2]), int(args[3]), args[4]))
         args = args[5:]
+    while args[:1] == ["--window"]:
+        windows.append(args[1])
+        args = args[2:]
     names = sorted(f[:-4] for f in os.listdir(folder)
                    if f.endswith(".png") and os.path.exists(os.path.join(folder, f[:-4] + ".json")))
     failed = 0
+    # Every item list is read for wrong decodings, the windows not read as
+    # pictures too.
+    for name in names:
+        items = json.load(open(os.path.join(folder, name + ".json"), encoding="utf-8"))
+        wrong = [text for text in strings(items) if any(mark in text for mark in MOJIBAKE)]
+        for text in wrong:
+            print("%s: mojibake %r" % (name, text))
+        failed += bool(wrong)
+    if windows:
+        unseen = [w for w in windows if not any(re.fullmatch(r"\d+-" + w, n) for n in names)]
+        for w in unseen:
+            print("no picture of window %s" % w)
+        names = [n for n in names if any(re.fullmatch(r"\d+-" + w, n) for w in windows)]
+        if unseen:
+            return 1
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
         for name, problems in pool.map(lambda n: check_window(folder, n, pictures), names):
             for p in problems:

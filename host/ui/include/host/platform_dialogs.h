@@ -13,7 +13,7 @@ platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const
 
 // Where a template item is drawn, in pixels: dialog units turned by the
 // dialog font's base units, a pixel-sized item keeping its width and height.
-Rect16 PlacedItemRect(const DialogItemTemplate& item);
+Rect16 PlacedItemRect(const DialogTemplate& dialog, const DialogItemTemplate& item);
 // A template's width and height in pixels.
 platform::SIZE PlacedDialogSize(const DialogTemplate& dialog);
 
