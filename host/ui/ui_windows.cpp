@@ -550,6 +550,10 @@ void PushItem(DialogWindow& /*window*/, DialogItem& item) {
     if (WindowText(control) != shown) SetWindowTextA(control, shown.c_str());
   }
   if (IsCheck(item.kind)) SendMessageA(control, BM_SETCHECK, item.value != 0.0 ? BST_CHECKED : BST_UNCHECKED, 0);
+  // What the host draws itself shows the item's value: drawn again with it.
+  if (item.kind == DialogItemKind::kSlider || item.kind == DialogItemKind::kColor ||
+      (item.kind == DialogItemKind::kPicture && item.picture != 0))
+    InvalidateRect(control, nullptr, FALSE);
   EnableWindow(control, item.enabled);
   ShowWindow(control, item.visible ? SW_SHOW : SW_HIDE);
 }
