@@ -25,6 +25,8 @@ packages=(
   openssl
   # the Gaussian Blur's second independent checker
   gegl
+  # reading dialog pictures as a user reads them
+  tesseract-ocr tesseract-ocr-eng
   # the kit's real filters: PDF through poppler, WMF through libwmf; the
   # tools their tests check against (an independent WMF writer and reader)
   libpoppler-private-dev libwmf-dev libwmf-bin inkscape

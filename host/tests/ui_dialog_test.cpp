@@ -16,7 +16,9 @@
 #include "host/ui_play.h"
 #include "host_testing/module_host.h"
 #include "platform/controls.h"
+#include "platform/gdi.h"
 #include "platform/messages.h"
+#include "platform/windows.h"
 #include "sdk/module_resources.h"
 #include "sdk/procs/dialog_resize_events.h"
 #include "sdk/resource_bitmap.h"
@@ -393,6 +395,46 @@ TEST_F(UiDialogTest, ATabItemsTabsTakeBitmapsOfOneSizeAsPictures) {
     EXPECT_EQ(image(0), c.first) << c.tab << " " << c.bitmap;
     EXPECT_EQ(image(1), c.second) << c.tab << " " << c.bitmap;
   }
+  procs.ClosePalette(palette);
+}
+
+// A picture button shows its module's bitmap in the middle of its item: as
+// it is when off, inverted when on, and with every other pixel given to the
+// face colour when it cannot be used.
+TEST_F(UiDialogTest, APictureButtonShowsItsBitmapInItsThreeStates) {
+  lm::HostProcs& procs = fixture_.host().procs();
+  lm::PaletteRecord record = ProbePalette();
+  lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
+  ASSERT_NE(palette, nullptr);
+  {
+    lm::host::Tools::CallerScope caller(fixture_.host().tools(), probe_);
+    ASSERT_EQ(procs.InitPictureButtonItem(palette, dialogprobe::kLabel, dialogprobe::kPictureBitmap), 1);
+  }
+  const lm::DialogItem& item = *palette->Item(dialogprobe::kLabel);
+  const int left = (item.rect.right - item.rect.left - dialogprobe::kPictureWidth) / 2;
+  const int top = (item.rect.bottom - item.rect.top - dialogprobe::kPictureHeight) / 2;
+  // What the item's window shows once it has painted.
+  const auto shown = [&](int x, int y) {
+    platform::UpdateWindow(palette->window);
+    const platform::HDC dc = platform::GetDC(item.window);
+    const platform::COLORREF pixel = platform::GetPixel(dc, left + x, top + y);
+    platform::ReleaseDC(item.window, dc);
+    return pixel;
+  };
+  const platform::COLORREF face = platform::GetSysColor(platform::COLOR_BTNFACE);
+  const platform::COLORREF red = platform::RGB(255, 0, 0), blue = platform::RGB(0, 0, 255);
+  EXPECT_EQ(shown(0, 0), red);
+  EXPECT_EQ(shown(3, 2), blue);
+  EXPECT_EQ(shown(-1, 0), face);  // beside the picture, the item's face
+  procs.SetDialogItemValue(palette, dialogprobe::kLabel, 1.0);
+  EXPECT_EQ(shown(0, 0), platform::RGB(0, 255, 255));
+  EXPECT_EQ(shown(3, 2), platform::RGB(255, 255, 0));
+  procs.SetDialogItemValue(palette, dialogprobe::kLabel, 0.0);
+  procs.DisableDialogItem(palette, dialogprobe::kLabel);
+  EXPECT_EQ(shown(0, 0), face);
+  EXPECT_EQ(shown(1, 0), blue);
+  EXPECT_EQ(shown(0, 1), blue);
+  EXPECT_EQ(shown(1, 1), face);
   procs.ClosePalette(palette);
 }
 

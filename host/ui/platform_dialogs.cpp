@@ -4,6 +4,7 @@
 // window-and-controls form and kept for the host's lifetime.
 #include "host/platform_dialogs.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -14,6 +15,9 @@
 
 namespace lm::host {
 namespace {
+
+// A text field's height: the dialog font's cell and the field's frame.
+constexpr int kClosedComboHeight = 22;
 
 struct ConvertedDialog {
   std::vector<platform::DialogItemTemplate> items;
@@ -26,6 +30,24 @@ std::map<std::pair<InstanceHandle, uint32_t>, std::unique_ptr<ConvertedDialog>>&
 }
 
 }  // namespace
+
+Rect16 PlacedItemRect(const DialogTemplate& dialog, const DialogItemTemplate& item) {
+  const Rect16& units = item.rect;
+  if (!dialog.dialogUnits) return units;
+  platform::RECT r{units.left, units.top, units.right, units.bottom};
+  platform::MapDialogRect(nullptr, &r);
+  if (item.pixelSize) {
+    r.right = r.left + (units.right - units.left);
+    r.bottom = r.top + (units.bottom - units.top);
+  }
+  return Rect16{int16_t(r.top), int16_t(r.left), int16_t(r.bottom), int16_t(r.right)};
+}
+
+platform::SIZE PlacedDialogSize(const DialogTemplate& dialog) {
+  platform::RECT r{0, 0, dialog.width, dialog.height};
+  if (dialog.dialogUnits) platform::MapDialogRect(nullptr, &r);
+  return platform::SIZE{r.right, r.bottom};
+}
 
 platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const Rect16& rect, const char* text) {
   using namespace platform;
@@ -53,7 +75,12 @@ platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const
       break;
     case DialogItemKind::kEdit: out.className = "Edit"; break;
     case DialogItemKind::kPopup:
-    case DialogItemKind::kCombo: out.className = "ComboBox"; break;
+    case DialogItemKind::kCombo:
+      out.className = "ComboBox";
+      // A template gives a combo box the height of its dropped list; closed,
+      // it is one field high and leaves the items below it in view.
+      out.rect.bottom = std::min<platform::LONG>(out.rect.bottom, out.rect.top + kClosedComboHeight);
+      break;
     case DialogItemKind::kList: out.className = "SysListView32"; break;
     case DialogItemKind::kDrawnList:
       out.className = kListBoxClass;
@@ -97,9 +124,10 @@ const platform::DialogTemplate* Lookup(platform::HINSTANCE instance, platform::L
   if (source == nullptr) return nullptr;
   auto result = std::make_unique<ConvertedDialog>();
   for (const DialogItemTemplate& item : source->items)
-    result->items.push_back(PlatformItem(item.kind, item.id, item.rect, item.text));
+    result->items.push_back(PlatformItem(item.kind, item.id, PlacedItemRect(*source, item), item.text));
   result->dialog.title = source->title;
-  result->dialog.rect = platform::RECT{0, 0, source->width, source->height};
+  const platform::SIZE size = PlacedDialogSize(*source);
+  result->dialog.rect = platform::RECT{0, 0, size.cx, size.cy};
   result->dialog.style = platform::WS_POPUP | platform::WS_CAPTION;
   result->dialog.items = result->items.data();
   result->dialog.itemCount = int(result->items.size());

@@ -15,6 +15,7 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/messages.h"
+#include "host/platform_dialogs.h"
 #include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
@@ -96,8 +97,21 @@ const char* KindName(DialogItemKind kind) {
   return "?";
 }
 
+// Where the item is drawn in the dialog, as left, top, right and bottom: its
+// control's place (a closed combo box is one field high), else its rect.
+nlohmann::json ShownItemRect(const DialogWindow& window, const DialogItem& item) {
+  platform::RECT r{item.rect.left, item.rect.top, item.rect.right, item.rect.bottom};
+  if (item.window != nullptr && window.window != nullptr && platform::GetWindowRect(item.window, &r)) {
+    platform::POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    platform::ScreenToClient(window.window, &corners[0]);
+    platform::ScreenToClient(window.window, &corners[1]);
+    r = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  }
+  return {r.left, r.top, r.right, r.bottom};
+}
+
 // The items of a dialog as a script finds them: ids, kinds, texts, values,
-// whether they can be used, and the entries of pop-ups, combos and tabs.
+// where they are drawn, whether they can be used, and the entries of pop-ups, combos and tabs.
 std::string ItemsText(const DialogWindow& window, const PaletteInfoRecord* identity = nullptr) {
   nlohmann::json items = nlohmann::json::array();
   for (const DialogItem& item : window.items) {
@@ -106,6 +120,7 @@ std::string ItemsText(const DialogWindow& window, const PaletteInfoRecord* ident
         {"id", item.id},       {"kind", KindName(item.kind)}, {"text", HostCharsToUtf8(ShownItemText(item))},
         {"value", item.value}, {"enabled", item.enabled},     {"visible", item.visible}};
     if (!item.tip.empty()) entry["tip"] = HostCharsToUtf8(item.tip);
+    entry["rect"] = ShownItemRect(window, item);
     if (item.minimum < item.maximum) entry["range"] = {item.minimum, item.maximum};
     if (item.source != nullptr && (item.kind == DialogItemKind::kPopup || item.kind == DialogItemKind::kCombo ||
                                    item.kind == DialogItemKind::kTab)) {
@@ -193,8 +208,9 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
   window->userData = record.data;
   const std::string title(record.title, strnlen(record.title, sizeof record.title));
   window->title = title.empty() && dialogTemplate->title ? dialogTemplate->title : title;
-  window->width = dialogTemplate->width;
-  window->height = dialogTemplate->height;
+  const platform::SIZE size = PlacedDialogSize(*dialogTemplate);
+  window->width = int16_t(size.cx);
+  window->height = int16_t(size.cy);
   window->okItem = dialogTemplate->okItem;
   window->cancelItem = dialogTemplate->cancelItem;
   window->palette = palette;
@@ -203,7 +219,7 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
     DialogItem built;
     built.id = item.id;
     built.kind = item.kind;
-    built.rect = item.rect;
+    built.rect = PlacedItemRect(*dialogTemplate, item);
     TakeTemplateText(resources, item.text, built);
     built.value = item.value;
     window->items.push_back(std::move(built));
@@ -596,7 +612,8 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     case Kind::kPressItem:
       if (item->kind == DialogItemKind::kCheckBox) item->value = item->value != 0.0 ? 0.0 : 1.0;
       if (item->kind == DialogItemKind::kRadio) CheckRadio(window, *item);
-      if (IsButtonLike(item->kind) || item->kind == DialogItemKind::kUserDrawn) {
+      if (IsButtonLike(item->kind) || item->kind == DialogItemKind::kUserDrawn ||
+          (item->kind == DialogItemKind::kPicture && item->picture != 0)) {
         Event(window, item->id, TM_DIALOG_ITEM_HIT);
       }
       return;

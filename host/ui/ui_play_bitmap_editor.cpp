@@ -7,9 +7,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "host/files.h"
 #include "host/host.h"
+#include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
@@ -148,18 +153,84 @@ std::string Perform(HWND dialog, const UserAction& action) {
 
 bool Closed(HWND dialog) { return !IsWindow(dialog) || !IsWindowVisible(dialog); }
 
-// The dialog as the user last saw it, among the command line's snapshots.
+// What a control is, as the host's item lists name it.
+std::string ControlKind(HWND control) {
+  char name[64] = "";
+  GetClassNameA(control, name, sizeof name);
+  const std::string_view kind(name);
+  const DWORD style = DWORD(GetWindowLongA(control, GWL_STYLE));
+  if (kind == "Button") {
+    switch (style & BS_TYPEMASK) {
+      case BS_CHECKBOX:
+      case BS_AUTOCHECKBOX:
+      case BS_AUTO3STATE: return "checkbox";
+      case BS_RADIOBUTTON:
+      case BS_AUTORADIOBUTTON: return "radio";
+      case BS_GROUPBOX: return "group";
+      case BS_OWNERDRAW: return "user-drawn";
+      default: return "button";
+    }
+  }
+  if (kind == "Edit") return "edit";
+  if (kind == "Static") return "text";
+  if (kind == "ComboBox") return "popup";
+  return std::string(kind);
+}
+
+// The editor's controls as a script finds them: ids, kinds, texts, check
+// states, where they are drawn, and whether they can be used.
+std::string ControlsText(HWND dialog) {
+  std::vector<HWND> controls;
+  EnumChildWindows(
+      dialog,
+      [](HWND control, LPARAM into) {
+        reinterpret_cast<std::vector<HWND>*>(into)->push_back(control);
+        return TRUE;
+      },
+      LPARAM(&controls));
+  nlohmann::json items = nlohmann::json::array();
+  for (HWND control : controls) {
+    if (GetParent(control) != dialog) continue;
+    std::vector<char> text(size_t(GetWindowTextLengthA(control)) + 1);
+    GetWindowTextA(control, text.data(), int(text.size()));
+    RECT r{};
+    GetWindowRect(control, &r);
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    ScreenToClient(dialog, &corners[0]);
+    ScreenToClient(dialog, &corners[1]);
+    const std::string kind = ControlKind(control);
+    const bool checks = kind == "checkbox" || kind == "radio";
+    items.push_back({{"id", GetDlgCtrlID(control)},
+                     {"kind", kind},
+                     {"text", HostCharsToUtf8(text.data())},
+                     {"value", checks ? double(SendMessageA(control, BM_GETCHECK, 0, 0)) : 0.0},
+                     {"rect", {corners[0].x, corners[0].y, corners[1].x, corners[1].y}},
+                     {"enabled", IsWindowEnabled(control) != 0},
+                     {"visible", IsWindowVisible(control) != 0}});
+  }
+  std::vector<char> title(size_t(GetWindowTextLengthA(dialog)) + 1);
+  GetWindowTextA(dialog, title.data(), int(title.size()));
+  return nlohmann::json{{"dialog", kEditorLibrary}, {"title", HostCharsToUtf8(title.data())}, {"items", items}}.dump(
+             1) +
+         "\n";
+}
+
+// The dialog as the user last saw it, among the command line's snapshots,
+// with its controls beside it.
 void Snapshot(HWND dialog) {
   CommandLineDialogs& settings = CommandLineDialogSettings();
   if (settings.snapshotFolder.empty()) return;
   char name[64];
-  std::snprintf(name, sizeof name, "%02zu-%s-dialog.png", settings.snapshots.size() + 1, kEditorLibrary);
-  const std::filesystem::path path = settings.snapshotFolder / name;
-  if (SaveWindowPng(dialog, path.string().c_str())) {
-    settings.snapshots.push_back(path);
-  } else {
+  std::snprintf(name, sizeof name, "%02zu-%s-dialog", settings.snapshots.size() + 1, kEditorLibrary);
+  const std::filesystem::path path = settings.snapshotFolder / (std::string(name) + ".png");
+  if (!SaveWindowPng(dialog, path.string().c_str())) {
     settings.problems.push_back(path.string() + ": cannot write the window's picture");
+    return;
   }
+  settings.snapshots.push_back(path);
+  const std::filesystem::path items = settings.snapshotFolder / (std::string(name) + ".json");
+  if (WriteWholeFile(items.string(), ControlsText(dialog)) != 0)
+    settings.problems.push_back(items.string() + ": cannot write the window's items");
 }
 
 }  // namespace

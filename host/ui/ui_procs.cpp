@@ -279,8 +279,17 @@ uint8_t InitRadioButtonItem(DialogWindow* w, int32_t item) { return Convert(w, i
 uint8_t InitGroupBoxItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kGroupBox); }
 uint8_t InitTextItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kText); }
 uint8_t InitUserDrawnItem(DialogWindow* w, int32_t item) { return Convert(w, item, DialogItemKind::kUserDrawn); }
-uint8_t InitPictureButtonItem(DialogWindow* w, int32_t item, int32_t /*bitmap*/) {
-  return Convert(w, item, DialogItemKind::kPicture);
+uint8_t InitPictureButtonItem(DialogWindow* w, int32_t item, int32_t bitmap) {
+  DialogItem* target = ItemOf(w, item);
+  if (target == nullptr) return 0;
+  // The bitmap is the calling module's, as its own dialogs are.
+  Host& host = CurrentHost();
+  const int16_t caller = host.tools().caller() >= 0 ? host.tools().caller() : w->ownerTool;
+  target->pictureModule = caller >= 0 ? host.tools().Get(caller)->resources : nullptr;
+  target->picture = bitmap;
+  SetKind(w, *target, DialogItemKind::kPicture);
+  Changed(w, target);
+  return 1;
 }
 }  // namespace
 

@@ -5,10 +5,12 @@
 // (InitGridItem).
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
+#include "host/platform_dialogs.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_panels.h"
@@ -151,17 +153,19 @@ void RegisterClasses() {
   RegisterWindowClassOnce(kPageClass, &PageProc, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
 }
 
-const DialogItemTemplate* TemplateItem(const TabPageRecord& record, int32_t item) {
-  if (record.instance == nullptr) return nullptr;
+// Where the page's template places the item, in pixels.
+std::optional<Rect16> TemplateItemRect(const TabPageRecord& record, int32_t item) {
+  if (record.instance == nullptr) return std::nullopt;
   for (const BlobResource& blob : record.instance->blobs) {
     if (blob.id != uint32_t(uint16_t(record.dialogId)) || blob.size != sizeof(DialogTemplate) ||
         std::string_view(blob.type) != kDialogTemplateType) {
       continue;
     }
-    for (const DialogItemTemplate& candidate : static_cast<const DialogTemplate*>(blob.data)->items)
-      if (candidate.id == item) return &candidate;
+    const auto& dialog = *static_cast<const DialogTemplate*>(blob.data);
+    for (const DialogItemTemplate& candidate : dialog.items)
+      if (candidate.id == item) return PlacedItemRect(dialog, candidate);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -240,9 +244,9 @@ PanelWindow InitGridItem(PanelWindow pageWindow, int32_t item, PanelProc proc) {
   const TabPage* page = PageOf(pageWindow);
   Host* host = Host::Current();
   if (page == nullptr || host == nullptr) return nullptr;
-  const DialogItemTemplate* shape = TemplateItem(page->record, item);
-  if (shape == nullptr) return nullptr;
-  const RECT rect{shape->rect.left, shape->rect.top, shape->rect.right, shape->rect.bottom};
+  const std::optional<Rect16> placed = TemplateItemRect(page->record, item);
+  if (!placed) return nullptr;
+  const RECT rect{placed->left, placed->top, placed->right, placed->bottom};
   GridPane* grid = host->ui().panels().MakeGrid(pageWindow, proc, item, rect);
   return grid != nullptr ? grid->window : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "ui_windows.h"
 #include "ui_frame_procs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -43,10 +44,13 @@ DialogWindow* DialogOf(HWND dialog) {
 DialogItem* ItemOf(HWND control, DialogWindow** owner) {
   DialogWindow* window = DialogOf(GetParent(control));
   if (window == nullptr) return nullptr;
-  DialogItem* item = window->Item(GetDlgCtrlID(control));
-  if (item == nullptr || item->window != control) return nullptr;
-  *owner = window;
-  return item;
+  // By its window: labels share the id -1, and each is drawn as its own item.
+  for (DialogItem& item : window->items) {
+    if (item.window != control || item.id == kRemovedItem) continue;
+    *owner = window;
+    return &item;
+  }
+  return nullptr;
 }
 
 bool IsChoice(DialogItemKind kind) { return kind == DialogItemKind::kPopup || kind == DialogItemKind::kCombo; }
@@ -211,6 +215,7 @@ LRESULT ItemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam
   DialogItem* item = ItemOf(control, &window);
   if (item == nullptr) return DefWindowProcA(control, message, wParam, lParam);
   const WNDPROC base = item->controlProc;
+  if (message == WM_PAINT && PaintHostDrawnItem(*item)) return 0;
   if (gPushing) return CallWindowProcA(base, control, message, wParam, lParam);
   if (item->kind == DialogItemKind::kDrawnList &&
       (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_LBUTTONUP)) {
@@ -545,6 +550,10 @@ void PushItem(DialogWindow& /*window*/, DialogItem& item) {
     if (WindowText(control) != shown) SetWindowTextA(control, shown.c_str());
   }
   if (IsCheck(item.kind)) SendMessageA(control, BM_SETCHECK, item.value != 0.0 ? BST_CHECKED : BST_UNCHECKED, 0);
+  // What the host draws itself shows the item's value: drawn again with it.
+  if (item.kind == DialogItemKind::kSlider || item.kind == DialogItemKind::kColor ||
+      (item.kind == DialogItemKind::kPicture && item.picture != 0))
+    InvalidateRect(control, nullptr, FALSE);
   EnableWindow(control, item.enabled);
   ShowWindow(control, item.visible ? SW_SHOW : SW_HIDE);
 }

@@ -29,6 +29,10 @@ platform::LRESULT SendToList(DialogWindow& window, DialogItem& item, platform::U
                              platform::LPARAM lParam);
 // The radio button is checked and the others of its group (ui_page_items.cpp) cleared.
 void CheckRadio(DialogWindow& window, DialogItem& item);
+// The host draws the items that have no platform control of their own
+// (picture buttons, colour swatches, sliders) into their windows; false for
+// other items (ui_item_painting.cpp).
+bool PaintHostDrawnItem(const DialogItem& item);
 // What the dialog shows now, as a PNG.
 bool SaveDialogPng(DialogWindow& window, const std::string& path);
 

@@ -98,7 +98,7 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kCheckBox, 243, ItemPlace(6, 170, 80, 10), "Outside Pen-+1520", 1},
 };
 // No item answers Return or Escape: a palette applies only when Apply is pressed.
-constexpr lm::DialogTemplate kPalette = {300, "Align", 180, 190, lm::ResourceList(kPaletteItems), 0, 0};
+constexpr lm::DialogTemplate kPalette = {300, "Align", 180, 190, lm::ResourceList(kPaletteItems), 0, 0, true};
 
 // F6 shows the palette (the host's command 10004: the item of number 4).
 constexpr lm::AcceleratorEntry kAccelerators[] = {{0x75 /* F6 */, 0, 10004}};

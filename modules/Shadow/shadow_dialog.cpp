@@ -40,11 +40,11 @@ constexpr DialogItemTemplate kItems[] = {
     {Kind::kText, 6530, ItemPlace(20, 112, 50, 14), "Angle"},
     {Kind::kEdit, kItemAngle, ItemPlace(75, 110, 60, 16)},
     {Kind::kText, 6533, ItemPlace(138, 112, 10, 14), "\xB0"},
-    {Kind::kUserDrawn, 6483, ItemPlace(160, 90, 20, 20)},
-    {Kind::kUserDrawn, 6484, ItemPlace(185, 90, 20, 20)},
-    {Kind::kUserDrawn, 6613, ItemPlace(20, 134, 16, 16)},
+    {Kind::kPicture, 6483, ItemPlace(160, 90, 20, 20), "", 0.0, true},
+    {Kind::kPicture, 6484, ItemPlace(185, 90, 20, 20), "", 0.0, true},
+    {Kind::kPicture, 6613, ItemPlace(20, 134, 16, 16), "", 0.0, true},
     {Kind::kEdit, kItemOffsetX, ItemPlace(40, 132, 60, 16)},
-    {Kind::kUserDrawn, 6614, ItemPlace(110, 134, 16, 16)},
+    {Kind::kPicture, 6614, ItemPlace(110, 134, 16, 16), "", 0.0, true},
     {Kind::kEdit, kItemOffsetY, ItemPlace(130, 132, 60, 16)},
     {Kind::kGroupBox, 6550, ItemPlace(220, 10, 200, 166), " Image options "},
     {Kind::kText, 6540, ItemPlace(230, 28, 70, 14), "Gaussian Blur"},
@@ -63,7 +63,8 @@ constexpr DialogItemTemplate kItems[] = {
     {Kind::kButton, kItemCancel, ItemPlace(290, 190, 60, 20), "Cancel"},
     {Kind::kButton, kItemOk, ItemPlace(360, 190, 60, 20), "OK"},
 };
-constexpr DialogTemplate kTemplate = {kShadowDialog, "Shadow", 220, 430, ResourceList(kItems)};
+constexpr DialogTemplate kTemplate = {kShadowDialog,        "Shadow", 430,         220,
+                                      ResourceList(kItems), kItemOk,  kItemCancel, true};
 
 constexpr int16_t kImageOptions[] = {kItemBlur,      kItemMode,        kItemResolution, kItemUnit,
                                      kItemAntiAlias, kItemImageOption, kItemSize};
@@ -146,6 +147,10 @@ void InitShadowDialog(DialogWindow* window, ShadowSettings& settings) {
                                     {kItemOffsetY, 5, 2, -9999, 9999},
                                     {kItemBlur, 2, 0, -0.001, kLargestBlur}};
   for (const FieldSetup& field : kFields) InitField(window, field);
+  host.InitPictureButtonItem(window, 6483, 6501);
+  host.InitPictureButtonItem(window, 6484, 6500);
+  host.InitPictureButtonItem(window, 6613, 6612);
+  host.InitPictureButtonItem(window, 6614, 6612);
   InitStringPopupItem(window, kItemMode, kStrModes, 3);
   InitField(window, {kItemResolution, 2, 0, kLowestResolution, double(ShowEstimate(window, settings))});
   InitStringPopupItem(window, kItemUnit, kStrUnits, 2);

@@ -1,6 +1,10 @@
-// The shadow module's resources: its tool-list entry and its texts.
+// The shadow module's resources: its tool-list entry, its texts and the
+// dialog's pictures.
+#include "palettekit/bitmaps.h"
 #include "sdk/module_resources.h"
 #include "shadow_dialog.h"
+
+#include "shadow_pictures.inc"
 
 namespace {
 
@@ -27,7 +31,7 @@ constexpr lm::StringResource kStrings[] = {
     {16011, "The stored shadow step holds numbers that cannot be used."},
 };
 
-const lm::BlobResource kBlobs[] = {lm::DialogBlob(lm::shadow::ShadowDialogTemplate())};
+const lm::BlobResource kBlobs[] = {lm::DialogBlob(lm::shadow::ShadowDialogTemplate()), LUMARO_SHADOW_PICTURES};
 
 }  // namespace
 

@@ -59,7 +59,7 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kCheckBox, 28, ItemPlace(6, 68, 90, 10), "Dynamic-+1506"},
     {DialogItemKind::kButton, 3, ItemPlace(120, 82, 50, 14), "Apply"},
 };
-constexpr lm::DialogTemplate kPalette = {1, "Blend Objects", 180, 101, lm::ResourceList(kPaletteItems), 3, 0};
+constexpr lm::DialogTemplate kPalette = {1, "Blend Objects", 180, 101, lm::ResourceList(kPaletteItems), 3, 0, true};
 
 // The Bind To Path dialog.
 constexpr lm::DialogItemTemplate kBindItems[] = {
@@ -71,7 +71,7 @@ constexpr lm::DialogItemTemplate kBindItems[] = {
     {DialogItemKind::kButton, 2, ItemPlace(66, 70, 50, 14), "Cancel"},
     {DialogItemKind::kButton, 1, ItemPlace(122, 70, 50, 14), "OK"},
 };
-constexpr lm::DialogTemplate kBindDialog = {2, "Bind to Path", 180, 91, lm::ResourceList(kBindItems), 1, 2};
+constexpr lm::DialogTemplate kBindDialog = {2, "Bind to Path", 180, 91, lm::ResourceList(kBindItems), 1, 2, true};
 
 // Ctrl+Alt+B opens the palette.
 constexpr lm::AcceleratorEntry kAccelerators[] = {{'B', lm::kModifierControl | lm::kModifierAlt, 10001}};

@@ -48,6 +48,9 @@ void PaintButton(HWND window) {
   RECT r;
   GetClientRect(window, &r);
   ButtonData& data = ButtonDataOf(window);
+  // Labels on the button's face, not on boxes of their own; a drawn button
+  // is its owner's to draw.
+  if (Kind(window) != BS_OWNERDRAW) SetBkMode(dc, TRANSPARENT);
   if (Kind(window) == BS_OWNERDRAW) {
     UINT state = 0;
     if (data.pushed) state |= ODS_SELECTED;
@@ -61,8 +64,9 @@ void PaintButton(HWND window) {
     GetWindowTextA(window, text, sizeof text);
     DrawTextA(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   } else if (Kind(window) == BS_GROUPBOX) {
-    // A frame with its caption on the top edge; the inside belongs to the
-    // items it groups, so nothing is filled there.
+    // A frame with its caption on the top edge, drawn behind the items it
+    // groups (see Compose).
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
     char text[256];
     GetWindowTextA(window, text, sizeof text);
     SIZE extent{};

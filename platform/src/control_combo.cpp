@@ -136,10 +136,12 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       HDC dc = BeginPaint(window, &paint);
       RECT r;
       GetClientRect(window, &r);
-      FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+      FillRect(dc, &r, GetSysColorBrush(IsWindowEnabled(window) ? COLOR_WINDOW : COLOR_BTNFACE));
       DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
       RECT inside = r;
       InflateRect(&inside, -3, -2);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
       DrawTextA(dc, Find(window)->text.c_str(), -1, &inside, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       EndPaint(window, &paint);
       return 0;

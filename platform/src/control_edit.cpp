@@ -145,6 +145,8 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       RECT r;
       GetClientRect(window, &r);
       FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+      // On the dialog's face, as the dialog's colour answer gives it.
+      SetBkMode(dc, TRANSPARENT);
       DrawTextA(dc, Find(window)->text.c_str(), -1, &r, DT_LEFT);
       EndPaint(window, &paint);
       return 0;

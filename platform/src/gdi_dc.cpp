@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gdi_internal.h"
+#include "platform/controls.h"
 #include "platform/staged_file.h"
 #include "platform/windows.h"
 #include "window_internal.h"
@@ -137,9 +138,15 @@ void Compose(HWND window, Bitmap& out, int ox, int oy) {
     }
   }
   Window* w = Find(window);
-  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-    Window* c = Find(*it);
-    if ((c->style & WS_VISIBLE) != 0) Compose(*it, out, ox + c->rect.left, oy + c->rect.top);
+  // A group frame lies behind the items it frames, whatever their order.
+  const auto isFrame = [](const Window& c) {
+    return c.windowClass.record.lpfnWndProc == ButtonProc && (c.style & BS_TYPEMASK) == DWORD(BS_GROUPBOX);
+  };
+  for (const bool frames : {true, false}) {
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+      Window* c = Find(*it);
+      if ((c->style & WS_VISIBLE) != 0 && isFrame(*c) == frames) Compose(*it, out, ox + c->rect.left, oy + c->rect.top);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 // Dialogs: made from templates, driven by dialog procedures, modal ones run
 // by the modal driver.
+#include <algorithm>
+
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "window_internal.h"
@@ -113,6 +115,40 @@ BOOL EndDialog(HWND dialog, LONG_PTR result) {
   w->dialogEnded = true;
   w->dialogResult = result;
   ShowWindow(dialog, SW_HIDE);
+  return TRUE;
+}
+
+LONG GetDialogBaseUnits() {
+  // Measured once from the font dialogs are drawn in: the letters' average
+  // width rounded as the platform rounds it, and the font's cell.
+  static const LONG units = [] {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, kLetters, 52, &extent);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    DeleteDC(dc);
+    const LONG width = std::max<LONG>((extent.cx / 26 + 1) / 2, 1);
+    return LONG(uint32_t(uint16_t(width)) | (uint32_t(uint16_t(std::max<LONG>(metrics.tmHeight, 1))) << 16));
+  }();
+  return units;
+}
+
+BOOL MapDialogRect(HWND /*dialog*/, RECT* rect) {
+  if (rect == nullptr) return FALSE;
+  const LONG units = GetDialogBaseUnits();
+  const LONG across = LOWORD(units), down = HIWORD(units);
+  // Rounded to the nearest pixel, as MulDiv rounds.
+  const auto scale = [](LONG value, LONG by, LONG part) {
+    const LONG scaled = value * by;
+    return scaled >= 0 ? (scaled + part / 2) / part : -((-scaled + part / 2) / part);
+  };
+  rect->left = scale(rect->left, across, 4);
+  rect->right = scale(rect->right, across, 4);
+  rect->top = scale(rect->top, down, 8);
+  rect->bottom = scale(rect->bottom, down, 8);
   return TRUE;
 }
 

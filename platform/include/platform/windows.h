@@ -260,6 +260,12 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const DialogTemplate* dialog
 // when the dialog could not be made.
 LONG_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
 BOOL EndDialog(HWND dialog, LONG_PTR result);
+// The dialog font's base units: the average width of its letters (low word)
+// and its cell height (high word). A dialog unit is a quarter of the width
+// across and an eighth of the height down.
+LONG GetDialogBaseUnits();
+// Dialog units to pixels, each edge of the rectangle on its own.
+BOOL MapDialogRect(HWND dialog, RECT* rect);
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Called once the modal dialog is shown; it acts as the user. After it
 // returns, a dialog still open is answered with IDOK.

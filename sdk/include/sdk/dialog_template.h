@@ -43,13 +43,16 @@ enum class DialogItemKind : uint16_t {
 struct DialogItemTemplate {
   DialogItemKind kind;
   int16_t id;
-  Rect16 rect;  // top, left, bottom, right in dialog units
+  Rect16 rect;  // top, left, bottom, right in the template's units
   const char* text = "";
   double value = 0.0;
+  // A drawn item sized to its drawing: its place is in the template's units,
+  // its width and height in pixels.
+  bool pixelSize = false;
 };
 
-// An item's place given as x, y, width and height in dialog units, as
-// resource editors write it.
+// An item's place given as x, y, width and height, as resource editors
+// write it.
 constexpr Rect16 ItemPlace(int16_t x, int16_t y, int16_t width, int16_t height) {
   return {y, x, int16_t(y + height), int16_t(x + width)};
 }
@@ -57,11 +60,14 @@ constexpr Rect16 ItemPlace(int16_t x, int16_t y, int16_t width, int16_t height) 
 struct DialogTemplate {
   int16_t id;
   const char* title;
-  int16_t width;
+  int16_t width;  // in the template's units, as the items' places
   int16_t height;
   ResourceSpan<DialogItemTemplate> items;
   int16_t okItem = 1;      // pressed by Return, and by the command line
   int16_t cancelItem = 2;  // pressed by Escape
+  // The places are dialog units, turned into pixels with the dialog font's
+  // base units; otherwise they are pixels.
+  bool dialogUnits = false;
 };
 
 constexpr BlobResource DialogBlob(const DialogTemplate& dialog) {

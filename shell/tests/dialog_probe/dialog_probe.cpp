@@ -10,6 +10,7 @@
 #include "platform/windows.h"
 #include "sdk/dialog_template.h"
 #include "sdk/procs/list_highlight_events.h"
+#include "sdk/resource_bitmap.h"
 #include "shell/module_globals.h"
 
 namespace {
@@ -52,8 +53,13 @@ constexpr lm::DialogItemTemplate kPopupItems[] = {
     {Kind::kButton, dialogprobe::kPopupRight, {5, 45, 25, 85}, "Right"},
 };
 constexpr lm::DialogTemplate kPopup = {dialogprobe::kPopupDialog, "", 90, 30, lm::ResourceList(kPopupItems)};
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kOptions), lm::DialogBlob(kPanels), lm::DialogBlob(kListDialog),
-                                       lm::DialogBlob(kPopup)};
+constexpr auto kPicture = lm::MakeResourceBitmap<dialogprobe::kPictureWidth, dialogprobe::kPictureHeight>(
+    [](int32_t x, int32_t y) { return x == 0 && y == 0 ? 0xFF0000u : 0x0000FFu; });
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kOptions),
+                                       lm::DialogBlob(kPanels),
+                                       lm::DialogBlob(kListDialog),
+                                       lm::DialogBlob(kPopup),
+                                       {"BITMAP", dialogprobe::kPictureBitmap, kPicture.data(), kPicture.size()}};
 
 Settings gSettings;
 dialogprobe::EventLog gEvents;

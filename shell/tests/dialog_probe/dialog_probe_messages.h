@@ -71,6 +71,9 @@ inline constexpr int32_t kSwatchGrid = 80;
 inline constexpr int32_t kSwatchCells = 12;
 inline constexpr int32_t kPanelGrid = 96;
 inline constexpr uint32_t kPanelDialogId = lm::FourCC("gear");
+// A picture for picture buttons: red in its top left pixel, blue elsewhere.
+inline constexpr int32_t kPictureBitmap = 41;
+inline constexpr int32_t kPictureWidth = 4, kPictureHeight = 3;
 inline constexpr int16_t kPopupDialog = 4000;
 inline constexpr int16_t kPopupLeft = 11;  // buttons of the pop-up: each closes it with its id
 inline constexpr int16_t kPopupRight = 12;

@@ -74,6 +74,10 @@ struct DialogItem {
   // A tab item's pictures: the image of each tab in `tabPictures` (-1 none).
   std::vector<int32_t> tabImages;
   std::shared_ptr<platform::ImageListData> tabPictures;
+  // A picture button's bitmap among the module's resources (0 none): drawn
+  // as it is when off, pressed in when on, greyed when the item is disabled.
+  InstanceHandle pictureModule = nullptr;
+  int32_t picture = 0;
 };
 
 // The text an item shows: a masked item's as one '*' per character.

@@ -1,0 +1,82 @@
+// Items the host draws itself into their windows: picture buttons from the
+// module's bitmaps, colour swatches and sliders.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi.h"
+#include "platform/windows.h"
+#include "ui_internal.h"
+#include "ui_windows.h"
+
+namespace lm::host {
+namespace {
+
+using namespace platform;
+
+// A picture button: its bitmap in the middle of the item, as it is when off,
+// in inverted colours when on (pressed in); disabled, every other pixel of
+// it gives way to the face colour, the platform's greyed look.
+void DrawPictureButton(HDC dc, const RECT& r, const DialogItem& item) {
+  const HBITMAP picture = LoadBitmapResource(item.pictureModule, item.picture);
+  if (picture == nullptr) return;
+  BITMAP size{};
+  if (GetObjectA(picture, sizeof size, &size) != 0) {
+    const int x = (r.right - size.bmWidth) / 2, y = (r.bottom - size.bmHeight) / 2;
+    const HDC source = CreateCompatibleDC(dc);
+    const HGDIOBJ was = SelectObject(source, picture);
+    BitBlt(dc, x, y, size.bmWidth, size.bmHeight, source, 0, 0, item.value != 0.0 ? NOTSRCCOPY : SRCCOPY);
+    SelectObject(source, was);
+    DeleteDC(source);
+    if (!item.enabled) {
+      const COLORREF face = GetSysColor(COLOR_BTNFACE);
+      for (int v = 0; v < size.bmHeight; ++v) {
+        for (int h = v % 2; h < size.bmWidth; h += 2) SetPixel(dc, x + h, y + v, face);
+      }
+    }
+  }
+  DeleteObject(picture);
+}
+
+// A colour item: a swatch of its colour in a frame, the frame grey when the
+// item cannot be used.
+void DrawColorSwatch(HDC dc, RECT r, const DialogItem& item) {
+  const auto rgb = uint32_t(item.value);
+  const HBRUSH fill = CreateSolidBrush(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  FillRect(dc, &r, fill);
+  DeleteObject(fill);
+  FrameRect(dc, &r, GetSysColorBrush(item.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+}
+
+// A slider: a groove across the middle and the thumb where the value lies
+// in the item's range.
+void DrawSlider(HDC dc, const RECT& r, const DialogItem& item) {
+  constexpr int kThumbWidth = 10;
+  const int middle = r.bottom / 2;
+  RECT groove{kThumbWidth / 2, middle - 2, std::max<int>(r.right - kThumbWidth / 2, kThumbWidth / 2 + 1), middle + 2};
+  DrawEdge(dc, &groove, EDGE_SUNKEN, BF_RECT);
+  const double span = item.maximum - item.minimum;
+  const double part = span > 0 ? std::clamp((item.value - item.minimum) / span, 0.0, 1.0) : 0.0;
+  const int left = int(std::lround(part * std::max<int>(r.right - kThumbWidth, 0)));
+  RECT thumb{left, std::max(middle - 8, 0), left + kThumbWidth, std::min<int>(middle + 8, r.bottom)};
+  FillRect(dc, &thumb, GetSysColorBrush(item.enabled ? COLOR_BTNFACE : COLOR_GRAYTEXT));
+  DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+}
+
+}  // namespace
+
+bool PaintHostDrawnItem(const DialogItem& item) {
+  const bool picture = item.kind == DialogItemKind::kPicture && item.picture != 0;
+  if (!picture && item.kind != DialogItemKind::kColor && item.kind != DialogItemKind::kSlider) return false;
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(item.window, &paint);
+  RECT r{};
+  GetClientRect(item.window, &r);
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  if (picture) DrawPictureButton(dc, r, item);
+  if (item.kind == DialogItemKind::kColor) DrawColorSwatch(dc, r, item);
+  if (item.kind == DialogItemKind::kSlider) DrawSlider(dc, r, item);
+  EndPaint(item.window, &paint);
+  return true;
+}
+
+}  // namespace lm::host

@@ -1,0 +1,227 @@
+#!/usr/bin/python3
+"""Reads every dialog picture of a snapshot folder beside its item list, as a
+user looks at the window:
+
+- Tesseract (the picture scaled 3x, in black and white) reads the words of every shown static
+  text, button, check box, radio button and frame title inside the item's
+  rectangle, one wrong character allowed a word;
+- every shown item's rectangle lies in the window and holds ink (a pixel
+  other than the dialog's face), texts and frames without words excepted;
+- no text of any item list in DIR holds the marks of a wrong decoding
+  (U+FFFD, the UTF-8 bytes of a character read as Western letters);
+- PICTURE ITEM BITMAP SCRIPT: in the pictures named PICTURE, item ITEM shows
+  bitmap BITMAP of the module's resources, as SCRIPT (the module's picture
+  generator) draws it, pixel for pixel in the middle of the item;
+- WINDOW: only the pictures of these windows (MODULE-DIALOG, "-end" for a
+  palette's last picture) are read, and each must be there.
+
+Prints, per window, the items whose words were not found or that show
+nothing, and exits 1 when any is.
+
+  dialog_pictures_check.py DIR [--picture PICTURE ITEM BITMAP SCRIPT]... [--window WINDOW]...
+"""
+import concurrent.futures
+import importlib.util
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+FACE = (192, 192, 192)
+WORDED = {"text", "button", "checkbox", "radio", "group"}
+MOJIBAKE = ("\ufffd", "\u00ef\u00bd", "\u00c2")
+
+
+def words_of(text):
+    return [w.lower() for w in re.findall(r"[A-Za-z0-9]+", text.replace("&", "")) if len(w) >= 2]
+
+
+def distance(a, b):
+    row = list(range(len(b) + 1))
+    for i, ca in enumerate(a, 1):
+        last, row[0] = row[0], i
+        for j, cb in enumerate(b, 1):
+            last, row[j] = row[j], min(row[j] + 1, row[j - 1] + 1, last + (ca != cb))
+    return row[-1]
+
+
+def matches(word, seen):
+    """One wrong character a word; a word of two letters keeps its length."""
+    if len(word) <= 2:
+        return any(len(s) == len(word) and distance(word, s) <= 1 for s in seen)
+    return any(word in s or distance(word, s) <= 1 for s in seen)
+
+
+def tesseract(image, mode):
+    """Tesseract's TSV of a grey picture: three times the size, then dark ink
+    on white (the face's grey otherwise reads as ink around small letters)."""
+    image = image.resize((image.width * 3, image.height * 3), Image.LANCZOS)
+    image = image.point(lambda v: 0 if v < 150 else 255)
+    with tempfile.TemporaryDirectory() as folder:
+        big = os.path.join(folder, "big.png")
+        image.save(big)
+        env = dict(os.environ, OMP_THREAD_LIMIT="1")
+        return subprocess.run(["tesseract", big, "-", "--psm", mode, "tsv"], capture_output=True, text=True,
+                              env=env, check=True).stdout
+
+
+def read_item_words(image, rect):
+    """The words of one item read on their own, as one line of text: light
+    letters on a dark band are turned dark on light first."""
+    left, top, right, bottom = rect
+    crop = image.convert("L").crop((max(left - 3, 0), max(top - 3, 0), right + 3, bottom + 3))
+    if sum(crop.getdata()) < 128 * crop.width * crop.height:
+        crop = crop.point(lambda v: 255 - v)
+    framed = Image.new("L", (crop.width + 20, crop.height + 20), 255)
+    framed.paste(crop, (10, 10))
+    words = set()
+    for line in tesseract(framed, "7").splitlines()[1:]:
+        cells = line.split("\t")
+        if len(cells) >= 12:
+            words.update(words_of(cells[11]))
+    return words
+
+
+def read_words(picture):
+    """The words Tesseract reads, each with its box in the picture's pixels."""
+    out = tesseract(Image.open(picture).convert("L"), "11")
+    found = []
+    for line in out.splitlines()[1:]:
+        cells = line.split("\t")
+        if len(cells) < 12 or not cells[11].strip():
+            continue
+        left, top, width, height = (int(c) / 3 for c in cells[6:10])
+        for w in words_of(cells[11]):
+            found.append((w, left, top, left + width, top + height))
+    return found
+
+
+def strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings(v)
+    elif isinstance(value, dict):
+        for v in value.values():
+            yield from strings(v)
+
+
+def has_ink(image, rect):
+    left, top, right, bottom = rect
+    left, top = max(left, 0), max(top, 0)
+    right, bottom = min(right, image.width), min(bottom, image.height)
+    if right <= left or bottom <= top:
+        return False
+    for colour in image.crop((left, top, right, bottom)).getdata():
+        if max(abs(a - b) for a, b in zip(colour, FACE)) > 40:
+            return True
+    return False
+
+
+def generated_picture(script, bitmap, cache={}):
+    if script not in cache:
+        spec = importlib.util.spec_from_file_location("pictures%d" % len(cache), script)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        made = {}
+        module.resource_pictures.write_blob_include = lambda path, s, a, t, m, extra=(): made.update(m)
+        module.main()
+        cache[script] = made
+    return cache[script][bitmap]
+
+
+def picture_problems(image, item, bitmap, script):
+    picture = generated_picture(script, bitmap)
+    left, top, right, bottom = item["rect"]
+    x = left + (right - left - picture.width) // 2
+    y = top + (bottom - top - picture.height) // 2
+    wrong = sum(1 for v in range(picture.height) for h in range(picture.width)
+                if image.getpixel((x + h, y + v)) != picture.pixels[v][h])
+    if wrong:
+        return ["item %d: %d of %d pixels differ from bitmap %d" % (item["id"], wrong,
+                                                                     picture.width * picture.height, bitmap)]
+    return []
+
+
+def check_window(folder, name, pictures):
+    items = json.load(open(os.path.join(folder, name + ".json"), encoding="utf-8"))
+    png = os.path.join(folder, name + ".png")
+    image = Image.open(png).convert("RGB")
+    problems = []
+    seen = read_words(png)
+    for item in items["items"]:
+        if not item["visible"]:
+            continue
+        rect = item["rect"]
+        words = words_of(item["text"]) if item["kind"] in WORDED else []
+        empty = item["kind"] in ("text", "group") and not words
+        if rect[2] <= rect[0] or rect[3] <= rect[1] or empty:
+            continue
+        if not has_ink(image, rect):
+            problems.append("item %d (%s %r): nothing drawn in %s" % (item["id"], item["kind"], item["text"], rect))
+            continue
+        near = {w for w, l, t, r, b in seen
+                if l >= rect[0] - 4 and t >= rect[1] - 4 and r <= rect[2] + 4 and b <= rect[3] + 4}
+        missing = [w for w in words if not matches(w, near)]
+        if missing:
+            # A second look at the item alone, for short words the whole
+            # window's reading passed over.
+            alone = read_item_words(image, rect)
+            missing = [w for w in missing if not matches(w, alone)]
+        if missing:
+            problems.append("item %d (%s %r): not read: %s" % (item["id"], item["kind"], item["text"],
+                                                               " ".join(missing)))
+    for pattern, item_id, bitmap, script in pictures:
+        if not re.fullmatch(pattern, name):
+            continue
+        item = next((i for i in items["items"] if i["id"] == item_id), None)
+        if item is None:
+            problems.append("no item %d" % item_id)
+        else:
+            problems += picture_problems(image, item, bitmap, script)
+    return name, problems
+
+
+def main():
+    folder, args = sys.argv[1], sys.argv[2:]
+    pictures, windows = [], []
+    while args[:1] == ["--picture"]:
+        pictures.append((args[1], int(args[2]), int(args[3]), args[4]))
+        args = args[5:]
+    while args[:1] == ["--window"]:
+        windows.append(args[1])
+        args = args[2:]
+    names = sorted(f[:-4] for f in os.listdir(folder)
+                   if f.endswith(".png") and os.path.exists(os.path.join(folder, f[:-4] + ".json")))
+    failed = 0
+    # Every item list is read for wrong decodings, the windows not read as
+    # pictures too.
+    for name in names:
+        items = json.load(open(os.path.join(folder, name + ".json"), encoding="utf-8"))
+        wrong = [text for text in strings(items) if any(mark in text for mark in MOJIBAKE)]
+        for text in wrong:
+            print("%s: mojibake %r" % (name, text))
+        failed += bool(wrong)
+    if windows:
+        unseen = [w for w in windows if not any(re.fullmatch(r"\d+-" + w, n) for n in names)]
+        for w in unseen:
+            print("no picture of window %s" % w)
+        names = [n for n in names if any(re.fullmatch(r"\d+-" + w, n) for w in windows)]
+        if unseen:
+            return 1
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        for name, problems in pool.map(lambda n: check_window(folder, n, pictures), names):
+            for p in problems:
+                print("%s: %s" % (name, p))
+            failed += bool(problems)
+    print("%d windows, %d with problems" % (len(names), failed))
+    return 1 if failed or not names else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

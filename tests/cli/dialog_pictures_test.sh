@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Dialogs and palettes as a user sees them: one play opens the windows of
+# the table below (a modal dialog answered with Cancel), the button editor
+# opens in another; every picture written is read against its item list
+# (dialog_pictures_check.py: Tesseract finds each label's words in its item,
+# each shown item holds ink, no text is mis-decoded, and picture buttons
+# show their module's bitmaps pixel for pixel).
+# usage: dialog_pictures_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if ! command -v tesseract >/dev/null; then
+  skip dialog-pictures "tesseract is not installed"
+  exit 0
+fi
+use_all_modules
+python=/usr/bin/python3
+
+# The windows: the menu command that opens them, "modal" when it is a
+# dialog the user cancels, then the pictures that must read as the window
+# (every item list written is read for wrong decodings).
+table='
+Palettes|Align...||Align-300 Align-300-end
+Palettes|Envelope...||Envelope-100 Envelope-100-end
+Palettes|Find Text...||Find-1000 Find-999-end Find-1000-end
+Grids|&Grids...|modal|Guides-19000
+Palettes|Macros...||Macros-400 Macros-400-end
+Palettes|ClipArt...||Macros-3846 Macros-3846-end
+Palettes|Lumitube Manager...||
+Palettes|Color Manager||
+Modify|Shadow...|modal|Shadow-11633
+Window|Show Brushes||brushwork-7001 brushwork-7001-end
+Links|&Type...||fontstyler-2006 fontstyler-2001-end fontstyler-2006-end
+Palettes|Type Palette||fontstyler-9998 fontstyler-9998-end
+Macros|Wizards...|modal|guidedsteps-101
+Link Tools|Comments...||linkmarks-1297 linkmarks-1297-end
+Palettes|&URL Tag...||linkmarks-100 linkmarks-100-end
+Palettes|Blend...||morphsteps-1 morphsteps-1-end
+Palettes|Sequences...||sequencer-100 sequencer-100-end
+Palettes|Document Layout...||sheetdeck-4999 sheetdeck-4999-end
+Grids|Document Setup...|modal|sheetdeck-325
+Palettes|Object Specs...||specsheet-350 specsheet-400 specsheet-200 specsheet-100-end specsheet-350-end specsheet-400-end specsheet-200-end
+Palettes|Object Properties...||userfields-100 userfields-100-end
+'
+script='[{"select": ["/pages/0/layers/0/objects/0"]}'
+windows=()
+while IFS='|' read -r menu item modal shown; do
+  [ -n "$menu" ] || continue
+  script+=", {\"menu\": [\"$menu\", \"$item\"]}"
+  [ "$modal" = modal ] && script+=', {"dialog": [2]}'
+  for w in $shown; do windows+=(--window "$w"); done
+done <<<"$table"
+echo "$script]" >"$work/windows.json"
+check windows-opened 0 '' -- run --snapshot "$work/shots" play "$sample" "$work/windows.json" "$work/windows-doc.json"
+
+# The button editor, on a 16 x 16 button of 256 colours, cancelled.
+/usr/bin/convert -size 252x1 gradient:black-white xc:red xc:lime xc:blue xc:yellow +append -type Palette \
+  "$work/palette.png"
+/usr/bin/convert -size 16x16 xc:white -fill none -stroke black -draw "rectangle 3,3 10,10" +dither \
+  -remap "$work/palette.png" -type Palette -compress none "BMP3:$work/button.bmp"
+echo '[{"bitmap-editor": {"in": "'"$work/button.bmp"'", "out": "'"$work/edited.bmp"'"}}, {"dialog": [2]}]' \
+  >"$work/editor.json"
+check editor-opened 0 '' -- run --snapshot "$work/shots" play "$sample" "$work/editor.json" "$work/editor-doc.json"
+windows+=(--window iconsmith-dialog)
+
+shadow=$root/modules/Shadow/tests/data/make_shadow_pictures.py
+pictures=()
+for p in "6617 6615" "6483 6501" "6484 6500" "6613 6612" "6614 6612"; do
+  pictures+=(--picture '.*-Shadow-11633' $p "$shadow")
+done
+check windows-read-as-shown 0 '^[0-9]+ windows, 0 with problems$' -- \
+  "$python" "$here/dialog_pictures_check.py" "$work/shots" "${pictures[@]}" "${windows[@]}"
+finish
