@@ -132,8 +132,9 @@ item = {i["key"]: i for i in d}
 exec(sys.argv[3])
 json.dump(steps, open(sys.argv[2], "w"))' "$work/steps.json" "$work/$1-steps.json" "$2"
   printf '[%s, {"replay": "%s"}, {"key": "Delete"}]\n' "$edit" "$work/$1-steps.json" >"$work/$1.json"
-  check "$1-is-refused" 0 'This step cannot run here\.$' -- run play "$work/black.png" "$work/$1.json" "$work/$1.png"
-  check "$1-clears-nothing" 0 '^0$' -- compare -metric AE "$work/$1.png" "$work/black.png" null:
+  # The refused step ends the play at the replay: nothing is written.
+  check "$1-is-refused" 1 'action [0-9]+ \(replay\): This step cannot run here\.$' -- run play "$work/black.png" "$work/$1.json" "$work/$1.png"
+  check "$1-writes-nothing" 1 '' -- test -e "$work/$1.png"
 }
 bad more-points-than-the-block 'item[35844]["value"] = 1000'
 bad reach-past-the-buffer 'item[35847]["value"] = 10; item[35855]["value"] = 224'

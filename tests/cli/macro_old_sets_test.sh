@@ -68,9 +68,7 @@ done
 
 # A Macintosh set is refused with the load error and adds no macro.
 steps "$sets/v105-be.mcr" load "$work/mac.json"
-check mac-refused 0 'load macros' -- \
+check mac-refused 1 'action 0 \(menu\): Could not load macros' -- \
   run --settings "$work/settings" play "$work/blank.json" "$work/mac.json" "$work/mac-out.json"
-check mac-no-macros 0 '^none$' -- "$python" -c '
-import json, sys
-print("none" if not json.load(open(sys.argv[1])).get("macros") else "some")' "$work/mac-out.json"
+check mac-writes-nothing 1 '' -- test -e "$work/mac-out.json"
 finish

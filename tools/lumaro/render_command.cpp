@@ -28,6 +28,7 @@
 #include "host/ui_play.h"
 #include "platform/staged_file.h"
 #include "png_rows.h"
+#include "progress_line.h"
 #include "sdk/services/page_service.h"
 
 namespace lumaro {
@@ -212,6 +213,7 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   lm::host::HostOptions options;
   options.settingsDir = settings;
   lm::host::Host host(options);
+  ShowProgress(host);
   // The modules draw their own plug-in objects.
   if (fs::is_directory(modules)) host.tools().LoadFolder(modules);
   host.tools().StartAll();
