@@ -107,8 +107,8 @@ check save-failed-alert 1 'action 0 \(filter\): Could not save the kernel settin
 [ -e "$work/missing/saved.acf" ] && fail save-failed-writes-nothing "the file was written"
 check save-failed-no-output 1 '' -- test -e "$work/save-missing.png"
 
-# Load takes a file written from the layout; bad files are refused whole
-# and the kernel stays.
+# Load takes a file written from the layout; bad files are refused whole:
+# the play fails at the refused load.
 load() {  # load NAME FILE, from the default kernel
   printf '[{"filter": ["pixelfx", 16500]}, {"dialog": [1001]}, {"file": "%s"}, {"dialog": [1]}]\n' "$2" \
     >"$work/load-$1.json"

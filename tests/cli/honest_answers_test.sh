@@ -95,6 +95,8 @@ row unknown-key-lists-keys 2 "the \.jpg exporter has no option 'quality'; its op
   run convert "$sample" "$out/k.jpg" --set quality=2
 row unknown-option 2 '^lumaro: convert has no option --page$' "$out/page.svg" absent -- \
   run convert "$sample" "$out/page.svg" --page 2
+row render-unknown-option 2 '^lumaro: render has no option --zoom$' "$out/page.png" absent -- \
+  run render "$sample" "$out/page.png" --zoom 2
 
 # Finding things.
 run modules >"$work/modules.txt" 2>&1

@@ -10,7 +10,7 @@
 # tie. A click without a drag drops the selection, and fails in add mode.
 # Omit Color leaves out the click point's colour, or the background's when
 # the outline starts beside the image. A recorded outline replays to the
-# same picture; bad replayed steps are refused and change nothing.
+# same picture; bad replayed steps are refused: the play fails and writes nothing.
 # usage: lasso_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -123,7 +123,7 @@ check record-plays 0 '^$' -- run play "$work/black.png" "$work/record.json" "$wo
 play replayed black "{\"replay\": \"$work/steps.json\"}"
 check replay-is-the-outline 0 '^0$' -- compare -metric AE "$work/replayed.png" "$work/smooth.png" null:
 
-# Replayed steps out of range or of the wrong type: refused, nothing selected.
+# Replayed steps out of range or of the wrong type: refused, nothing written.
 bad() { # NAME PYTHON-EDIT
   "$python" -c 'import json, sys
 steps = json.load(open(sys.argv[1]))

@@ -2,8 +2,8 @@
 # TWAIN acquisition through the command line, every module loaded: with
 # --twain-source a BMP file that Pillow writes is the device's picture;
 # "TWAIN Select Source..." then "TWAIN Acquire..." played place it, pixel for
-# pixel as Pillow reads the file; a cut file is refused with why and places
-# nothing.
+# pixel as Pillow reads the file; a cut file is refused with why, and the
+# play fails at it.
 # usage: raster_twain_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3

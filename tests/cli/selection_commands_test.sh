@@ -8,7 +8,7 @@
 # pixels within the rectangle's colour ranges widened by the Wand's
 # tolerance (connected to it for Grow); Undo takes Similar back. Recorded
 # commands replay to the same pictures; a radius out of range or another
-# item in a replayed step is refused and changes nothing.
+# item in a replayed step is refused: the play fails there and writes nothing.
 # usage: selection_commands_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 

@@ -69,8 +69,8 @@ play replayed photo "{\"replay\": \"$work/steps.json\"}"
 check replay-is-the-click 0 '^0$' -- compare -metric AE "$work/replayed.png" "$work/fringe.png" null:
 
 # A step whose tolerance, mode or items are out of range or of the wrong
-# type is refused with the "cannot run" alert and skipped: nothing is
-# selected, so Delete clears nothing.
+# type is refused with the "cannot run" alert: the play fails at the
+# replay and writes nothing.
 bad() { # NAME PYTHON-EDIT
   "$python" -c 'import json, sys
 steps = json.load(open(sys.argv[1]))

@@ -254,7 +254,9 @@ constexpr const char* kGlobalOptions =
     "  --set [DIALOG:]ITEM=VALUE\n"
     "                    answer dialog item ITEM (a number; of dialog DIALOG only\n"
     "                    when given) with VALUE before the dialog's defaults are\n"
-    "                    accepted\n"
+    "                    accepted; a number outside the item's range is refused\n"
+    "                    with the range, and an answer no dialog took fails the\n"
+    "                    command before anything is written\n"
     "  --help            show this text; lumaro COMMAND --help shows a command's\n"
     "                    options\n";
 

@@ -187,6 +187,8 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
       ++i;
       continue;
     }
+    if (args[i].size() > 2 && args[i].compare(0, 2, "--") == 0)
+      return UsageError("render", "render has no option " + args[i]);
     files.push_back(args[i]);
   }
   if (files.size() != 2)
