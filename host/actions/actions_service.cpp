@@ -37,8 +37,9 @@ int16_t RecordingModule(uint32_t ownerCode) {
 // The host's alerts of a replay, with the host's own texts.
 struct HostReplayUi {
   int CannotRun(uint32_t textId) {
-    return CurrentHost().alerts().Show(HostText(textId),
-                                       {HostText(kActionContinueText), HostText(kActionStopText), ""});
+    // The step is not done whichever the user chooses.
+    return CurrentHost().alerts().ShowRefusal(HostText(textId),
+                                              {HostText(kActionContinueText), HostText(kActionStopText), ""});
   }
   void Unreadable(uint32_t textId) { CurrentHost().alerts().Show(HostText(textId), {HostText(kActionOkText), "", ""}); }
   bool Collecting() { return State().collecting(); }

@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "host/strings.h"
+#include "platform/strings.h"
+#include "sdk/action_replay.h"
 
 namespace lm::host {
 namespace {
@@ -14,7 +17,26 @@ constexpr int16_t kOutOfMemory = -108;
 
 Alerts& State() { return CurrentHost().alerts(); }
 
+// A stop alert that leaves the user nothing to choose says that what they
+// asked for was not done; one with a choice asks.
+bool IsStopNotice(const ShownAlert& alert) {
+  const auto given = std::count_if(alert.buttons.begin(), alert.buttons.end(),
+                                   [](const std::string& button) { return !button.empty(); });
+  return alert.kind == kAlertStop && given <= 1;
+}
+
+// The host's text of `id`, as modules load it.
+std::string HostText(uint32_t id) {
+  char text[256] = {};
+  platform::LoadStringA(&kHostResources, id, text, sizeof text);
+  return text;
+}
+
 int16_t ShowAlert(ToolString message, ToolString button1, ToolString button2, ToolString button3) {
+  // Continue or Stop, the choice of a replayed step that cannot run here:
+  // the step is not done whichever the user takes.
+  const bool cannotRun = HostText(kActionContinueText) == button1.Text() && HostText(kActionStopText) == button2.Text();
+  if (cannotRun) return int16_t(State().ShowRefusal(message.Text(), {button1.Text(), button2.Text(), button3.Text()}));
   return int16_t(State().Show(message.Text(), {button1.Text(), button2.Text(), button3.Text()}));
 }
 
@@ -41,6 +63,7 @@ void ShowErrorAlert(int16_t error, ToolString operation, ToolString detail) {
   alert.buttons = {"OK", "", ""};
   alert.form = AlertForm::kError;
   alert.error = error;
+  alert.endsAction = true;
   State().Present(std::move(alert));
 }
 
@@ -50,6 +73,7 @@ int16_t ShowAlertOfKind(ToolString message, ToolString button1, ToolString butto
   alert.buttons = {button1.Text(), button2.Text(), button3.Text()};
   alert.form = AlertForm::kOfKind;
   alert.kind = kind;
+  alert.endsAction = IsStopNotice(alert);
   return int16_t(State().Present(std::move(alert)).answer);
 }
 
@@ -60,6 +84,7 @@ int16_t ShowButtonAlert(ToolString message, ToolString button1, ToolString butto
   alert.buttons = {button1.Text(), button2.Text(), button3.Text()};
   alert.form = AlertForm::kButton;
   alert.kind = kind;
+  alert.endsAction = IsStopNotice(alert);
   const ShownAlert& shown = State().Present(std::move(alert));
   if (dontShow != nullptr) *dontShow = shown.dontShow ? 1 : 0;
   return int16_t(shown.answer);
@@ -137,6 +162,14 @@ int Alerts::Show(std::string message, std::vector<std::string> buttons) {
   ShownAlert alert;
   alert.message = std::move(message);
   alert.buttons = std::move(buttons);
+  return Present(std::move(alert)).answer;
+}
+
+int Alerts::ShowRefusal(std::string message, std::vector<std::string> buttons) {
+  ShownAlert alert;
+  alert.message = std::move(message);
+  alert.buttons = std::move(buttons);
+  alert.endsAction = true;
   return Present(std::move(alert)).answer;
 }
 

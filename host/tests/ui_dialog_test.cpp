@@ -197,7 +197,7 @@ TEST_F(UiDialogTest, APopupTakesTheEntryItsTextNames) {
   EXPECT_EQ(settings().mode, 1);
   EXPECT_THAT(ui().missingTemplates(),
               ElementsAre("entry \"Slow\" of popup item " + std::to_string(dialogprobe::kMode) + " of dialog " +
-                          std::to_string(dialogprobe::kOptionsDialog)));
+                          std::to_string(dialogprobe::kOptionsDialog) + " (its entries: \"Fast\", \"Best\")"));
 }
 
 TEST_F(UiDialogTest, DisabledItemsCannotBeReached) {
@@ -205,7 +205,8 @@ TEST_F(UiDialogTest, DisabledItemsCannotBeReached) {
   script().SetValue(dialogprobe::kStrength, 0.9).PressItem(dialogprobe::kOk);
   EXPECT_EQ(RunOptions(), 1);
   EXPECT_EQ(settings().strength, 0.5);
-  EXPECT_THAT(ui().missingTemplates(), ElementsAre("item 105 of dialog 1000"));
+  EXPECT_THAT(ui().missingTemplates(),
+              ElementsAre("item 105 of dialog 1000: the item is disabled; nothing is selected"));
 }
 
 TEST_F(UiDialogTest, AMissingTemplateIsNotAnAcceptedDialog) {

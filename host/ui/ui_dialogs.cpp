@@ -580,7 +580,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
       if (action.item != 0) {
         const DialogItem* focused = window.Item(action.item);
         if (focused == nullptr || !focused->visible || !focused->enabled) {
-          NoteMissing("item " + std::to_string(action.item) + " of dialog " + std::to_string(window.id));
+          NoteMissing(UnreachableItem(host_, window, action.item));
           return;
         }
         window.focus = action.item;
@@ -604,7 +604,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
   }
   // The user cannot reach an item that is not there, hidden or disabled.
   if (item == nullptr || !item->enabled || !item->visible) {
-    NoteMissing("item " + std::to_string(action.item) + " of dialog " + std::to_string(window.id));
+    NoteMissing(UnreachableItem(host_, window, action.item));
     return;
   }
   window.focus = item->id;
@@ -618,12 +618,15 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
       }
       return;
     case Kind::kTypeText:
-      if (item->kind == DialogItemKind::kPopup) {
-        // A popup takes no typing: the text names the entry the user picks.
+      if (item->kind == DialogItemKind::kPopup || item->kind == DialogItemKind::kTab) {
+        // A popup or a row of tabs takes no typing: the text names the entry
+        // (the tab) the user picks.
         const size_t entry = PopupEntryNamed(*item, action.text);
         if (entry == 0) {
-          NoteMissing("entry \"" + action.text + "\" of popup item " + std::to_string(item->id) + " of dialog " +
-                      std::to_string(window.id));
+          const std::string names = EntryNames(*item);
+          NoteMissing("entry \"" + action.text + "\" of " + (item->kind == DialogItemKind::kTab ? "tab" : "popup") +
+                      " item " + std::to_string(item->id) + " of dialog " + std::to_string(window.id) +
+                      " (its entries: " + (names.empty() ? "none" : names) + ")");
           return;
         }
         UserAction choose(Kind::kSetValue, item->id);
@@ -925,6 +928,13 @@ void Ui::GiveCommandLineAnswers(DialogWindow& window) {
     if (answer.dialog != 0 && answer.dialog != window.id) continue;
     DialogItem* item = window.Item(answer.item);
     if (item == nullptr || !item->enabled || !item->visible) continue;
+    // A number out of the item's range (or no number) is refused, not
+    // clamped: the command would not do what it says.
+    if (const std::string refused = ValueRefusal(window, *item, answer.value); !refused.empty()) {
+      answer.used = true;
+      CommandLineDialogSettings().refusals.push_back(refused);
+      continue;
+    }
     char* end = nullptr;
     const double number = std::strtod(answer.value.c_str(), &end);
     const bool isNumber = !answer.value.empty() && *end == '\0' && std::isfinite(number);
@@ -937,7 +947,8 @@ void Ui::GiveCommandLineAnswers(DialogWindow& window) {
         action.value = number;
         break;
       case DialogItemKind::kPopup:
-        // An entry by its number or by its text.
+      case DialogItemKind::kTab:
+        // An entry (a tab) by its number or by its text.
         if (!isNumber && item->source != nullptr) {
           action.value = double(PopupEntryNamed(*item, answer.value));
           if (action.value == 0.0) continue;

@@ -24,6 +24,17 @@ void RegisterTextTool(Host& host, Ui& ui);
 // text whenever it reads as a number, so that a procedure reading the value
 // while the user types sees what is typed (clamped to the range).
 void TypeIntoItem(DialogItem& item, std::string text);
+// The words for a dialog item the user could not reach (ui_item_reach.cpp):
+// "item N of dialog D", then whether the dialog has no such item (with the
+// ids it has), or the item is hidden or disabled.
+std::string UnreachableItem(Host& host, const DialogWindow& window, int16_t id);
+// The static text that labels `item` on its row ("Radius"), or "".
+std::string ItemLabel(const DialogWindow& window, const DialogItem& item);
+// Why a number item cannot take `value` ("item 101 (Radius) of dialog 16000
+// takes 0.1 to 250.0, not 9999"); "" when it can, or the item takes no number.
+std::string ValueRefusal(const DialogWindow& window, const DialogItem& item, const std::string& value);
+// The texts of a popup's or tab item's entries, quoted and joined by ", ".
+std::string EntryNames(const DialogItem& item);
 // The user chose the colour 0xRRGGBB in a colour item: its value and the
 // module's colour record follow.
 void SetColorItemValue(HostProcs& procs, DialogItem& item, uint32_t rgb);

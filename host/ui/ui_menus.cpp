@@ -190,7 +190,12 @@ bool NamesItem(const MenuNode& item, const std::string& text) { return NamesMenu
 }  // namespace
 
 bool NamesMenuItem(const std::string& itemText, const std::string& text) {
-  return itemText == text || MenuLabel(itemText) == MenuLabel(text);
+  // A label's blanks at its end do not show: the user types it without them.
+  const auto trimmed = [](std::string label) {
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    return label;
+  };
+  return itemText == text || trimmed(MenuLabel(itemText)) == trimmed(MenuLabel(text));
 }
 
 int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen, bool* found) {
@@ -287,16 +292,21 @@ std::string Ui::ChooseObjectMenuItem(const std::string& path) {
   const std::string submenu = slash == std::string::npos ? "" : path.substr(0, slash);
   const std::string label = slash == std::string::npos ? path : path.substr(slash + 1);
   bool found = false;
-  std::function<std::string(MenuNode&, bool, bool)> walk = [&](MenuNode& node, bool inside,
-                                                               bool enabled) -> std::string {
+  std::string offered;  // the enabled items, as paths, for a miss
+  std::function<std::string(MenuNode&, bool, bool, const std::string&)> walk =
+      [&](MenuNode& node, bool inside, bool enabled, const std::string& above) -> std::string {
     for (MenuNode* item : std::vector<MenuNode*>(node.items)) {
       if (!Live(item)) continue;
       if (item->isMenu) {
         const bool named = submenu.empty() || NamesItem(*item, submenu);
-        if (std::string said = walk(*item, inside || named, enabled && item->enabled); said != "\n") return said;
+        if (std::string said = walk(*item, inside || named, enabled && item->enabled, MenuLabel(item->text) + "/");
+            said != "\n")
+          return said;
         continue;
       }
-      if ((!item->command && item->owner == 0) || !(inside || submenu.empty()) || !NamesItem(*item, label)) continue;
+      if (!item->command && item->owner == 0) continue;
+      if (enabled && item->enabled) offered += (offered.empty() ? "\"" : ", \"") + above + MenuLabel(item->text) + "\"";
+      if (!(inside || submenu.empty()) || !NamesItem(*item, label)) continue;
       found = true;
       if (!enabled || !item->enabled) continue;
       ObjectCommandRecord command{item->owner, item->number, 0};
@@ -308,10 +318,10 @@ std::string Ui::ChooseObjectMenuItem(const std::string& path) {
     }
     return "\n";
   };
-  const std::string said = walk(*menu, false, true);
+  const std::string said = walk(*menu, false, true, "");
   if (said != "\n") return said;
-  return found ? "the object menu has no enabled item \"" + path + "\""
-               : "the object menu has no item \"" + path + "\"";
+  return (found ? "the object menu has no enabled item \"" : "the object menu has no item \"") + path +
+         "\" (its enabled items: " + (offered.empty() ? "none" : offered) + ")";
 }
 
 int32_t Ui::ChooseMenuItem(int32_t menuId, int32_t number) {
@@ -470,6 +480,15 @@ int32_t Ui::SendToolEvent(uint32_t code, void* data) {
   if (tool->proc == nullptr) return 0;
   Tools::CallerScope scope(host_.tools(), tool->data.ownerTool);
   return tool->proc(tool, code, data);
+}
+
+std::string Ui::ToolName(PaletteTool& tool) {
+  if (tool.proc == nullptr) return "";
+  char name[256] = {};
+  ToolNameRecord record{name, int32_t(sizeof name), 0};
+  Tools::CallerScope scope(host_.tools(), tool.data.ownerTool);
+  tool.proc(&tool, TM_TOOL_GET_NAME, &record);
+  return record.given != 0 ? std::string(name, strnlen(name, sizeof name)) : "";
 }
 
 }  // namespace lm::host

@@ -223,6 +223,14 @@ std::string AlertsSince(Host& host, size_t first, size_t end) {
   return text;
 }
 
+std::string RefusalsSince(Host& host, size_t first) {
+  const std::vector<ShownAlert>& shown = host.alerts().shown();
+  for (size_t i = first; i < shown.size(); ++i) {
+    if (shown[i].endsAction) return AlertsSince(host, i);
+  }
+  return "";
+}
+
 std::string NotDoneBecause(Host& host, size_t first, const std::string& fallback) {
   std::string said = AlertsSince(host, first);
   return said.empty() ? fallback : said;

@@ -3,6 +3,8 @@
 // file is refused with the JSON pointer of its fault and nothing of it plays.
 #include "host/ui_play_recording.h"
 
+#include "platform/staged_file.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -392,7 +394,11 @@ void SaveRecordingText(const std::string& text, const std::filesystem::path& pat
     status = out->Write(text.data(), uint32_t(text.size()));
     status = out->Finish(status);
   }
-  if (status != 0) Fail("", "cannot write the recording (file status " + std::to_string(status) + ")");
+  if (status != 0) {
+    const char* words = platform::FileStatusText(status);
+    Fail("",
+         "cannot write the recording: " + (words != nullptr ? std::string(words) : "error " + std::to_string(status)));
+  }
 }
 
 }  // namespace

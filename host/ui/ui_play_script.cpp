@@ -543,9 +543,24 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     action.text = value[0].get<std::string>();
     action.item = int32_t(read.Integer(value[1], 0, INT32_MAX, "the PiPL id"));
     if (entry.contains("descriptor")) {
-      const json& items = entry["descriptor"];
-      if (!items.is_object()) read.Fail("a descriptor is an object of KEY: integer");
-      for (const auto& [key, number] : items.items()) {
+      // An object's members come in the order of their names; a list of
+      // [KEY, integer] pairs keeps the order a filter reads its keys in.
+      const json& given = entry["descriptor"];
+      json items = json::array();
+      if (given.is_object()) {
+        for (const auto& [key, number] : given.items()) items.push_back({key, number});
+      } else if (given.is_array()) {
+        for (const json& pair : given) {
+          if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string())
+            read.Fail("a descriptor's item is [KEY, integer]");
+          items.push_back(pair);
+        }
+      } else {
+        read.Fail("a descriptor is an object of KEY: integer or a list of [KEY, integer]");
+      }
+      for (const json& pair : items) {
+        const std::string key = pair[0].get<std::string>();
+        const json& number = pair[1];
         uint32_t code = 0;
         if (key.size() == 4) {
           for (char c : key) code = (code << 8) | uint8_t(c);
@@ -985,6 +1000,10 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       ui.AnswerInPanels();
       // Panes the step showed or hid take their bands of the document window.
       ui.LayOutDocumentWindow();
+      // An alert that said the action (or an answer to what it showed) was
+      // not done ends the script there; one that only informed lets it go on.
+      if (const std::string refused = RefusalsSince(host, alertsBefore); !refused.empty())
+        throw PlayScriptError(step.index, step.name, refused);
       if (!script.empty()) {
         const int64_t first = script.front().origin;
         while (!script.empty()) script.Take();

@@ -32,8 +32,25 @@ std::string Ui::ContextPopup(const std::string& item, const std::function<bool()
       script_.front().menu == UserScript::kPopupMenu && shownPopups_.size() == before)
     script_.Take();
   if (!shown) return none;
-  if (!item.empty() && shownPopups_.back().chosen != item) return "the popup has no enabled item \"" + item + "\"";
+  if (!item.empty() && shownPopups_.back().chosen != item) return PopupMiss(shownPopups_.back(), item);
   return "";
+}
+
+std::string PopupMiss(const ShownPopup& popup, const std::string& item) {
+  std::string enabled;
+  bool disabled = false;
+  for (const ShownPopup::Line& line : popup.lines) {
+    const std::string label = MenuLabel(line.text);
+    if (label.empty() || label == "-") continue;
+    if (!line.enabled) {
+      disabled = disabled || NamesMenuItem(line.text, item);
+      continue;
+    }
+    enabled += (enabled.empty() ? "\"" : ", \"") + label + "\"";
+  }
+  return std::string("the popup has ") +
+         (disabled ? "the item \"" + item + "\" disabled" : "no enabled item \"" + item + "\"") +
+         " (its enabled items: " + (enabled.empty() ? "none" : enabled) + ")";
 }
 
 MenuNode* Ui::PopUp(MenuNode* menu, Point16 at) {

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,12 +51,26 @@ bool NamesJpeg(FileSpec file) {
 }
 
 // A batch run's JPEG quality from "compres" in the row's option text, 1 to
-// 100 (any other number is 100); `quality` when the text names none.
+// 100; `quality` when the text names none. A value out of that range is
+// refused before (BatchQualityRefused), not written as another quality.
 float BatchJpegQuality(const FormatRow& row, float quality) {
   const std::optional<std::string> value = BatchCompresValue(row);
   if (!value) return quality;
   const long number = std::strtol(value->c_str(), nullptr, 10);
-  return float(number < 1 || number > 100 ? 100 : number) / 100.0f;
+  return float(std::clamp(number, 1L, 100L)) / 100.0f;
+}
+
+// Whether the batch's "compres" is no whole number from 1 to 100; the
+// reason then goes into the failure's detail.
+bool BatchQualityRefused(const FormatRow& row) {
+  const std::optional<std::string> value = BatchCompresValue(row);
+  if (!value) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long number = std::strtol(value->c_str(), &end, 10);
+  if (end != value->c_str() && *end == '\0' && errno == 0 && number >= 1 && number <= 100) return false;
+  SetErrorDetail("compres takes a whole number from 1 to 100, not \"" + *value + "\"");
+  return true;
 }
 
 // The settings of a web row's export: what a replayed action put into the
@@ -138,6 +153,9 @@ bool IsWebCode(uint32_t code) { return code == kCodeWebImage || code == kCodeHid
 // settings in the Export Preview, which starts from the row's; a replayed
 // action writes with its own settings and asks nothing.
 int32_t WriteWebRow(int32_t row, ImageDoc* image, FileSpec file, bool preview) {
+  const uint32_t code = ExportFormatTable[row].formatCode;
+  const bool jpeg = code == kCodeHiddenJpeg || (code == kCodeWebImage && NamesJpeg(file));
+  if (jpeg && BatchQualityRefused(ExportFormatTable[row])) return kStatusBadOption;
   WebSettings* settings = WebSettingsFor(ExportFormatTable[row], file);
   if (settings == nullptr) return -108;
   const ExportFormatOptions* current = GetCurrentExportOptions();

@@ -25,6 +25,9 @@ inline constexpr int32_t kStatusCompressionNotSupported = -8024;
 // format, and an image larger than can be made.
 inline constexpr int32_t kStatusFormatNotSupported = -8025;
 inline constexpr int32_t kStatusTooLarge = -8026;
+// An export option of the batch's option text that the format cannot take
+// (the detail names it).
+inline constexpr int32_t kStatusBadOption = -50;
 
 // 0 for no errors; otherwise the module's status for the first error on the
 // library's list. A size the library found too large becomes the error's

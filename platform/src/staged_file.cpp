@@ -165,6 +165,7 @@ int ErrnoOfFileStatus(int32_t status) {
 const char* FileStatusText(int32_t status, bool writing) {
   const int error = ErrnoOfFileStatus(status);
   if (status == lm::kFileNotFound) return "no such file";
+  if (status == lm::kFileEndOfFile) return "the file ends early";
   return error != 0 ? FileErrorText(error, writing) : nullptr;
 }
 

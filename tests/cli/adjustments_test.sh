@@ -61,7 +61,7 @@ check invert-cmyk 0 '^$' -- run filter "$work/cmyk.tif" "$work/cmyk-inv.tif" --m
 convert "$work/cmyk.tif" -negate "$work/cmyk-inv-ref.tif"
 check invert-cmyk-matches-imagemagick 0 '' -- same_inks "$work/cmyk-inv.tif" "$work/cmyk-inv-ref.tif"
 check solarize-turning-point 0 '^127 127 0$' -- sh -c "
-  '$lumaro' --modules '$modules' filter '$work/ramp.png' '$work/ramp-sol.png' --module pixelfx --id 16400 &&
+  '$lumaro' --quiet --modules '$modules' filter '$work/ramp.png' '$work/ramp-sol.png' --module pixelfx --id 16400 &&
   '$python' -c \"import sys, numpy, PIL.Image as I
 p = numpy.asarray(I.open(sys.argv[1]))[0, :, 0]
 print(p[127], p[128], p[255])\" '$work/ramp-sol.png'"

@@ -35,9 +35,9 @@ check cancel-changes-nothing 0 '' -- cmp "$work/canon.json" "$work/cancelled.jso
 check play-undo 0 '^$' -- run play "$work/canon.json" "$work/bind-undo.json" "$work/undone.json"
 check undo-changes-back 0 '' -- cmp "$work/canon.json" "$work/undone.json"
 check convert-dot 0 '^$' -- run convert "$work/dot.json" "$work/dot-canon.json"
-check path-without-length-refused 0 'Could not bind object to the path because the path has no length' -- \
+check path-without-length-refused 1 'action [0-9]+ \(menu\): Could not bind object to the path because the path has no length' -- \
   run play "$work/dot-canon.json" "$work/bind-dot.json" "$work/dot-out.json"
-check path-without-length-changes-nothing 0 '' -- cmp "$work/dot-canon.json" "$work/dot-out.json"
+check path-without-length-writes-nothing 1 '' -- test -e "$work/dot-out.json"
 
 # Recorded, taken back and replayed in the same run; recorded to a file and
 # replayed by another run.

@@ -139,7 +139,7 @@ assert lib + b"\0" in data, "no library search path in the module"
 open(sys.argv[2], "wb").write(data.replace(lib + b"\0", lib[:-3] + b"nil\0"))
 PY
 check modules-names-missing-library 1 'pixelfx\.LMT: not a module \(liblmipl\.so: cannot open' -- \
-  "$lumaro" --modules "$work/no-ipl" modules
+  "$lumaro" --quiet --modules "$work/no-ipl" modules
 check play-gaussian-radius 0 '^0 samples differ' -- "$python" "$reference" gaussian "$work/plasma.png" \
   "$work/play-gaussian.png" 2.5
 fi

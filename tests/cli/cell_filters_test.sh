@@ -16,6 +16,7 @@ if [ ! -e "$modules/pixelfx.LMT" ] || [ ! -e "$modules/rasterport.LMT" ]; then
   exit 0
 fi
 use_all_modules
+keep_settings
 python=/usr/bin/python3
 reference=$here/cell_reference.py
 "$python" -c "

@@ -115,7 +115,7 @@ check open-chosen-index 0 '^$' -- play chosen \
     {\"dialog\": [5051, \"*cat\"]}, {\"dialog\": [5051, {\"key\": \"Return\"}]}]"
 check jdx-words-found 0 "\|$(names '*cat' 0 jdx)\$" -- shown chosen
 check jdx-cat-is-two 0 '^ITEM005\.LMV\|ITEM006\.LMV\|$' -- names '*cat' 0 jdx
-check bad-index-refused 0 'index files are not valid' -- play refused \
+check bad-index-refused 1 'index files are not valid' -- play refused \
   "[$open, {\"dialog\": [5052, {\"menu\": \"Open Library...\"}]}, {\"file\": \"$work/vol/expected.txt\"},
     {\"alert\": 1}]"
 

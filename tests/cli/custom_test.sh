@@ -99,14 +99,16 @@ check save-layout 0 '^4 0 0 0 0 0 0 -5 0 0 0 -5 0 -5 0 0 0 -5 0 0 0 0 0 0 -9 3 -
   "$python" "$reference" read-acf "$work/saved.acf"
 check save-model 0 '^0 samples differ' -- "$python" "$reference" model "$work/gray.png" "$work/saved.png" 3 -20 \
   4 0 0 0 0 0 0 -5 0 0 0 -5 0 -5 0 0 0 -5 0 0 0 0 0 0 -9
-# A save that cannot be made shows the alert and leaves no file.
+# A save that cannot be made shows the alert and leaves no file: the play
+# fails at it and writes nothing.
 sed "s|$work/saved.acf|$work/missing/saved.acf|" "$work/save.json" >"$work/save-missing.json"
-check save-failed-alert 0 'save the kernel settings' -- run --settings "$work/settings-missing" play "$work/gray.png" \
+check save-failed-alert 1 'action 0 \(filter\): Could not save the kernel settings' -- run --settings "$work/settings-missing" play "$work/gray.png" \
   "$work/save-missing.json" "$work/save-missing.png"
 [ -e "$work/missing/saved.acf" ] && fail save-failed-writes-nothing "the file was written"
+check save-failed-no-output 1 '' -- test -e "$work/save-missing.png"
 
-# Load takes a file written from the layout; bad files are refused whole
-# and the kernel stays.
+# Load takes a file written from the layout; bad files are refused whole:
+# the play fails at the refused load.
 load() {  # load NAME FILE, from the default kernel
   printf '[{"filter": ["pixelfx", 16500]}, {"dialog": [1001]}, {"file": "%s"}, {"dialog": [1]}]\n' "$2" \
     >"$work/load-$1.json"
@@ -129,8 +131,9 @@ head -c 53 "$work/good.acf" >"$work/short.acf"
 "$python" "$reference" write-acf "$work/weight.acf" 1 5 1000 ${loaded#0 }
 run --settings "$work/settings-default" filter "$work/rgb.png" "$work/default-rgb.png" --module pixelfx --id 16500
 for bad in short scale0 weight; do
-  check "load-$bad-alert" 0 'load the kernel settings' -- load "$bad" "$work/$bad.acf"
-  check "load-$bad-unchanged" 0 '^0$' -- compare -metric AE "$work/load-$bad.png" "$work/default-rgb.png" null:
+  # The refused load ends the play: nothing is written.
+  check "load-$bad-alert" 1 'action 0 \(filter\): Could not load the kernel settings' -- load "$bad" "$work/$bad.acf"
+  check "load-$bad-writes-nothing" 1 '' -- test -e "$work/load-$bad.png"
 done
 
 finish

@@ -67,12 +67,12 @@ check filter-offset-roll 0 '^$' -- run filter "$work/rgb.png" "$work/roll.png" -
 convert "$work/rgb.png" -roll -1+0 "$work/roll-ref.png"
 check filter-offset-roll-matches-imagemagick 0 '' -- same_pixels "$work/roll.png" "$work/roll-ref.png"
 # The same filter as a step of a played script.
-echo '[{"filter": ["pixelfx", 16540], "descriptor": {"unda": 2, "offh": -1, "offv": 0}}]' > "$work/roll.json"
+echo '[{"filter": ["pixelfx", 16540], "descriptor": [["unda", 2], ["offh", -1], ["offv", 0]]}]' > "$work/roll.json"
 check play-filter-step 0 '^$' -- run play "$work/rgb.png" "$work/roll.json" "$work/played.png"
 check play-filter-step-matches 0 '' -- same_pixels "$work/played.png" "$work/roll-ref.png"
 echo '[{"filter": ["pixelfx"]}]' > "$work/bad.json"
 check play-filter-step-needs-id 1 'action 0 \(filter\): "filter" is \[MODULE, PiPL id\]' -- run play "$work/rgb.png" "$work/bad.json" "$work/bad.png"
-check filter-offset-to-document 0 '"kind": 55' -- sh -c "'$lumaro' --modules '$modules' filter '$work/rgb.png' '$work/rolled.json' --module pixelfx --id 16540 --set 101=3 && cat '$work/rolled.json'"
+check filter-offset-to-document 0 '"kind": 55' -- sh -c "'$lumaro' --quiet --modules '$modules' filter '$work/rgb.png' '$work/rolled.json' --module pixelfx --id 16540 --set 101=3 && cat '$work/rolled.json'"
 
 # Errors: one line, exit 1, nothing written.
 head -c 300 "$work/rgb.png" > "$work/truncated.png"

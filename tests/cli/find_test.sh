@@ -9,6 +9,8 @@
 # usage: find_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
+# The runs share one preferences folder, as one user's session does.
+keep_settings
 python=/usr/bin/python3
 
 # Page 1: colour twice and "colours" (not a whole word); page 2: Lumaro.

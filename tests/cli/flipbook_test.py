@@ -401,8 +401,8 @@ if run.returncode == 0:
               str(len(chain(most[0]))) if most else "no object")
 for name in ("long", "wide"):
     run = place(path(name + ".gif"), name)
-    check(name + " is refused", run.returncode == 0 and "-108" in run.stdout + run.stderr, run.stdout + run.stderr)
-    if run.returncode == 0:
-        check(name + " leaves nothing", not objects(json.load(open(path(name + "-doc.json")))))
+    # The refused placing ends the play at it: nothing is written.
+    check(name + " is refused", run.returncode == 1 and "-108" in run.stdout + run.stderr, run.stdout + run.stderr)
+    check(name + " leaves nothing", not os.path.exists(path(name + "-doc.json")))
 
 finish("flipbook")

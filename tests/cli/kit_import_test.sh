@@ -44,7 +44,7 @@ compare_pages() {
     [ "$page" = 1 ] && [ "$name" != own-pdf ] && [ "$name" != wmf ] && tolerance=7
     [ "$name" = wmf ] && tolerance=3  # the reference is drawn 4.6 times larger and scaled down
     check "$name-page-$page" 0 'drawing pixels differ' -- bash -c \
-      "'$lumaro' --modules '$modules' render '$work/$name.json' '$work/$name-$page.png' --page $page &&
+      "'$lumaro' --quiet --modules '$modules' render '$work/$name.json' '$work/$name-$page.png' --page $page &&
        '$python' '$differ' '$work/$name-$page.png' '$reference-$page.png' ${5:-$tolerance} ${6:-64}"
   done
 }
@@ -124,7 +124,7 @@ check refused-runs-says-why 0 "PostScript refused: Ghostscript's -dSAFER refused
 
 # Killed during a PostScript import, lumaro takes Ghostscript along; the
 # folder the killed run left is swept by the next run that needs one.
-"$lumaro" --modules "$modules" convert "$work/loops.ps" "$work/killed.json" >/dev/null 2>&1 &
+"$lumaro" --quiet --modules "$modules" convert "$work/loops.ps" "$work/killed.json" >/dev/null 2>&1 &
 killed=$!
 ghostscript=
 for _ in $(seq 300); do

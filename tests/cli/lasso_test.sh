@@ -10,7 +10,7 @@
 # tie. A click without a drag drops the selection, and fails in add mode.
 # Omit Color leaves out the click point's colour, or the background's when
 # the outline starts beside the image. A recorded outline replays to the
-# same picture; bad replayed steps are refused and change nothing.
+# same picture; bad replayed steps are refused: the play fails and writes nothing.
 # usage: lasso_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -123,7 +123,7 @@ check record-plays 0 '^$' -- run play "$work/black.png" "$work/record.json" "$wo
 play replayed black "{\"replay\": \"$work/steps.json\"}"
 check replay-is-the-outline 0 '^0$' -- compare -metric AE "$work/replayed.png" "$work/smooth.png" null:
 
-# Replayed steps out of range or of the wrong type: refused, nothing selected.
+# Replayed steps out of range or of the wrong type: refused, nothing written.
 bad() { # NAME PYTHON-EDIT
   "$python" -c 'import json, sys
 steps = json.load(open(sys.argv[1]))
@@ -132,8 +132,9 @@ item = {i["key"]: i for i in d}
 exec(sys.argv[3])
 json.dump(steps, open(sys.argv[2], "w"))' "$work/steps.json" "$work/$1-steps.json" "$2"
   printf '[%s, {"replay": "%s"}, {"key": "Delete"}]\n' "$edit" "$work/$1-steps.json" >"$work/$1.json"
-  check "$1-is-refused" 0 'This step cannot run here\.$' -- run play "$work/black.png" "$work/$1.json" "$work/$1.png"
-  check "$1-clears-nothing" 0 '^0$' -- compare -metric AE "$work/$1.png" "$work/black.png" null:
+  # The refused step ends the play at the replay: nothing is written.
+  check "$1-is-refused" 1 'action [0-9]+ \(replay\): This step cannot run here\.$' -- run play "$work/black.png" "$work/$1.json" "$work/$1.png"
+  check "$1-writes-nothing" 1 '' -- test -e "$work/$1.png"
 }
 bad more-points-than-the-block 'item[35844]["value"] = 1000'
 bad reach-past-the-buffer 'item[35847]["value"] = 10; item[35855]["value"] = 224'

@@ -64,7 +64,7 @@ f = json.load(open(sys.argv[1]))
 $statement
 json.dump(f, open(sys.argv[2], 'w'))" "$sample" "$work/$name.json"
   check "refuse-$name" 1 "^lumaro: .*$name\\.json: $pattern\$" -- run convert "$work/$name.json" "$work/$name.out.json"
-  check "refuse-$name-one-line" 0 '^1$' -- bash -c "'$lumaro' --modules '$modules' convert '$work/$name.json' \
+  check "refuse-$name-one-line" 0 '^1$' -- bash -c "'$lumaro' --quiet --modules '$modules' convert '$work/$name.json' \
     '$work/$name.out.json' 2>&1 | wc -l"
   check "refuse-$name-left-nothing" 1 '' -- test -e "$work/$name.out.json"
 }

@@ -126,6 +126,6 @@ print("alike")
 PY
 /usr/bin/python3 "$work/scale.py" "$work/text.json" "$work/slanted.json" slant
 check slant-named 0 '^lumaro: .*: The Lumaro 3.5 file leaves out the slant of 1 text object.$' -- run convert "$work/slanted.json" "$work/slanted.LMS"
-check slant-left-out 0 '^Hello world \[630, 2[78], 660, 30[78]\] plain' -- sh -c "'$lumaro' --modules '$modules' convert '$work/slanted.LMS' '$work/slanted-again.json' && /usr/bin/python3 '$work/scaled.py' '$work/slanted-again.json'"
+check slant-left-out 0 '^Hello world \[630, 2[78], 660, 30[78]\] plain' -- sh -c "'$lumaro' --quiet --modules '$modules' convert '$work/slanted.LMS' '$work/slanted-again.json' && /usr/bin/python3 '$work/scaled.py' '$work/slanted-again.json'"
 
 finish

@@ -11,6 +11,7 @@ if [ ! -e "$modules/pixelfx.LMT" ]; then
   exit 0
 fi
 use_all_modules
+keep_settings
 python=/usr/bin/python3
 reference=$here/flare_reference.py
 # 150 x 140: the host renders it in four tiles.

@@ -58,7 +58,14 @@ fail() {
 # skip NAME WHY: what could not run here, and why.
 skip() { echo "skip $1: $2"; }
 
-run() { "$lumaro" --modules "$modules" "$@"; }
+# The progress lines of long work are left out: the checks read what the
+# command says of its result (honest_answers_test checks the progress).
+settings_args=()
+run() { "$lumaro" --quiet --modules "$modules" --quiet "${settings_args[@]}" "$@"; }
+# keep_settings: the runs after it keep their preferences in one folder
+# (--settings), as a user's who names one; without it each run starts from
+# the modules' defaults.
+keep_settings() { settings_args=(--settings "$work/settings"); }
 
 # url_tag_palette DOC [PAGE]: finds the URL Tag palette's link field and
 # Assign button in a snapshot of DOC with the page's first object selected

@@ -126,7 +126,7 @@ check dragged 0 '^0 http://www.example.org$
 
 # A bare scheme is no link: once it is typed, Assign cannot be pressed.
 printf '[%s]' "$(assign_steps 'http://' 0)" >"$work/bare.json"
-check bare-scheme 1 'could not do item 167 of dialog 100$' -- run play "$sample" "$work/bare.json" "$work/bare-out.json"
+check bare-scheme 1 'could not do item 167 of dialog 100: the item is disabled$' -- run play "$sample" "$work/bare.json" "$work/bare-out.json"
 
 # Recorded, then played back onto two other objects.
 printf '[{"record": "start"}, %s, {"record": "stop"}]' "$(assign_steps ww2.example.org/r 0)" >"$work/record.json"

@@ -22,13 +22,13 @@ new_comment() {
 
 new_comment 0 "check the colour" >"$work/ann.json"
 check ann-new 0 '^$' -- env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
-  "$lumaro" --modules "$modules" play "$sample" "$work/ann.json" "$work/ann-out.json"
+  "$lumaro" --quiet --modules "$modules" play "$sample" "$work/ann.json" "$work/ann-out.json"
 check ann-kept 0 '^0 Ann Lee\[AL\] \| check the colour$
 ^end$' -- comments "$work/ann-out.json"
 
 new_comment 2 "too dark" >"$work/bob.json"
 check bob-new 0 '^$' -- env LUMARO_USER_NAME="Bob Roe" LUMARO_USER_INITIALS=BR \
-  "$lumaro" --modules "$modules" --snapshot "$work/shots" play "$work/ann-out.json" "$work/bob.json" "$work/bob-out.json"
+  "$lumaro" --quiet --modules "$modules" --snapshot "$work/shots" play "$work/ann-out.json" "$work/bob.json" "$work/bob-out.json"
 check both-kept 0 '^0 Ann Lee\[AL\] \| check the colour$
 ^2 Bob Roe\[BR\] \| too dark$
 ^end$' -- comments "$work/bob-out.json"
@@ -49,7 +49,7 @@ view_steps() {  # view_steps ROW [TEXT]
   printf '[{"select": ["%s/0"]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [202, {"row": %s}]}, {"dialog": [204]}%s, {"dialog": [1]}]' \
     "$objects" "$1" "${2:+, {\"dialog\": [400, \"$2\"]\}}" >"$work/view.json"
 }
-as_bob() { env LUMARO_USER_NAME="Bob Roe" LUMARO_USER_INITIALS=BR "$lumaro" --modules "$modules" "$@"; }
+as_bob() { env LUMARO_USER_NAME="Bob Roe" LUMARO_USER_INITIALS=BR "$lumaro" --quiet --modules "$modules" "$@"; }
 view_steps 1 "changed by Bob"
 check others-ok 0 '^$' -- as_bob play "$work/bob-out.json" "$work/view.json" "$work/viewed.json"
 check others-unchanged 0 '^0 Ann Lee\[AL\] \| check the colour$
@@ -78,7 +78,7 @@ remove_row() {  # remove_row ROW OUT
   printf '[{"select": ["%s/0"]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [202, {"row": %s}]}, {"dialog": [205]}]' \
     "$objects" "$1" >"$work/remove-$1.json"
   env LUMARO_USER_NAME="Bob Roe" LUMARO_USER_INITIALS=BR \
-    "$lumaro" --modules "$modules" play "$work/bob-out.json" "$work/remove-$1.json" "$2"
+    "$lumaro" --quiet --modules "$modules" play "$work/bob-out.json" "$work/remove-$1.json" "$2"
 }
 check others-kept 1 'could not do item 205 of dialog 1297' -- remove_row 1 "$work/not-removed.json"
 check bob-remove 0 '^$' -- remove_row 2 "$work/removed.json"
@@ -148,7 +148,7 @@ styled=$root/samples/styled-text.json
 printf '[{"edit": "/pages/0/layers/0/objects/0", "range": [6, 10]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [203]}, {"dialog": [301, "mind the kerning"]}, {"dialog": [1]}]' \
   >"$work/text.json"
 check text-new 0 '^$' -- env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
-  "$lumaro" --modules "$modules" --snapshot "$work/text-shots" play "$styled" "$work/text.json" "$work/text-out.json"
+  "$lumaro" --quiet --modules "$modules" --snapshot "$work/text-shots" play "$styled" "$work/text.json" "$work/text-out.json"
 check text-comment-kept 0 '^6 10 Ann Lee\[AL\] \| mind the kerning$
 ^end$' -- text_comments "$work/text-out.json"
 check text-listed 0 '^\[AL\]$
@@ -159,7 +159,7 @@ view_text() {  # view_text OUT [UNDO]
   printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [202, {"row": 1}]}, {"dialog": [204]}, {"dialog": [400, "mind the kerning here"]}, {"dialog": [1]}%s]' \
     "${2:+, {\"undo\": $2\}}" >"$work/view-text.json"
   env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
-    "$lumaro" --modules "$modules" play "$work/text-out.json" "$work/view-text.json" "$1"
+    "$lumaro" --quiet --modules "$modules" play "$work/text-out.json" "$work/view-text.json" "$1"
 }
 check text-view 0 '^$' -- view_text "$work/text-viewed.json"
 check text-comment-changed 0 '^6 10 Ann Lee\[AL\] \| mind the kerning here$
@@ -172,7 +172,7 @@ check text-comment-back 0 '^6 10 Ann Lee\[AL\] \| mind the kerning$
 printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [202, {"row": 1}]}, {"dialog": [205]}]' \
   >"$work/untext.json"
 check text-remove 0 '^$' -- env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
-  "$lumaro" --modules "$modules" play "$work/text-out.json" "$work/untext.json" "$work/untext-out.json"
+  "$lumaro" --quiet --modules "$modules" play "$work/text-out.json" "$work/untext.json" "$work/untext-out.json"
 check text-comment-gone 0 '^none$' -- "$python" -c 'import json, sys
 content = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]["content"]
 used = {run["style"] for run in content["runs"]}

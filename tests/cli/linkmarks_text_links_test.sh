@@ -162,8 +162,13 @@ cat >"$work/slices.json" <<'JSON'
  {"tool": "IMSS"}, {"press": [5, 5]}, {"move": [100, 100]}, {"release": [320, 120]},
  {"menu": ["Palettes", "URL Tag..."]}, {"dialog": [1000, "www.slices.example"]}, {"dialog": [167]}]
 JSON
-check slices 0 '^lumaro: .*Could not assign the URL to the selection\. \(Error -1\); Could not assign the URL to the selection\. \(Error -1\)$' -- \
+check slices 1 '^lumaro: .*: action [0-9]+ \(menu\): Could not assign the URL to the selection\. \(Error -1\); Could not assign the URL to the selection\. \(Error -1\)$' -- \
   run play "$root/samples/sample.json" "$work/slices.json" "$work/slices-out.json" --selection "$work/slices-selection.json"
-check slices-stay-selected 0 $'"/pages/0/layers/1/objects/0",\n"/pages/0/layers/1/objects/1"' -- cat "$work/slices-selection.json"
+check slices-write-nothing 1 '' -- test -e "$work/slices-out.json" -o -e "$work/slices-selection.json"
+# Without the refused Assign the run ends with the slices selected.
+sed 's/, {"dialog": \[167\]}\]/]/' "$work/slices.json" >"$work/slices-chosen.json"
+check slices-chosen 0 '' -- \
+  run play "$root/samples/sample.json" "$work/slices-chosen.json" "$work/slices-out.json" --selection "$work/slices-selection.json"
+check slices-selected 0 $'"/pages/0/layers/1/objects/0",\n"/pages/0/layers/1/objects/1"' -- cat "$work/slices-selection.json"
 
 finish

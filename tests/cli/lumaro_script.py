@@ -52,5 +52,5 @@ def path(name):
 
 def lumaro(*args, timeout=600, settings=None):
     """A run with the script's preferences folder, or `settings` (a run of its own)."""
-    return subprocess.run([LUMARO, "--modules", MODULES, "--settings", settings or path("settings")] + list(args),
+    return subprocess.run([LUMARO, "--modules", MODULES, "--quiet", "--settings", settings or path("settings")] + list(args),
                           cwd=WORK, capture_output=True, text=True, timeout=timeout)

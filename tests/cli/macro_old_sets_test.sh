@@ -66,11 +66,9 @@ print("read")' "$work/placed-$version.json" "$work/unlinked-$version.json"
     compare -metric AE "$work/placed-$version.png" "$work/unlinked-$version.png" null:
 done
 
-# A Macintosh set is refused with the load error and adds no macro.
+# A Macintosh set is refused with the load error: the play fails at it.
 steps "$sets/v105-be.mcr" load "$work/mac.json"
-check mac-refused 0 'load macros' -- \
+check mac-refused 1 'action 0 \(menu\): Could not load macros' -- \
   run --settings "$work/settings" play "$work/blank.json" "$work/mac.json" "$work/mac-out.json"
-check mac-no-macros 0 '^none$' -- "$python" -c '
-import json, sys
-print("none" if not json.load(open(sys.argv[1])).get("macros") else "some")' "$work/mac-out.json"
+check mac-writes-nothing 1 '' -- test -e "$work/mac-out.json"
 finish

@@ -41,7 +41,7 @@ check all-modules-pdf-pages 0 '^Pages: +3$' -- pdfinfo "$work/all.pdf"
 # and b with a fill), so the corner where the outline starts is whole; the
 # dashed one the writer leaves unclosed, like the open polyline (S).
 check paths-convert 0 '^$' -- bash -c "/usr/bin/python3 '$here/pdf_paths_fixture.py' '$work' &&
-  '$lumaro' --modules '$modules' convert '$work/paths.json' '$work/paths.pdf'"
+  '$lumaro' --quiet --modules '$modules' convert '$work/paths.json' '$work/paths.pdf'"
 check paths-qpdf-check 0 'No syntax or stream encoding errors' -- qpdf --check "$work/paths.pdf"
 painting() { qpdf --qdf --object-streams=disable "$1" - | grep -a -E '^([bBsS]|[bB][*])$' | tr '\n' ' '; }
 check paths-painting 0 '^s S b S $' -- painting "$work/paths.pdf"

@@ -37,7 +37,7 @@ printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"dialog": [203]}, {"dialo
 
 preferences "$work/open" 1
 check open-play 0 '^$' -- env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
-  "$lumaro" --modules "$modules" --settings "$work/open" --snapshot "$work/shots" play "$sample" "$work/new.json" \
+  "$lumaro" --quiet --modules "$modules" --settings "$work/open" --snapshot "$work/shots" play "$sample" "$work/new.json" \
   "$work/out.json"
 check comment-kept 0 '^0 Ann Lee\[AL\] \| kept open$
 ^end$' -- comments "$work/out.json"
@@ -50,6 +50,6 @@ check palette-place 0 '^40 60 300 260$' -- "$python" -c 'import glob, json, sys
 print(*json.load(open(glob.glob(sys.argv[1] + "/*-1297-end.json")[0]))["place"])' "$work/shots"
 
 preferences "$work/closed" 0
-check closed-play 1 'no dialog' -- "$lumaro" --modules "$modules" --settings "$work/closed" play "$sample" \
+check closed-play 1 'no dialog' -- "$lumaro" --quiet --modules "$modules" --settings "$work/closed" play "$sample" \
   "$work/new.json" "$work/closed.json"
 finish

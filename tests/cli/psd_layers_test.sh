@@ -251,7 +251,8 @@ check damaged-nothing-written 1 '' -- test -e damaged.json
 # Acquired beside a sound file, it stops the command with the host's alert
 # naming it, and the document stays as it was.
 printf '[{"menu": ["Acquire", "Photoshop..."]}, {"file": ["%s", "%s"]}]' "$work/a.psd" "$work/damaged.psd" >bad.json
-check acquire-damaged 0 'Could not Acquire Photoshop because "damaged.psd": The Photoshop file is damaged: ' -- \
+# The acquire that could not read its file ends the play at it: nothing is written.
+check acquire-damaged 1 'action 0 \(menu\): Could not Acquire Photoshop because "damaged.psd": The Photoshop file is damaged: ' -- \
   run play start.json bad.json bad_out.json
-check acquire-damaged-nothing-made 0 '^True$' -- same_pages start.json bad_out.json
+check acquire-damaged-writes-nothing 1 '' -- test -e bad_out.json
 finish

@@ -11,7 +11,7 @@ if [ ! -e "$modules/rasterport.LMT" ] || [ ! -x /usr/bin/identify ] || ! "$pytho
   skip raster-animation "the raster module, ImageMagick or Pillow is missing (tools/install-deps.sh installs them)"
   exit 0
 fi
-run() { "$lumaro" --modules "$modules" --settings "$work/settings" "$@"; }
+run() { "$lumaro" --quiet --modules "$modules" --settings "$work/settings" "$@"; }
 pass() { echo "ok   $1"; passed=$((passed + 1)); }
 
 # A document of three pages in LAYOUT, each with its display time and a

@@ -14,7 +14,7 @@ if [ ! -e "$modules/rasterport.LMT" ] || ! command -v exiftool >/dev/null || ! c
   skip raster-camera-dialog "the raster module, exiftool, ImageMagick or Pillow is missing (tools/install-deps.sh installs them)"
   exit 0
 fi
-run() { "$lumaro" --modules "$modules" --settings "$work/settings" "$@"; }
+run() { "$lumaro" --quiet --modules "$modules" --settings "$work/settings" "$@"; }
 pass() { echo "ok   $1"; passed=$((passed + 1)); }
 
 "$python" - "$work/photo.jpg" <<'EOF'

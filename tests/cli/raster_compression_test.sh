@@ -11,7 +11,7 @@ if [ ! -e "$modules/rasterport.LMT" ] || [ ! -x "$im" ] || ! command -v tiffinfo
   skip raster-compression "the raster module, ImageMagick or libtiff's tools are missing (tools/install-deps.sh installs them)"
   exit 0
 fi
-run() { "$lumaro" --modules "$modules" --settings "$work/settings" "$@"; }
+run() { "$lumaro" --quiet --modules "$modules" --settings "$work/settings" "$@"; }
 pass() { echo "ok   $1"; passed=$((passed + 1)); }
 differing() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1; }
 compression() { /usr/bin/identify -verbose "$1" | sed -n 's/^ *Compression: //p'; }

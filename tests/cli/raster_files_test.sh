@@ -17,7 +17,7 @@ if [ ! -e "$modules/rasterport.LMT" ] || [ ! -x "$im" ] || ! "$python" -c 'impor
 fi
 
 use_modules rasterport
-lumaro=("$lumaro" --modules "$modules" --settings "$work/settings")
+lumaro=("$lumaro" --quiet --modules "$modules" --settings "$work/settings")
 run() { "${lumaro[@]}" "$@"; }
 
 pass() { echo "ok   $1"; passed=$((passed + 1)); }
@@ -110,9 +110,10 @@ gif  GIF  40
   done <<<"$exports"
   # A JPEG's quality from the command line: more quality, more bytes and a
   # closer picture (ImageMagick's PSNR against the page); a value outside
-  # 1..100 writes at 100. Every module is loaded, as users run it.
-  every() { "${lumaro[0]}" --modules "$all_modules" --settings "$work/settings" "$@"; }
-  for q in 30 90 100 0; do
+  # 1..100 is refused by name and writes nothing. Every module is loaded, as
+  # users run it.
+  every() { "${lumaro[0]}" --quiet --modules "$all_modules" --settings "$work/settings" "$@"; }
+  for q in 30 90 100; do
     every convert "$sample" "$work/q$q.jpg" --set compres=$q || fail "jpeg-quality-$q" "convert failed"
   done
   psnr() { /usr/bin/compare -metric PSNR "$1" "$work/page.png" null: 2>&1; }
@@ -124,8 +125,12 @@ gif  GIF  40
   else
     fail jpeg-quality-sweep "30, default and 90 not in order of size and PSNR"
   fi
-  if cmp -s "$work/q0.jpg" "$work/q100.jpg"; then pass jpeg-quality-out-of-range; else
-    fail jpeg-quality-out-of-range "compres=0 is not written as 100"; fi
+  if ! every convert "$sample" "$work/q0.jpg" --set compres=0 2>"$work/q0.txt" && [ ! -e "$work/q0.jpg" ] &&
+    grep -q 'compres takes a whole number from 1 to 100, not "0"' "$work/q0.txt"; then
+    pass jpeg-quality-out-of-range
+  else
+    fail jpeg-quality-out-of-range "compres=0 is not refused: $(cat "$work/q0.txt")"
+  fi
 fi
 
 # 3. A file is written under the name given, whatever extension of its format

@@ -12,7 +12,7 @@ if [ ! -e "$modules/rasterport.LMT" ] || [ ! -x "$im" ] || ! "$python" -c 'impor
   skip raster-icons "the raster module, ImageMagick, Pillow or numpy is missing (tools/install-deps.sh installs them)"
   exit 0
 fi
-run() { "$lumaro" --modules "$modules" --settings "$work/settings" "$@"; }
+run() { "$lumaro" --quiet --modules "$modules" --settings "$work/settings" "$@"; }
 pass() { echo "ok   $1"; passed=$((passed + 1)); }
 differing() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1; }
 

@@ -28,7 +28,7 @@ else
 fi
 check convert-png-checks 0 'OK' -- pngcheck "$work/out-palette.bmp.png"
 check convert-tif-checks 0 'Image Width: 21 Image Length: 13' -- tiffinfo "$work/out-rgb.png.tif"
-check convert-doc-has-paint 0 '"kind": 55' -- sh -c "'$lumaro' --modules '$modules' convert '$images/rgb.png' '$work/picture.json' && cat '$work/picture.json'"
+check convert-doc-has-paint 0 '"kind": 55' -- sh -c "'$lumaro' --quiet --modules '$modules' convert '$images/rgb.png' '$work/picture.json' && cat '$work/picture.json'"
 check convert-doc-to-tif 0 '^$' -- run convert "$work/picture.json" "$work/doc.tif"
 check convert-doc-to-tif-pixels 0 '' -- same_pixels "$images/rgb.png" "$work/doc.tif"
 # Objects that are no one picture are drawn into one, the page as the host draws it.
@@ -50,7 +50,7 @@ check convert-shapes-png-is-the-page 0 '^612x792$' -- identify -format '%wx%h' "
 # With every module loaded, as users run it.
 use_all_modules
 # Pictures go to rasterport before the Import module's kit rows.
-check all-modules-convert-doc-has-paint 0 '"kind": 55' -- sh -c "'$lumaro' --modules '$modules' convert '$images/rgb.png' '$work/all-picture.json' && cat '$work/all-picture.json'"
+check all-modules-convert-doc-has-paint 0 '"kind": 55' -- sh -c "'$lumaro' --quiet --modules '$modules' convert '$images/rgb.png' '$work/all-picture.json' && cat '$work/all-picture.json'"
 check all-modules-convert-doc-to-tif 0 '^$' -- run convert "$work/all-picture.json" "$work/all-doc.tif"
 check all-modules-convert-doc-to-tif-pixels 0 '' -- same_pixels "$images/rgb.png" "$work/all-doc.tif"
 finish

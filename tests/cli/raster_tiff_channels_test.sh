@@ -16,7 +16,7 @@ if [ ! -e "$modules/rasterport.LMT" ] || [ ! -x "$im" ] || ! command -v tiffcp >
   skip raster-tiff-channels "the raster module, ImageMagick, libtiff-tools, exiftool, Pillow or numpy is missing (tools/install-deps.sh installs them)"
   exit 0
 fi
-run() { "$lumaro" --modules "$modules" --settings "$work/settings" "$@"; }
+run() { "$lumaro" --quiet --modules "$modules" --settings "$work/settings" "$@"; }
 pass() { echo "ok   $1"; passed=$((passed + 1)); }
 
 # The document's first picture: its channels, names and overlays against

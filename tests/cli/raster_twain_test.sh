@@ -2,8 +2,8 @@
 # TWAIN acquisition through the command line, every module loaded: with
 # --twain-source a BMP file that Pillow writes is the device's picture;
 # "TWAIN Select Source..." then "TWAIN Acquire..." played place it, pixel for
-# pixel as Pillow reads the file; a cut file is refused with why and places
-# nothing.
+# pixel as Pillow reads the file; a cut file is refused with why, and the
+# play fails at it.
 # usage: raster_twain_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
@@ -12,7 +12,7 @@ if [ ! -e "$modules/rasterport.LMT" ] || ! "$python" -c 'import PIL, numpy' 2>/d
   skip raster-twain "the raster module, Pillow or numpy is missing (tools/install-deps.sh installs them)"
   exit 0
 fi
-run() { "$lumaro" --modules "$modules" --settings "$work/settings" "$@"; }
+run() { "$lumaro" --quiet --modules "$modules" --settings "$work/settings" "$@"; }
 pass() { echo "ok   $1"; passed=$((passed + 1)); }
 
 "$python" - "$work" <<'EOF'
@@ -56,11 +56,8 @@ for picture in "scan 3 7 5" "scan4 2 7 5" "grey 1 10 3"; do
   got=$(compare_scan "$work/$1.json" "$work/$1.bmp")
   [ "$got" = "$2 $3 $4 0" ] && pass "$1-as-pillow-reads" || fail "$1-as-pillow-reads" "$got"
 done
-check acquire-cut-file 0 'Could not open the file because .*\(Error -8003\)' -- run --twain-source "$work/cut.bmp" play "$sample" "$work/twain.json" "$work/cut.json"
-got=$("$python" -c '
-import json, sys
-count = lambda p: len(json.load(open(p))["pages"][0]["layers"][0]["objects"])
-print(count(sys.argv[1]) - count(sys.argv[2]))' "$work/cut.json" "$sample")
-[ "$got" = 0 ] && pass cut-file-places-nothing || fail cut-file-places-nothing "$got objects more"
+# The acquire that could not read its picture ends the play: nothing is written.
+check acquire-cut-file 1 'action 1 \(menu\): Could not open the file because .*\(Error -8003\)' -- run --twain-source "$work/cut.bmp" play "$sample" "$work/twain.json" "$work/cut.json"
+check cut-file-writes-nothing 1 '' -- test -e "$work/cut.json"
 check twain-source-missing 2 'twain-source' -- run --twain-source "$work/none.bmp" play "$sample" "$work/twain.json" "$work/none.json"
 finish

@@ -135,9 +135,9 @@ check impressionist-plays 0 '^$' -- run play "$work/photo.png" "$work/impression
 check impressionist-paints 1 '' -- test "$(compare -metric AE "$work/impressionist.png" "$work/photo.png" null: 2>&1)" = 0
 
 stamp nosource '' "$(drag 150 200)"
-check no-source-tells-the-user 0 'a clone start location has not been defined' -- \
+check no-source-tells-the-user 1 'action [0-9]+ \(release\): Could not use the rubber stamp because a clone start location has not been defined' -- \
   run play "$work/photo.png" "$work/nosource.json" "$work/nosource.png"
-check no-source-paints-nothing 0 '^0$' -- compare -metric AE "$work/nosource.png" "$work/photo.png" null:
+check no-source-writes-nothing 1 '' -- test -e "$work/nosource.png"
 
 # The source set in a second document, that document closed, a stroke in
 # the first: the source went with its image, so the user is told and
@@ -147,9 +147,9 @@ edit='{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "stam"}, '$last_brush
 export XDG_CONFIG_HOME=$work/config-closed
 printf '[{"open-document": "%s"}, %s, {"clock": 5000}, %s, {"close-document": true}, %s, %s]\n' \
   "$work/other.png" "$edit" "$(alt 100 100)" "$edit" "$(drag 150 200)" >"$work/closed.json"
-check closed-source-tells-the-user 0 'a clone start location has not been defined' -- \
+check closed-source-tells-the-user 1 'action [0-9]+ \(release\): Could not use the rubber stamp because a clone start location has not been defined' -- \
   run play "$work/photo.png" "$work/closed.json" "$work/closed.png"
-check closed-source-paints-nothing 0 '^0$' -- compare -metric AE "$work/closed.png" "$work/photo.png" null:
+check closed-source-writes-nothing 1 '' -- test -e "$work/closed.png"
 # Without the close the second document is the one painted, from its source.
 printf '[{"open-document": "%s"}, %s, {"clock": 5000}, %s, %s]\n' \
   "$work/other.png" "$edit" "$(alt 100 100)" "$(drag 150 200)" >"$work/open.json"

@@ -8,7 +8,7 @@
 # pixels within the rectangle's colour ranges widened by the Wand's
 # tolerance (connected to it for Grow); Undo takes Similar back. Recorded
 # commands replay to the same pictures; a radius out of range or another
-# item in a replayed step is refused and changes nothing.
+# item in a replayed step is refused: the play fails there and writes nothing.
 # usage: selection_commands_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -163,8 +163,9 @@ exec(sys.argv[3])
 json.dump(steps[:1], open(sys.argv[2], "w"))' "$work/steps.json" "$work/$1-steps.json" "$2"
   printf '[%s, %s, {"replay": "%s"}, {"key": "Delete"}]\n' "$edit" "$(marquee 60 40 140 110)" "$work/$1-steps.json" \
     >"$work/$1.json"
-  check "$1-is-refused" 0 'This step cannot run here\.$' -- run play "$work/black.png" "$work/$1.json" "$work/$1.png"
-  check "$1-changes-nothing" 0 '^0$' -- compare -metric AE "$work/$1.png" "$work/middle.png" null:
+  # The refused step ends the play at the replay: nothing is written.
+  check "$1-is-refused" 1 'action [0-9]+ \(replay\): This step cannot run here\.$' -- run play "$work/black.png" "$work/$1.json" "$work/$1.png"
+  check "$1-writes-nothing" 1 '' -- test -e "$work/$1.png"
 }
 bad radius-65 'd[1]["value"] = 65'
 bad radius-0 'd[1]["value"] = 0'

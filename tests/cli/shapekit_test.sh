@@ -112,13 +112,13 @@ check template-numbers 0 '^ok$' -- /usr/bin/python3 "$fixture" template "$work/T
 # A file that cannot be written: the error said, nothing left behind.
 printf '[{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]},
   {"menu": ["Xtras", "Easy Shape Template"]}, {"file": "%s"}]' "$work/no-folder/TEMPLATE.TXT" > "$work/unwritable.json"
-check template-unwritable 0 'Could not generate easy shape template' -- \
+check template-unwritable 1 'action 1 \(menu\): Could not generate easy shape template' -- \
   run play "$work/polygons.json" "$work/unwritable.json" "$work/unwritable-out.json"
 check template-nothing-left 0 '^$' -- bash -c "ls -A '$work' | grep -i 'template.*tmp\|no-folder' || true"
 # Objects that give no points: an empty file, and the failure said.
 printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Xtras", "Easy Shape Template"]},
   {"file": "%s"}]' "$work/EMPTY.TXT" > "$work/empty.json"
-check template-no-points 0 'Could not generate easy shape template' -- \
+check template-no-points 1 'action 1 \(menu\): Could not generate easy shape template' -- \
   run play "$work/out.json" "$work/empty.json" "$work/empty-out.json"
 check template-empty-file 0 '' -- test -e "$work/EMPTY.TXT" -a ! -s "$work/EMPTY.TXT"
 # Nothing selected: the command is not there to choose.
@@ -132,7 +132,7 @@ for damage in no-subpaths huge-count; do
   check "damaged-$damage" 0 'lumaro: .*damaged-[a-z-]*.svg: An easy shape whose outline is damaged' -- \
     run convert "$work/$damage.json" "$work/damaged-$damage.svg"
   check "damaged-$damage-one-line" 0 '^1$' -- bash -c \
-    "'$lumaro' --modules '$modules' convert '$work/$damage.json' '$work/again-$damage.svg' 2>&1 | wc -l"
+    "'$lumaro' --quiet --modules '$modules' convert '$work/$damage.json' '$work/again-$damage.svg' 2>&1 | wc -l"
   check "damaged-$damage-renders" 0 '^$' -- run render "$work/$damage.json" "$work/$damage.png"
 done
 

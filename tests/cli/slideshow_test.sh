@@ -63,7 +63,7 @@ PY
 use_all_modules
 # The panel's answers toggle the stored show settings: a fresh store, as the
 # first show had.
-check play-transitions 0 '^$' -- env XDG_CONFIG_HOME="$work/transitions-config" "$lumaro" --modules "$modules" --screen 1024x768 --snapshot "$work/transition-frames" play "$work/transitions.json" "$work/show.json" "$work/transitions-out.json"
+check play-transitions 0 '^$' -- env XDG_CONFIG_HOME="$work/transitions-config" "$lumaro" --quiet --modules "$modules" --screen 1024x768 --snapshot "$work/transition-frames" play "$work/transitions.json" "$work/show.json" "$work/transitions-out.json"
 check transition-frames 0 '^4$' -- bash -c "ls '$work/transition-frames' | grep -c -- '-presenter-frame.png$'"
 frames_match_render transitions "$work/transitions.json" "$work/transition-frames"
 
@@ -94,7 +94,7 @@ cat >"$work/options.json" <<'SCRIPT'
  {"key": "Right"}
 ]
 SCRIPT
-check play-options 0 '^$' -- env XDG_CONFIG_HOME="$work/options-config" "$lumaro" --modules "$modules" --screen 1024x768 --snapshot "$work/options-frames" play "$slides" "$work/options.json" "$work/options-out.json"
+check play-options 0 '^$' -- env XDG_CONFIG_HOME="$work/options-config" "$lumaro" --quiet --modules "$modules" --screen 1024x768 --snapshot "$work/options-frames" play "$slides" "$work/options.json" "$work/options-out.json"
 cat >"$work/options_check.py" <<'PY'
 import glob, json, sys
 pages = json.load(open(sys.argv[1]))["pages"]
@@ -139,7 +139,7 @@ document["pages"][2]["transition"] = {"kind": 20, "settings": [90, 0, 1]}
 json.dump(document, open(sys.argv[2], "w"))
 PY
 printf '[{"key": "F12"}, {"dialog": [223]}, {"dialog": [208]}, {"key": "Right"}, {"key": "Right"}]' >"$work/steps-show.json"
-check play-steps 0 '^$' -- env XDG_CONFIG_HOME="$work/steps-config" "$lumaro" --modules "$modules" --screen 320x240 --snapshot "$work/step-frames" --snapshot-steps play "$work/steps.json" "$work/steps-show.json" "$work/steps-out.json"
+check play-steps 0 '^$' -- env XDG_CONFIG_HOME="$work/steps-config" "$lumaro" --quiet --modules "$modules" --screen 320x240 --snapshot "$work/step-frames" --snapshot-steps play "$work/steps.json" "$work/steps-show.json" "$work/steps-out.json"
 cat >"$work/steps_check.py" <<'PY'
 import glob, sys
 import numpy as np
@@ -184,7 +184,7 @@ cat >"$work/preview.json" <<'SCRIPT'
  {"key": "Right"}
 ]
 SCRIPT
-check play-preview 0 '^$' -- env XDG_CONFIG_HOME="$work/preview-config" "$lumaro" --modules "$modules" --screen 320x240 --snapshot "$work/preview-frames" --snapshot-steps play "$slides" "$work/preview.json" "$work/preview-out.json"
+check play-preview 0 '^$' -- env XDG_CONFIG_HOME="$work/preview-config" "$lumaro" --quiet --modules "$modules" --screen 320x240 --snapshot "$work/preview-frames" --snapshot-steps play "$slides" "$work/preview.json" "$work/preview-out.json"
 cat >"$work/preview_check.py" <<'PY'
 import glob, sys
 import numpy as np

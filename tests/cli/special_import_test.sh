@@ -63,7 +63,7 @@ check convert-ai 0 '^$' -- run convert "$work/art.ai" "$work/art.json"
 for page in 1 2; do
   pdftoppm -r 72 -f $page -l $page -singlefile -png "$work/art.pdf" "$work/art-ref-$page"
   check "ai-page-$page" 0 'drawing pixels differ' -- bash -c \
-    "'$lumaro' --modules '$modules' render '$work/art.json' '$work/art-$page.png' --page $page &&
+    "'$lumaro' --quiet --modules '$modules' render '$work/art.json' '$work/art-$page.png' --page $page &&
      '$python' '$differ' '$work/art-$page.png' '$work/art-ref-$page.png' 7"
 done
 
@@ -142,8 +142,8 @@ slides 200 "$work/s200.txt"
 "$compile" "$work/s200.txt" "$work/s200.ppt"
 seconds() { "$python" -c 'import subprocess, sys, time
 t = time.monotonic(); subprocess.run(sys.argv[1:], check=True); print(time.monotonic() - t)' "$@"; }
-small=$(seconds "$lumaro" --modules "$modules" convert "$work/s20.ppt" "$work/s20.json")
-large=$(seconds "$lumaro" --modules "$modules" convert "$work/s200.ppt" "$work/s200.json")
+small=$(seconds "$lumaro" --quiet --modules "$modules" convert "$work/s20.ppt" "$work/s20.json")
+large=$(seconds "$lumaro" --quiet --modules "$modules" convert "$work/s200.ppt" "$work/s200.json")
 check ppt-linear 0 '^linear$' -- "$python" -c "import sys; print('linear' if $large <= 12 * $small else f'{$large} s against {$small} s')"
 check ppt-200-pages 0 '^200$' -- "$python" -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["pages"]))' "$work/s200.json"
 

@@ -143,7 +143,7 @@ json.dump(f, open(sys.argv[2], 'w'))" "$page" "$work/$name.json"
     [ $out = png ] && verb=render
     check "refuse-$name-$verb" 1 "^lumaro: .*$name\\.json: $pattern\$" -- run $verb "$work/$name.json" \
       "$work/$name.out.$out"
-    check "refuse-$name-$verb-one-line" 0 '^1$' -- bash -c "'$lumaro' --modules '$modules' $verb \
+    check "refuse-$name-$verb-one-line" 0 '^1$' -- bash -c "'$lumaro' --quiet --modules '$modules' $verb \
       '$work/$name.json' '$work/$name.out.$out' 2>&1 | wc -l"
     check "refuse-$name-$verb-left-nothing" 1 '' -- test -e "$work/$name.out.$out"
   done

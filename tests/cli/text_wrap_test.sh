@@ -78,8 +78,9 @@ echo "[{\"select\": [$text, $oval]}, {\"replay\": \"$work/repel_steps.json\"}]" 
 check play-replay-repel 0 '' -- run play "$work/wraps.json" "$work/replay_repel.json" "$work/replayed.json"
 check replayed-repels 0 '^sets 1 set \[0, 1\] records \[0, 1\]$' -- "$python" "$checker" repellers "$work/replayed.json"
 echo "[{\"select\": [$text]}, {\"replay\": \"$work/repel_steps.json\"}]" >"$work/replay_alone.json"
-check play-replay-alone 0 'This step cannot run here' -- run play "$work/wraps.json" "$work/replay_alone.json" "$work/alone.json"
-check alone-not-repelling 0 '^sets 0 set \[\] records \[\]$' -- "$python" "$checker" repellers "$work/alone.json"
+# The refused step ends the play at the replay: nothing is written.
+check play-replay-alone 1 'action 1 \(replay\): This step cannot run here' -- run play "$work/wraps.json" "$work/replay_alone.json" "$work/alone.json"
+check alone-writes-nothing 1 '' -- test -e "$work/alone.json"
 echo "[{\"select\": [$text, $oval]}, {\"record\": \"start\"}, {\"menu\": [\"Links\", \"Remove Wrap\"]},
  {\"record\": \"stop\"}]" >"$work/record_remove.json"
 check play-record-remove 0 'Remove Wrap' -- \

@@ -16,20 +16,20 @@ check help-examples 0 '^5$' -- grep -c '^      e\.g\. lumaro ' "$work/help.txt"
 check help-convert 0 '^  --to FORMAT' -- cat "$work/convert-help.txt"
 check help-convert-set 0 '^  --set KEY=VALUE' -- cat "$work/convert-help.txt"
 check help-render 0 '^  --dpi D' -- "$lumaro" render --help
-check help-play-actions 0 '"select": \[PATH' -- "$lumaro" --modules "$modules" play --help
+check help-play-actions 0 '"select": \[PATH' -- "$lumaro" --quiet --modules "$modules" play --help
 
-check lists-probe 0 "^'PRBE' +shellprobe +8\.0\.0 +running$" -- "$lumaro" --modules "$modules" modules
+check lists-probe 0 "^'PRBE' +shellprobe +8\.0\.0 +running$" -- "$lumaro" --quiet --modules "$modules" modules
 # A module that only starts and stops so far still starts.
-check lists-legacydoc 0 "^'lm35' +legacydoc +8\.0\.0 +running$" -- "$lumaro" --modules "$modules" modules
-check missing-folder 1 '^lumaro: .*/absent: no such module folder$' -- "$lumaro" --modules "$work/absent" modules
+check lists-legacydoc 0 "^'lm35' +legacydoc +8\.0\.0 +running$" -- "$lumaro" --quiet --modules "$modules" modules
+check missing-folder 1 '^lumaro: .*/absent: no such module folder$' -- "$lumaro" --quiet --modules "$work/absent" modules
 mkdir "$work/bad"
 cp "$modules/shellprobe.LMT" "$work/bad/"
 echo "not a library" > "$work/bad/broken.LMT"
-check not-a-module 1 '^lumaro: .*broken\.LMT: not a module' -- "$lumaro" --modules "$work/bad" modules
-check good-beside-bad 1 "^'PRBE' +shellprobe" -- "$lumaro" --modules "$work/bad" modules
+check not-a-module 1 '^lumaro: .*broken\.LMT: not a module' -- "$lumaro" --quiet --modules "$work/bad" modules
+check good-beside-bad 1 "^'PRBE' +shellprobe" -- "$lumaro" --quiet --modules "$work/bad" modules
 if [ -e "$modules/badpiplprobe.LMT" ]; then
   check says-why-no-filters 0 "^'BPPL' +badpiplprobe .* running; no filter entries: PiPL 16001: property 'name' \(200 bytes\) runs past the resource$" \
-    -- "$lumaro" --modules "$modules" modules
+    -- "$lumaro" --quiet --modules "$modules" modules
 fi
 
 # Usage errors: a line saying what is wrong, the usage line, exit 2.
@@ -37,7 +37,7 @@ usage_line='^usage: lumaro'
 check no-command 2 "$usage_line \[OPTIONS\] COMMAND" -- "$lumaro"
 check unknown-command 2 "^lumaro: unknown command 'frobnicate'" -- "$lumaro" frobnicate
 check unknown-command-usage 2 "$usage_line \[OPTIONS\] COMMAND" -- "$lumaro" frobnicate
-check modules-extra 2 "$usage_line modules$" -- "$lumaro" --modules "$modules" modules extra
+check modules-extra 2 "$usage_line modules$" -- "$lumaro" --quiet --modules "$modules" modules extra
 check convert-no-output 2 "$usage_line convert INPUT OUTPUT" -- "$lumaro" convert only.json
 check convert-three 2 '^lumaro: convert takes 2 files' -- "$lumaro" convert a.json b.json c.json
 check convert-set-value 2 '^lumaro: --set needs a value' -- "$lumaro" convert a.json b.json --set

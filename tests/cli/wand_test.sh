@@ -69,8 +69,8 @@ play replayed photo "{\"replay\": \"$work/steps.json\"}"
 check replay-is-the-click 0 '^0$' -- compare -metric AE "$work/replayed.png" "$work/fringe.png" null:
 
 # A step whose tolerance, mode or items are out of range or of the wrong
-# type is refused with the "cannot run" alert and skipped: nothing is
-# selected, so Delete clears nothing.
+# type is refused with the "cannot run" alert: the play fails at the
+# replay and writes nothing.
 bad() { # NAME PYTHON-EDIT
   "$python" -c 'import json, sys
 steps = json.load(open(sys.argv[1]))
@@ -78,8 +78,9 @@ d = steps[0]["descriptor"]
 exec(sys.argv[3])
 json.dump(steps, open(sys.argv[2], "w"))' "$work/steps.json" "$work/$1-steps.json" "$2"
   printf '[%s, {"replay": "%s"}, {"key": "Delete"}]\n' "$edit" "$work/$1-steps.json" >"$work/$1.json"
-  check "$1-is-refused" 0 'This step cannot run here\.$' -- run play "$work/photo.png" "$work/$1.json" "$work/$1.png"
-  check "$1-clears-nothing" 0 '^0$' -- compare -metric AE "$work/$1.png" "$work/photo.png" null:
+  # The refused step ends the play at the replay: nothing is written.
+  check "$1-is-refused" 1 'action [0-9]+ \(replay\): This step cannot run here\.$' -- run play "$work/photo.png" "$work/$1.json" "$work/$1.png"
+  check "$1-writes-nothing" 1 '' -- test -e "$work/$1.png"
 }
 bad tolerance-256 'd[7]["value"] = 256'
 bad mode-5 'd[10]["value"] = 35830'

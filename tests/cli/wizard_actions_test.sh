@@ -22,7 +22,7 @@ play() {
     settings=(--settings "$2")
     shift 2
   fi
-  timeout 120 "$lumaro" --modules "$modules" --program-folder "$work/program" "${settings[@]}" play "$@"
+  timeout 120 "$lumaro" --quiet --modules "$modules" --program-folder "$work/program" "${settings[@]}" play "$@"
 }
 
 # Three paint objects of flat colours and a rectangle, one document.

@@ -24,7 +24,7 @@ program() {
 play() {
   local folder=$1
   shift
-  timeout 120 "$lumaro" --modules "$modules" --program-folder "$work/$folder" "$@"
+  timeout 120 "$lumaro" --quiet --modules "$modules" --program-folder "$work/$folder" "$@"
 }
 
 # The web wizard, chosen from the list: the second branch, Next, Back, the

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "host/ui.h"
+
 #include "convert_command.h"
 #include "filter_command.h"
 #include "modules_command.h"
@@ -31,7 +33,15 @@ const Command kCommands[] = {
      "                    lumaro modules names it) where several import it\n"
      "  --exporter TYPE   write with the export type of this name (as lumaro\n"
      "                    modules lists it, without its patterns, as \"GIF Animated\")\n"
-     "                    where several write the format\n",
+     "                    where several write the format\n"
+     "\n"
+     "Some exporters write more than OUTPUT; convert prints a line \"wrote FILE\" for\n"
+     "each file written whenever OUTPUT is not the only one. SVG writes a document\n"
+     "of several pages as one file a page, named after OUTPUT, a hyphen and the\n"
+     "page's name (x-Shapes.svg for x.svg). HTML writes its set into a folder named\n"
+     "after OUTPUT (--set bCreateFolder=0: beside it): x/x.html, the frames\n"
+     "x/x_i.html and x/x_n.html, a file a page (x/x-Shapes.html) and the pictures\n"
+     "in x/_res/.\n",
      &RunConvert},
     {"render",
      "DOC OUT.png|OUT.ps [--page N] [--dpi D] [--separations [--custom-as-process]] [--render-kind K,V] | FILE OUT.png "
@@ -103,6 +113,10 @@ const Command kCommands[] = {
      "                                           before opens (a number, text, true or false;\n"
      "                                           a popup's entry by its number or text;\n"
      "                                           no VALUE: press the item)\n"
+     "  {\"dialog\": [TABS, \"NAME\"]}              show the tab of that text (or number, from 1)\n"
+     "                                           of the row of tabs TABS\n"
+     "  {\"dialog\": [LIST, {\"row\": N}]}          press row N (from 1) of the drawn list LIST;\n"
+     "                                           \"drag\": [FROM, TO] drags rows, from 1 too\n"
      "  {\"dialog\": [LIST, {\"column\": C}]}       click the header of column C (from 0) of\n"
      "                                           the list view LIST\n"
      "  {\"dialog\": [TOOLBAR, {\"arrow\": B, \"choose\": \"X\"}]}\n"
@@ -117,7 +131,9 @@ const Command kCommands[] = {
      "  {\"filter\": [MODULE, ID], \"descriptor\": {KEY: N}}\n"
      "                                           run filter ID of MODULE (its name or tool\n"
      "                                           code) on the selected paint object, or the\n"
-     "                                           first one, with scripted values KEY\n"
+     "                                           first one, with scripted values KEY (in\n"
+     "                                           the order of their names; a list of\n"
+     "                                           [KEY, N] pairs keeps the filter's order)\n"
      "  {\"file\": \"PATH\"} {\"file\": [PATH, ...]}  answer the next file dialog the action\n"
      "                                           before opens with these files\n"
      "  {\"file\": {\"paths\": [...], \"option\": B}}   the same with the dialog's option box\n"
@@ -125,6 +141,10 @@ const Command kCommands[] = {
      "                                           the files are only looked at, then cancelled\n"
      "  {\"undo\": N}                              the host's Undo, N times\n"
      "  {\"redo\": N}                              the host's Redo, N times\n"
+     "  {\"property\": [LABEL, VALUE]}             set the custom property LABEL of every\n"
+     "                                           selected object to VALUE, as the object\n"
+     "                                           properties palette does\n"
+     "  {\"transform\": {\"move\": [DH, DV]}}        move the selection DH points right, DV down\n"
      "  {\"transform\": {\"rotate\": DEGREES}}       turn the selection about its centre\n"
      "  {\"transform\": {\"scale\": [SX, SY]}}       scale the selection about its centre\n"
      "  {\"transform\": {\"flip\": \"horizontal\"}}    mirror the selection left to right (or\n"
@@ -144,6 +164,11 @@ const Command kCommands[] = {
      "                                           answers after it ([ITEM], [ITEM, {\"press\":\n"
      "                                           [X, Y], \"button\": \"right\"}]) are its user;\n"
      "                                           Done writes E.bmp, Cancel nothing\n"
+     "\n"
+     "An action the modules answer with an alert that says it was not done (an\n"
+     "error, \"not available\", a step no module takes, a replayed step refused)\n"
+     "fails at that action, naming it: the command exits 1 and writes nothing. An\n"
+     "alert that only informs is printed and the script goes on.\n"
      "\n"
      "A step a module refuses stops the replay with the module's message and the\n"
      "step's place in the recording (from 0); the steps before it stay done, and\n"
@@ -190,8 +215,14 @@ constexpr const char* kGlobalOptions =
     "options (before or after the command):\n"
     "  --modules DIR     load the modules of DIR (default: the modules folder\n"
     "                    beside the folder of this program)\n"
-    "  --settings DIR    keep preferences in DIR (default: $XDG_CONFIG_HOME/lumaro,\n"
-    "                    or ~/.config/lumaro)\n"
+    "  --settings DIR    start from the preferences kept in DIR (a filter's or\n"
+    "                    dialog's last values, the palettes left open) and keep\n"
+    "                    them there; without it every command starts from the\n"
+    "                    modules' defaults and keeps nothing, so that the same\n"
+    "                    command gives the same result\n"
+    "  --quiet           show no progress (on a terminal a bar, otherwise a line\n"
+    "                    on stderr for each stage of long work) and no list of\n"
+    "                    the files an export wrote\n"
     "  --snapshot DIR    save a PNG of every dialog and panel the run shows into DIR,\n"
     "                    with each dialog's items (ids, kinds, texts, values) in a\n"
     "                    JSON file beside it, and of every frame a full-screen window\n"
@@ -223,7 +254,9 @@ constexpr const char* kGlobalOptions =
     "  --set [DIALOG:]ITEM=VALUE\n"
     "                    answer dialog item ITEM (a number; of dialog DIALOG only\n"
     "                    when given) with VALUE before the dialog's defaults are\n"
-    "                    accepted\n"
+    "                    accepted; a number outside the item's range is refused\n"
+    "                    with the range, and an answer no dialog took fails the\n"
+    "                    command before anything is written\n"
     "  --help            show this text; lumaro COMMAND --help shows a command's\n"
     "                    options\n";
 
@@ -272,6 +305,21 @@ int UsageError(const char* name, const std::string& problem) {
     std::fputs(UsageLine(*command).c_str(), stderr);
   }
   return 2;
+}
+
+std::string UnusedDialogAnswers() {
+  std::string lines;
+  std::vector<std::string>& refusals = lm::host::CommandLineDialogSettings().refusals;
+  for (const std::string& refused : refusals) lines += (lines.empty() ? "" : "\nlumaro: ") + refused;
+  refusals.clear();
+  for (lm::host::DialogAnswer& answer : lm::host::CommandLineDialogSettings().answers) {
+    if (answer.used) continue;
+    answer.used = true;
+    const std::string dialog = answer.dialog != 0 ? std::to_string(answer.dialog) + ":" : "";
+    lines += (lines.empty() ? "" : "\nlumaro: ") + std::string("--set ") + dialog + std::to_string(answer.item) + "=" +
+             answer.value + ": no dialog showed item " + std::to_string(answer.item) + " that takes a value";
+  }
+  return lines;
 }
 
 }  // namespace lumaro

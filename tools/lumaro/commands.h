@@ -33,4 +33,9 @@ std::string CommandHelp(const Command& command);
 // stderr; the exit status of a usage error, 2.
 int UsageError(const char* command, const std::string& problem = "");
 
+// The dialog answers (--set ITEM=VALUE) that no dialog took, a line each
+// (joined by "\nlumaro: "), "" when every one was taken; each is reported
+// once.
+std::string UnusedDialogAnswers();
+
 }  // namespace lumaro

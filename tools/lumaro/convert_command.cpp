@@ -21,8 +21,10 @@
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "platform/staged_file.h"
+#include "progress_line.h"
 #include "sdk/host_services.h"
 #include "sdk/services/page_service.h"
+#include "written_files.h"
 
 namespace lumaro {
 namespace {
@@ -128,6 +130,10 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
         choice.sets.push_back(value);
       }
       continue;
+    }
+    if (args[i].size() > 2 && args[i].compare(0, 2, "--") == 0) {
+      UsageError(command, std::string(command) + " has no option " + args[i]);
+      return std::nullopt;
     }
     given.push_back(args[i]);
   }
@@ -259,6 +265,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   if (args.format == kDocumentFormat) {
     if (!args.sets.empty()) throw std::runtime_error("--set is for exporters; a host document has no options");
     if (!args.layers.empty()) throw OptionMistake("--layers is for exporters; a host document keeps every layer");
+    if (const std::string unused = UnusedDialogAnswers(); !unused.empty()) throw std::runtime_error(unused);
     try {
       lm::host::SaveDocumentFile(host, document, args.output);
     } catch (const lm::host::DocumentFileError& e) {
@@ -280,16 +287,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   }
   const std::vector<lm::LayerRef> listed = LayersNamed(host, args.layers);
   const bool existed = fs::exists(args.output);
-  // The host's progress display as a bar, on a terminal only.
-  const bool bar = isatty(STDERR_FILENO) != 0;
-  if (bar) {
-    host.ui().status().SetProgressCallback([](const lm::host::ProgressState& state) {
-      const int percent = static_cast<int>(state.fraction() * 100 + 0.5);
-      const int filled = percent * 30 / 100;
-      std::fprintf(stderr, "\r[%s%s] %3d%% %s\x1b[K", std::string(filled, '#').c_str(),
-                   std::string(30 - filled, ' ').c_str(), percent, state.text.c_str());
-    });
-  }
+  const WrittenFiles written(args.output);
   files.SetFileOperationMode(lm::kFileOperationBatch);
   files.ForgetAskedOptionKeys();
   const size_t alerts = host.alerts().shown().size();
@@ -297,10 +295,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
                                                    ? files.ExportFile(args.output.string(), type)
                                                    : files.ExportLayers(args.output.string(), type, listed);
   files.SetFileOperationMode(0);
-  if (bar) {
-    host.ui().status().SetProgressCallback(nullptr);
-    std::fputc('\n', stderr);
-  }
+  EndProgressLine();
   // A command that failed leaves no file it made behind.
   const auto discard = [&] {
     std::error_code ignored;
@@ -318,8 +313,16 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     const std::string key = Lower(set.substr(0, set.find('=')));
     if (files.askedOptionKeys().count(key) == 0) {
       discard();
-      throw OptionMistake("--set " + set + ": the ." + args.format + " exporter has no option '" + key + "'");
+      std::string keys;
+      for (const std::string& asked : files.askedOptionKeys()) keys += (keys.empty() ? "" : ", ") + asked;
+      throw OptionMistake("--set " + set + ": the ." + args.format + " exporter has no option '" + key + "'" +
+                          (keys.empty() ? "; it has no options" : "; its options: " + keys));
     }
+  }
+  // A dialog answer that no dialog took: the command did not do what was asked.
+  if (const std::string unused = UnusedDialogAnswers(); !unused.empty()) {
+    discard();
+    throw std::runtime_error(unused);
   }
   if (!result.refusal.empty() || result.status != lm::kFileDone) {
     discard();
@@ -329,6 +332,9 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   // What the exporter told the user of a file it wrote: a warning line.
   if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
     std::fprintf(stderr, "lumaro: %s: %s\n", args.output.string().c_str(), said.c_str());
+  // An exporter that wrote other files than OUTPUT (a file a page, a folder
+  // of pictures) names each.
+  written.Print();
 }
 
 void StartModules(lm::host::Host& host, const fs::path& modules) {
@@ -344,6 +350,7 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
   lm::host::HostOptions options;
   options.settingsDir = settings;
   lm::host::Host host(options);
+  ShowProgress(host);
   StartModules(host, modules);
   try {
     CheckOutput(host, *args);

@@ -19,6 +19,7 @@
 #include "host/pipl.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "progress_line.h"
 #include "sdk/fourcc.h"
 #include "sdk/pipl.h"
 
@@ -162,6 +163,7 @@ int RunFilter(const std::vector<std::string>& words, const fs::path& modules, co
     lm::host::HostOptions options;
     options.settingsDir = settings;
     lm::host::Host host(options);
+    ShowProgress(host);
     StartModules(host, modules);
     CheckOutput(host, *args);
     ReadInput(host, args->input, args->importer);

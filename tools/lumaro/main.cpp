@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/windows.h"
+#include "progress_line.h"
 #include "twain_source.h"
 
 namespace {
@@ -31,12 +32,6 @@ fs::path DefaultModuleFolder() {
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   if (error) return "modules";
   return self.parent_path().parent_path() / "modules";
-}
-
-fs::path DefaultSettingsFolder() {
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) return fs::path(config) / "lumaro";
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "lumaro";
-  return {};
 }
 
 // "ITEM" or "DIALOG:ITEM", each a number: a dialog answer. Anything else is
@@ -63,16 +58,12 @@ bool ParseDialogAnswer(const std::string& set, lm::host::DialogAnswer& answer) {
 
 // One line for each answer no dialog took and each picture not written.
 int ReportDialogs(int status) {
-  const lm::host::CommandLineDialogs& dialogs = lm::host::CommandLineDialogSettings();
   bool failed = false;
-  for (const lm::host::DialogAnswer& answer : dialogs.answers) {
-    if (answer.used) continue;
-    std::fprintf(stderr, "lumaro: --set %s%d=%s: no dialog showed item %d that takes a value\n",
-                 answer.dialog ? (std::to_string(answer.dialog) + ":").c_str() : "", int(answer.item),
-                 answer.value.c_str(), int(answer.item));
+  if (const std::string unused = lumaro::UnusedDialogAnswers(); !unused.empty()) {
+    std::fprintf(stderr, "lumaro: %s\n", unused.c_str());
     failed = true;
   }
-  for (const std::string& problem : dialogs.problems) {
+  for (const std::string& problem : lm::host::CommandLineDialogSettings().problems) {
     std::fprintf(stderr, "lumaro: %s\n", problem.c_str());
     failed = true;
   }
@@ -85,7 +76,9 @@ int main(int argc, char** argv) {
   lumaro::UseHugePageHeap();
   std::vector<std::string> args(argv + 1, argv + argc);
   fs::path folder = DefaultModuleFolder();
-  fs::path settings = DefaultSettingsFolder();
+  // Without --settings a command starts from the modules' defaults and
+  // keeps nothing: the same command gives the same result.
+  fs::path settings;
   std::vector<std::string> rest;
   std::vector<platform::DriveMount> drives;
   bool help = false;
@@ -110,6 +103,10 @@ int main(int argc, char** argv) {
         }
         lm::host::CommandLineDialogSettings().snapshotFolder = value;
       }
+      continue;
+    }
+    if (args[i] == "--quiet") {
+      lumaro::SetQuiet(true);
       continue;
     }
     if (args[i] == "--snapshot-steps") {

@@ -5,6 +5,7 @@
 #include "modules_command.h"
 
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -104,6 +105,34 @@ void PrintFilters(lm::host::Host& host, const lm::host::LoadedTool& tool) {
   }
 }
 
+// Every command item of the host's menus the tool owns, in submenus too,
+// as "menu 'MENU' item N TEXT"; and the host's own items that show the
+// tool's panel (the Window menu's Stroke).
+void PrintMenus(lm::host::Host& host, const lm::host::LoadedTool& tool) {
+  std::function<void(const char*, const lm::MenuNode&)> walk = [&](const char* menu, const lm::MenuNode& node) {
+    for (const lm::MenuNode* item : node.items) {
+      if (item->isMenu) {
+        walk(menu, *item);
+        continue;
+      }
+      if (!item->command || item->owner != tool.record.code) continue;
+      std::printf("        menu '%s' item %d %s\n", menu, item->number, item->text.c_str());
+    }
+  };
+  for (const lm::host::HostMenu& menu : host.ui().hostMenus()) {
+    for (const lm::MenuNode* item : menu.items) {
+      if (item->isMenu) {
+        walk(menu.name, *item);
+      } else if (item->command && item->owner == tool.record.code) {
+        std::printf("        menu '%s' item %d %s\n", menu.name, item->number, item->text.c_str());
+      }
+    }
+  }
+  constexpr int32_t kStrokeWindowKind = 3;
+  if (host.tools().PanelTool(kStrokeWindowKind) == tool.record.toolId)
+    std::printf("        menu 'Window' item Stroke (the host's stroke window shows its panel)\n");
+}
+
 }  // namespace
 
 int RunModules(const std::vector<std::string>& args, const fs::path& folder, const fs::path& settings) {
@@ -129,15 +158,17 @@ int RunModules(const std::vector<std::string>& args, const fs::path& folder, con
     }
     for (const auto& palette : host.ui().tools()) {
       if (palette->data.ownerTool != tool->record.toolId) continue;
-      std::printf("        tool '%s' in '%s' at %d\n", lm::FourCCText(palette->data.code).c_str(),
-                  lm::FourCCText(palette->data.group).c_str(), palette->data.position);
-    }
-    for (const lm::host::HostMenu& menu : host.ui().hostMenus()) {
-      for (const lm::MenuNode* item : menu.items) {
-        if (!item->command || item->owner != tool->record.code) continue;
-        std::printf("        menu '%s' item %d %s\n", menu.name, item->number, item->text.c_str());
+      // The tool's name as its module gives it, and the title of the group
+      // that shows it, where the group has one.
+      std::string named = host.ui().ToolName(*palette);
+      named = named.empty() ? "" : "  \"" + named + "\"";
+      for (const lm::host::Ui::ToolGroup& group : host.ui().toolGroups()) {
+        if (group.group == palette->data.group && !group.title.empty()) named += " (" + group.title + ")";
       }
+      std::printf("        tool '%s' in '%s' at %d%s\n", lm::FourCCText(palette->data.code).c_str(),
+                  lm::FourCCText(palette->data.group).c_str(), palette->data.position, named.c_str());
     }
+    PrintMenus(host, *tool);
     PrintFilters(host, *tool);
   }
   PrintExtensions(host);

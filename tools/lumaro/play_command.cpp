@@ -30,6 +30,8 @@
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
 #include "platform/recorded.h"
+#include "platform/staged_file.h"
+#include "progress_line.h"
 #include "sdk/draw_port.h"
 #include "sdk/messages.h"
 #include "selection_file.h"
@@ -93,6 +95,18 @@ std::vector<lm::host::PlayStep> ReadScript(const fs::path& path) {
   }
 }
 
+// Throws naming `path` and the reason when its folder does not exist (or is
+// not a folder); an empty path is no file.
+void CheckWritableBeside(const fs::path& path) {
+  if (path.empty()) return;
+  RefuseSpecialFile(path, true);
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::error_code error;
+  if (!fs::is_directory(folder, error))
+    throw std::runtime_error(path.string() + ": " +
+                             platform::FileErrorText(fs::exists(folder, error) ? ENOTDIR : ENOENT));
+}
+
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& words, const fs::path& modules, const fs::path& settings) {
@@ -103,6 +117,7 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     lm::host::HostOptions options;
     options.settingsDir = settings;
     lm::host::Host host(options);
+    ShowProgress(host);
     // The tools ask at start-up whether there is a pen.
     for (const lm::host::PlayStep& step : steps) {
       if (step.action.pressure >= 0) host.ui().SetPenPressure(true);
@@ -110,6 +125,9 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     const size_t alerts = host.alerts().shown().size();
     StartModules(host, modules);
     CheckOutput(host, *args);
+    // The files written after OUTPUT are refused before the run when their
+    // folder is missing: the command would otherwise fail after writing it.
+    for (const fs::path& extra : {args->recording, args->selection}) CheckWritableBeside(extra);
     ReadInput(host, args->input, args->importer);
     // The palettes the user left open last time come back: their owners are
     // asked to restore them.

@@ -28,6 +28,7 @@
 #include "host/ui_play.h"
 #include "platform/staged_file.h"
 #include "png_rows.h"
+#include "progress_line.h"
 #include "sdk/services/page_service.h"
 
 namespace lumaro {
@@ -186,6 +187,8 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
       ++i;
       continue;
     }
+    if (args[i].size() > 2 && args[i].compare(0, 2, "--") == 0)
+      return UsageError("render", "render has no option " + args[i]);
     files.push_back(args[i]);
   }
   if (files.size() != 2)
@@ -212,6 +215,7 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   lm::host::HostOptions options;
   options.settingsDir = settings;
   lm::host::Host host(options);
+  ShowProgress(host);
   // The modules draw their own plug-in objects.
   if (fs::is_directory(modules)) host.tools().LoadFolder(modules);
   host.tools().StartAll();

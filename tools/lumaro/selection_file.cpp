@@ -1,5 +1,7 @@
 #include "selection_file.h"
 
+#include "platform/staged_file.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -50,7 +52,9 @@ void WriteSelectionFile(lm::host::Host& host, const std::filesystem::path& path)
     status = out->Finish(status);
   }
   if (status != 0)
-    throw std::runtime_error(path.string() + ": cannot write (file status " + std::to_string(status) + ")");
+    throw std::runtime_error(path.string() + ": cannot write: " +
+                             (platform::FileStatusText(status) != nullptr ? platform::FileStatusText(status)
+                                                                          : "error " + std::to_string(status)));
 }
 
 }  // namespace lumaro

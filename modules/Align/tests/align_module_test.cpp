@@ -123,11 +123,15 @@ TEST_F(AlignModuleTest, TheObjectMenusAlignSubmenuIsGreyedBelowTwoSelectedObject
   const lm::ObjectRef a = Rect(10, 10, 10, 10);
   const lm::ObjectRef b = Rect(40, 50, 10, 10);
   Select({a});
-  EXPECT_EQ(ui().ChooseObjectMenuItem("Align/Top"), "the object menu has no enabled item \"Align/Top\"");
+  EXPECT_EQ(ui().ChooseObjectMenuItem("Align/Top"),
+            "the object menu has no enabled item \"Align/Top\" (its enabled items: none)");
   Select({a, b});
   EXPECT_EQ(ui().ChooseObjectMenuItem("Align/Top"), "");
   EXPECT_DOUBLE_EQ(Top(b), 10);
-  EXPECT_EQ(ui().ChooseObjectMenuItem("Align/Nowhere"), "the object menu has no item \"Align/Nowhere\"");
+  EXPECT_EQ(ui().ChooseObjectMenuItem("Align/Nowhere"),
+            "the object menu has no item \"Align/Nowhere\" (its enabled items: \"Align/Top\", \"Align/Bottom\", "
+            "\"Align/Center Horizontal\", \"Align/Left\", \"Align/Right\", \"Align/Center Vertical\", "
+            "\"Align/Center\")");
 }
 
 TEST_F(AlignModuleTest, EachOtherOnALockedLayerIsRefusedWithTheHostsAlert) {

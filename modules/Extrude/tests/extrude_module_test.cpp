@@ -154,7 +154,7 @@ TEST_F(ExtrudeModule, ARecordWrittenInEditIsStoredSolidAndComesBackInEdit) {
 class ExtrudeCommandLine : public testing::Test {
  protected:
   std::string Lumaro() {
-    return std::string(LUMARO_MODULE_DIR "/../bin/lumaro --modules " LUMARO_MODULE_DIR " --settings ") +
+    return std::string(LUMARO_MODULE_DIR "/../bin/lumaro --quiet --modules " LUMARO_MODULE_DIR " --settings ") +
            settings_.path().string();
   }
   lm::testing::TempFolder dir_, settings_;

@@ -319,7 +319,7 @@ def compare(reference, drawn):
 
 def check(lumaro, modules, sample, work, movie_path, page, dpi, label):
     page_path = os.path.join(work, "page%d.png" % page)
-    done = subprocess.run([lumaro, "--modules", modules, "render", sample, page_path, "--page", str(page),
+    done = subprocess.run([lumaro, "--quiet", "--modules", modules, "render", sample, page_path, "--page", str(page),
                            "--dpi", str(dpi)], capture_output=True, text=True)
     if done.returncode != 0:
         print("FAIL: render: %s" % done.stderr.strip())
@@ -344,8 +344,8 @@ def main():
     os.makedirs(work, exist_ok=True)
     movie_path = os.path.join(work, "movie.swf")
     pages_path = os.path.join(work, "pages.swf")
-    for command in ([lumaro, "--modules", modules, "convert", sample, movie_path],
-                    [lumaro, "--modules", modules, "--set", "2050=2", "convert", sample, pages_path]):
+    for command in ([lumaro, "--quiet", "--modules", modules, "convert", sample, movie_path],
+                    [lumaro, "--quiet", "--modules", modules, "--set", "2050=2", "convert", sample, pages_path]):
         for old in os.listdir(work):
             if old.endswith(".swf") and old.startswith(os.path.basename(command[-1])[:-4]):
                 os.remove(os.path.join(work, old))

@@ -278,14 +278,22 @@ TEST_F(KnifeTool, AFailingPieceLeavesTheDocumentAsItWas) {
   for (uint64_t room = 0; room < 400000 && !cut; room += 4096) {
     const size_t alerts = host().alerts().shown().size();
     memory.SetLimit(memory.liveBytes() + room);
-    Play(Drag(90, 110));
+    // A cut that failed for want of memory says so, and the play fails at it.
+    std::string refused;
+    try {
+      Play(Drag(90, 110));
+    } catch (const lm::host::PlayScriptError& e) {
+      refused = e.what();
+    }
     memory.SetLimit(limit);
     if (Objects().size() == 2) {
       cut = true;
+      EXPECT_EQ(refused, "") << room;
     } else {
       failed = true;
       EXPECT_EQ(Saved(), before) << room;
       EXPECT_GT(host().alerts().shown().size(), alerts) << room;
+      EXPECT_NE(refused.find("Could not knife object"), std::string::npos) << room << ": " << refused;
     }
   }
   EXPECT_TRUE(failed);

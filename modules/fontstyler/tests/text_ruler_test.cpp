@@ -347,7 +347,10 @@ TEST_F(TextRulerEditing, ABlockThatCannotGrowChangesNoParagraph) {
   const size_t alerts = Alerts();
   const std::string played = Play(Drag(36, 60), 0, 12);
   host().procs().ResizeMemBlock = realResize;
-  ASSERT_EQ(played, "");
+  // The alert says the drag was not done: the play fails at it.
+  EXPECT_EQ(played,
+            "action 1 (menu): Could not change the tab stops of the paragraphs because there is not enough memory. "
+            "(Error -108)");
   EXPECT_EQ(Alerts(), alerts + 1);
   EXPECT_EQ(Rulers(), (std::vector<std::string>{"36: 0@36.00", "36: 0@36.00", "36: 0@36.00"}));
 }

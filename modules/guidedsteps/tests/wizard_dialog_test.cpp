@@ -199,7 +199,9 @@ TEST_F(WizardRun, AFirstBranchWithoutTextOffersNoBranchButtons) {
   ASSERT_EQ(actions_.finished.size(), 10u);
   EXPECT_EQ(actions_.finished[8], "Finish.txt=0");
   EXPECT_EQ(actions_.finished[9], "open=b0");
-  EXPECT_EQ(ui().missingTemplates(), (std::vector<std::string>{"item 200 of dialog 100"}));
+  EXPECT_EQ(ui().missingTemplates(),
+            (std::vector<std::string>{
+                "item 200 of dialog 100: the dialog has no such item (its items: 1, 2, 101, 103, 104, 105, 300)"}));
 }
 
 TEST_F(WizardRun, AScriptThatCannotBeReadStopsTheWizardWithOneLine) {

@@ -131,7 +131,7 @@ TEST_F(LegacydocRoad, RefusedFilesSayWhyOnOneLineAndWriteNothing) {
     const char* says;
   } const cases[] = {
       {Path("junk.LMS"), "not recognised"},
-      {cut, "error -39"},
+      {cut, "the import failed: the file ends early"},
   };
   for (const Case& c : cases) {
     int status = 0;

@@ -246,7 +246,8 @@ TEST_F(AnimationTest, TheOptionsDialogGivesTheFlagsAndTheLoopCount) {
   EXPECT_NE(info.find("disposal background"), std::string::npos) << info;
   EXPECT_NE(info.find("image #1 40x30"), std::string::npos) << info;  // not differential
   const std::vector<std::string>& refused = modules.host().ui().missingTemplates();
-  EXPECT_EQ(refused, (std::vector<std::string>{"item 200 of dialog 10000", "item 150 of dialog 10000"}));
+  EXPECT_EQ(refused, (std::vector<std::string>{"item 200 of dialog 10000: the item is disabled; nothing is selected",
+                                               "item 150 of dialog 10000: the item is disabled; nothing is selected"}));
 
   // A count without the infinite loop.
   user.SetValue(150, 3).PressItem(1);

@@ -36,6 +36,10 @@ struct ShownAlert {
   std::string text;       // what was typed into a text prompt (empty when masked)
   bool dontShow = false;  // the "do not show again" answer
   int16_t error = 0;      // ShowErrorAlert's code
+  // The alert tells the user that what they asked for was not done (an
+  // error alert, a stop alert with nothing to choose, the host's refusal
+  // of a replayed step), rather than informing or asking.
+  bool endsAction = false;
 };
 
 class Alerts {
@@ -58,6 +62,8 @@ class Alerts {
 
   // Records the alert and returns the scripted answer.
   int Show(std::string message, std::vector<std::string> buttons);
+  // The same for an alert that says the user's action was not done.
+  int ShowRefusal(std::string message, std::vector<std::string> buttons);
   // Records `alert` with the scripted button (and, for button alerts, the
   // scripted check box) and returns it as recorded. A text prompt takes the
   // next scripted text into `typed`; a masked prompt's text is not recorded.

@@ -25,8 +25,8 @@ class LumaroRoad : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   // The command line that starts the driver on these folders.
   std::string Lumaro() const {
-    return std::string(LUMARO_MODULE_DIR "/../bin/lumaro --modules ") + modules_.path().string() + " --settings " +
-           settings_.path().string();
+    return std::string(LUMARO_MODULE_DIR "/../bin/lumaro --quiet --modules ") + modules_.path().string() +
+           " --settings " + settings_.path().string();
   }
   // Runs `lumaro ARGS`: what it printed, errors included; its exit status in *status.
   std::string Lumaro(const std::string& args, int* status) const {

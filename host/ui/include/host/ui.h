@@ -80,6 +80,10 @@ struct ShownPopup {
   std::string chosen;  // empty: dismissed
 };
 
+// Why `item` was not chosen in the pop-up shown: disabled or not there,
+// with the items that could be chosen.
+std::string PopupMiss(const ShownPopup& popup, const std::string& item);
+
 // A menu item's text as the user reads it (see sdk/menu_label.h).
 using lm::MenuLabel;
 // Whether an item of text `itemText` is the one a user names `text`: the
@@ -106,6 +110,7 @@ struct CommandLineDialogs {
   std::vector<DialogAnswer> answers;             // given before the dialog's defaults are accepted
   std::vector<std::filesystem::path> snapshots;  // written, in order
   std::vector<std::string> problems;             // snapshots that could not be written
+  std::vector<std::string> refusals;             // answers an item could not take (out of its range)
   // With a snapshot folder: a full-screen window's picture also after every
   // step of what it plays (each wait on the host's clock).
   bool snapshotSteps = false;
@@ -426,6 +431,9 @@ class Ui {
   // the host's own selection tool while none is current. Answers the last
   // answer.
   int32_t SendToolEvent(uint32_t code, void* data);
+  // The name a toolbox tool gives itself (TM_TOOL_GET_NAME), as its tip and
+  // the tools' list show it; "" when its module gives none.
+  std::string ToolName(PaletteTool& tool);
   // A hook event (TM_HOOK_...): to the hooks alone, in the same order; a
   // hook removed by an earlier one while the event goes round is skipped.
   int32_t SendHookEvent(uint32_t code, void* data);

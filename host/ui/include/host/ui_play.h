@@ -200,6 +200,10 @@ std::string DragRowsInDialog(Host& host, DialogWindow* dialog, const ListRowDrag
 // The alerts the host showed from `first` on (up to `end`), each on one
 // line, joined by "; ".
 std::string AlertsSince(Host& host, size_t first, size_t end = SIZE_MAX);
+// The alerts from the first one after `first` that said the user's action
+// was not done (ShownAlert::endsAction) on, as AlertsSince words them; ""
+// when none did.
+std::string RefusalsSince(Host& host, size_t first);
 // Why a command, tool or key the user chose did nothing: the alerts its
 // module showed from `first` on, or `fallback` when it showed none.
 std::string NotDoneBecause(Host& host, size_t first, const std::string& fallback);
