@@ -51,8 +51,7 @@ lm::DrawState& State() { return *ModuleHostGlobals->hostContext->drawState; }
 void PageSize(int32_t page, double* width, double* height) {
   lm::FixedRect rect{};
   GetPageBounds(page, &rect);
-  *width = lm::FixedToDouble(rect.right - rect.left);
-  *height = lm::FixedToDouble(rect.bottom - rect.top);
+  PageRectSize(rect, width, height);
 }
 
 int32_t PagesAcross() { return Services().document->GetFacingPages() != 0 ? 2 : 1; }
@@ -458,11 +457,12 @@ int32_t FlashFilter::BeginPage(int32_t page) {
 }
 
 void FlashFilter::ComputeFitScale(int32_t page) {
-  lm::FixedRect rect{};
-  GetPageBounds(page, &rect);
-  // Whole points, as the stage is counted.
-  double width = static_cast<uint16_t>((rect.right - rect.left) >> 16);
-  double height = static_cast<uint16_t>((rect.bottom - rect.top) >> 16);
+  // Whole points, as the stage is counted; an inverted page counts as empty
+  // rather than as one that wraps round to a huge size.
+  double width = 0, height = 0;
+  PageSize(page, &width, &height);
+  width = std::max(0.0, std::floor(width));
+  height = std::max(0.0, std::floor(height));
   const double points[2] = {width, height};
   if (outputScale_ != 1.0) {
     width = std::trunc(width * outputScale_);

@@ -263,6 +263,11 @@ SwfPlaceObject2* PathCollector::EmitShape(SwfMovie& target, bool clip, ShapeCont
   return place;
 }
 
+void PageRectSize(const FixedRect& rect, double* width, double* height) {
+  *width = static_cast<double>(int64_t(rect.right) - rect.left) / 65536.0;
+  *height = static_cast<double>(int64_t(rect.bottom) - rect.top) / 65536.0;
+}
+
 double FitScaleToSwfLimit(double heightPoints, double widthPoints, int32_t pagesAcross) {
   const int64_t w = static_cast<int64_t>(std::llround(widthPoints * kTwipsPerPoint)) * pagesAcross;
   const int64_t h = std::llround(heightPoints * kTwipsPerPoint);

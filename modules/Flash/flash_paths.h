@@ -96,6 +96,11 @@ class PathCollector {
   std::vector<SubPath> subpaths_;
 };
 
+// The width and height in points of a page rectangle. The sides are
+// subtracted in 64 bits: a page reaching past half the coordinate range each
+// way spans more than 32 bits hold.
+void PageRectSize(const FixedRect& rect, double* width, double* height);
+
 // The factor (at most 1) that keeps a stage of `pagesAcross` pages of
 // width × height points within the header's 15-bit twips fields.
 double FitScaleToSwfLimit(double heightPoints, double widthPoints, int32_t pagesAcross);

@@ -159,7 +159,7 @@ int32_t CopySlicesToClipboard(ObjectRef slice, MemBlock list, bool cut) {
 int32_t PasteSlices(Clipboard* clipboard) {
   if (clipboard == nullptr) clipboard = Clipboards().GetCurrentClipboard();
   const std::vector<SliceClipEntry> entries = ReadClipboard(clipboard);
-  if (entries.empty() || !BeginSliceChange()) return 1;
+  if (entries.empty() || !BeginSliceChange()) return 0;
   // The selection flags are no undoable state: a failed paste puts them back itself.
   MemBlock before = CollectSelectedSlices();
   if (before != nullptr) SyncSliceSelection(true);
@@ -179,7 +179,7 @@ int32_t PasteSlices(Clipboard* clipboard) {
   }
   if (before != nullptr) Host().FreeMemBlock(before);
   SyncSliceSelection(false);
-  return 1;
+  return failed ? 0 : 1;
 }
 
 void CopySliceProperties(SliceRecord& target, const SliceRecord& source) {
@@ -232,10 +232,11 @@ int32_t SliceClipboardEvent(uint32_t code, void* data) {
     }
     case TM_TOOL_EDIT_COPY: {
       auto& record = *static_cast<EditCopyRecord*>(data);
-      WriteSliceClip(record.clipboard, record.cut != 0, nullptr);
-      return 1;
+      if (WriteSliceClip(record.clipboard, record.cut != 0, nullptr) == 1) return 1;
+      SaySliceFailure(kMsgCopyFailed);
+      return 0;
     }
-    case TM_TOOL_EDIT_PASTE: PasteSlices(static_cast<EditPasteRecord*>(data)->clipboard); return 1;
+    case TM_TOOL_EDIT_PASTE: return PasteSlices(static_cast<EditPasteRecord*>(data)->clipboard);
     default: return 0;
   }
 }

@@ -41,7 +41,7 @@ int32_t WriteSliceClip(Clipboard* clipboard, bool cut, MemBlock list);
 // Copy and Cut of the context menu: a fresh clipboard made the application's.
 int32_t CopySlicesToClipboard(ObjectRef slice, MemBlock list, bool cut);
 // New selected slices where the copied ones were; a paste that fails
-// part-way is taken back whole.
+// part-way is taken back whole and answers 0.
 int32_t PasteSlices(Clipboard* clipboard);
 // 1 when every target took the settings of the one copied slice.
 int32_t PasteSliceProperties(ObjectRef slice, MemBlock list);

@@ -24,12 +24,13 @@ FixedRect Moved(FixedRect r, Fixed dh, Fixed dv) {
 
 }  // namespace
 
+void SaySliceFailure(uint32_t failedText) {
+  Host().ShowAlert(ToolString(SlicerText(failedText)), ToolString(SlicerText(kMsgOk)), ToolString(""), ToolString(""));
+}
+
 bool FinishSliceCommand(bool failed, uint32_t undoText, uint32_t failedText) {
   const bool closed = EndSliceChange(failed ? -1 : 0, undoText);
-  if (failed) {
-    Host().ShowAlert(ToolString(SlicerText(failedText)), ToolString(SlicerText(kMsgOk)), ToolString(""),
-                     ToolString(""));
-  }
+  if (failed) SaySliceFailure(failedText);
   return closed && !failed;
 }
 

@@ -21,5 +21,7 @@ int32_t CopySlices(MemBlock list, Fixed dh, Fixed dv);
 // Ends a command's undo group: a failure takes the whole group back and
 // tells the user once, in `failedText`.
 bool FinishSliceCommand(bool failed, uint32_t undoText, uint32_t failedText);
+// Tells the user that a command failed, in the slicer's text `failedText`.
+void SaySliceFailure(uint32_t failedText);
 
 }  // namespace lm::webcutter

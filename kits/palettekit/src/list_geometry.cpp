@@ -21,9 +21,7 @@ void GetVisibleListRange(DialogWindow* dialog, int32_t item, int32_t* first, int
 }
 
 void HitTestDialogItem(DialogWindow* dialog, int32_t item, Rect16* out) {
-  if (out == nullptr) return;
-  *out = Rect16{};
-  if (dialog == nullptr) return;
+  if (out == nullptr || dialog == nullptr) return;
   auto* window = static_cast<::platform::HWND>(Host().GetDialogItemWindow(dialog, item));
   auto* owner = static_cast<::platform::HWND>(Host().GetDialogItemWindow(dialog, 0));
   ::platform::RECT screen{};

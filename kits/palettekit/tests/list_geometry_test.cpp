@@ -85,9 +85,13 @@ TEST_F(ListGeometryTest, AnItemsWindowIsFoundInTheDialogsOwnCoordinates) {
   EXPECT_LE(dialog.left, 0);
   EXPECT_GT(dialog.bottom, 150);
   EXPECT_GT(dialog.right, 90);
-  Rect16 none{1, 1, 1, 1};
+  // Without a window the caller's rectangle is left as it was.
+  const Rect16 kept{3, 4, 30, 40};
+  Rect16 none = kept;
   HitTestDialogItem(palette_, 99, &none);
-  EXPECT_EQ(none.bottom - none.top + none.right - none.left, 0);
+  EXPECT_EQ(none, kept);
+  HitTestDialogItem(nullptr, kButton, &none);
+  EXPECT_EQ(none, kept);
 }
 
 TEST_F(ListGeometryTest, TheCopyModifierIsTheControlKey) {

@@ -105,6 +105,19 @@ TEST(FlashShapes, TwipsRoundHalfAwayFromZeroAndStageFits) {
   EXPECT_DOUBLE_EQ(FitScaleToSwfLimit(1200, 300, 1), 16383.0 / 24000.0);
 }
 
+TEST(FlashShapes, APageWiderThanHalfTheCoordinateRangeKeepsItsSize) {
+  // From -30000 to 30000 points: the sides' difference passes 32 bits.
+  double width = 0, height = 0;
+  PageRectSize(lm::FixedRect{0, -30000 << 16, 792 << 16, 30000 << 16}, &width, &height);
+  EXPECT_DOUBLE_EQ(width, 60000.0);
+  EXPECT_DOUBLE_EQ(height, 792.0);
+  // Its stage is scaled down to the header's limit, not wrapped.
+  EXPECT_EQ(int32_t(width * FitScaleToSwfLimit(height, width, 1)), 819);
+  PageRectSize(lm::FixedRect{10 << 16, 20 << 16, (10 << 16) + 0x8000, 20 << 16}, &width, &height);
+  EXPECT_DOUBLE_EQ(width, 0.0);
+  EXPECT_DOUBLE_EQ(height, 0.5);
+}
+
 TEST(FlashNames, SafeAndUnique) {
   UniqueNames names;
   EXPECT_EQ(names.Make(MakePageFileName("poster", "Plan: A/B", false)), "poster-Plan__A_B");

@@ -84,17 +84,21 @@ TEST_F(ClipboardTest, CutRemovesOnlyWhatTheClipboardHolds) {
   const ObjectRef a = MakeSlice(RectAt(0, 0, 40, 40));
   Select({a});
   host::Memory& memory = host_.host().memory();
-  // The clipboard cannot take its copy of the block: nothing is cut.
+  // The clipboard cannot take its copy of the block: nothing is cut, and the
+  // refusal is answered and told.
+  const size_t alerts = host_.host().alerts().shown().size();
   memory.SetLimit(memory.liveBytes() + kSliceClipHeaderSize + kSliceClipEntrySize + 100);
-  clipboards().Copy(true);
+  EXPECT_EQ(clipboards().Copy(true), 0);
   memory.SetLimit(host::Memory::kDefaultLimit);
   EXPECT_EQ(Slices().size(), 1u);
   EXPECT_FALSE(clipboards().CanPaste());
+  ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
+  EXPECT_NE(host_.host().alerts().shown().back().message.find("could not be copied"), std::string::npos);
 
-  clipboards().Copy(true);
+  EXPECT_EQ(clipboards().Copy(true), 1);
   EXPECT_TRUE(Slices().empty());
   EXPECT_EQ(CountClipboardSlices(nullptr), 1);
-  clipboards().Paste();
+  EXPECT_EQ(clipboards().Paste(), 1);
   ASSERT_EQ(Slices().size(), 1u);
   EXPECT_EQ(Bounds(Slices()[0]), RectAt(0, 0, 40, 40));
 }
@@ -159,7 +163,7 @@ TEST_F(ClipboardTest, APasteThatFailsPartWayIsTakenBackWithOneAlert) {
   Select({a});
   undo().Clear();
   const size_t alerts = host_.host().alerts().shown().size();
-  clipboards().Paste();
+  EXPECT_EQ(clipboards().Paste(), 0);
   EXPECT_EQ(Slices(), (std::vector<ObjectRef>{a, b, c}));
   EXPECT_EQ(Record(a).bytes[kFieldSelected], 1) << "the selection is as it was";
   EXPECT_EQ(undo().UndoStepCount(), 0u);

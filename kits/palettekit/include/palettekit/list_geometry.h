@@ -15,7 +15,8 @@ namespace lm::palettekit {
 // is missing or the list has no rows; untouched when the rows have no height.
 void GetVisibleListRange(DialogWindow* dialog, int32_t item, int32_t* first, int32_t* last);
 // The rectangle of the item's window (item 0: the dialog's window) in the
-// dialog's client coordinates; an empty rectangle when there is no window.
+// dialog's client coordinates; the rectangle is left as it was when there is
+// no window.
 void HitTestDialogItem(DialogWindow* dialog, int32_t item, Rect16* out);
 // Nonzero while the copy modifier (Ctrl) is held.
 int32_t GetHostGlobalFlag();
