@@ -779,8 +779,14 @@ def drawn(dxf, png):
 # The host document's objects that the DXF export writes as one entity
 # each: lines, rectangles, rounded rectangles, ovals, arcs, polygons, Bezier
 # paths and groups (one INSERT of the group's block). Text is written run by
-# run, so a text object may give several TEXT entities.
+# run, so a text object may give several TEXT entities; a text whose frame
+# has a pen draws that border too, one closed outline.
 EXPORTED_KINDS = {3, 4, 5, 6, 7, 9, 10, 99}
+TEXT_KIND = 2
+
+
+def draws_entity(obj):
+    return obj.get("kind") in EXPORTED_KINDS or (obj.get("kind") == TEXT_KIND and "pen" in obj)
 
 
 def closure_problems(doc, entities, objects, where):
@@ -789,7 +795,7 @@ def closure_problems(doc, entities, objects, where):
     a group's block holds its members' entities in the same way."""
     problems = []
     written = [e for e in entities if e.dxftype() != "TEXT"]
-    shapes = [o for o in objects if o.get("kind") in EXPORTED_KINDS]
+    shapes = [o for o in objects if draws_entity(o)]
     for entity, obj in zip(written, shapes):
         name = f"{where}{entity.dxftype()} of kind {obj['kind']}"
         if entity.dxftype() == "INSERT" and obj["kind"] == 99:
@@ -797,7 +803,7 @@ def closure_problems(doc, entities, objects, where):
             problems += closure_problems(doc, list(block), obj.get("members", []), name + " / ")
         elif entity.dxftype() == "POLYLINE":
             # Rectangles, rounded rectangles and ovals are closed by their kind.
-            closed = obj["kind"] in (4, 5, 6) or "closed" in obj.get("flags", [])
+            closed = obj["kind"] in (TEXT_KIND, 4, 5, 6) or "closed" in obj.get("flags", [])
             if entity.is_closed != closed:
                 problems.append(f"{name}: {'closed' if entity.is_closed else 'open'}, the shape is "
                                 f"{'closed' if closed else 'open'}")
@@ -815,7 +821,7 @@ def exported(dxf, document):
     master = next((p for p in source["pages"] if p.get("master")), {"layers": []})
     objects = [o for layer in page["layers"] if layer.get("visible", True)
                for o in (master["layers"][layer["layer"]] if "layer" in layer else layer).get("objects", [])]
-    shapes = sum(1 for o in objects if o.get("kind") in EXPORTED_KINDS)
+    shapes = sum(1 for o in objects if draws_entity(o))
     entities = sum(1 for e in doc.modelspace() if e.dxftype() != "TEXT")
     if entities != shapes:
         problems.append(f"{entities} entities besides texts for {shapes} exported shapes")
