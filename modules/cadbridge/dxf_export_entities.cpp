@@ -156,9 +156,10 @@ int16_t WriteObjectEntities(ObjectRef object) {
   } else if (kind == kObjectRoundRect || kind == kObjectRect) {
     e.objectClosed = true;
   } else if (kind != kObjectArc) {
-    // A polygon or path is written closed when the shape is.
-    e.objectClosed =
-        (kind == kObjectPolygon || kind == kObjectBezier) && (Host().GetObjectFlags(object) & kObjectClosed);
+    // A polygon or path is written closed when the shape is; the only
+    // outline a text draws is its frame's border, a closed one.
+    e.objectClosed = kind == kObjectText || ((kind == kObjectPolygon || kind == kObjectBezier) &&
+                                             (Host().GetObjectFlags(object) & kObjectClosed));
     HeldSuite<PaintObjectSuite> paint(kPaintObjectSuiteName, 1);
     if (!paint) {
       s = kStatusRefusedObject;
