@@ -45,8 +45,7 @@ constexpr const char* kActions[] = {
     "release",    "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
     "close",      "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
     "property",   "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
-    "pick-color", "view",  "place",  "brush-button",  "compose",     "page",    "stroke",
-    "printer"};
+    "pick-color", "view",  "place",  "brush-button",  "compose",     "page",    "stroke",       "printer"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
