@@ -7,9 +7,9 @@
 #include "host/host.h"
 #include "host/object_commands.h"
 #include "host/text.h"
+#include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_clipboard.h"
-#include "host/tools.h"
 #include "host/undo.h"
 #include "sdk/slice_records.h"
 
