@@ -7,9 +7,11 @@
 #include "host/host.h"
 #include "host/object_commands.h"
 #include "host/text.h"
+#include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_clipboard.h"
 #include "host/undo.h"
+#include "sdk/slice_records.h"
 
 namespace lm::host {
 
@@ -47,6 +49,12 @@ std::string Ui::ChooseEditMenuItem(const std::string& label, bool* own) {
   if (NamesMenuItem("Select All", label)) {
     // A running hook hears it first, and may take it.
     if (!hooks_.empty() && SendHookEvent(TM_HOOK_SELECT_ALL, nullptr) != 0) return "";
+    // The current tool may select every item of its own kind instead (the
+    // slices of the page).
+    if (PaletteTool* tool = currentTool_; tool != nullptr && tool->proc != nullptr) {
+      Tools::CallerScope scope(host_.tools(), tool->data.ownerTool);
+      if (tool->proc(tool, TM_TOOL_SELECT_ALL, nullptr) != 0) return "";
+    }
     return SelectAllOnPage();
   }
   *own = false;

@@ -12,6 +12,7 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/object_transforms.h"
+#include "host/printer_page.h"
 #include "host/strings.h"
 #include "host/text.h"
 #include "host/tools.h"
@@ -204,6 +205,9 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kSetView: return SetView(host, step);
     case Command::kCompose: return PlayComposition(host, step);
     case Command::kTurnToPage: return TurnToPage(host, step);
+    case Command::kSetPrinter:
+      ChangePrinterPaper(host, int32_t(step.action.point[0]), int32_t(step.action.point[1]));
+      return "";
     default: return "not a command of the host";
   }
 }

@@ -45,7 +45,7 @@ constexpr const char* kActions[] = {
     "release",    "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
     "close",      "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
     "property",   "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
-    "pick-color", "view",  "place",  "brush-button",  "compose",     "page",    "stroke"};
+    "pick-color", "view",  "place",  "brush-button",  "compose",     "page",    "stroke",       "printer"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
@@ -647,6 +647,12 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     step.count = uint32_t(read.Integer(value[0], 1, 32767, "the palette"));
     action.point[0] = double(read.Integer(value[1], 1, 32767, "the width"));
     action.point[1] = double(read.Integer(value[2], 1, 32767, "the height"));
+  } else if (name == "printer") {
+    // The user picks other paper for the printer (its setup dialog).
+    if (!value.is_array() || value.size() != 2) read.Fail("\"printer\" is [WIDTH, HEIGHT] in points");
+    step.command = PlayStep::HostCommand::kSetPrinter;
+    action.point[0] = double(read.Integer(value[0], 72, 32767, "the paper's width"));
+    action.point[1] = double(read.Integer(value[1], 72, 32767, "the paper's height"));
   } else if (name == "place") {
     // The user drags an open palette by its title to a new place on the screen.
     if (!value.is_array() || value.size() != 3) read.Fail("\"place\" is [PALETTE, LEFT, TOP]");

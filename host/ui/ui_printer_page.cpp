@@ -1,7 +1,13 @@
 #include "host/printer_page.h"
 
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/tools.h"
 #include "sdk/fixed.h"
 #include "sdk/host_procs.h"
+#include "sdk/procs/layout_types.h"
+
+#include <vector>
 
 namespace lm::host {
 namespace {
@@ -32,6 +38,17 @@ void SetPrinterPaperSize(int32_t width, int32_t height) {
   const bool usable = width > 2 * kUnprintableEdge && height > 2 * kUnprintableEdge;
   gPaperWidth = usable ? width : kLetterWidth;
   gPaperHeight = usable ? height : kLetterHeight;
+}
+
+void ChangePrinterPaper(Host& host, int32_t width, int32_t height) {
+  const int32_t oldWidth = gPaperWidth, oldHeight = gPaperHeight;
+  SetPrinterPaperSize(width, height);
+  if (gPaperWidth == oldWidth && gPaperHeight == oldHeight) return;
+  const std::vector<DocumentRef> open = host.documents().documentOrder();
+  for (const DocumentRef document : open) {
+    LayoutCheckPageSizeRecord record{document};
+    host.tools().SendToAll(TM_LAYOUT_CHECK_PAGE_SIZE, &record);
+  }
 }
 
 void InstallPrinterProcs(HostProcs& procs) {

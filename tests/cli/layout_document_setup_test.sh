@@ -5,7 +5,8 @@
 # an A4 page of 595 x 842 points, facing pages, 72-point margins and the
 # colour; ImageMagick's identify reads the rendered page as 595 x 842 pixels
 # at 72 dpi and pdfinfo the PDF's page size. Undo gives the sample's setup
-# back. "From Printer" takes the --printer-page paper and is remembered; a
+# back. "From Printer" takes the --printer-page paper and is remembered, and
+# follows the printer when its paper changes later; a
 # sheet document offers seven units, a pages document six; Centimeters
 # show the sizes converted as Python converts them. Answering No to the
 # confirmation changes nothing; a width beyond the inch field's limit and
@@ -75,6 +76,17 @@ path = sorted(glob.glob(sys.argv[1] + "/*-325.json"))[-1]
 items = {i["id"]: i for i in json.load(open(path))["items"]}
 print(items[411]["entries"][int(items[411]["value"]) - 1], items[415]["enabled"])'
 check printer-remembered 0 '^From Printer False$' -- "$python" -c "$chosen" "$work/printer-shots"
+
+# Other paper chosen for the printer later: the page that follows the
+# printer takes the new paper, a page of a listed size keeps its own.
+cat >"$work/repaper.json" <<JSON
+[$open, {"dialog": [411, "From Printer"]}, {"dialog": [1]}, {"printer": [560, 760]}]
+JSON
+check play-repaper 0 '^$' -- run --printer-page 500x700 play "$sample" "$work/repaper.json" "$work/repaper-out.json"
+check page-follows-printer 0 '^\[560(\.0)?, 760(\.0)?\]$' -- "$python" -c "$size" "$work/repaper-out.json"
+echo '[{"printer": [560, 760]}]' >"$work/listed.json"
+check play-listed 0 '^$' -- run play "$sample" "$work/listed.json" "$work/listed-out.json"
+check listed-size-kept 0 '^\[612(\.0)?, 792(\.0)?\]$' -- "$python" -c "$size" "$work/listed-out.json"
 
 # A sheet document offers seven units, Printer Pages among them.
 echo "[$open, {\"dialog\": [2]}]" >"$work/look.json"

@@ -113,6 +113,12 @@ printf '[{"tool": "IMSS"}, {"press": [5, 5]}, {"move": [100, 100]}, {"release": 
 check play-area 0 '^$' -- run play "$work/copy.json" "$work/area.json" "$work/area-out.json"
 check area-selects-both 0 '^10 10 60 110 number 1 selected 1 name $
 ^30 50 120 200 number 2 selected 1 name logo$' -- slices_of_page "$work/area-out.json"
+# Edit > Select All with the Slice Selector: the selector selects every
+# slice of the page.
+printf '[{"tool": "IMSS"}, {"menu": ["Edit", "Select All"]}]' > "$work/all.json"
+check play-select-all 0 '^$' -- run play "$work/copy.json" "$work/all.json" "$work/all-out.json"
+check select-all-selects-slices 0 '^10 10 60 110 number 1 selected 1 name $
+^30 50 120 200 number 2 selected 1 name logo$' -- slices_of_page "$work/all-out.json"
 # Edit > Copy and Edit > Paste: the clicked slice comes back in its place
 # under a new number with its name, selected; the original is deselected.
 cat > "$work/paste.json" <<'JSON'

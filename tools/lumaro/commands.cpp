@@ -104,6 +104,8 @@ const Command kCommands[] = {
      "  {\"view\": {\"zoom\": Z, \"scroll\": [H, V]}}  the view shows the page Z times as large\n"
      "                                           from H, V points right of and below its top\n"
      "                                           left; the pointer's points are the view's then\n"
+     "  {\"printer\": [W, H]}                      the printer's paper becomes W x H points:\n"
+     "                                           a page that follows the printer follows it\n"
      "  {\"ink\": N}                               choose entry N of the ink palette (the\n"
      "                                           document's inks in the order made)\n"
      "  {\"stroke\": N}                            choose stroke N of the document (in the\n"

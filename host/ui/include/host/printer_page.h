@@ -13,8 +13,14 @@ struct HostProcs;
 
 namespace lm::host {
 
+class Host;
+
 // Whole points; sizes that are not positive set US Letter back.
 void SetPrinterPaperSize(int32_t width, int32_t height);
+// The user chose other paper for the printer while documents are open: each
+// open document is asked to check its page size against it, since a page
+// that follows the printer has to follow the change.
+void ChangePrinterPaper(Host& host, int32_t width, int32_t height);
 void InstallPrinterProcs(HostProcs& procs);
 
 }  // namespace lm::host

@@ -160,7 +160,8 @@ struct PlayStep {
     // bytes, action.value the cursor, clauses; action.start and action.end
     // the bytes given back to be composed again)
     kCompose,
-    kTurnToPage  // "page": N, the view turns to the document's page N, from 1 (count = N)
+    kTurnToPage,  // "page": N, the view turns to the document's page N, from 1 (count = N)
+    kSetPrinter   // "printer": [WIDTH, HEIGHT], the printer's paper in points (action.point)
   };
   HostCommand command = HostCommand::kNone;
   ListRowDrag listDrag;
