@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "draw_patterns.h"
@@ -70,9 +71,13 @@ DoublePoint TransformByState(const DrawState& state, DoublePoint p) {
 }
 
 PixelSize PictureSize(const FixedRect& area, double dpi) {
+  // The sides in doubles: a difference of far-apart places overflows a Fixed.
   const double scale = dpi / 72.0;
-  return {std::max(1, static_cast<int32_t>(std::lround(FixedToDouble(area.right - area.left) * scale))),
-          std::max(1, static_cast<int32_t>(std::lround(FixedToDouble(area.bottom - area.top) * scale)))};
+  auto side = [scale](Fixed from, Fixed to) {
+    const double pixels = (FixedToDouble(to) - FixedToDouble(from)) * scale;
+    return static_cast<int32_t>(std::clamp(std::round(pixels), 1.0, double(std::numeric_limits<int32_t>::max())));
+  };
+  return {side(area.left, area.right), side(area.top, area.bottom)};
 }
 
 RasterTarget::RasterTarget(const FixedRect& area, double dpi)
