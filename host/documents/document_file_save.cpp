@@ -31,6 +31,7 @@
 #include "host/pipes.h"
 #include "host/text_layout.h"
 #include "host/tools.h"
+#include "platform/staged_file.h"
 
 namespace lm::host {
 namespace {
@@ -528,8 +529,6 @@ class Writer : public DocumentFileTables {
   json strokes_ = json::array();
 };
 
-std::string SystemError(const char* what) { return std::string("cannot ") + what + ": " + std::strerror(errno); }
-
 // The document's text through `sink`. Owners and codecs run before the first
 // piece goes out; only the long texts they deferred (a paint image's pixels)
 // are made while the text is written, so they are never held whole.
@@ -567,56 +566,28 @@ std::string FlattenObjectText(Host& host, ObjectRef ref) {
 void SaveDocumentFile(Host& host, DocumentRef ref, const std::filesystem::path& path) {
   // What no object uses any more is dropped before the file is written.
   if (ref == host.documents().currentRef()) RunPurgePass(host);
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) throw DocumentFileError("", SystemError("write"));
-  bool ok = true;
-  std::string problem;
-  const auto writeAll = [&](const char* bytes, size_t size) {
-    size_t done = 0;
-    while (ok && done < size) {
-      const ssize_t wrote = ::write(fd, bytes + done, size - done);
-      if (wrote < 0 && errno == EINTR) continue;
-      ok = wrote > 0;
-      if (ok) done += size_t(wrote);
-      if (!ok) problem = SystemError("write");
-    }
+  platform::StagedFile file;
+  const auto fail = [&file](const char* what) {
+    throw DocumentFileError("", std::string("cannot ") + what + ": " + std::strerror(file.error()));
   };
-  try {
-    // Pieces gather to a megabyte before each write.
-    std::string held;
-    held.reserve(1 << 20);
-    WriteDocumentText(host, ref, [&](const char* piece, size_t size) {
-      if (held.size() + size > held.capacity()) {
-        writeAll(held.data(), held.size());
-        held.clear();
-      }
-      if (size >= held.capacity()) {
-        writeAll(piece, size);
-      } else {
-        held.append(piece, size);
-      }
-    });
-    writeAll(held.data(), held.size());
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
-  }
-  if (ok && ::fsync(fd) != 0) ok = false, problem = SystemError("write");
-  if (::close(fd) != 0 && ok) ok = false, problem = SystemError("write");
-  // A new file gets the permissions a plain create would give it.
-  if (ok) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(temp.c_str(), 0666 & ~mask);
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false, problem = SystemError("replace");
-  if (!ok) {
-    ::unlink(temp.c_str());
-    throw DocumentFileError("", problem);
-  }
+  if (!file.Create(path.string())) fail("write");
+  // Pieces gather to a megabyte before each write; a failed write makes
+  // the later ones nothing, and Commit tells it.
+  std::string held;
+  held.reserve(1 << 20);
+  WriteDocumentText(host, ref, [&](const char* piece, size_t size) {
+    if (held.size() + size > held.capacity()) {
+      file.Write(held.data(), held.size());
+      held.clear();
+    }
+    if (size >= held.capacity()) {
+      file.Write(piece, size);
+    } else {
+      held.append(piece, size);
+    }
+  });
+  if (!file.Write(held.data(), held.size())) fail("write");
+  if (!file.Commit()) fail("write");
 }
 
 }  // namespace lm::host

@@ -15,6 +15,7 @@
 #include "host/host.h"
 #include "host/images.h"
 #include "host/solid_polygon_fill.h"
+#include "platform/staged_file.h"
 #include "sdk/color_rgb.h"
 #include "sdk/fixed.h"
 #include "sdk/services/paint_suites.h"
@@ -485,7 +486,13 @@ bool RasterTarget::WritePng(const std::filesystem::path& path) const {
   cairo_set_source_surface(cr, surface_, 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
-  const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  platform::StagedFile file;
+  const auto write = [](void* closure, const unsigned char* bytes, unsigned int length) {
+    return static_cast<platform::StagedFile*>(closure)->Write(bytes, length) ? CAIRO_STATUS_SUCCESS
+                                                                             : CAIRO_STATUS_WRITE_ERROR;
+  };
+  const bool ok = file.Create(path.string()) &&
+                  cairo_surface_write_to_png_stream(out, write, &file) == CAIRO_STATUS_SUCCESS && file.Commit();
   cairo_surface_destroy(out);
   return ok;
 }
