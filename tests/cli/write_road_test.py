@@ -3,7 +3,8 @@
 target created with O_EXCL, written through its descriptor and renamed onto
 the target, which keeps its mode.
 
-Per writer (each format convert writes, render, the --snapshot side files):
+Per writer (each format convert writes, render, the --snapshot side files,
+--record, Save Sequences Set, Export Macro Usage):
 a first run under strace shows every name the writer creates in the folder
 (each with O_EXCL); a symlink, a dangling symlink, a hard link and an empty
 file are planted at those names and at the target, and a second run must
@@ -114,13 +115,14 @@ for ext in FORMATS:
     writer_case("convert-" + ext, ["convert", SAMPLE, "out." + ext], "out." + ext)
 writer_case("render", ["render", SAMPLE, "page.png"], "page.png")
 
-def play_case(name, steps, target, more=(), options=()):
+def play_case(name, steps, target, more=(), options=(), after=()):
     with open(path(name + ".json"), "w") as script:
         json.dump(steps, script)
-    writer_case(name, list(options) + ["play", SAMPLE, path(name + ".json"), "played.json"], target, more)
+    writer_case(name, list(options) + ["play", SAMPLE, path(name + ".json"), "played.json"] + list(after), target, more)
 
 
 play_case("snapshot", [{"menu": ["Palettes", "Align..."]}], "played.json", options=["--snapshot", "."])
+play_case("record", [{"menu": ["Palettes", "Align..."]}], "steps.json", after=["--record", "steps.json"])
 play_case("save sequences set", [
     {"menu": ["Commands", "Sequences..."]}, {"dialog": [120, {"at": [10, 10]}]}, {"dialog": [110, "Batch"]},
     {"dialog": [1]}, {"dialog": [110, {"row": 1, "x": 80}]}, {"dialog": [180, {"menu": "Save Sequences Set..."}]},
