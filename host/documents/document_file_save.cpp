@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -529,6 +530,18 @@ class Writer : public DocumentFileTables {
   json strokes_ = json::array();
 };
 
+// The document's text compact. Text that is not UTF-8 (a name read from a
+// file of another code page) is saved with U+FFFD for each bad byte, and the
+// user told so, instead of the save failing.
+std::string Dumped(const json& root) {
+  try {
+    return root.dump();
+  } catch (const json::type_error&) {
+    std::fprintf(stderr, "lumaro: text that is not UTF-8 is saved with U+FFFD in place of its bad bytes\n");
+    return root.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+}
+
 // The document's text through `sink`. Owners and codecs run before the first
 // piece goes out; only the long texts they deferred (a paint image's pixels)
 // are made while the text is written, so they are never held whole.
@@ -537,7 +550,7 @@ void WriteDocumentText(Host& host, DocumentRef ref, const TextSink& sink) {
   if (document == nullptr) throw DocumentFileError("", "no such document");
   DeferredTexts deferred;
   // Dumped compact, which is linear in the document, and laid out after.
-  const std::string dumped = Writer(host, *document, deferred).Write().dump();
+  const std::string dumped = Dumped(Writer(host, *document, deferred).Write());
   JsonIndenter indented(1, sink);
   deferred.Write(dumped, -1, [&indented](const char* piece, size_t size) { indented.Put(piece, size); });
   indented.Flush();
@@ -557,7 +570,7 @@ std::string FlattenObjectText(Host& host, ObjectRef ref) {
   Document* document = object ? host.documents().FindDocument(object->document) : nullptr;
   if (document == nullptr) throw DocumentFileError("", "no such object");
   DeferredTexts deferred;
-  const std::string dumped = Writer(host, *document, deferred).Flatten(*object).dump();
+  const std::string dumped = Dumped(Writer(host, *document, deferred).Flatten(*object));
   std::string text;
   deferred.Write(dumped, -1, [&text](const char* piece, size_t size) { text.append(piece, size); });
   return text;
