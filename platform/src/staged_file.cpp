@@ -59,7 +59,7 @@ bool StagedFile::Create(const std::string& target) {
   const std::string folder = FolderOf(target);
   SweepStaleTemporaries(folder, name);
   temporary_ = folder + "/." + name + ".XXXXXX";
-  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC | O_NOFOLLOW);
   if (fd_ < 0) {
     temporary_.clear();
     return Fail(errno);

@@ -6,7 +6,7 @@ the target, which keeps its mode.
 Per writer (each format convert writes, render, the --snapshot side files,
 --record, Save Sequences Set, Export Macro Usage):
 a first run under strace shows every name the writer creates in the folder
-(each with O_EXCL); a symlink, a dangling symlink, a hard link and an empty
+(each with O_EXCL and O_NOFOLLOW); a symlink, a dangling symlink, a hard link and an empty
 file are planted at those names and at the target, and a second run must
 leave every victim as it was and write a regular file of the user's. Then
 the modes of replaced targets, signals during a large export, stale
@@ -34,7 +34,7 @@ TRACED_ENV = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
 
 def traced(folder, args):
     """Runs lumaro under strace; the names it made in `folder`, and those
-    made there without O_EXCL."""
+    made there without O_EXCL or O_NOFOLLOW."""
     log = os.path.join(WORK, "strace.log")
     subprocess.run(["strace", "-f", "-qq", "-e", "trace=openat,open,creat,rename,renameat,renameat2", "-o", log,
                     LUMARO, "--modules", MODULES, "--settings", path("settings")] + args,
@@ -48,7 +48,7 @@ def traced(folder, args):
         if os.path.dirname(name) != folder:
             continue
         made.add(os.path.basename(name))
-        if "O_EXCL" not in found.group(2):
+        if "O_EXCL" not in found.group(2) or "O_NOFOLLOW" not in found.group(2):
             loose.append(line.strip())
     return made, loose
 
@@ -101,7 +101,7 @@ def writer_case(name, args, target, more=()):
     os.makedirs(folder)
     made, loose = traced(folder, args)
     check(name + ": made something", bool(made), "no file created in " + folder)
-    check(name + ": every file created with O_EXCL", not loose, "\n  ".join(loose[:4]))
+    check(name + ": every file created with O_EXCL and O_NOFOLLOW", not loose, "\n  ".join(loose[:4]))
     names = made | {target} | set(more)
     kept = plant(folder, names)
     done = subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings")] + args,

@@ -71,7 +71,7 @@ class ProfileEdit {
     // The user's data folder, made for the user alone when it is not there.
     mkdir(std::filesystem::path(native_).parent_path().c_str(), 0700);
     temporary_ = native_ + ".XXXXXX";
-    const int fd = mkostemp(temporary_.data(), O_CLOEXEC);
+    const int fd = mkostemp(temporary_.data(), O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
       temporary_.clear();
       return;
