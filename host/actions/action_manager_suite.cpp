@@ -12,6 +12,7 @@
 #include "host/broker.h"
 #include "host/host.h"
 #include "host/messages.h"
+#include "platform/staged_file.h"
 #include "sdk/messages.h"
 
 namespace lm::host {
@@ -201,22 +202,8 @@ int32_t WriteSetFile(FileSpec file, ActionSet set) {
   const std::string path = PathOf(file);
   if (path.empty()) return kNotDone;
   const std::string text = SetFileText(CurrentHost(), *set);
-  // Through a temporary file, so that a failed write leaves the old file.
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), std::streamsize(text.size()));
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return kNotDone;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return kNotDone;
-  }
-  return 0;
+  // A failed write leaves the old file.
+  return platform::WriteWholeFile(path, text) == 0 ? 0 : kNotDone;
 }
 
 ActionManagerSuite gSuite{

@@ -114,7 +114,7 @@ void KeyedBlocks::Flush() {
     throw std::runtime_error("cannot make the settings folder " + path.parent_path().string() + ": " + error.message());
   const std::vector<uint8_t>& bytes = out.bytes();
   const int failed = platform::WriteWholeFile(
-      path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0644, true);
+      path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0644);
   if (failed != 0) throw std::runtime_error("cannot replace " + path.string() + ": " + platform::FileErrorText(failed));
 }
 

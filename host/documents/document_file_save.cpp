@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -31,6 +32,7 @@
 #include "host/pipes.h"
 #include "host/text_layout.h"
 #include "host/tools.h"
+#include "platform/staged_file.h"
 
 namespace lm::host {
 namespace {
@@ -528,7 +530,17 @@ class Writer : public DocumentFileTables {
   json strokes_ = json::array();
 };
 
-std::string SystemError(const char* what) { return std::string("cannot ") + what + ": " + std::strerror(errno); }
+// The document's text compact. Text that is not UTF-8 (a name read from a
+// file of another code page) is saved with U+FFFD for each bad byte, and the
+// user told so, instead of the save failing.
+std::string Dumped(const json& root) {
+  try {
+    return root.dump();
+  } catch (const json::type_error&) {
+    std::fprintf(stderr, "lumaro: text that is not UTF-8 is saved with U+FFFD in place of its bad bytes\n");
+    return root.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+}
 
 // The document's text through `sink`. Owners and codecs run before the first
 // piece goes out; only the long texts they deferred (a paint image's pixels)
@@ -538,7 +550,7 @@ void WriteDocumentText(Host& host, DocumentRef ref, const TextSink& sink) {
   if (document == nullptr) throw DocumentFileError("", "no such document");
   DeferredTexts deferred;
   // Dumped compact, which is linear in the document, and laid out after.
-  const std::string dumped = Writer(host, *document, deferred).Write().dump();
+  const std::string dumped = Dumped(Writer(host, *document, deferred).Write());
   JsonIndenter indented(1, sink);
   deferred.Write(dumped, -1, [&indented](const char* piece, size_t size) { indented.Put(piece, size); });
   indented.Flush();
@@ -558,7 +570,7 @@ std::string FlattenObjectText(Host& host, ObjectRef ref) {
   Document* document = object ? host.documents().FindDocument(object->document) : nullptr;
   if (document == nullptr) throw DocumentFileError("", "no such object");
   DeferredTexts deferred;
-  const std::string dumped = Writer(host, *document, deferred).Flatten(*object).dump();
+  const std::string dumped = Dumped(Writer(host, *document, deferred).Flatten(*object));
   std::string text;
   deferred.Write(dumped, -1, [&text](const char* piece, size_t size) { text.append(piece, size); });
   return text;
@@ -567,56 +579,28 @@ std::string FlattenObjectText(Host& host, ObjectRef ref) {
 void SaveDocumentFile(Host& host, DocumentRef ref, const std::filesystem::path& path) {
   // What no object uses any more is dropped before the file is written.
   if (ref == host.documents().currentRef()) RunPurgePass(host);
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) throw DocumentFileError("", SystemError("write"));
-  bool ok = true;
-  std::string problem;
-  const auto writeAll = [&](const char* bytes, size_t size) {
-    size_t done = 0;
-    while (ok && done < size) {
-      const ssize_t wrote = ::write(fd, bytes + done, size - done);
-      if (wrote < 0 && errno == EINTR) continue;
-      ok = wrote > 0;
-      if (ok) done += size_t(wrote);
-      if (!ok) problem = SystemError("write");
-    }
+  platform::StagedFile file;
+  const auto fail = [&file](const char* what) {
+    throw DocumentFileError("", std::string("cannot ") + what + ": " + std::strerror(file.error()));
   };
-  try {
-    // Pieces gather to a megabyte before each write.
-    std::string held;
-    held.reserve(1 << 20);
-    WriteDocumentText(host, ref, [&](const char* piece, size_t size) {
-      if (held.size() + size > held.capacity()) {
-        writeAll(held.data(), held.size());
-        held.clear();
-      }
-      if (size >= held.capacity()) {
-        writeAll(piece, size);
-      } else {
-        held.append(piece, size);
-      }
-    });
-    writeAll(held.data(), held.size());
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
-  }
-  if (ok && ::fsync(fd) != 0) ok = false, problem = SystemError("write");
-  if (::close(fd) != 0 && ok) ok = false, problem = SystemError("write");
-  // A new file gets the permissions a plain create would give it.
-  if (ok) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(temp.c_str(), 0666 & ~mask);
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false, problem = SystemError("replace");
-  if (!ok) {
-    ::unlink(temp.c_str());
-    throw DocumentFileError("", problem);
-  }
+  if (!file.Create(path.string())) fail("write");
+  // Pieces gather to a megabyte before each write; a failed write makes
+  // the later ones nothing, and Commit tells it.
+  std::string held;
+  held.reserve(1 << 20);
+  WriteDocumentText(host, ref, [&](const char* piece, size_t size) {
+    if (held.size() + size > held.capacity()) {
+      file.Write(held.data(), held.size());
+      held.clear();
+    }
+    if (size >= held.capacity()) {
+      file.Write(piece, size);
+    } else {
+      held.append(piece, size);
+    }
+  });
+  if (!file.Write(held.data(), held.size())) fail("write");
+  if (!file.Commit()) fail("write");
 }
 
 }  // namespace lm::host

@@ -473,7 +473,8 @@ int32_t RotateObject(ObjectRef object, Fixed degrees, const FixedPoint* pivot) {
   return TransformWithEvents(object, kTransformRotate, [&] {
     return ChangeObjects(object, [&](DrawingObject& o) {
       const FixedRect& b = o.header.bounds;
-      const FixedPoint centre{b.top + (b.bottom - b.top) / 2, b.left + (b.right - b.left) / 2};
+      // Halved in 64 bits: the sum of two far-apart places overflows a Fixed.
+      const FixedPoint centre{Fixed((int64_t{b.top} + b.bottom) / 2), Fixed((int64_t{b.left} + b.right) / 2)};
       const FixedPoint at = about.value_or(centre);
       TurnShape(o, RotationAbout(FixedToDouble(degrees), FixedToDouble(at.h), FixedToDouble(at.v)));
       return kResultOk;

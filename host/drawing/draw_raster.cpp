@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "draw_patterns.h"
 #include "host/host.h"
 #include "host/images.h"
 #include "host/solid_polygon_fill.h"
+#include "platform/staged_file.h"
 #include "sdk/color_rgb.h"
 #include "sdk/fixed.h"
 #include "sdk/services/paint_suites.h"
@@ -70,9 +72,13 @@ DoublePoint TransformByState(const DrawState& state, DoublePoint p) {
 }
 
 PixelSize PictureSize(const FixedRect& area, double dpi) {
+  // The sides in doubles: a difference of far-apart places overflows a Fixed.
   const double scale = dpi / 72.0;
-  return {std::max(1, static_cast<int32_t>(std::lround(FixedToDouble(area.right - area.left) * scale))),
-          std::max(1, static_cast<int32_t>(std::lround(FixedToDouble(area.bottom - area.top) * scale)))};
+  auto side = [scale](Fixed from, Fixed to) {
+    const double pixels = (FixedToDouble(to) - FixedToDouble(from)) * scale;
+    return static_cast<int32_t>(std::clamp(std::round(pixels), 1.0, double(std::numeric_limits<int32_t>::max())));
+  };
+  return {side(area.left, area.right), side(area.top, area.bottom)};
 }
 
 RasterTarget::RasterTarget(const FixedRect& area, double dpi)
@@ -480,7 +486,13 @@ bool RasterTarget::WritePng(const std::filesystem::path& path) const {
   cairo_set_source_surface(cr, surface_, 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
-  const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  platform::StagedFile file;
+  const auto write = [](void* closure, const unsigned char* bytes, unsigned int length) {
+    return static_cast<platform::StagedFile*>(closure)->Write(bytes, length) ? CAIRO_STATUS_SUCCESS
+                                                                             : CAIRO_STATUS_WRITE_ERROR;
+  };
+  const bool ok = file.Create(path.string()) &&
+                  cairo_surface_write_to_png_stream(out, write, &file) == CAIRO_STATUS_SUCCESS && file.Commit();
   cairo_surface_destroy(out);
   return ok;
 }

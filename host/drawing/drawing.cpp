@@ -16,6 +16,7 @@
 #include "host/files.h"
 #include "host/fonts.h"
 #include "host/host.h"
+#include "host/image_color.h"
 #include "host/images.h"
 #include "host/render.h"
 #include "host/text.h"
@@ -499,8 +500,10 @@ int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
   const ImageDoc* image = paintImages_ ? paintImages_(object) : nullptr;
   if (image == nullptr || image->width <= 0 || image->height <= 0) return -1;
   const bool bits = image->mode == kModeBitmap;
-  const int32_t planes = image->mode == kModeRGB ? 3 : image->mode == kModeCMYK ? 4 : 1;
-  if (image->channelCount < planes) return -1;
+  // Every colour channel of the mode (Lab's three, a two-channel image's
+  // two): the pixel map says the mode, and its readers take that many planes.
+  const int32_t planes = ModeChannelCount(image->mode);
+  if (planes == 0 || image->channelCount < planes) return -1;
   // Planar pixels of the colour channels (a bitmap's rows packed, a set bit
   // black), and the transparency when there is one.
   const size_t rowBytes = bits ? size_t(image->width + 7) / 8 : size_t(image->width);

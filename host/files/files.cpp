@@ -2,6 +2,7 @@
 // of creators and types, the dialog script and the live pipes.
 #include "host/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "host/host.h"
 #include "host/pipes.h"
 #include "platform/library.h"
+#include "platform/staged_file.h"
 
 namespace lm::host {
 
@@ -57,6 +59,11 @@ Files::~Files() {
   inputs_.clear();
   outputs_.clear();
   for (auto& [ref, file] : files_) ::close(file.fd);
+  for (auto& [path, temporary] : temporaries_) {
+    ::unlink(path.c_str());
+    ::close(temporary.fd);
+    platform::UntrackTemporary(path);
+  }
 }
 
 FileSpec Files::NewSpec(std::string path) {
@@ -77,6 +84,16 @@ const std::string* Files::SpecPath(FileSpec spec) const {
 bool Files::SetSpecPath(FileSpec spec, std::string path) {
   auto found = specs_.find(spec);
   if (found == specs_.end()) return false;
+  // A temporary the host made and nothing wrote is dropped when its name
+  // is given up for another (a writer that adds its own extension).
+  if (found->second != path) {
+    struct stat info {};
+    const Temporary* temporary = TemporaryAt(found->second);
+    if (temporary != nullptr && ::fstat(temporary->fd, &info) == 0 && info.st_size == 0) {
+      ::unlink(found->second.c_str());
+      ForgetTemporary(found->second);
+    }
+  }
   found->second = std::move(path);
   return true;
 }
@@ -102,6 +119,33 @@ bool Files::CloseFile(FileRef file) {
   const bool closed = ::close(found->second.fd) == 0;
   files_.erase(found);
   return closed;
+}
+
+void Files::KeepTemporary(const std::string& path, Temporary temporary) {
+  ForgetTemporary(path);
+  temporaries_[path] = temporary;
+}
+
+const Files::Temporary* Files::TemporaryAt(const std::string& path) {
+  auto found = temporaries_.find(path);
+  if (found == temporaries_.end()) return nullptr;
+  struct stat made {
+  }, named{};
+  if (::fstat(found->second.fd, &made) == 0 && ::lstat(path.c_str(), &named) == 0 && made.st_ino == named.st_ino &&
+      made.st_dev == named.st_dev)
+    return &found->second;
+  ::close(found->second.fd);
+  platform::UntrackTemporary(path);
+  temporaries_.erase(found);
+  return nullptr;
+}
+
+void Files::ForgetTemporary(const std::string& path) {
+  auto found = temporaries_.find(path);
+  if (found == temporaries_.end()) return;
+  ::close(found->second.fd);
+  platform::UntrackTemporary(path);
+  temporaries_.erase(found);
 }
 
 void Files::SetCreatorAndType(const std::string& path, uint32_t creator, uint32_t type) {

@@ -56,6 +56,13 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+// A regular file or a link (the link itself, whatever it names): what a
+// rename may replace.
+bool IsFileOrLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode));
+}
+
 bool IsFolder(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -176,12 +183,23 @@ int32_t CreateFile(FileSpec spec, int32_t flags) {
   if (path == nullptr) return kFileParamError;
   if (!IsFolder(FolderOf(*path))) return kFileFolderNotFound;
   const bool replace = (flags & kCreateFileReplace) != 0;
+  // The host's own temporary exists already: it is emptied through its
+  // descriptor, never made again by name.
+  if (const Files::Temporary* temporary = CurrentFiles().TemporaryAt(*path))
+    return !replace || ::ftruncate(temporary->fd, 0) == 0 ? 0 : FileStatusFromErrno(errno);
   if (!replace && Exists(*path)) return kFileExistsStatus;
   if (IsFolder(*path)) return kFileDuplicate;
   if (platform::IsSpecialFile(*path)) return platform::kFileNotAFile;
-  // A link is never followed: what it names is not the file asked for.
-  const int fd =
-      ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (replace ? O_TRUNC : O_EXCL), 0666);
+  // A file replaced is replaced by a new empty one (its mode kept), never
+  // emptied in place: a hard link to it keeps its bytes. A link at the name
+  // is refused, as an open that does not follow it is.
+  struct stat named {};
+  if (::lstat(path->c_str(), &named) == 0 && S_ISLNK(named.st_mode)) return FileStatusFromErrno(ELOOP);
+  if (replace) {
+    const int error = platform::WriteWholeFile(*path, {});
+    return error == 0 ? 0 : FileStatusFromErrno(error);
+  }
+  const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_EXCL, 0666);
   if (fd < 0) return errno == EEXIST ? kFileExistsStatus : FileStatusFromErrno(errno);
   ::close(fd);
   return 0;
@@ -207,6 +225,18 @@ constexpr OpenModeRow kOpenModes[] = {
     {385, true, false}, {1154, false, true}, {1185, true, false}, {2178, false, true}, {2209, true, false},
 };
 
+// A second open file of the host's temporary through its descriptor (with
+// an offset of its own), not through its name.
+int32_t OpenTemporary(const Files::Temporary& temporary, const OpenModeRow& row, const std::string& path,
+                      FileRef* file) {
+  const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd);
+  const int flags = (row.read && row.write) ? O_RDWR : row.write ? O_WRONLY : O_RDONLY;
+  const int fd = ::open(self.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return FileStatusFromErrno(errno);
+  *file = CurrentFiles().AdoptFile({fd, path, row.read, row.write});
+  return *file != 0 ? 0 : kResultOutOfMemory;
+}
+
 int32_t OpenFile(FileSpec spec, int32_t mode, FileRef* file) {
   if (file == nullptr) return kFileParamError;
   *file = 0;
@@ -216,6 +246,8 @@ int32_t OpenFile(FileSpec spec, int32_t mode, FileRef* file) {
   for (const OpenModeRow& candidate : kOpenModes)
     if (candidate.mode == mode) row = &candidate;
   if (row == nullptr) return kFileParamError;
+  if (const Files::Temporary* temporary = CurrentFiles().TemporaryAt(*path))
+    return OpenTemporary(*temporary, *row, *path, file);
   if (platform::IsSpecialFile(*path)) return IsFolder(*path) ? kFileDuplicate : platform::kFileNotAFile;
   if (!IsRegularFile(*path)) return IsFolder(FolderOf(*path)) ? kFileNotFound : kFileFolderNotFound;
   // Writing never goes through a link; a FIFO put in the file's place after
@@ -320,6 +352,7 @@ intptr_t GetNativeFileHandle(FileRef file) {
 int32_t DeleteFile(FileSpec spec) {
   const std::string* path = PathOf(spec);
   if (path == nullptr) return kFileParamError;
+  CurrentFiles().ForgetTemporary(*path);
   if (::unlink(path->c_str()) != 0) {
     if (errno == EISDIR || errno == EPERM) {
       if (::rmdir(path->c_str()) == 0) return 0;
@@ -338,9 +371,20 @@ int32_t RenameFile(FileSpec spec, const char* newName) {
   const std::string target =
       plain.find('/') != std::string::npos ? plain : (fs::path(*path).parent_path() / plain).string();
   if (!Exists(*path)) return kFileNotFound;
-  if (Exists(target))
+  const Files::Temporary* temporary = CurrentFiles().TemporaryAt(*path);
+  // The host's temporary replaces whatever file another writer put at the
+  // target meanwhile, in one step; so does a file moved onto a temporary.
+  const bool replaces = temporary != nullptr || CurrentFiles().TemporaryAt(target) != nullptr;
+  if (Exists(target) && (!replaces || !IsFileOrLink(target)))
     return !IsFolder(target) && platform::IsSpecialFile(target) ? platform::kFileNotAFile : kFileDuplicate;
+  if (temporary != nullptr) {
+    // Complete on the disk, with the mode of the file it replaces, before it takes the name.
+    if (::fchmod(temporary->fd, mode_t(temporary->mode)) != 0 || ::fsync(temporary->fd) != 0)
+      return FileStatusFromErrno(errno);
+  }
   if (::rename(path->c_str(), target.c_str()) != 0) return FileStatusFromErrno(errno);
+  CurrentFiles().ForgetTemporary(*path);
+  CurrentFiles().ForgetTemporary(target);
   const std::string old = *path;
   CurrentFiles().MoveCreatorAndType(old, target);
   CurrentFiles().SetSpecPath(spec, target);
@@ -388,13 +432,20 @@ int32_t MakeTempFileSpec(FileSpec target, FileSpec* temporary) {
     folder = fs::temp_directory_path(error);
     if (error) return kFileFolderNotFound;
   }
-  // An unpredictable name (mkstemp's), so that nothing can be planted at
-  // it beforehand; whoever creates the file does so with O_EXCL.
+  // An unpredictable name, made with O_EXCL (mkstemp's) and kept open: it is
+  // written through that descriptor, so nothing planted at the name is used.
+  if (target != 0) platform::SweepStaleTemporaries(folder.string(), stem.substr(1));
   std::string candidate = (folder / (stem + ".XXXXXX")).string();
-  const int fd = ::mkostemp(candidate.data(), O_CLOEXEC);
+  const int fd = ::mkostemp(candidate.data(), O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return errno == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(errno);
-  ::close(fd);
-  ::unlink(candidate.c_str());
+  platform::TrackTemporary(candidate, fd);
+  // The file it is to replace keeps its permissions.
+  struct stat replaced {};
+  const std::string* targetPath = target != 0 ? PathOf(target) : nullptr;
+  const mode_t mode = targetPath != nullptr && ::stat(targetPath->c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
+                          ? replaced.st_mode & 07777
+                          : platform::NewFileMode();
+  CurrentFiles().KeepTemporary(candidate, {fd, unsigned(mode)});
   *temporary = CurrentFiles().NewSpec(candidate);
   return *temporary != 0 ? 0 : kResultOutOfMemory;
 }

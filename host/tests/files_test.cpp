@@ -252,7 +252,11 @@ TEST_F(FilesTest, CopyTempAndCreatorAndType) {
   char text[512];
   ASSERT_EQ(fs().GetFileSpecPath(temporary, text, sizeof text), 0);
   EXPECT_EQ(std::filesystem::path(text).parent_path(), folder_.path()) << "beside the output";
-  EXPECT_FALSE(std::filesystem::exists(text));
+  // Made already (with O_EXCL), empty, and the user's alone until it takes the output's place.
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(text)));
+  EXPECT_EQ(std::filesystem::file_size(text), 0u);
+  EXPECT_EQ(std::filesystem::status(text).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   FileSpec other = 0;
   ASSERT_EQ(fs().MakeTempFileSpec(target, &other), 0);
   char otherText[512];

@@ -3,15 +3,20 @@
 // temporary file and a rename, so a reader never sees half a file).
 #include "host/type1_cache.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/staged_file.h"
 
 namespace lm::host {
 namespace fs = std::filesystem;
@@ -297,19 +302,28 @@ AfmFont ParseAfm(std::string_view text) {
   return f;
 }
 
+// A file the cache made: a regular file of the user's, not a link.
+bool IsCachedFile(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
 bool WriteOnce(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  if (fs::exists(path)) return true;
-  fs::path temporary = path;
-  temporary += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) return false;
-  }
+  if (IsCachedFile(path)) return true;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return platform::WriteWholeFile(path.string(), text, 0600) == 0;
+}
+
+// The cache's folder, made 0700 when missing; one that is a link, or is
+// another user's, is not used. Its own folder that others may read is
+// closed to them first.
+bool IsPrivateFolder(const fs::path& folder) {
   std::error_code error;
-  fs::rename(temporary, path, error);
-  if (error) fs::remove(temporary, error);
-  return fs::exists(path);
+  fs::create_directories(folder.parent_path(), error);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
+  return (info.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
 }
 
 std::string ReadText(const fs::path& path) {
@@ -324,8 +338,14 @@ std::string ReadText(const fs::path& path) {
 fs::path DefaultType1CacheFolder() {
   if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/')
     return fs::path(cache) / "lumaro" / "type1";
+  // Without HOME, the user's own home folder; never a shared one.
   const char* home = std::getenv("HOME");
-  return fs::path(home != nullptr && *home != 0 ? home : "/tmp") / ".cache" / "lumaro" / "type1";
+  if (home == nullptr || *home != '/') {
+    const passwd* user = ::getpwuid(::geteuid());
+    home = user != nullptr ? user->pw_dir : nullptr;
+  }
+  if (home == nullptr || *home != '/') return {};
+  return fs::path(home) / ".cache" / "lumaro" / "type1";
 }
 
 std::vector<uint8_t> SegmentType1Font(std::string_view font) {
@@ -431,16 +451,15 @@ std::optional<Type1CachedFiles> Type1CacheFiles(const fs::path& fontPath, const 
   fs::path afm = fontPath;
   afm.replace_extension(".afm");
   std::error_code error;
-  if (!fs::exists(afm, error) || folder.empty()) return std::nullopt;
-  fs::create_directories(folder, error);
+  if (!fs::exists(afm, error) || folder.empty() || !IsPrivateFolder(folder)) return std::nullopt;
   Type1CachedFiles files{folder / fontPath.stem(), folder / fontPath.stem()};
   files.fontFile += ".pfb";
   files.metricsFile += ".pfm";
-  if (!fs::exists(files.fontFile)) {
+  if (!IsCachedFile(files.fontFile)) {
     std::vector<uint8_t> segmented = SegmentType1Font(ReadText(fontPath));
     if (segmented.empty() || !WriteOnce(files.fontFile, segmented)) return std::nullopt;
   }
-  if (!fs::exists(files.metricsFile)) {
+  if (!IsCachedFile(files.metricsFile)) {
     std::vector<uint8_t> pfm = PfmFromAfm(ReadText(afm));
     if (pfm.empty() || !WriteOnce(files.metricsFile, pfm)) return std::nullopt;
   }

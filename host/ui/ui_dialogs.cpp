@@ -24,6 +24,7 @@
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/messages_input.h"
+#include "platform/staged_file.h"
 #include "platform/windows.h"
 #include "sdk/draw_port.h"
 #include "sdk/fourcc.h"
@@ -1018,16 +1019,14 @@ void Ui::SaveOpenPalettePictures() {
         texts += calls[i].text + "\n";
     }
     const std::filesystem::path list = settings.snapshotFolder / (name + ".txt");
-    std::ofstream out(list, std::ios::binary);
-    out << texts;
-    if (!out.good()) settings.problems.push_back(list.string() + ": cannot write the palette's texts");
+    if (platform::WriteWholeFile(list.string(), texts) != 0)
+      settings.problems.push_back(list.string() + ": cannot write the palette's texts");
     const std::filesystem::path items = settings.snapshotFolder / (name + ".json");
-    std::ofstream itemsOut(items, std::ios::binary);
     // A palette's frame says who it is, as the host asks it.
     const std::optional<PaletteInfoRecord> identity =
         palette->paletteOwner != 0 ? AskPaletteInfo(*palette) : std::nullopt;
-    itemsOut << ItemsText(*palette, identity ? &*identity : nullptr);
-    if (!itemsOut.good()) settings.problems.push_back(items.string() + ": cannot write the palette's items");
+    if (platform::WriteWholeFile(items.string(), ItemsText(*palette, identity ? &*identity : nullptr)) != 0)
+      settings.problems.push_back(items.string() + ": cannot write the palette's items");
   }
   panels_.SaveEndPictures();
   // The main window as it stands: what tools drew on it over the view (a
@@ -1053,8 +1052,7 @@ void Ui::SaveViewPlace() {
     const nlohmann::json view{{"zoom", zoom},
                               {"scroll", {(left - m.m[6]) / zoom - left, (top - m.m[7]) / zoom - top}},
                               {"centre", {(left + width / 2 - m.m[6]) / zoom, (top + height / 2 - m.m[7]) / zoom}}};
-    std::ofstream out(settings.snapshotFolder / "host-view.json", std::ios::binary);
-    out << view.dump(1) << "\n";
+    platform::WriteWholeFile((settings.snapshotFolder / "host-view.json").string(), view.dump(1) + "\n");
   }
 }
 
@@ -1070,8 +1068,8 @@ void Ui::SaveDocumentWindowLayout() const {
                              {"2", place(layout.scrollBar)},
                              {"7", place(layout.sideBand)},
                              {"8", place(layout.topBand)}};
-  std::ofstream out(settings.snapshotFolder / "host-document-window.json", std::ios::binary);
-  out << nlohmann::json{{"items", items}, {"rulers", layout.rulers}}.dump(1) << "\n";
+  platform::WriteWholeFile((settings.snapshotFolder / "host-document-window.json").string(),
+                           nlohmann::json{{"items", items}, {"rulers", layout.rulers}}.dump(1) + "\n");
 }
 
 std::optional<PaletteInfoRecord> Ui::AskPaletteInfo(DialogWindow& palette) {
@@ -1103,9 +1101,8 @@ void Ui::SavePicture(DialogWindow& window) {
   settings.snapshots.push_back(path);
   // Beside the picture, the items a script answers by their ids.
   const std::filesystem::path items = settings.snapshotFolder / (name + ".json");
-  std::ofstream out(items, std::ios::binary);
-  out << ItemsText(window);
-  if (!out.good()) settings.problems.push_back(items.string() + ": cannot write the dialog's items");
+  if (platform::WriteWholeFile(items.string(), ItemsText(window)) != 0)
+    settings.problems.push_back(items.string() + ": cannot write the dialog's items");
 }
 
 }  // namespace lm::host

@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "platform/staged_file.h"
 #include "sdk/fourcc.h"
 #include "sdk/module_resources.h"
 
@@ -67,11 +68,11 @@ std::string Ui::RunOpenDialog() {
     settings.snapshots.push_back(picture);
     const ShownPreview& shown = previews_.back();
     const std::filesystem::path texts = settings.snapshotFolder / (std::string(name) + ".txt");
-    std::ofstream out(texts, std::ios::binary);
-    out << "file: " << std::filesystem::path(path).filename().string() << "\npreview: " << (shown.drawn ? "yes" : "no")
-        << "\ntitle: " << shown.title << "\ncreator: " << shown.creator << "\ncreator part 2: " << shown.creatorPart2
-        << "\n";
-    if (!out.good()) settings.problems.push_back(texts.string() + ": cannot write the preview's texts");
+    const std::string lines = "file: " + std::filesystem::path(path).filename().string() +
+                              "\npreview: " + (shown.drawn ? "yes" : "no") + "\ntitle: " + shown.title +
+                              "\ncreator: " + shown.creator + "\ncreator part 2: " + shown.creatorPart2 + "\n";
+    if (platform::WriteWholeFile(texts.string(), lines) != 0)
+      settings.problems.push_back(texts.string() + ": cannot write the preview's texts");
   }
   if (answer.status != 0 || answer.highlightOnly || answer.path.empty()) return "";
   const std::string chosen = answer.path.substr(0, answer.path.find('\n'));

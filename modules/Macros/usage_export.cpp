@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "macro_object_data.h"
 #include "macro_paths.h"
 #include "macro_sets.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
+#include "platform/staged_file.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
@@ -128,19 +126,7 @@ int16_t ExportMacroUsage() {
   files.DisposeFileSpec(chosen);
   // Written beside the target under a name of its own and put in its place
   // only when whole.
-  const std::filesystem::path target(path);
-  std::filesystem::path partial;
-  std::error_code error;
-  for (int n = 0; partial.empty() || std::filesystem::exists(partial, error); ++n)
-    partial = target.string() + ".partial" + std::to_string(n);
-  bool written = false;
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    written = out && out.write(text.data(), std::streamsize(text.size())) && out.flush();
-  }
-  if (written) std::filesystem::rename(partial, target, error);
-  if (!written || error) {
-    std::filesystem::remove(partial, error);
+  if (platform::WriteWholeFile(path, text) != 0) {
     Host().ShowErrorAlert(kFileWriteError, Text(kStrExportUsageError), ToolString());
     return kFileWriteError;
   }

@@ -135,26 +135,27 @@ InkRef TextInkForColor(int16_t colour, bool* made) {
 
 FixedRect PlacementBox(const DxfTextRecord& r, const FixedPoint& p1, const FixedPoint& p2, Fixed h,
                        int16_t* alignment) {
-  FixedRect box{p1.v - h, p1.h, p1.v, p1.h};
+  // Sums in 64 bits, kept at the Fixed limits as the host's arithmetic keeps them.
+  FixedRect box{SaturateToInt32(int64_t{p1.v} - h), p1.h, p1.v, p1.h};
   *alignment = 0;
   switch (r.justification) {
     case 2:
       *alignment = -1;
-      box.left = p2.h, box.right = p2.h + kTenPoints;
+      box.left = p2.h, box.right = SaturateToInt32(int64_t{p2.h} + kTenPoints);
       break;
     case 3:
     case 5:
       *alignment = 4;
-      box.right = p1.h + kTenPoints;
+      box.right = SaturateToInt32(int64_t{p1.h} + kTenPoints);
       break;
     case 4:
       *alignment = 4;
-      box.bottom = p2.v + h / 2;
-      box.right = 2 * p2.h - p1.h;
+      box.bottom = SaturateToInt32(int64_t{p2.v} + h / 2);
+      box.right = SaturateToInt32(2 * int64_t{p2.h} - p1.h);
       break;
     default: break;
   }
-  if (box.right < box.left) box.right = box.left + kTenPoints;
+  if (box.right < box.left) box.right = SaturateToInt32(int64_t{box.left} + kTenPoints);
   return box;
 }
 

@@ -265,7 +265,7 @@ int32_t WriteIcon(const ExportRequest& request, const ImageDoc& document) {
   if (int32_t e = EncodeIcon(document, request.transparencyChannel, &bytes)) return e;
   platform::StagedFile staged;
   if (int32_t e = OpenStaged(request.file, &staged)) return e;
-  if (!WriteAll(staged.fd(), bytes.data(), bytes.size()) || !staged.Commit(true)) return kStatusLibraryFailure;
+  if (!WriteAll(staged.fd(), bytes.data(), bytes.size()) || !staged.Commit()) return kStatusLibraryFailure;
   return 0;
 }
 
@@ -341,7 +341,7 @@ int32_t WriteWithLibrary(ExportImageRecord& record, ExportRequest& request) {
                                                       &WriteRow, &BeginWrite, &context);
     status = LibraryErrorToStatus(errors);
   }
-  if (status == 0 && !append && !staged.Commit(true)) status = kStatusLibraryFailure;
+  if (status == 0 && !append && !staged.Commit()) status = kStatusLibraryFailure;
   record.rect = Rect32{};
   record.data = nullptr;
   return status;

@@ -57,7 +57,7 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& data, mode_t mode) {
-  return WriteWholeFile(path, data, mode, true) == 0;
+  return WriteWholeFile(path, data, mode) == 0;
 }
 
 }  // namespace detail

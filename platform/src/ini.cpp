@@ -88,7 +88,8 @@ std::vector<Line> Load(const std::string& path) {
 bool Save(const std::string& path, const std::vector<Line>& lines) {
   std::string content;
   for (const Line& line : lines) content += line.text + "\r\n";
-  return detail::WriteFileAtomically(path, content, 0644);
+  // A new file gets the ordinary mode; a file replaced keeps its own.
+  return detail::WriteFileAtomically(path, content, 0);
 }
 
 // The range [first, end) of the section's lines after its header; first ==

@@ -11,13 +11,13 @@
 #include "sdk/procs/files_types.h"
 
 namespace platform {
-namespace {
-
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
+
+namespace {
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -56,12 +56,15 @@ bool StagedFile::Create(const std::string& target) {
   // the file it names keeps its bytes.
   if (mode_ == 0)
     mode_ = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? (info.st_mode & 07777) : NewFileMode();
-  temporary_ = FolderOf(target) + "/." + name + ".XXXXXX";
-  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  const std::string folder = FolderOf(target);
+  SweepStaleTemporaries(folder, name);
+  temporary_ = folder + "/." + name + ".XXXXXX";
+  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC | O_NOFOLLOW);
   if (fd_ < 0) {
     temporary_.clear();
     return Fail(errno);
   }
+  TrackTemporary(temporary_, fd_);
   return true;
 }
 
@@ -90,23 +93,20 @@ bool StagedFile::Write(const void* data, size_t size) {
   return true;
 }
 
-bool StagedFile::Commit(bool durable) {
+bool StagedFile::Commit() {
   if (fd_ < 0) return Fail(EBADF);
   if (stream_ != nullptr && std::fflush(stream_) != 0) Fail(errno);
   if (error_ == 0 && ::fchmod(fd_, mode_) != 0) Fail(errno);
-  if (error_ == 0 && durable && ::fsync(fd_) != 0) Fail(errno);
+  if (error_ == 0 && ::fsync(fd_) != 0) Fail(errno);
   const int closed = stream_ != nullptr ? std::fclose(stream_) : ::close(fd_);
   if (closed != 0) Fail(errno);
   stream_ = nullptr;
   fd_ = -1;
   if (error_ == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
-  if (error_ != 0) {
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-    return false;
-  }
+  if (error_ != 0) ::unlink(temporary_.c_str());
+  UntrackTemporary(temporary_);
   temporary_.clear();
-  return true;
+  return error_ == 0;
 }
 
 void StagedFile::Discard() {
@@ -116,14 +116,17 @@ void StagedFile::Discard() {
     ::close(fd_);
   stream_ = nullptr;
   fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    UntrackTemporary(temporary_);
+  }
   temporary_.clear();
 }
 
-int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode, bool durable) {
+int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode) {
   StagedFile file;
   if (mode != 0) file.SetMode(mode);
-  if (!file.Create(target) || !file.Write(data) || !file.Commit(durable)) return file.error();
+  if (!file.Create(target) || !file.Write(data) || !file.Commit()) return file.error();
   return 0;
 }
 

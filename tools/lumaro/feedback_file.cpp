@@ -1,13 +1,13 @@
 #include "feedback_file.h"
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "host/drawing.h"
 #include "host/host.h"
 #include "host/ui.h"
+#include "platform/staged_file.h"
 #include "sdk/fixed.h"
 
 namespace lumaro {
@@ -25,9 +25,7 @@ std::string SaveSnapshotJson(const char* what, const nlohmann::json& out) {
   char name[48];
   std::snprintf(name, sizeof name, "%02zu-%s.json", settings.snapshots.size() + 1, what);
   const std::filesystem::path path = settings.snapshotFolder / name;
-  std::ofstream file(path, std::ios::binary);
-  file << out.dump(1) << '\n';
-  if (!file.good()) return path.string() + ": cannot be written";
+  if (platform::WriteWholeFile(path.string(), out.dump(1) + "\n") != 0) return path.string() + ": cannot be written";
   settings.snapshots.push_back(path);
   return "";
 }

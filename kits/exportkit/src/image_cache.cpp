@@ -303,6 +303,10 @@ int32_t LmImage::ConvertMode(int32_t target) {
 }
 
 int32_t LmImage::FitsIn256Colors() {
+  // One channel of at most 8 bits (bits, grey, indices, ink levels) has at
+  // most 256 values; only pixels of more channels are counted.
+  const int32_t channels = std::min(ImageModeChannels(descriptor_.mode), 3);
+  if (descriptor_.mode == kModeBitmap || channels == 1) return 1;
   const uint8_t* pixels = LockPixels();
   if (pixels == nullptr) return 0;
   // A fixed sorted set: no allocation, and the walk stops at the 257th colour.
@@ -310,12 +314,20 @@ int32_t LmImage::FitsIn256Colors() {
   uint32_t count = 0;
   const int32_t plane = std::max(descriptor_.planeStep, 1);
   const int32_t step = std::max(descriptor_.pixelStep, 1);
+  // The last byte the walk reads must lie in the block the image has.
+  const int64_t last =
+      int64_t(height_ - 1) * descriptor_.rowBytes + int64_t(width_ - 1) * step + int64_t(channels - 1) * plane;
+  if (descriptor_.rowBytes < 0 || last >= int64_t(byteSize_)) {
+    UnlockPixels();
+    return 0;
+  }
   bool havePrevious = false;
   uint32_t previous = 0;
   for (int32_t row = 0; row < height_ && count <= 256; ++row) {
     const uint8_t* p = pixels + static_cast<size_t>(row) * descriptor_.rowBytes;
     for (int32_t col = 0; col < width_ && count <= 256; ++col, p += step) {
-      const uint32_t color = (uint32_t{p[0]} << 16) | (uint32_t{p[plane]} << 8) | p[2 * plane];
+      uint32_t color = 0;
+      for (int32_t c = 0; c < channels; ++c) color = (color << 8) | p[ptrdiff_t(c) * plane];
       if (havePrevious && color == previous) continue;
       havePrevious = true;
       previous = color;

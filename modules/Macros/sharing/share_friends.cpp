@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "platform/files.h"
@@ -69,17 +71,21 @@ class ProfileEdit {
     // The user's data folder, made for the user alone when it is not there.
     mkdir(std::filesystem::path(native_).parent_path().c_str(), 0700);
     temporary_ = native_ + ".XXXXXX";
-    const int fd = mkstemp(temporary_.data());
+    const int fd = mkostemp(temporary_.data(), O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
       temporary_.clear();
       return;
     }
-    close(fd);
-    std::error_code error;
-    if (std::filesystem::exists(native_, error)) {
-      std::filesystem::copy_file(native_, temporary_, std::filesystem::copy_options::overwrite_existing, error);
+    // The file as it is, copied through the descriptor that made the copy.
+    std::ifstream in(native_, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ok_ = !in.bad();
+    for (size_t done = 0; ok_ && done < text.size();) {
+      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+      ok_ = n > 0 || (n < 0 && errno == EINTR);
+      if (n > 0) done += size_t(n);
     }
-    ok_ = !error;
+    ok_ = ::close(fd) == 0 && ok_;
   }
   ~ProfileEdit() {
     if (!temporary_.empty()) std::remove(temporary_.c_str());

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "exportkit/errors.h"
 #include "pdf/pdf_errors.h"
@@ -21,19 +22,16 @@ namespace lm::docpress {
 using exportkit::PushError;
 
 PdfFileSink* PdfFileSink::Create(const char* path, bool replace) {
-  const int flags = O_WRONLY | O_CREAT | (replace ? O_TRUNC : O_EXCL);
-  const int fd = ::open(path, flags, 0644);
-  if (fd < 0) {
-    PushError(errno == EEXIST ? uint32_t{exportkit::kErrorFileExists} : uint32_t{kPdfErrCannotOpen}, path);
+  if (!replace && ::access(path, F_OK) == 0) {
+    PushError(exportkit::kErrorFileExists, path);
     return nullptr;
   }
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    ::close(fd);
+  std::unique_ptr<PdfFileSink> sink(new PdfFileSink(nullptr));
+  if (!sink->staged_.Create(path) || (sink->file_ = sink->staged_.Stream()) == nullptr) {
     PushError(kPdfErrCannotOpen, path);
     return nullptr;
   }
-  return new PdfFileSink(file);
+  return sink.release();
 }
 
 bool PdfFileSink::Put(const void* data, size_t count) {
@@ -53,9 +51,9 @@ bool PdfStringSink::Overwrite(uint64_t offset, const void* data, size_t count) {
 
 bool PdfFileSink::Close() {
   if (file_ == nullptr) return true;
-  const bool ok = std::fclose(file_) == 0;
+  std::FILE* file = file_;
   file_ = nullptr;
-  return ok;
+  return staged_.fd() >= 0 ? staged_.Commit() : std::fclose(file) == 0;
 }
 
 bool PdfStringSink::Put(const void* data, size_t count) {

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/staged_file.h"
+
 namespace lm::docpress {
 
 class PdfObject;
@@ -27,17 +29,22 @@ class PdfSink {
 // A stdio file; owns the FILE.
 class PdfFileSink : public PdfSink {
  public:
+  // A stream of the caller's (an unnamed spill file), closed by Close.
   explicit PdfFileSink(std::FILE* file) : file_(file) {}
   ~PdfFileSink() override { Close(); }
-  // Creates `path`; an existing file is replaced only with `replace`.
+  // Writes `path` beside it, in its place at Close; an existing file is
+  // replaced only with `replace`.
   static PdfFileSink* Create(const char* path, bool replace);
   bool Put(const void* data, size_t count) override;
   bool Overwrite(uint64_t offset, const void* data, size_t count) override;
+  // Closes the stream; a file of Create's takes its place, or (when a write
+  // failed) leaves the old one, answering false.
   bool Close();
   std::FILE* file() const { return file_; }
 
  private:
-  std::FILE* file_;
+  platform::StagedFile staged_;
+  std::FILE* file_ = nullptr;
 };
 
 class PdfStringSink : public PdfSink {

@@ -75,10 +75,12 @@ TextPlacement PlaceText(ObjectRef object, FixedRect* frame) {
   place.slantLost = std::fabs(slant) > 1e-6 * height;
   place.width = width, place.height = height;
   place.rotation = int16_t(std::lround(std::fmod(360 - angle * 180 / M_PI + 720, 360)) % 360);
-  const double x = FixedToDouble(frame->left + frame->right) / 2, y = FixedToDouble(frame->top + frame->bottom) / 2;
+  // Sums and differences of places in doubles: in Fixed they overflow near its limits.
+  const double left = FixedToDouble(frame->left), right = FixedToDouble(frame->right);
+  const double top = FixedToDouble(frame->top), bottom = FixedToDouble(frame->bottom);
+  const double x = (left + right) / 2, y = (top + bottom) / 2;
   const double cx = x * a[0] + y * a[3] + a[6], cy = x * a[1] + y * a[4] + a[7];
-  const double w = FixedToDouble(frame->right - frame->left) * width / 2;
-  const double h = FixedToDouble(frame->bottom - frame->top) * height / 2;
+  const double w = (right - left) * width / 2, h = (bottom - top) * height / 2;
   *frame = {DoubleToFixed(cy - h), DoubleToFixed(cx - w), DoubleToFixed(cy + h), DoubleToFixed(cx + w)};
   return place;
 }

@@ -165,7 +165,12 @@ int16_t CFileOutputPipe::Finish() {
   int32_t status = Files().GetFileSpecPath(aside, asidePath, sizeof asidePath);
   if (status == 0) status = Files().CopyFileSpec(target_, &moving);
   if (status == 0) status = Files().RenameFile(moving, asidePath);
-  if (status == 0) {
+  if (status == kFileNotFound) {
+    // Another writer moved the old file away meanwhile: the new one takes
+    // the name as a new file does.
+    status = Files().RenameFile(written_, path);
+    if (status != 0) Files().DeleteFile(written_);
+  } else if (status == 0) {
     status = Files().RenameFile(written_, path);
     if (status == 0) {
       Files().DeleteFile(moving);

@@ -48,11 +48,10 @@ class StagedFile {
   // later write does nothing and Commit fails with the first error.
   bool Write(const void* data, size_t size);
   bool Write(std::string_view data) { return Write(data.data(), data.size()); }
-  // Flushes and closes the temporary file (`durable`: onto the disk too),
-  // gives it the mode of the file it replaces (or a new file's mode) and
-  // renames it onto the target. False with error() set; the temporary file
-  // is then removed.
-  bool Commit(bool durable = false);
+  // Flushes the temporary file onto the disk, gives it the mode of the file
+  // it replaces (or a new file's mode), closes it and renames it onto the
+  // target. False with error() set; the temporary file is then removed.
+  bool Commit();
   // The mode the committed file gets instead of the default.
   void SetMode(mode_t mode) { mode_ = mode; }
   // Closes and removes the temporary file.
@@ -73,9 +72,22 @@ class StagedFile {
   mode_t mode_ = 0;
 };
 
+// The mode a new file gets: 0666 less the umask.
+mode_t NewFileMode();
+
 // Replaces `target` with `data` through a StagedFile; `mode` 0 keeps the
 // default. 0 or the errno.
-int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode = 0, bool durable = false);
+int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode = 0);
+
+// A temporary being written: SIGINT, SIGTERM and SIGHUP remove it before
+// they end the program (handlers are installed where none is set). The
+// writer's descriptor `fd` is locked, so that a sweep leaves it alone.
+void TrackTemporary(const std::string& path, int fd);
+void UntrackTemporary(const std::string& path);
+// Removes the temporaries of `name` (".NAME.XXXXXX") in `folder` that an
+// earlier run left: regular files of the user's, older than this run, that
+// no live writer holds.
+void SweepStaleTemporaries(const std::string& folder, const std::string& name);
 
 // Whether `path` names something other than a regular file or a link to
 // one, which reading or writing would hang on or misuse (a FIFO, a socket,

@@ -96,6 +96,20 @@ class Files {
   bool CloseFile(FileRef file);
   size_t OpenFiles() const { return files_.size(); }
 
+  // --- temporaries the host made (MakeTempFileSpec) and keeps open: they
+  // are written through this descriptor, never opened again by name, and
+  // removed when the session ends with them unused.
+  struct Temporary {
+    int fd = -1;
+    unsigned mode = 0;  // the permissions the file gets when it becomes its target
+  };
+  void KeepTemporary(const std::string& path, Temporary temporary);
+  // Null when `path` is no kept temporary, or no longer the file made
+  // there (something else was moved onto the name): that one is forgotten.
+  const Temporary* TemporaryAt(const std::string& path);
+  // Closes the descriptor; the file stays where it is.
+  void ForgetTemporary(const std::string& path);
+
   // --- creator and type, kept beside the files (by path)
   void SetCreatorAndType(const std::string& path, uint32_t creator, uint32_t type);
   std::optional<std::pair<uint32_t, uint32_t>> CreatorAndType(const std::string& path) const;
@@ -206,6 +220,7 @@ class Files {
   std::map<FileSpec, std::string> specs_;
   uint32_t nextFile_ = 1;
   std::map<FileRef, OpenFile> files_;
+  std::map<std::string, Temporary> temporaries_;
   std::map<std::string, std::pair<uint32_t, uint32_t>> creatorAndType_;
   Folders folders_;
   std::deque<FileDialogAnswer> answers_;

@@ -17,11 +17,14 @@ struct Type1CachedFiles {
   std::filesystem::path metricsFile;  // printer font metrics
 };
 
-// The cache folder: $XDG_CACHE_HOME/lumaro/type1, else ~/.cache/lumaro/type1.
+// The cache folder: $XDG_CACHE_HOME/lumaro/type1, else ~/.cache/lumaro/type1
+// in the user's home; empty (no cache) when there is no home.
 std::filesystem::path DefaultType1CacheFolder();
 
 // The files of the face at `fontPath` in `folder`, made when missing; null
-// when the face has no .afm beside it or a file cannot be made.
+// when the face has no .afm beside it, a file cannot be made, or `folder`
+// is not a folder of the user's own that only they can open (a missing one
+// is made so).
 std::optional<Type1CachedFiles> Type1CacheFiles(const std::filesystem::path& fontPath,
                                                 const std::filesystem::path& folder);
 
