@@ -363,4 +363,19 @@ check reblend-redone-as-reblended 0 '' -- "$python" -c 'import json, sys
 a, b = (json.load(open(p)) for p in sys.argv[1:3])
 sys.exit(0 if a["pages"] == b["pages"] and a["attachments"] == b["attachments"] else 1)' "$work/reblended.json" \
   "$work/reblend-redone.json"
+# A replayed Blend step whose shape count lies outside the palette's 5 to
+# 1001 is refused with the place of the count in its step, and nothing is
+# written.
+for shapes in 70000 30000 4; do
+  "$python" -c 'import json, sys
+steps = json.load(open(sys.argv[1]))
+steps[0]["descriptor"][1]["value"] = int(sys.argv[3])
+json.dump(steps, open(sys.argv[2], "w"))' "$work/blend-steps.json" "$work/shapes-$shapes.json" "$shapes"
+  printf '[{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]}, {"replay": "%s"}]' \
+    "$work/shapes-$shapes.json" >"$work/replay-$shapes.json"
+  check "replay-$shapes-shapes-refused" 1 \
+    "step 0 of .*shapes-$shapes.json \\(owner 'BLND', action 26329\\) was refused: /descriptor/1/value: the number of shapes $shapes is not from 5 to 1001\\.$" \
+    -- run play "$work/canon.json" "$work/replay-$shapes.json" "$work/replayed-$shapes.json"
+  check "replay-$shapes-writes-nothing" 1 '' -- test -e "$work/replayed-$shapes.json"
+done
 finish
