@@ -378,4 +378,17 @@ json.dump(steps, open(sys.argv[2], "w"))' "$work/blend-steps.json" "$work/shapes
     -- run play "$work/canon.json" "$work/replay-$shapes.json" "$work/replayed-$shapes.json"
   check "replay-$shapes-writes-nothing" 1 '' -- test -e "$work/replayed-$shapes.json"
 done
+# The steps between the square and the circle do not turn: each step's
+# outline starts in the top left quarter of its box, where the square's
+# outline starts.
+check play-static-all 0 '^$' -- run play "$work/canon.json" "$work/blend-static.json" "$work/static-all.json"
+check steps-start-top-left 0 '^4 steps$' -- "$python" -c 'import json, sys
+objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
+steps = [o for o in objects if o["kind"] == 10]
+for o in steps:
+    top, left, bottom, right = o["bounds"]
+    h, v = o["points"][0]
+    if (h - left) / (right - left) > 0.25 or (v - top) / (bottom - top) > 0.25:
+        sys.exit("a step starts at %.1f, %.1f of %s" % (h, v, o["bounds"]))
+print(len(steps), "steps")' "$work/static-all.json"
 finish
