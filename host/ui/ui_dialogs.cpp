@@ -635,6 +635,13 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
         Perform(window, choose);
         return;
       }
+      // A button takes no typing: what the user meant is not done, and the
+      // run must not go on as if it were.
+      if (IsButtonLike(item->kind)) {
+        NoteMissing("typing \"" + action.text + "\" into button item " + std::to_string(item->id) + " of dialog " +
+                    std::to_string(window.id));
+        return;
+      }
       if (item->readOnly) return;
       TypeIntoItem(*item, action.text);
       Event(window, item->id, TM_DIALOG_CHANGED);

@@ -23,6 +23,8 @@ constexpr lm::StringResource kStrings[] = {
     {17518, "The Knife path intersects one or more dimension objects. The Knife tool does not cut dimension objects."},
     {17519, "The knife tool cannot be used in edit sessions."},
     {17520, "The Knife path intersects one or more locked objects. The Knife tool does not cut locked objects."},
+    {17521, "Nothing was cut: drag the Knife across the objects to cut them."},
+    {17522, "Nothing was cut: the Knife path crosses no object that it can cut."},
 };
 
 using Kind = lm::DialogItemKind;

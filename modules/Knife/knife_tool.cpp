@@ -167,6 +167,7 @@ void KnifeMouseDown(const WindowPoint& window) {
     FixedRect bounds{};
     status = TrackKnifeDrag(knife, window, bounds);
     if (status == 0) {
+      bool walked = true;
       if (scope != kScopeSelected) {
         Host().BeginObjectChanges();
         status = walk.CutLayerObjects(knife, bounds);
@@ -175,7 +176,11 @@ void KnifeMouseDown(const WindowPoint& window) {
         Host().BeginObjectChanges();
       } else {
         ShowKnifeAlert(kStrOnlySelected);
+        walked = false;
       }
+      // A press that cut nothing is told why, unless a refusal said so.
+      if (walked && status == 0 && walk.SaidNothingCutNothing())
+        ShowKnifeAlert(knife.subpathCount == 0 ? kStrNoKnifePath : kStrCrossedNothing);
     }
     FreeKnifePath(knife);
   }

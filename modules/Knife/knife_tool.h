@@ -26,6 +26,8 @@ inline constexpr int32_t kStrToolName = 17511;
 inline constexpr int32_t kStrPaintEditMode = 17516;
 inline constexpr int32_t kStrOnlySelected = 17517;
 inline constexpr int32_t kStrEditSession = 17519;
+inline constexpr int32_t kStrNoKnifePath = 17521;
+inline constexpr int32_t kStrCrossedNothing = 17522;
 inline constexpr int32_t kIconId = 1816;
 inline constexpr int32_t kCursorId = 1830;
 // The status with which a press ends quietly.

@@ -84,6 +84,14 @@ bool KnifeWalk::Cuttable(ObjectRef object, const ObjectPosition* position, const
   return true;
 }
 
+bool KnifeWalk::SaidNothingCutNothing() const {
+  if (cutCount_ != 0) return false;
+  for (bool shown : shown_) {
+    if (shown) return false;
+  }
+  return true;
+}
+
 int32_t KnifeWalk::CutCandidate(ObjectRef object, const ObjectPosition* position, ObjectRef group,
                                 const FixedRect& bounds, const KnifePath& knife) {
   if (!Meet(DrawnBounds(object), bounds)) return 0;

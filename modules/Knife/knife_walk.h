@@ -25,6 +25,8 @@ class KnifeWalk {
   // meet `bounds` and it may be cut.
   int32_t CutCandidate(ObjectRef object, const ObjectPosition* position, ObjectRef group, const FixedRect& bounds,
                        const KnifePath& knife);
+  // True when the walk replaced no object by pieces and refused none with an alert.
+  bool SaidNothingCutNothing() const;
 
  private:
   enum Refusal { kLocked, kText, kImage, kSmartLine, kMacro, kDimension, kRefusalCount };

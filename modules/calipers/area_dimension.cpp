@@ -32,11 +32,26 @@ struct DocumentUnit {
   std::string text;
 };
 
+// A document whose file set no ruler measures in the unit the linear tools
+// show, with its name.
+DocumentUnit HostDocumentUnit() {
+  DocumentUnit unit;
+  Fixed unitLength = kFixedOne;
+  int16_t factor = 1;
+  if (Host().GetDocumentUnitScale(&unitLength, &factor) != 0 || unitLength <= 0 || factor <= 0) return unit;
+  unit.unitsPerPoint = factor / FixedToDouble(unitLength);
+  uint8_t name[32] = {};
+  Host().GetDocumentUnitName(name);
+  unit.text.assign(reinterpret_cast<const char*>(name + 1), std::min<size_t>(name[0], sizeof name - 1));
+  return unit;
+}
+
 DocumentUnit CurrentDocumentUnit() {
   DocumentSettings settings{};
   DocumentUnit unit;
   if (Services().document->GetDocumentSettings(&settings) != 0) return unit;
   const double points = FixedToDouble(settings.rulerUnitLength);
+  if (points == 0 && settings.rulerSubdivisions == 0) return HostDocumentUnit();
   if (points > 0 && settings.rulerSubdivisions > 0) unit.unitsPerPoint = settings.rulerSubdivisions / points;
   const size_t length = std::min<size_t>(settings.unitText[0], sizeof settings.unitText - 1);
   unit.text.assign(reinterpret_cast<const char*>(settings.unitText + 1), length);

@@ -50,7 +50,10 @@ int32_t DocumentHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
     DocumentRef current = 0;
     const bool hasCurrent = documents.GetCurrentDocument(&current) == 0;
     const DocumentRef closing = data != nullptr ? *static_cast<const DocumentRef*>(data) : current;
-    const bool other = hasCurrent && closing != current && documents.SetCurrentDocument(closing) == 0;
+    const bool other = hasCurrent && closing != current;
+    // Without the closing document current its slots cannot be reached:
+    // those of the current one are left alone.
+    if (other && documents.SetCurrentDocument(closing) != 0) return 1;
     FreeDimClickState();
     FreeDimToolState();
     if (other) documents.SetCurrentDocument(current);

@@ -2,16 +2,30 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "blend_palette.h"
 #include "module_state.h"
+#include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
 namespace lm::morphsteps {
 namespace {
 
 ActionService& Actions() { return *Services().action; }
+
+// A recorded count outside the palette's range is refused, as the steps
+// would be cut to 16 bits or run for very long. `where` names the count in
+// the step.
+
+bool ShapeCountAccepted(int32_t count, const char* where) {
+  if (count >= kFewestShapes && count <= kMostShapes) return true;
+  const std::string line = std::string(where) + ": the number of shapes " + std::to_string(count) + " is not from " +
+                           std::to_string(kFewestShapes) + " to " + std::to_string(kMostShapes) + ".";
+  Host().ShowAlert(ToolString(line.c_str()), ToolString("OK"), ToolString(""), ToolString(""));
+  return false;
+}
 
 // The items after the version item, in the order of `keys`, each read by
 // `item`; a key out of its place, a missing key or a failed read refuses the
@@ -121,6 +135,8 @@ int32_t BlendAction::OnReadParameters(ActionDescriptor* descriptor) {
       default: return -1;
     }
   });
+  // The count is the descriptor's item 1, after the version.
+  if (status == 0 && !ShapeCountAccepted(read.shapeCount, "/descriptor/1/value")) return -1;
   if (status == 0) command.settings = read;
   return status;
 }
@@ -280,6 +296,7 @@ void PerformBlendActionMessage(const ActionPerformRecord& record) {
   if (bytes[6] != 0) s.flags |= kBlendFlagBindToPath;
   if (bytes[7] != 0) s.flags |= kBlendFlagChoosePoints;
   if (bytes[8] != 0) s.flags |= kBlendFlagDynamic;
+  if (!ShapeCountAccepted(s.shapeCount, "bytes 0-3 of the step")) return;
   RecordBlendAction(action.command, record.context);
 }
 

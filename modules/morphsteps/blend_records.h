@@ -31,6 +31,9 @@ inline constexpr uint32_t kPairMask = 0x06100FC4;
 inline constexpr uint32_t kBoundPairMask = 0x06104FD7;
 inline constexpr uint32_t kGroupMarkMask = 0x06013008;
 
+// The shapes of one pair the palette allows, counting both keys: 3 to 999 steps.
+inline constexpr int32_t kFewestShapes = 3 + 2, kMostShapes = 999 + 2;
+
 struct BlendSettings {
   int32_t paletteWords[5];
   int16_t colourMode;

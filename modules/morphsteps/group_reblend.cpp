@@ -15,9 +15,6 @@
 namespace lm::morphsteps {
 namespace {
 
-// The most shapes the palette lets a pair have: 999 steps and its keys.
-constexpr int32_t kMostShapes = 1001;
-
 // The shapes of each pair: its share of the group's range of the path, the
 // pairs before the last one keeping one more for the key they share.
 std::vector<int32_t> ShapeCounts(const BlendSettings& settings, const BlendGroupInfo& info) {

@@ -21,6 +21,27 @@ constexpr Fixed kClosureGap = 0x4000;  // a quarter point
 
 int32_t SegmentCount(MemBlock path) { return PointCount(path) / 4; }
 
+// The anchor nearest the top left corner of the outline's box, measured in
+// parts of its width and height: where a rectangle's outline starts.
+int32_t TopLeftAnchor(MemBlock path) {
+  const FixedPoint* points = Points(path);
+  const int32_t count = PointCount(path);
+  if (points == nullptr || count < 4) return 1;
+  Fixed top = points[0].v, left = points[0].h, bottom = top, right = left;
+  for (int32_t i = 1; i < count; ++i) {
+    top = std::min(top, points[i].v), bottom = std::max(bottom, points[i].v);
+    left = std::min(left, points[i].h), right = std::max(right, points[i].h);
+  }
+  const double height = std::max(1.0, double(bottom) - top), width = std::max(1.0, double(right) - left);
+  int32_t best = 1;
+  double nearest = 3.0;
+  for (int32_t k = 0; k + 3 < count; k += 4) {
+    const double d = (double(points[k].v) - top) / height + (double(points[k].h) - left) / width;
+    if (d < nearest) nearest = d, best = k + 1;
+  }
+  return best;
+}
+
 MemBlock OutlineOf(ObjectRef object) { return Host().ConvertObjectToPath(object, 1); }
 
 }  // namespace
@@ -135,7 +156,10 @@ void DoubleSegments(MemBlock* path) {
   const int32_t count = PointCount(*path);
   if (count < 4) return;
   SplitToSegments(path, count / 4, count / 2);
-  SetPathStart(*path, 21);
+  // The doubled oval starts at its top left diagonal, as the rectangle it
+  // is blended with starts at its top left corner; the steps would turn
+  // otherwise. The host's ovals start at the top.
+  SetPathStart(*path, TopLeftAnchor(*path));
 }
 
 void MatchPathDirection(MemBlock a, MemBlock b) {

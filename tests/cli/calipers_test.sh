@@ -120,6 +120,15 @@ check area-svg 0 '^$' -- run convert "$work/area.json" "$work/area.svg"
 check area-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/area.svg"
 check area-render 0 '^$' -- run render "$work/area.json" "$work/area.png"
 
+# The area and perimeter tools on the sample's 180 x 100 rectangle, whose
+# file sets no ruler: measured in the document's points.
+for measure in "Dm16 Area = 18000\\.0 sq\\. pt\\." "Dm17 Perimeter = 560\\.0 pt\\. "; do
+  tool=${measure%% *}
+  printf '[{"tool": "%s"}, {"press": [160, 100]}, {"release": [160, 100]}]' "$tool" >"$work/$tool.json"
+  check "sample-$tool-plays" 0 '^$' -- run play "$sample" "$work/$tool.json" "$work/$tool-out.json"
+  check "sample-$tool-label" 0 "^'${measure#* }' \\[100.0, 160.0, 164.0, 288.0\\]$" -- labels "$work/$tool-out.json"
+done
+
 # Two linear dimensions recorded, saved with --record and replayed on a copy
 # of the square: the same dimensions, the same document.
 check play-record 0 '^$' -- run play "$data/square.json" "$data/linear-record.json" "$work/recorded.json" \

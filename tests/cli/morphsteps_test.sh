@@ -363,4 +363,32 @@ check reblend-redone-as-reblended 0 '' -- "$python" -c 'import json, sys
 a, b = (json.load(open(p)) for p in sys.argv[1:3])
 sys.exit(0 if a["pages"] == b["pages"] and a["attachments"] == b["attachments"] else 1)' "$work/reblended.json" \
   "$work/reblend-redone.json"
+# A replayed Blend step whose shape count lies outside the palette's 5 to
+# 1001 is refused with the place of the count in its step, and nothing is
+# written.
+for shapes in 70000 30000 4; do
+  "$python" -c 'import json, sys
+steps = json.load(open(sys.argv[1]))
+steps[0]["descriptor"][1]["value"] = int(sys.argv[3])
+json.dump(steps, open(sys.argv[2], "w"))' "$work/blend-steps.json" "$work/shapes-$shapes.json" "$shapes"
+  printf '[{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]}, {"replay": "%s"}]' \
+    "$work/shapes-$shapes.json" >"$work/replay-$shapes.json"
+  check "replay-$shapes-shapes-refused" 1 \
+    "step 0 of .*shapes-$shapes.json \\(owner 'BLND', action 26329\\) was refused: /descriptor/1/value: the number of shapes $shapes is not from 5 to 1001\\.$" \
+    -- run play "$work/canon.json" "$work/replay-$shapes.json" "$work/replayed-$shapes.json"
+  check "replay-$shapes-writes-nothing" 1 '' -- test -e "$work/replayed-$shapes.json"
+done
+# The steps between the square and the circle do not turn: each step's
+# outline starts in the top left quarter of its box, where the square's
+# outline starts.
+check play-static-all 0 '^$' -- run play "$work/canon.json" "$work/blend-static.json" "$work/static-all.json"
+check steps-start-top-left 0 '^4 steps$' -- "$python" -c 'import json, sys
+objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
+steps = [o for o in objects if o["kind"] == 10]
+for o in steps:
+    top, left, bottom, right = o["bounds"]
+    h, v = o["points"][0]
+    if (h - left) / (right - left) > 0.25 or (v - top) / (bottom - top) > 0.25:
+        sys.exit("a step starts at %.1f, %.1f of %s" % (h, v, o["bounds"]))
+print(len(steps), "steps")' "$work/static-all.json"
 finish

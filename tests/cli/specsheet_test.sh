@@ -41,6 +41,22 @@ import glob, json, sys
 frame = json.load(open(sorted(glob.glob(sys.argv[1] + "/*-specsheet-100-end.json"))[-1]))
 print(frame["palette"]["title"], frame["palette"]["owner"], frame["palette"]["id"])' "$work/snap"
 
+# The sample's rectangle made an oval: the kind button's panel and Apply
+# change its kind; the button takes no typed kind name, and the run says
+# so instead of going on as if the kind had changed.
+kinds() {
+  "$python" -c 'import json, sys
+print(" ".join(str(o["kind"]) for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][:2]))' "$1"
+}
+script "{\"select\": [$first]}, {\"key\": \"F7\"}, {\"dialog\": [211]}, {\"dialog\": [9901, {\"row\": 1}]},
+ {\"dialog\": [3]}" to-oval.json
+check to-oval 0 '^$' -- run play "$sample" "$work/to-oval.json" "$work/to-oval-out.json"
+check to-oval-kind 0 '^6 6$' -- kinds "$work/to-oval-out.json"
+script "{\"select\": [$first]}, {\"key\": \"F7\"}, {\"dialog\": [211, \"Oval\"]}, {\"dialog\": [3]}" typed-oval.json
+check typed-oval-refused 1 'action 2 \(dialog\): the user could not do typing "Oval" into button item 211 of dialog 300$' \
+  -- run play "$sample" "$work/typed-oval.json" "$work/typed-oval-out.json"
+check typed-oval-writes-nothing 1 '' -- test -e "$work/typed-oval-out.json"
+
 # The kind button's panels as the road showed them: Pillow finds a column
 # of 25-pixel cells, each holding a different outline (new objects: oval,
 # rectangle, line, arc, polygon; conversions: oval, rectangle, rounded

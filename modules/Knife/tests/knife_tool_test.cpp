@@ -225,18 +225,21 @@ TEST_F(KnifeTool, DragsThatCutNothingLeaveTheDocumentAsItWas) {
   };
   const std::string lockedText =
       "The Knife path intersects one or more locked objects. The Knife tool does not cut locked objects.";
+  // What cut nothing says why, once: no knife path, or a path across nothing.
+  const std::string noPath = "Nothing was cut: drag the Knife across the objects to cut them.";
+  const std::string crossedNothing = "Nothing was cut: the Knife path crosses no object that it can cut.";
   const std::vector<Case> cases = {
       {"a click",
        json::array({Rect(50, 60, 150, 240)}),
        json::array({{{"tool", "KNIF"}}, {{"press", {100, 100}}}, {{"release", {100, 100}}}}),
        1,
-       {}},
+       {noPath}},
       {"two points",
        json::array({Rect(50, 60, 150, 240)}),
        json::array({{{"tool", "KNIF"}}, {{"press", {20, 100}}}, {{"release", {280, 100}}}}),
        1,
-       {}},
-      {"over nothing", json::array({Rect(150, 60, 190, 240)}), Drag(20, 30), 1, {}},
+       {noPath}},
+      {"over nothing", json::array({Rect(150, 60, 190, 240)}), Drag(20, 30), 1, {crossedNothing}},
       {"across the bounds only",
        json::array({json{{"kind", 6},
                          {"bounds", {50.0, 60.0, 150.0, 240.0}},
@@ -245,7 +248,7 @@ TEST_F(KnifeTool, DragsThatCutNothingLeaveTheDocumentAsItWas) {
                          {"flags", {"closed"}}}}),
        json::array({{{"tool", "KNIF"}}, {{"press", {55, 55}}}, {{"move", {62, 52}}}, {{"release", {70, 51}}}}),
        1,
-       {}},
+       {crossedNothing}},
       {"locked objects", json::array({locked, locked2}), Drag(100, 100), 1, {lockedText}},
       {"nothing selected",
        json::array({Rect(50, 60, 150, 240)}),

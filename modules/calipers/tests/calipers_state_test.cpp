@@ -60,6 +60,22 @@ TEST_F(CalipersTest, EachDocumentHasItsOwnStateThatFollowsTheCurrentOne) {
   EXPECT_FALSE(InitDimToolState(nullptr));
 }
 
+TEST_F(CalipersTest, ClosingADocumentThatCannotBeMadeCurrentLeavesTheCurrentOnesState) {
+  procs().NewDocumentOfKind(kDocumentIllustration);
+  DimToolState* state = GetDimToolState();
+  DimClickState* click = GetDimClickState();
+  ASSERT_NE(state, nullptr);
+  ASSERT_NE(click, nullptr);
+  state->toolNumber = 7;
+  DocumentRef unknown = 0x7FFF0000;
+  host_.host().messages().Broadcast(TM_NOTIFY_DOCUMENT_CLOSING, &unknown);
+  EXPECT_EQ(GetDimToolState(), state);
+  EXPECT_EQ(GetDimClickState(), click);
+  EXPECT_EQ(state->toolNumber, 7);
+  ASSERT_NE(click->promptText, nullptr);
+  EXPECT_STREQ(click->promptText, "Click 1st Point");
+}
+
 TEST_F(CalipersTest, ClickStateResetsWithItsPrompt) {
   ResetDimClickState(nullptr);  // without a document: only the tool data
   EXPECT_EQ(GetDimClickState(), nullptr);

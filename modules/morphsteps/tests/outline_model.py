@@ -2,7 +2,8 @@
 """A NumPy model of a blend step's outline: the two key outlines brought to
 one number of cubic segments (the one with fewer split segment by segment
 from its end, as the engine walks it; an oval against a corner shape doubled
-first and started at its sixth segment), the second reversed when the two closed outlines run
+first and started at the anchor nearest the top left corner of its box,
+in parts of its height and width, where a rectangle starts), the second reversed when the two closed outlines run
 opposite ways, mixed point by point at t, then a gap under a quarter point
 closed and the segments joined.
 
@@ -77,7 +78,9 @@ def main():
             n = len(path) // 4
             path = resample(path, n, 2 * n)
             if closed(path):
-                path = np.roll(path, -20, axis=0)
+                low, high = path.min(axis=0), path.max(axis=0)
+                near = ((path[::4] - low) / np.maximum(high - low, 1 / 65536)).sum(axis=1)
+                path = np.roll(path, -4 * int(np.argmin(near)), axis=0)
         if key == "a":
             a = path
         else:
