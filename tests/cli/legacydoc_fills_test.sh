@@ -128,7 +128,7 @@ frame = [min(m["frame"][0] for m in members), min(m["frame"][1] for m in members
 layer["objects"] = [{"kind": 20, "frame": frame, "bounds": frame, "members": members}]
 json.dump(doc, open(sys.argv[2], "w"))
 PY
-check composite-saves 0 '^$' -- run convert "$work/composite.json" "$work/composite.LMS"
+check composite-saves 0 'leaves out 1 compound path as loose polygons\.$' -- run convert "$work/composite.json" "$work/composite.LMS"
 check composite-opens-again 0 '^$' -- run convert "$work/composite.LMS" "$work/composite-again.json"
 check composite-fills-kept 0 "^\[\[4, 'ObFl'\], \[4, 'htch'\]\]$" -- /usr/bin/python3 -c "import json, sys
 doc = json.load(open(sys.argv[1]))

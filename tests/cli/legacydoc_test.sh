@@ -12,7 +12,7 @@ round_trip() {
   local name=$1 said
   said=$(run convert "$sample" "$work/$name.LMS" 2>&1)
   check "$name-save" 0 '' -- test -s "$work/$name.LMS"
-  check "$name-one-warning" 0 '' -- test "$said" = "lumaro: $work/$name.LMS: The Lumaro 3.5 file leaves out the names of 13 objects, the lock and printing of layer \"Notes\"."
+  check "$name-one-warning" 0 '' -- test "$said" = "lumaro: $work/$name.LMS: The Lumaro 3.5 file leaves out the names of 13 objects, 1 compound path as loose polygons, the lock and printing of layer \"Notes\"."
   check "$name-open" 0 '^$' -- run convert "$work/$name.LMS" "$work/$name.json"
   # Kind 20 (the composite) has no record: it comes back as the polygons drawn for it.
   check "$name-pages-layers-objects" 0 '' -- /usr/bin/python3 "$here/lms_round_trip.py" "$sample" "$work/$name.json" 20

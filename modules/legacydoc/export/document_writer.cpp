@@ -11,6 +11,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/host_services.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/page_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "storage/disk_file.h"
@@ -59,6 +60,26 @@ void ShowStage(int16_t text) {
   Host().EndProgress();
 }
 
+// The file keeps one page size, the current page's: the pages of another
+// size, by name.
+std::vector<std::string> PagesLosingSize(const ExportWalk& walk) {
+  std::vector<std::string> names;
+  if (walk.Pages().empty()) return names;  // a selection keeps no pages
+  PageService& pages = *Services().page;
+  FixedRect kept{};
+  pages.GetPageRect(pages.GetCurrentPage(), &kept);
+  for (int32_t p = 1; p <= pages.GetPageCount(); ++p) {
+    const PageRef page = pages.GetPageByIndex(p);
+    FixedRect rect{};
+    pages.GetPageRect(page, &rect);
+    if (rect.right - rect.left == kept.right - kept.left && rect.bottom - rect.top == kept.bottom - kept.top) continue;
+    char name[kPageNameSize] = {};
+    pages.GetPageName(page, name, int32_t(sizeof name));
+    names.emplace_back(name);
+  }
+  return names;
+}
+
 // One warning naming what the file was written without.
 void WarnLeftOut(const ExportWalk& walk) {
   const auto count = [](int32_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
@@ -69,6 +90,9 @@ void WarnLeftOut(const ExportWalk& walk) {
   if (others > 0) parts.push_back(count(others, texts > 0 ? "other object" : "object"));
   if (walk.namesLeft() > 0) parts.push_back("the names of " + count(walk.namesLeft(), "object"));
   if (walk.slantsLeft() > 0) parts.push_back("the slant of " + count(walk.slantsLeft(), "text object"));
+  if (walk.compoundsLeft() > 0) parts.push_back(count(walk.compoundsLeft(), "compound path") + " as loose polygons");
+  for (const std::string& page : walk.MastersLeft()) parts.push_back("the master page \"" + page + "\"");
+  for (const std::string& page : PagesLosingSize(walk)) parts.push_back("the size of page \"" + page + "\"");
   for (const std::string& layer : walk.LayersLosingSettings())
     parts.push_back("the lock and printing of layer \"" + layer + "\"");
   if (parts.empty()) return;

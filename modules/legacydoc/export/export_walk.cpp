@@ -404,14 +404,17 @@ bool ExportWalk::ExportObject(ObjectRef object) {
                        : kind == kObjectPaint ? ExportPaint(object)
                        : dimension            ? ExportDimension(object)
                                               : ExportShape(object, kind);
-  // Other kinds are written as what the host draws for them.
-  if (!written && error_ == kExportRunning && DrawThroughHooks(object) == 0) {
+  // Other kinds are written as what the host draws for them; a compound
+  // path so drawn comes back as loose polygons, no longer one shape.
+  const int32_t drawn = written || error_ != kExportRunning ? -1 : DrawThroughHooks(object);
+  if (drawn == 0) {
     ++leftForDrawing_;
     if (kind == kObjectText) ++textsLeft_;
   } else if (error_ != kExportRunning) {
     return false;
-  } else if (name[0] != 0) {
-    ++namesLeft_;
+  } else {
+    if (name[0] != 0) ++namesLeft_;
+    if (drawn > 0 && kind == kObjectComposite) ++compoundsLeft_;
   }
   CountForProgress();
   return error_ == kExportRunning;
@@ -508,6 +511,8 @@ bool ExportWalk::Sheets(int32_t mode) {
     char name[kPageNameSize] = {};
     pages.GetPageName(page, name, int32_t(sizeof name));
     pages_.push_back({name, 0});
+    // Its layers are written as an ordinary page's: no page is a master.
+    if (pages.GetPageFlag(page) != 0) mastersLeft_.emplace_back(name);
     for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) {
       const LayerRef layer = pages.GetLayerByIndex(page, l);
       if (!IsWrittenLayer(page, layer)) continue;

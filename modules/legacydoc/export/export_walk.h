@@ -62,6 +62,8 @@ class ExportWalk {
   int32_t namesLeft() const { return namesLeft_; }
   // Texts written without their slant (or mirroring), which a text block cannot keep.
   int32_t slantsLeft() const { return slantsLeft_; }
+  int32_t compoundsLeft() const { return compoundsLeft_; }
+  const std::vector<std::string>& MastersLeft() const { return mastersLeft_; }
   // The layers whose lock or printing the file cannot keep: a reader takes
   // every layer as unlocked, and as printing when it is visible.
   const std::vector<std::string>& LayersLosingSettings() const { return layersLosingSettings_; }
@@ -132,6 +134,8 @@ class ExportWalk {
   int32_t textsLeft_ = 0;
   int32_t namesLeft_ = 0;
   int32_t slantsLeft_ = 0;
+  int32_t compoundsLeft_ = 0;
+  std::vector<std::string> mastersLeft_;
   std::vector<std::string> layersLosingSettings_;
   // The text frames of stories: the record written for each text object,
   // and where each frame's link tail lies in its record's data.

@@ -17,6 +17,7 @@
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
+#include "v3/page_map.h"
 
 namespace lm::legacydoc {
 namespace {
@@ -65,6 +66,11 @@ void SetExtent(DocumentReader& reader, const FixedRect& page) {
   if (width > 0 && height > 0) {
     const FixedRect extent{page.top, page.left, page.top + height, page.left + width};
     Services().document->SetDocumentExtent(&extent);
+    // A file that lists its pages was written from a document whose
+    // current page had the stored size: the pages take it again, or a
+    // wider page would be cut at its right edge. Other files keep their
+    // size as the extent alone, their drawings laid out on the default page.
+    if (!ReadPageMap(reader).empty()) Services().document->SetPageSize(width, height);
   }
 }
 
