@@ -145,20 +145,6 @@ void ColorBytes(int16_t model, const uint8_t in[4], int16_t imageMode, uint8_t o
   }
 }
 
-// A pointer that moves reports each pixel it passes, not only where the
-// script's step left it: the positions between the last sample and `to`,
-// one a pixel of the longer axis, their times spread between the two.
-void AddTravelledSamples(std::vector<PointerSample>& samples, const PointerSample& to) {
-  const PointerSample from = samples.back();
-  const int32_t steps = int32_t(std::ceil(std::max(std::abs(to.h - from.h), std::abs(to.v - from.v))));
-  for (int32_t k = 1; k < steps; ++k) {
-    const double t = double(k) / steps;
-    PointerSample between(from.h + (to.h - from.h) * t, from.v + (to.v - from.v) * t, to.pressure, to.modifiers);
-    if (from.time && to.time) between.time = *from.time + uint64_t(double(*to.time - *from.time) * t);
-    samples.push_back(between);
-  }
-}
-
 }  // namespace
 
 void Painting::SetColors(int16_t fillModel, const uint8_t fill[4], int16_t penModel, const uint8_t pen[4]) {
@@ -299,7 +285,6 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
   if (!scriptPress_) return "the pointer is not down";
   // The keys a move or the release holds go with its sample.
   sample.modifiers = action.modifiers | scriptBaseModifiers_;
-  AddTravelledSamples(*scriptPress_, sample);
   scriptPress_->push_back(sample);
   if (action.kind == Kind::kPointerMove) return "";
   const std::vector<PointerSample> samples = std::move(*scriptPress_);

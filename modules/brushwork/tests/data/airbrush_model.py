@@ -13,7 +13,6 @@ single pixels. The Eraser paints the background colour (white).
 usage: airbrush_model.py SCRIPT.json IN.png OUT.png
 """
 import json
-import math
 import sys
 
 import numpy as np
@@ -26,17 +25,6 @@ FORE = (0, 0, 0)  # the host's fill colour
 BACK = (255, 255, 255)  # and its pen colour
 # The amounts the tools start with.
 DEFAULT_AMOUNT = {"pair": 128, "pbrs": 255, "eras": 255, "pmrk": 255, "neon": 200, "penc": 255}
-
-
-def travelled(start, end):
-    """The positions a moving pointer reports between two script steps: one a
-    pixel of the longer axis, the clock spread evenly between them."""
-    (x0, y0, t0), (x1, y1, t1) = start, end
-    steps = math.ceil(max(abs(x1 - x0), abs(y1 - y0)))
-    for k in range(1, steps):
-        f = k / steps
-        x, y = x0 + (x1 - x0) * f, y0 + (y1 - y0) * f
-        yield int(round(x * 65536)), int(round(y * 65536)), t0 + int((t1 - t0) * f)
 
 
 def read_script(path):
@@ -67,9 +55,6 @@ def read_script(path):
             for kind in ("press", "move", "release"):
                 if kind in step:
                     x, y = step[kind]
-                    if kind != "press":
-                        samples.extend(travelled(last, (x, y, clock)))
-                    last = (x, y, clock)
                     samples.append((int(round(x * 65536)), int(round(y * 65536)), clock))
     if options["fadeSize"] or (options["tool"] != "pair" and options["fadeAmount"]):
         raise SystemExit("the model lays dabs of one size and strength only")
