@@ -188,6 +188,9 @@ const PaintToolEvents kBlendToolEvents =
           record.hasFilter = 1;
           record.filter = instance.plugIn;
           return 1;
+        })
+        .On<TM_TOOL_GET_NAME>([](PaletteTool*, PaintToolInstance&, ToolNameRecord& record) {
+          return GiveToolName("Painting: Blend tool", record);
         });
 
 }  // namespace

@@ -145,6 +145,9 @@ const PaintToolEvents kFillToolEvents =
         .On<TM_PAINT_MODE_FOR_INDEX>([](PaletteTool*, PaintToolInstance&, ToolBlendModeRecord& record) {
           record.shown = BlendModeToModeCommand(record.mode);
           return 1;
+        })
+        .On<TM_TOOL_GET_NAME>([](PaletteTool*, PaintToolInstance&, ToolNameRecord& record) {
+          return GiveToolName("Painting: Bucket tool", record);
         });
 
 }  // namespace

@@ -99,6 +99,28 @@ TEST_F(BrushworkTest, PointerMessagesAndActionPlay) {
   EXPECT_EQ(play.result, -1);
 }
 
+TEST_F(BrushworkTest, TheBlendAndTheBucketGiveTheirNamesOnlyWhereTheyFit) {
+  Start();
+  struct Case {
+    char id[5];
+    std::string name;
+  };
+  for (const auto& [id, name] : {Case{"blen", "Painting: Blend tool"}, Case{"buck", "Painting: Bucket tool"}}) {
+    for (const int32_t size : {int32_t(name.size()), int32_t(name.size() + 1)}) {
+      std::vector<char> buffer(size_t(size) + 4, 'x');
+      ToolNameRecord record{buffer.data(), size, 0};
+      EXPECT_EQ(host().procs().DeliverMessage(Tool(id), TM_TOOL_GET_NAME, &record), 1) << id;
+      const bool fits = size > int32_t(name.size());
+      EXPECT_EQ(record.given, fits ? 1 : 0) << id << " " << size;
+      EXPECT_EQ(std::string(buffer.data(), name.size()), fits ? name : std::string(name.size(), 'x')) << id;
+      if (fits) {
+        EXPECT_EQ(buffer[name.size()], '\0') << id;
+      }
+      EXPECT_EQ(buffer[size_t(size)], 'x') << "nothing past the buffer";
+    }
+  }
+}
+
 TEST_F(BrushworkTest, TheRemoteMoverLeavesItsPressesToTheHostAndCopiesItsNameOnlyWhereItFits) {
   Start();
   PaletteTool* mover = Tool("movr");
