@@ -29,9 +29,13 @@ namespace {
 // One link annotation over `bounds` (document points) to `text`.
 void AddLink(int32_t pageIndex, const FixedRect& pageRect, const FixedRect& bounds, const char* text,
              PdfPageNode& page) {
-  if (text == nullptr || text[0] == '\0' || bounds.top >= bounds.bottom || bounds.left >= bounds.right) return;
+  // Only the part of the area on the page can be clicked; the rest would
+  // also lie past what the page's coordinates hold.
+  const FixedRect on{std::max(bounds.top, pageRect.top), std::max(bounds.left, pageRect.left),
+                     std::min(bounds.bottom, pageRect.bottom), std::min(bounds.right, pageRect.right)};
+  if (text == nullptr || text[0] == '\0' || on.top >= on.bottom || on.left >= on.right) return;
   // Upside down for PDF: the page's height less the host's distance from the top.
-  const PdfPageBounds rect{pageRect.bottom - bounds.top, bounds.left, pageRect.bottom - bounds.bottom, bounds.right};
+  const PdfPageBounds rect{pageRect.bottom - on.top, on.left, pageRect.bottom - on.bottom, on.right};
   const int32_t target = FindPageByName(text);
   if (target == pageIndex) return;
   if (target >= 1) {
