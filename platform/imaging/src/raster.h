@@ -51,6 +51,9 @@ struct Raster {
   int32_t bitCount = 0;  // 1, 2, 4, 8, 24 (B, G, R) or 32 (C, M, Y, K)
   std::vector<RGBQUAD> palette;
   PixelBytes pixels;
+  // The image's own transparency, one byte a pixel (0 clear), top row first;
+  // empty when the file stores none.
+  PixelBytes alpha;
   int32_t xPelsPerMeter = 0;
   int32_t yPelsPerMeter = 0;
 
