@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Pictures written by other programs, converted to PNG with every module
-loaded, against Pillow's reading of the same file (composed over white)
-within 2 levels: transparency of PNG, TGA, BMP and icon files. TIFF
-orientations are against ImageMagick's -auto-orient: Pillow turns some of
-them twice.
+loaded, against Pillow's reading of the same file (composed over white,
+turned upright by its orientation tag) within 2 levels: transparency of PNG,
+TGA, BMP and icon files, JPEG Exif orientations. TIFF orientations are
+against ImageMagick's -auto-orient: Pillow turns some of them twice.
 
 usage: foreign_rasters_test.py LUMARO MODULE_DIR
 """
@@ -59,11 +59,18 @@ def fixtures():
         rgba.convert("RGB").save(path(name), tiffinfo={0x0112: value})
         magick(path(name), path(name + ".upright.png"), "-auto-orient")
         made.append((name, "TIFF orientation %d" % value))
+    for value in range(1, 9):
+        name = "orient%d.jpg" % value
+        exif = Image.Exif()
+        exif[0x0112] = value
+        rgba.convert("RGB").save(path(name), exif=exif, quality=95)
+        made.append((name, "JPEG Exif orientation %d" % value))
     return made
 
 
 def expected(name):
-    """Pillow's first image of the file (or of ImageMagick's upright copy), over white."""
+    """Pillow's first image of the file (or of ImageMagick's upright copy),
+    upright, over white."""
     if os.path.exists(path(name + ".upright.png")):
         name += ".upright.png"
     with Image.open(path(name)) as image:

@@ -337,41 +337,6 @@ int32_t DecodePixels(TIFF* t, const TiffPage& p, uint32_t tile, Raster* out) {
   return 0;
 }
 
-// The page turned upright from its stored orientation (2 to 8): each stored
-// pixel (x, y) goes where the orientation says the stored row and column lie.
-int32_t Reorient(uint16_t orientation, Raster* raster) {
-  const int32_t w = raster->width, h = raster->height;
-  const bool turned = orientation >= ORIENTATION_LEFTTOP;
-  Raster upright;
-  if (const int32_t e = Allocate(&upright, turned ? h : w, turned ? w : h, raster->bitCount)) return e;
-  upright.palette = raster->palette;
-  upright.xPelsPerMeter = turned ? raster->yPelsPerMeter : raster->xPelsPerMeter;
-  upright.yPelsPerMeter = turned ? raster->xPelsPerMeter : raster->yPelsPerMeter;
-  const int bits = raster->bitCount, bytes = bits / 8;
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* from = raster->Row(y);
-    for (int32_t x = 0; x < w; ++x) {
-      int32_t X = x, Y = y;
-      switch (orientation) {
-        case ORIENTATION_TOPRIGHT: X = w - 1 - x; break;
-        case ORIENTATION_BOTRIGHT: X = w - 1 - x, Y = h - 1 - y; break;
-        case ORIENTATION_BOTLEFT: Y = h - 1 - y; break;
-        case ORIENTATION_LEFTTOP: X = y, Y = x; break;
-        case ORIENTATION_RIGHTTOP: X = h - 1 - y, Y = x; break;
-        case ORIENTATION_RIGHTBOT: X = h - 1 - y, Y = w - 1 - x; break;
-        case ORIENTATION_LEFTBOT: X = y, Y = w - 1 - x; break;
-        default: break;
-      }
-      if (bits < 8)
-        PutIndex(upright.Row(Y), X, bits, GetIndex(from, x, bits));
-      else
-        std::copy_n(from + size_t(x) * size_t(bytes), size_t(bytes), upright.Row(Y) + size_t(X) * size_t(bytes));
-    }
-  }
-  *raster = std::move(upright);
-  return 0;
-}
-
 // Decodes into `out`, or hands the rows of a page in strips to `sink` one
 // by one (the header then kept in `out` without pixels); tiles and the
 // layouts read through RGBA are decoded whole first.

@@ -87,6 +87,13 @@ inline uint8_t Narrow16(uint32_t v) { return uint8_t((v * 255 + 32767) / 65535);
 void PutIndex(uint8_t* row, int32_t x, int bits, uint32_t index);
 uint32_t GetIndex(const uint8_t* row, int32_t x, int bits);
 
+// The picture turned upright from a stored orientation (TIFF and Exif
+// numbering, 2 to 8; 1 leaves it): each stored pixel goes where the
+// orientation says its row and column lie. 0 or a recorded error.
+int32_t Reorient(int orientation, Raster* raster);
+// The Exif orientation (1 to 8) of a TIFF-ordered Exif block; 1 when it has none.
+int ExifOrientation(ByteView exif);
+
 struct Description {
   int32_t width = 0;
   int32_t height = 0;
