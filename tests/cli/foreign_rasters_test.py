@@ -2,7 +2,7 @@
 """Pictures written by other programs, converted to PNG with every module
 loaded, against Pillow's reading of the same file (composed over white,
 turned upright by its orientation tag) within 2 levels: transparency of PNG,
-TGA, BMP and icon files, JPEG Exif orientations. TIFF orientations are
+TGA, BMP and icon files, JPEG Exif and PNG eXIf orientations. TIFF orientations are
 against ImageMagick's -auto-orient: Pillow turns some of them twice.
 
 usage: foreign_rasters_test.py LUMARO MODULE_DIR
@@ -65,6 +65,9 @@ def fixtures():
         exif[0x0112] = value
         rgba.convert("RGB").save(path(name), exif=exif, quality=95)
         made.append((name, "JPEG Exif orientation %d" % value))
+        name = "orient%d.png" % value
+        rgba.save(path(name), exif=exif)
+        made.append((name, "PNG eXIf orientation %d" % value))
     return made
 
 

@@ -129,7 +129,7 @@ struct Compressor {
 
 // The orientation an Exif APP1 segment gives (1 without one); the segments
 // before the first scan are walked as they are stored.
-int Orientation(ByteView d) {
+int JpegOrientation(ByteView d) {
   size_t at = 2;
   while (at + 4 <= d.size && d.data[at] == 0xFF) {
     const uint8_t marker = d.data[at + 1];
@@ -148,7 +148,7 @@ int Orientation(ByteView d) {
 int32_t DescribeJpeg(ByteView d, uint32_t image, Description* out) {
   if (image != 1) return IMAGING_FAIL(kErrImageNotFound);
   if (const int32_t e = Read(d, nullptr, out)) return e;
-  if (Orientation(d) >= 5) std::swap(out->width, out->height);
+  if (JpegOrientation(d) >= 5) std::swap(out->width, out->height);
   return 0;
 }
 
@@ -156,13 +156,13 @@ int32_t DescribeJpeg(ByteView d, uint32_t image, Description* out) {
 int32_t DecodeJpeg(ByteView d, uint32_t image, uint32_t tile, Raster* out) {
   if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
   if (const int32_t e = Read(d, out, nullptr)) return e;
-  const int orientation = Orientation(d);
+  const int orientation = JpegOrientation(d);
   return orientation != 1 ? Reorient(orientation, out) : 0;
 }
 
 int32_t StreamJpeg(ByteView d, uint32_t image, uint32_t tile, RowSink& sink) {
   if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
-  if (Orientation(d) != 1) {
+  if (JpegOrientation(d) != 1) {
     Raster whole;
     if (const int32_t e = DecodeJpeg(d, image, tile, &whole)) return e;
     return DeliverRows(whole, sink);

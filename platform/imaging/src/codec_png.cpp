@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <utility>
 
 #include "error_list_internal.h"
 #include "raster.h"
+#include "sdk/byte_order.h"
 
 namespace imaging::detail {
 namespace {
@@ -162,23 +164,44 @@ int32_t ReadAlpha(ByteView d, Raster* out) {
   return 0;
 }
 
+// The orientation an eXIf chunk before the pixels gives; 1 without one.
+int PngOrientation(ByteView d) {
+  for (size_t at = 8; at + 12 <= d.size;) {
+    const size_t length = lm::LoadBE32(d.data + at);
+    if (length > d.size - at - 12 || std::memcmp(d.data + at + 4, "IDAT", 4) == 0) break;
+    if (std::memcmp(d.data + at + 4, "eXIf", 4) == 0) return ExifOrientation(ByteView{d.data + at + 8, length});
+    at += 12 + length;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int32_t DescribePng(ByteView d, uint32_t image, Description* out) {
   if (image != 1) return IMAGING_FAIL(kErrImageNotFound);
   Rows rows(nullptr);
-  return Read(d, &rows, out);
+  if (const int32_t e = Read(d, &rows, out)) return e;
+  if (PngOrientation(d) >= 5) std::swap(out->width, out->height);
+  return 0;
 }
 
 int32_t DecodePng(ByteView d, uint32_t image, uint32_t tile, Raster* out) {
   if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
   Rows rows(out);
   if (const int32_t e = Read(d, &rows, nullptr)) return e;
-  return ReadAlpha(d, out);
+  if (const int32_t e = ReadAlpha(d, out)) return e;
+  // Pictures are delivered upright, turned by their Exif orientation.
+  const int orientation = PngOrientation(d);
+  return orientation != 1 ? Reorient(orientation, out) : 0;
 }
 
 int32_t StreamPng(ByteView d, uint32_t image, uint32_t tile, RowSink& sink) {
   if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
+  if (PngOrientation(d) != 1) {
+    Raster whole;
+    if (const int32_t e = DecodePng(d, image, tile, &whole)) return e;
+    return DeliverRows(whole, sink);
+  }
   Raster header;
   Rows rows(&header, &sink);
   return Read(d, &rows, nullptr);

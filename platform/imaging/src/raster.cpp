@@ -114,6 +114,11 @@ int32_t Reorient(int orientation, Raster* raster) {
   Raster upright;
   if (const int32_t e = Allocate(&upright, turned ? h : w, turned ? w : h, raster->bitCount)) return e;
   upright.palette = raster->palette;
+  try {
+    upright.alpha.resize(raster->alpha.size());
+  } catch (const std::bad_alloc&) {
+    return IMAGING_FAIL(kErrNoMemory);
+  }
   upright.xPelsPerMeter = turned ? raster->yPelsPerMeter : raster->xPelsPerMeter;
   upright.yPelsPerMeter = turned ? raster->xPelsPerMeter : raster->yPelsPerMeter;
   const int bits = raster->bitCount, bytes = bits / 8;
@@ -131,6 +136,8 @@ int32_t Reorient(int orientation, Raster* raster) {
         case 8: X = y, Y = w - 1 - x; break;
         default: break;
       }
+      if (!raster->alpha.empty())
+        upright.alpha[size_t(Y) * size_t(upright.width) + size_t(X)] = raster->alpha[size_t(y) * size_t(w) + size_t(x)];
       if (bits < 8)
         PutIndex(upright.Row(Y), X, bits, GetIndex(from, x, bits));
       else
