@@ -3,7 +3,8 @@
 loaded, against Pillow's reading of the same file (composed over white,
 turned upright by its orientation tag) within 2 levels: transparency of PNG,
 TGA, BMP and icon files, JPEG Exif and PNG eXIf orientations. TIFF orientations are
-against ImageMagick's -auto-orient: Pillow turns some of them twice.
+against ImageMagick's -auto-orient: Pillow turns some of them twice. And
+`lumaro modules` offers no format that nothing reads.
 
 usage: foreign_rasters_test.py LUMARO MODULE_DIR
 """
@@ -103,5 +104,10 @@ for name, what in fixtures():
         continue
     worst = int(numpy.abs(got - want).max())
     check(what + ": pixels within 2 levels", worst <= 2, "off by up to %d" % worst)
+
+# Only the formats something reads are offered.
+listed = subprocess.run([LUMARO, "--modules", MODULES, "modules"], capture_output=True, text=True).stdout
+offered = {line.split()[0] for line in listed.splitlines() if line.startswith(".")}
+check("formats nothing reads are not offered", offered.isdisjoint({".ras", ".pcd", ".fpx"}), sorted(offered))
 
 finish("foreign-rasters")
