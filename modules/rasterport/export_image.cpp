@@ -29,7 +29,6 @@ constexpr uint32_t kRenderingForExport = 0x40000000;
 // Rows are drawn and converted in bands of about this many pixels.
 constexpr int64_t kBandPixels = int64_t(1) << 22;
 constexpr int32_t kExportResolution = 72;
-constexpr uint32_t kIconFormat = 17;
 
 bool Accepts(int32_t row, int16_t mode) {
   return mode >= 0 && mode < 32 && ((ExportFormatTable[row].modeMask >> mode) & 1);
@@ -196,19 +195,9 @@ int32_t RenderObjects(const std::vector<ObjectRef>& objects, const Rect32& area,
   return 0;
 }
 
-// Colours composed over white by a transparency (0 clear), as the picture
-// shows on the page.
-void ComposeOverWhite(uint8_t* rgb, const uint8_t* alpha, size_t pixels) {
-  for (size_t i = 0; i < pixels; ++i) {
-    const int32_t a = alpha[i];
-    for (size_t c = 0; c < 3; ++c) rgb[3 * i + c] = uint8_t((rgb[3 * i + c] * a + 255 * (255 - a) + 127) / 255);
-  }
-}
-
 // A copy of `source` in `mode`, its pixels converted by the host (CMYK, Lab
-// and the others to RGB, then to grey or bits when the row wants those),
-// composed over white by `mask` when there is one.
-int32_t ConvertImage(const ImageDoc& source, int16_t mode, ImageDoc** out, const Channel* mask = nullptr) {
+// and the others to RGB, then to grey or bits when the row wants those).
+int32_t ConvertImage(const ImageDoc& source, int16_t mode, ImageDoc** out) {
   ImageDoc* image = nullptr;
   if (int32_t e =
           NewTarget(mode, source.height, source.width, source.horizontalResolution, source.verticalResolution, &image))
@@ -219,12 +208,11 @@ int32_t ConvertImage(const ImageDoc& source, int16_t mode, ImageDoc** out, const
   const int32_t band = std::min(source.height, BandRows(width));
   const size_t rowBytes = bits ? size_t(width + 7) / 8 : size_t(width);
   const size_t plane = rowBytes * size_t(band);
-  std::vector<uint8_t> pixels, rgb, alpha;
+  std::vector<uint8_t> pixels, rgb;
   int32_t status = colours > 0 && source.channelCount >= colours ? 0 : kStatusBadImage;
   try {
     if (status == 0) pixels.resize(plane * size_t(colours));
     if (status == 0) rgb.resize(size_t(band) * size_t(width) * 3);
-    if (status == 0 && mask != nullptr) alpha.resize(size_t(band) * size_t(width));
   } catch (const std::bad_alloc&) {
     status = kStatusNoMemory;
   }
@@ -240,10 +228,6 @@ int32_t ConvertImage(const ImageDoc& source, int16_t mode, ImageDoc** out, const
     PixelMap from{1, {0, 0, rows, width}, source.mode, int32_t(rowBytes), 1, int32_t(plane), pixels.data(), {}};
     PixelMap to{1, {0, 0, rows, width}, kModeRGB, width * 3, 3, 1, rgb.data(), {}};
     if (status == 0) status = ModuleHostProcs->ConvertPixelsToRGB(&from, &to, source.colorTable, nullptr);
-    if (status == 0 && mask != nullptr) {
-      status = channels.ReadChannelRect(mask, &rect, alpha.data(), width, 1);
-      if (status == 0) ComposeOverWhite(rgb.data(), alpha.data(), size_t(rows) * size_t(width));
-    }
     if (status == 0) status = StoreRgbRows(*image, top, rows, rgb.data());
   }
   if (status != 0) {
@@ -308,14 +292,6 @@ int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out, bool* made, 
   // pixels converted; drawing it would resample it to the page's resolution.
   if (objects.size() == 1) {
     if (const ImageDoc* image = PaintImageOf(objects.front(), transparency)) {
-      // Only an icon keeps a transparency of its own; the others show the
-      // picture as it is drawn over the white page.
-      const bool composed = *transparency != nullptr && ExportFormatTable[row].formatCode != kIconFormat;
-      if (composed) {
-        const int32_t status = ConvertImage(*image, mode, out, *transparency);
-        *made = status == 0;
-        return status;
-      }
       if (Accepts(row, image->mode)) {
         *out = const_cast<ImageDoc*>(image);
         return 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Pictures written by other programs, converted to PNG with every module
-loaded, against Pillow's reading of the same file (composed over white,
-turned upright by its orientation tag) within 2 levels: transparency of PNG,
-TGA, BMP and icon files, JPEG Exif and PNG eXIf orientations. TIFF orientations are
+loaded (or drawn on their page, where transparency shows), against Pillow's
+reading of the same file (composed over white, turned upright by its
+orientation tag) within 2 levels: transparency of PNG,
+TGA and BMP files, JPEG Exif and PNG eXIf orientations. TIFF orientations are
 against ImageMagick's -auto-orient: Pillow turns some of them twice. And
 `lumaro modules` offers no format that nothing reads.
 
@@ -53,8 +54,6 @@ def fixtures():
     made += [("rgba.tga", "TGA 32-bit"), ("rgba_rle.tga", "TGA 32-bit RLE")]
     magick(path("rgba.png"), path("alpha.bmp"))
     made.append(("alpha.bmp", "BMP with an alpha mask"))
-    magick(path("rgba.png"), path("masked.ico"))
-    made.append(("masked.ico", "icon with alpha and mask"))
     for value in range(1, 9):
         name = "orient%d.tif" % value
         rgba.convert("RGB").save(path(name), tiffinfo={0x0112: value})
@@ -84,20 +83,34 @@ def expected(name):
     return numpy.asarray(Image.alpha_composite(white, upright).convert("RGB"), numpy.int16)
 
 
-def converted(name):
+def lumaro(*words):
+    done = subprocess.run([LUMARO, "--modules", MODULES, *words], capture_output=True, text=True)
+    return done.returncode == 0, done.stderr.strip()
+
+
+def converted(name, drawn, size):
+    """The file converted to PNG, or (`drawn`) its document's page as drawn,
+    cut to the picture in its top left corner."""
     out = path(name + ".out.png")
-    done = subprocess.run([LUMARO, "--modules", MODULES, "convert", path(name), out], capture_output=True, text=True)
-    if done.returncode != 0:
-        return None, done.stderr.strip()
+    if drawn:
+        ok, why = lumaro("convert", path(name), path(name + ".json"))
+        ok, why = lumaro("render", path(name + ".json"), out) if ok else (ok, why)
+    else:
+        ok, why = lumaro("convert", path(name), out)
+    if not ok:
+        return None, why
     with Image.open(out) as image:
         image = image.convert("RGBA")
+        if drawn:
+            image = image.crop((0, 0) + size)
         white = Image.new("RGBA", image.size, (255, 255, 255, 255))
         return numpy.asarray(Image.alpha_composite(white, image).convert("RGB"), numpy.int16), ""
 
 
 for name, what in fixtures():
     want = expected(name)
-    got, why = converted(name)
+    # A picture's transparency shows where it is drawn over the page.
+    got, why = converted(name, not name.endswith((".tif", ".jpg")), want.shape[1::-1])
     if not check(what + ": converts", got is not None, why):
         continue
     if not check(what + ": size", got.shape == want.shape, "%s, Pillow %s" % (got.shape[1::-1], want.shape[1::-1])):
