@@ -9,7 +9,8 @@ namespace lm::import {
 namespace {
 
 // Rows: registerWithHost, hostKind, code, name, pattern, filter file, Mac
-// types, hidden; the format number in the comment.
+// types, hidden; the format number in the comment. FlashPix, Photo CD and
+// Sun Raster files are not offered: no filter of the kit decodes them.
 constexpr FormatEntry kFormats[kFormatCount] = {
     {1, 1, "EPS", 7003, "*.EPS", "IMPSI2.FLT", "EPSF", 1},       // 1
     {1, 1, "GP4", 7004, "*.GP4", "IMGP42.FLT", "", 1},           // 2
@@ -51,20 +52,20 @@ constexpr FormatEntry kFormats[kFormatCount] = {
     {1, 1, "DWF", 6009, "*.DWF", "IMDWF2.FLT", "", 0},           // 38
     {1, 1, "DXF", 6010, "*.DXF", "IMDXF2.FLT", "DXF", 0},        // 39
     {1, 1, "FMV", 6011, "*.FMV", "IMFMV2.FLT", "", 0},           // 40
-    {1, 1, "FPX", 6012, "*.FPX", "IBFPX2.FLT", "", 0},           // 41
+    {0, 1, "FPX", 6012, "*.FPX", "IBFPX2.FLT", "", 0},           // 41
     {1, 1, "GAL", 6013, "*.GAL", "IMGAL2.FLT", "", 0},           // 42
     {1, 1, "GDF", 6014, "*.GDF", "IMGDF2.FLT", "", 0},           // 43
     {1, 1, "GEM", 6015, "*.GEM", "IMGEM2.FLT", "", 0},           // 44
     {1, 1, "HGL", 6016, "*.HGL", "IMHGL2.FLT", "", 0},           // 45
     {1, 1, "IGS", 6017, "*.IGS", "IMIGS2.FLT", "", 0},           // 46
     {1, 1, "MET", 6018, "*.MET", "IMMET2.FLT", "", 0},           // 47
-    {1, 1, "PCD", 6019, "*.PCD", "IBPCD2.FLT", "", 0},           // 48
+    {0, 1, "PCD", 6019, "*.PCD", "IBPCD2.FLT", "", 0},           // 48
     {1, 1, "PDF", 6020, "*.PDF", "IMPDF2.FLT", "PDF ", 0},       // 49
     {1, 3, "PPT", 6021, "*.PPT", "IPPPT2.FLT", "SLD3", 0},       // 50
     {1, 1, "PRE", 6022, "*.PRE", "IPFLW2.FLT", "", 0},           // 51
     {1, 1, "PRS", 6023, "*.PRS", "IPHGW2.FLT", "", 0},           // 52
     {1, 1, "PS", 6024, "*.PS", "IMPSI2.FLT", "", 0},             // 53
-    {1, 1, "RAS", 6025, "*.RAS", "IBRAS2.FLT", "", 0},           // 54
+    {0, 1, "RAS", 6025, "*.RAS", "IBRAS2.FLT", "", 0},           // 54
     {1, 1, "RND", 6026, "*.RND", "IMRND2.FLT", "", 0},           // 55
     {1, 1, "SH3", 6027, "*.SH3", "IPSH32.FLT", "", 0},           // 56
     {1, 1, "SAT", 6030, "*.SAT", "IMSAT2.FLT", "", 0},           // 57

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "camera_data.h"
 #include "coders/gif_image_suite.h"
@@ -226,6 +227,26 @@ int32_t FinishGifImport(ImportRequest& request) {
   return status;
 }
 
+// The transparency the file stores beside its colours (an alpha channel, a
+// PNG's tRNS, a TGA's or BMP's alpha bits), as the picture's mask.
+int32_t FinishStoredTransparency(ImportRequest& request) {
+  if (request.document == nullptr || request.document->mode == kModeBitmap) return 0;
+  std::vector<uint8_t> alpha;
+  imaging::LoadTransparency(request.fileHandle, request.fileOffset, request.currentImage, &alpha);
+  const ImageDoc& document = *request.document;
+  if (alpha.size() != size_t(document.width) * size_t(document.height)) return 0;
+  ChannelService& channels = *request.channelService;
+  Channel* mask = nullptr;
+  if (int32_t e = channels.NewChannel(document.height, document.width, 8, &mask)) return e;
+  const Rect32 all{0, 0, document.height, document.width};
+  if (int32_t e = channels.WriteChannelRect(mask, &all, alpha.data(), document.width, 1)) {
+    channels.DisposeChannel(mask);
+    return e;
+  }
+  request.transparencyChannel = mask;
+  return 0;
+}
+
 }  // namespace
 
 int32_t InspectRasterFile(intptr_t fileHandle, int32_t* format, int32_t* width, int32_t* height) {
@@ -244,7 +265,9 @@ int16_t GenericImportHandler(int16_t selector, ImportImageRecord* record, Import
     case kSelectEnd: return 0;
     case kSelectStart: return int16_t(ReadWithLibrary(*record, *request));
     case kSelectFinish:
-      return AcquireFormatTable[request->formatIndex].formatCode == kGifFormat ? int16_t(FinishGifImport(*request)) : 0;
+      return AcquireFormatTable[request->formatIndex].formatCode == kGifFormat
+                 ? int16_t(FinishGifImport(*request))
+                 : int16_t(FinishStoredTransparency(*request));
     case kSelectPrepare:
       record->availableMemory = 65536;
       return AcquireFormatTable[request->formatIndex].formatCode == kGemFormat ? int16_t(PrepareGemImport(*request))

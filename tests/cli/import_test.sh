@@ -14,9 +14,10 @@ listing=$(run modules 2>&1)
 check lists-import 0 "^'ioft' +Import +8\.0\.0 +running$" -- echo "$listing"
 check import-drw 0 '^ +import +35  Micrografx Draw \(\*\.DRW\)  \*\.DRW$' -- echo "$listing"
 check import-hpgl 0 '^ +import +45  HPGL \(\*\.HGL;\*\.HPGL\)  \*\.HGL;\*\.HPGL$' -- echo "$listing"
-# Rows 29 to 60, in row order.
+# Rows 29 to 60, in row order, but FlashPix (41), Photo CD (48) and Sun
+# Raster (54), which no filter decodes.
 rows=$(awk "/^'ioft'/ {on = 1; next} /^'/ {on = 0} on && /^ +import/ {print \$2}" <<<"$listing" | tr '\n' ' ')
-check import-rows 0 "^$(seq -s ' ' 29 60) \$" -- echo "$rows"
+check import-rows 0 "^$(seq -s ' ' 29 60 | sed 's/ 41 / /; s/ 48 / /; s/ 54 / /') \$" -- echo "$rows"
 
 # A drawing the stand-in kit replays: two pictures, two pages named as the
 # script names them.

@@ -32,7 +32,8 @@ void PrintTo(const Registered& r, std::ostream* out) {
   *out << r.number << " " << r.name << " " << r.pattern << " " << r.code << " " << r.flags << " " << r.hostKind;
 }
 
-// Rows 29 to 60, as the host gets them from a kit folder that holds all.
+// Rows 29 to 60, as the host gets them from a kit folder that holds all
+// (but the formats no filter decodes: FlashPix, Photo CD, Sun Raster).
 const std::vector<Registered> kAllTypes = {
     {29, "Adobe Illustrator (*.AI)", "*.AI", "AI", 12, 1},
     {30, "CorelDRAW (*.CDR)", "*.CDR", "CDR", 12, 1},
@@ -46,20 +47,17 @@ const std::vector<Registered> kAllTypes = {
     {38, "WHIP! Internet Drawing (*.DWF)", "*.DWF", "DWF", 8, 1},
     {39, "AutoCAD (*.DXF)", "*.DXF", "DXF", 8, 1},
     {40, "Frame Vector Metafile (*.FMV)", "*.FMV", "FMV", 8, 1},
-    {41, "Kodak FlashPix (*.FPX)", "*.FPX", "FPX", 8, 1},
     {42, "HP Graphics Gallery (*.GAL)", "*.GAL", "GAL", 8, 1},
     {43, "IBM Graphics (*.GDF)", "*.GDF", "GDF", 8, 1},
     {44, "Digital Research (*.GEM)", "*.GEM", "GEM", 8, 1},
     {45, "HPGL (*.HGL;*.HPGL)", "*.HGL;*.HPGL", "HGL", 8, 1},
     {46, "IGES (*.IGS)", "*.IGS", "IGS", 8, 1},
     {47, "OS/2 PM Metafile (*.MET)", "*.MET", "MET", 8, 1},
-    {48, "Kodak PhotoCD (*.PCD)", "*.PCD", "PCD", 8, 1},
     {49, "Acrobat (*.PDF)", "*.PDF", "PDF", 12, 1},
     {50, "PowerPoint (*.PPT)", "*.PPT", "PPT", 8, 3},
     {51, "Lotus Freelance (*.PRE)", "*.PRE", "PRE", 8, 1},
     {52, "Harvard Graphics (*.PRS)", "*.PRS", "PRS", 8, 1},
     {53, "PostScript (*.PS)", "*.PS", "PS", 8, 1},
-    {54, "Sun Raster (*.RAS)", "*.RAS", "RAS", 8, 1},
     {55, "Autoshade (*.RND)", "*.RND", "RND", 8, 1},
     {56, "Harvard Graphics Show (*.SH3)", "*.SH3", "SH3", 8, 1},
     {57, "Spatial's ACIS Data (*.SAT)", "*.SAT", "SAT", 8, 1},

@@ -225,6 +225,18 @@ int32_t LoadWithCallbacks(FileHandle file, uint32_t fileOffset, uint32_t imageNu
   return detail::Finish();
 }
 
+int32_t LoadTransparency(FileHandle file, uint32_t fileOffset, uint32_t imageNumber, std::vector<uint8_t>* alpha) {
+  ErrorClear();
+  if (alpha == nullptr) return IMAGING_FAIL(kErrBadArgument), detail::Finish();
+  alpha->clear();
+  FileBytes read;
+  if (ReadForImage(file, fileOffset, &imageNumber, &read) != 0) return detail::Finish();
+  detail::Raster raster;
+  if (detail::DecodeAny(read.data, imageNumber, 0, &raster, nullptr) == 0)
+    alpha->assign(raster.alpha.begin(), raster.alpha.end());
+  return detail::Finish();
+}
+
 int32_t SaveWithCallbacks(FileHandle file, int32_t fromStart, int32_t, uint32_t formatWord, RowCallback row,
                           BeginCallback begin, void* context) {
   ErrorClear();

@@ -24,6 +24,7 @@ struct DibHeader {
   size_t entrySize = 4;
   size_t paletteOffset = 0;  // from the header's start
   uint32_t masks[3] = {0, 0, 0};
+  uint32_t alphaMask = 0;  // of a header that names one
 };
 
 int32_t ParseHeader(ByteView dib, bool icon, DibHeader* h) {
@@ -65,6 +66,7 @@ int32_t ParseHeader(ByteView dib, bool icon, DibHeader* h) {
     const size_t at = h->size >= 52 ? 40 : h->size;
     if (dib.size < at + 12) return IMAGING_FAIL(kErrTruncated);
     for (int i = 0; i < 3; ++i) h->masks[i] = lm::LoadLE32(dib.data + at + 4 * size_t(i));
+    if (h->size >= 56 && dib.size >= 56) h->alphaMask = lm::LoadLE32(dib.data + 52);
     if (h->size < 52) h->paletteOffset += h->compression == 6 ? 16 : 12;
     h->compression = kBitFields;
   } else if (h->compression == kRle8 ? h->bits != 8 : h->compression == kRle4 ? h->bits != 4 : h->compression != kRgb) {
@@ -166,6 +168,7 @@ int32_t DecodeDib(ByteView dib, ByteView file, size_t pixelOffset, bool icon, Ra
   }
   const size_t stride = size_t(platform::DibStride(int(h.width), h.bits));
   if (pixels.size < stride * size_t(h.height)) return IMAGING_FAIL(kErrTruncated);
+  if (h.alphaMask != 0 && !icon) out->alpha.assign(size_t(h.width) * size_t(h.height), uint8_t(255));
   for (int64_t r = 0; r < h.height; ++r) {
     const uint8_t* s = pixels.data + size_t(r) * stride;
     uint8_t* d = out->Row(int32_t(h.topDown ? r : h.height - 1 - r));
@@ -178,6 +181,8 @@ int32_t DecodeDib(ByteView dib, ByteView file, size_t pixelOffset, bool icon, Ra
       d[3 * x] = Field(p, h.masks[2]);
       d[3 * x + 1] = Field(p, h.masks[1]);
       d[3 * x + 2] = Field(p, h.masks[0]);
+      if (!out->alpha.empty())
+        out->alpha[size_t(h.topDown ? r : h.height - 1 - r) * size_t(h.width) + size_t(x)] = Field(p, h.alphaMask);
     }
   }
   return 0;

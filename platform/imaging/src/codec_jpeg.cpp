@@ -4,9 +4,12 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "error_list_internal.h"
 #include "raster.h"
+#include "sdk/byte_order.h"
 
 // After our headers: libjpeg defines TRUE and FALSE as macros.
 #include <cstdio>
@@ -124,20 +127,46 @@ struct Compressor {
   }
 };
 
+// The orientation an Exif APP1 segment gives (1 without one); the segments
+// before the first scan are walked as they are stored.
+int JpegOrientation(ByteView d) {
+  size_t at = 2;
+  while (at + 4 <= d.size && d.data[at] == 0xFF) {
+    const uint8_t marker = d.data[at + 1];
+    if (marker == 0xDA || marker == 0xD9) break;
+    const size_t length = lm::LoadBE16(d.data + at + 2);
+    if (length < 2 || at + 2 + length > d.size) break;
+    if (marker == 0xE1 && length >= 8 && std::memcmp(d.data + at + 4, "Exif\0\0", 6) == 0)
+      return ExifOrientation(ByteView{d.data + at + 10, length - 8});
+    at += 2 + length;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int32_t DescribeJpeg(ByteView d, uint32_t image, Description* out) {
   if (image != 1) return IMAGING_FAIL(kErrImageNotFound);
-  return Read(d, nullptr, out);
+  if (const int32_t e = Read(d, nullptr, out)) return e;
+  if (JpegOrientation(d) >= 5) std::swap(out->width, out->height);
+  return 0;
 }
 
+// Pictures are delivered upright, turned by their Exif orientation.
 int32_t DecodeJpeg(ByteView d, uint32_t image, uint32_t tile, Raster* out) {
   if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
-  return Read(d, out, nullptr);
+  if (const int32_t e = Read(d, out, nullptr)) return e;
+  const int orientation = JpegOrientation(d);
+  return orientation != 1 ? Reorient(orientation, out) : 0;
 }
 
 int32_t StreamJpeg(ByteView d, uint32_t image, uint32_t tile, RowSink& sink) {
   if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
+  if (JpegOrientation(d) != 1) {
+    Raster whole;
+    if (const int32_t e = DecodeJpeg(d, image, tile, &whole)) return e;
+    return DeliverRows(whole, sink);
+  }
   Raster header;
   return Read(d, &header, nullptr, &sink);
 }

@@ -1,13 +1,16 @@
 // PNG through libpng: palettes and greys up to 8 bits keep their depth, 16-bit
-// samples are rounded to 8, alpha is left out (the caller reads colour only).
+// samples are rounded to 8; the alpha (of an alpha channel or of tRNS) is kept
+// apart from the colours, in the raster's transparency.
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <utility>
 
 #include "error_list_internal.h"
 #include "raster.h"
+#include "sdk/byte_order.h"
 
 namespace imaging::detail {
 namespace {
@@ -133,22 +136,72 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t count) {
 }
 void Flush(png_structp) {}
 
+// The alpha of a picture that has one, read through libpng's whole-image
+// reading as grey and alpha (which turns tRNS into alpha too).
+int32_t ReadAlpha(ByteView d, Raster* out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, d.data, d.size) == 0) return 0;
+  if ((image.format & PNG_FORMAT_FLAG_ALPHA) == 0 || int32_t(image.width) != out->width ||
+      int32_t(image.height) != out->height) {
+    png_image_free(&image);
+    return 0;
+  }
+  image.format = PNG_FORMAT_GA;
+  PixelBytes both;
+  try {
+    both.resize(size_t(PNG_IMAGE_SIZE(image)));
+    out->alpha.resize(size_t(out->width) * size_t(out->height));
+  } catch (const std::bad_alloc&) {
+    png_image_free(&image);
+    return IMAGING_FAIL(kErrNoMemory);
+  }
+  if (png_image_finish_read(&image, nullptr, both.data(), 0, nullptr) == 0) {
+    out->alpha.clear();
+    return 0;
+  }
+  for (size_t i = 0; i < out->alpha.size(); ++i) out->alpha[i] = both[2 * i + 1];
+  return 0;
+}
+
+// The orientation an eXIf chunk before the pixels gives; 1 without one.
+int PngOrientation(ByteView d) {
+  for (size_t at = 8; at + 12 <= d.size;) {
+    const size_t length = lm::LoadBE32(d.data + at);
+    if (length > d.size - at - 12 || std::memcmp(d.data + at + 4, "IDAT", 4) == 0) break;
+    if (std::memcmp(d.data + at + 4, "eXIf", 4) == 0) return ExifOrientation(ByteView{d.data + at + 8, length});
+    at += 12 + length;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int32_t DescribePng(ByteView d, uint32_t image, Description* out) {
   if (image != 1) return IMAGING_FAIL(kErrImageNotFound);
   Rows rows(nullptr);
-  return Read(d, &rows, out);
+  if (const int32_t e = Read(d, &rows, out)) return e;
+  if (PngOrientation(d) >= 5) std::swap(out->width, out->height);
+  return 0;
 }
 
 int32_t DecodePng(ByteView d, uint32_t image, uint32_t tile, Raster* out) {
   if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
   Rows rows(out);
-  return Read(d, &rows, nullptr);
+  if (const int32_t e = Read(d, &rows, nullptr)) return e;
+  if (const int32_t e = ReadAlpha(d, out)) return e;
+  // Pictures are delivered upright, turned by their Exif orientation.
+  const int orientation = PngOrientation(d);
+  return orientation != 1 ? Reorient(orientation, out) : 0;
 }
 
 int32_t StreamPng(ByteView d, uint32_t image, uint32_t tile, RowSink& sink) {
   if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
+  if (PngOrientation(d) != 1) {
+    Raster whole;
+    if (const int32_t e = DecodePng(d, image, tile, &whole)) return e;
+    return DeliverRows(whole, sink);
+  }
   Raster header;
   Rows rows(&header, &sink);
   return Read(d, &rows, nullptr);

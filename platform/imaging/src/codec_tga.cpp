@@ -16,6 +16,7 @@ struct TgaHeader {
   int mapEntryBits = 0;
   int64_t width = 0, height = 0;
   int depth = 0;
+  int alphaBits = 0;  // attribute bits of each pixel
   bool topDown = false, rightToLeft = false;
 };
 
@@ -31,6 +32,7 @@ bool Parse(ByteView d, TgaHeader* h) {
   h->width = lm::LoadLE16(p + 12);
   h->height = lm::LoadLE16(p + 14);
   h->depth = p[16];
+  h->alphaBits = p[17] & 0x0F;
   h->topDown = (p[17] & 0x20) != 0;
   h->rightToLeft = (p[17] & 0x10) != 0;
   if ((p[17] & 0xC0) != 0 || h->mapType > 1 || h->width == 0 || h->height == 0) return false;
@@ -115,13 +117,18 @@ int32_t DecodeTga(ByteView d, uint32_t image, uint32_t tile, Raster* out) {
       at += (packet & 0x80) != 0 ? pixelBytes : ((packet & 0x7F) + 1) * pixelBytes;
     }
   }
+  // Attribute bits of a 32-bit pixel are its alpha.
+  const bool alpha = base == 2 && h.depth == 32 && h.alphaBits == 8;
+  if (alpha) out->alpha.assign(count, uint8_t(255));
   for (int64_t r = 0; r < h.height; ++r) {
-    uint8_t* row = out->Row(int32_t(h.topDown ? r : h.height - 1 - r));
+    const int64_t y = h.topDown ? r : h.height - 1 - r;
+    uint8_t* row = out->Row(int32_t(y));
     for (int64_t c = 0; c < h.width; ++c) {
       const uint8_t* s = stored.data() + (size_t(r) * size_t(h.width) + size_t(c)) * pixelBytes;
       const int64_t x = h.rightToLeft ? h.width - 1 - c : c;
       if (base == 2) {
         ToBgr(s, h.depth, row + 3 * x);
+        if (alpha) out->alpha[size_t(y) * size_t(h.width) + size_t(x)] = s[3];
       } else {
         row[x] = s[0];
       }

@@ -115,7 +115,8 @@ struct TiffPage {
   uint32_t tileWidth = 0, tileHeight = 0;
   Kind kind = Kind::kRgba;
   int outBits = 24;
-  bool premultiplied = false;  // the first extra sample is an associated alpha
+  bool premultiplied = false;                  // the first extra sample is an associated alpha
+  uint16_t orientation = ORIENTATION_TOPLEFT;  // where the stored rows lie, turned upright on decoding
 };
 
 int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
@@ -127,6 +128,9 @@ int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
   TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &p->samples);
   TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &p->planar);
   TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &p->compression);
+  TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &p->orientation);
+  if (p->orientation < ORIENTATION_TOPLEFT || p->orientation > ORIENTATION_LEFTBOT)
+    p->orientation = ORIENTATION_TOPLEFT;
   if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &p->photometric))
     p->photometric = p->samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
   p->tiled = TIFFIsTiled(t) != 0;
@@ -162,6 +166,8 @@ int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
   if (colours != 0 && p->samples > colours && b >= 8 && TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extras, &kinds) &&
       extras > 0 && kinds != nullptr)
     p->premultiplied = kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+  // libtiff's RGBA reading turns the page itself; tiles are delivered as stored.
+  if (p->kind == Kind::kRgba || p->tiled) p->orientation = ORIENTATION_TOPLEFT;
   p->outBits = p->kind == Kind::kGrey || p->kind == Kind::kPalette ? std::min<int>(b, 8)
                : p->kind == Kind::kCmyk                            ? 32
                                                                    : 24;
@@ -346,7 +352,7 @@ int32_t Decode(ByteView data, uint32_t image, uint32_t tile, Raster* out, RowSin
   if (tile != 0 && (!p.tiled || tile > across * down)) return IMAGING_FAIL(kErrImageNotFound);
   if (const int32_t e = CheckStrips(t.get(), data.size)) return e;
   reports.decoding = true;
-  if (sink != nullptr && !p.tiled && p.kind != Kind::kRgba) {
+  if (sink != nullptr && !p.tiled && p.kind != Kind::kRgba && p.orientation == ORIENTATION_TOPLEFT) {
     if (const int32_t e = SizeOnly(out, p.width, p.height, p.outBits)) return e;
     SetPalette(t.get(), p, out);
     SetResolution(t.get(), out);
@@ -371,6 +377,8 @@ int32_t Decode(ByteView data, uint32_t image, uint32_t tile, Raster* out, RowSin
   // libtiff and libjpeg report damage they decode past; the pixels are then wrong.
   if (reports.problems != 0) return IMAGING_FAIL(kErrCorrupt);
   SetResolution(t.get(), out);
+  if (p.orientation != ORIENTATION_TOPLEFT)
+    if (const int32_t e = Reorient(p.orientation, out)) return e;
   return sink != nullptr ? DeliverRows(*out, *sink) : 0;
 }
 
@@ -390,7 +398,9 @@ int32_t DescribeTiff(ByteView data, uint32_t image, Description* out) {
   const bool endsEarly = ChainEndsEarly(t.get(), count);
   TiffPage p;
   if (const int32_t e = ReadPage(t.get(), image, &p)) return e;
-  *out = Description{int32_t(p.width), int32_t(p.height), p.outBits, p.compression, count};
+  const bool turned = p.orientation >= ORIENTATION_LEFTTOP;
+  *out = Description{int32_t(turned ? p.height : p.width), int32_t(turned ? p.width : p.height), p.outBits,
+                     p.compression, count};
   out->endsEarly = endsEarly;
   if (p.tiled) {
     out->tilesAcross = (p.width + p.tileWidth - 1) / p.tileWidth;

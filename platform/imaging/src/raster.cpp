@@ -1,10 +1,12 @@
 #include "raster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "error_list_internal.h"
+#include "sdk/byte_order.h"
 
 namespace imaging::detail {
 
@@ -104,6 +106,67 @@ uint32_t GetIndex(const uint8_t* row, int32_t x, int bits) {
   const int perByte = 8 / bits;
   const int shift = (perByte - 1 - x % perByte) * bits;
   return (row[x / perByte] >> shift) & ((1u << bits) - 1);
+}
+
+int32_t Reorient(int orientation, Raster* raster) {
+  const int32_t w = raster->width, h = raster->height;
+  const bool turned = orientation >= 5;
+  Raster upright;
+  if (const int32_t e = Allocate(&upright, turned ? h : w, turned ? w : h, raster->bitCount)) return e;
+  upright.palette = raster->palette;
+  try {
+    upright.alpha.resize(raster->alpha.size());
+  } catch (const std::bad_alloc&) {
+    return IMAGING_FAIL(kErrNoMemory);
+  }
+  upright.xPelsPerMeter = turned ? raster->yPelsPerMeter : raster->xPelsPerMeter;
+  upright.yPelsPerMeter = turned ? raster->xPelsPerMeter : raster->yPelsPerMeter;
+  const int bits = raster->bitCount, bytes = bits / 8;
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* from = raster->Row(y);
+    for (int32_t x = 0; x < w; ++x) {
+      int32_t X = x, Y = y;
+      switch (orientation) {
+        case 2: X = w - 1 - x; break;
+        case 3: X = w - 1 - x, Y = h - 1 - y; break;
+        case 4: Y = h - 1 - y; break;
+        case 5: X = y, Y = x; break;
+        case 6: X = h - 1 - y, Y = x; break;
+        case 7: X = h - 1 - y, Y = w - 1 - x; break;
+        case 8: X = y, Y = w - 1 - x; break;
+        default: break;
+      }
+      if (!raster->alpha.empty())
+        upright.alpha[size_t(Y) * size_t(upright.width) + size_t(X)] = raster->alpha[size_t(y) * size_t(w) + size_t(x)];
+      if (bits < 8)
+        PutIndex(upright.Row(Y), X, bits, GetIndex(from, x, bits));
+      else
+        std::copy_n(from + size_t(x) * size_t(bytes), size_t(bytes), upright.Row(Y) + size_t(X) * size_t(bytes));
+    }
+  }
+  *raster = std::move(upright);
+  return 0;
+}
+
+int ExifOrientation(ByteView exif) {
+  if (exif.size < 8) return 1;
+  const bool little = exif.data[0] == 'I' && exif.data[1] == 'I';
+  if (!little && !(exif.data[0] == 'M' && exif.data[1] == 'M')) return 1;
+  const auto u16 = [&](size_t at) { return little ? lm::LoadLE16(exif.data + at) : lm::LoadBE16(exif.data + at); };
+  const auto u32 = [&](size_t at) { return little ? lm::LoadLE32(exif.data + at) : lm::LoadBE32(exif.data + at); };
+  const size_t directory = u32(4);
+  if (directory > exif.size - 2) return 1;
+  const size_t entries = u16(directory);
+  for (size_t e = 0; e < entries; ++e) {
+    const size_t at = directory + 2 + 12 * e;
+    if (at > exif.size - 12) return 1;
+    // Orientation, one SHORT.
+    if (u16(at) == 0x0112 && u16(at + 2) == 3) {
+      const int value = u16(at + 8);
+      return value >= 1 && value <= 8 ? value : 1;
+    }
+  }
+  return 1;
 }
 
 }  // namespace imaging::detail

@@ -51,6 +51,9 @@ struct Raster {
   int32_t bitCount = 0;  // 1, 2, 4, 8, 24 (B, G, R) or 32 (C, M, Y, K)
   std::vector<RGBQUAD> palette;
   PixelBytes pixels;
+  // The image's own transparency, one byte a pixel (0 clear), top row first;
+  // empty when the file stores none.
+  PixelBytes alpha;
   int32_t xPelsPerMeter = 0;
   int32_t yPelsPerMeter = 0;
 
@@ -83,6 +86,13 @@ inline uint8_t Narrow16(uint32_t v) { return uint8_t((v * 255 + 32767) / 65535);
 // Stores an index of `bits` bits at pixel x of a packed row.
 void PutIndex(uint8_t* row, int32_t x, int bits, uint32_t index);
 uint32_t GetIndex(const uint8_t* row, int32_t x, int bits);
+
+// The picture turned upright from a stored orientation (TIFF and Exif
+// numbering, 2 to 8; 1 leaves it): each stored pixel goes where the
+// orientation says its row and column lie. 0 or a recorded error.
+int32_t Reorient(int orientation, Raster* raster);
+// The Exif orientation (1 to 8) of a TIFF-ordered Exif block; 1 when it has none.
+int ExifOrientation(ByteView exif);
 
 struct Description {
   int32_t width = 0;

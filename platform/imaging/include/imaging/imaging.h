@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "imaging/errors.h"
 #include "imaging/formats.h"
@@ -63,6 +64,10 @@ using RowCallback = int32_t (*)(void* context, uint8_t* row, int32_t rowNumber, 
 // delivered at the file's full tile size.
 int32_t LoadWithCallbacks(FileHandle file, uint32_t fileOffset, uint32_t imageNumber, uint32_t tileNumber,
                           RowCallback row, BeginCallback begin, void* context);
+// The transparency image `imageNumber` stores (an alpha channel, a tRNS
+// chunk, a bit-field alpha, a TGA's attribute bits), one byte a pixel (0
+// clear), top row first; left empty when it stores none.
+int32_t LoadTransparency(FileHandle file, uint32_t fileOffset, uint32_t imageNumber, std::vector<uint8_t>* alpha);
 // Encodes one image in the format of `formatWord` (FormatWord) and writes it
 // from the file's start (`fromStart` 1: the file is cut to what is written) or
 // at its current position (0: offsets inside a TIFF count from there). The
