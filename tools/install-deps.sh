@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   # build
-  build-essential cmake ninja-build ccache mold pkg-config clang-format
+  build-essential cmake ninja-build ccache mold pkg-config clang-format git
   libgtest-dev libgmock-dev
   # libraries the host and the modules use
   zlib1g-dev libjpeg-dev libpng-dev libgif-dev libtiff-dev libcairo2-dev
