@@ -218,27 +218,22 @@ int32_t PasteSliceProperties(ObjectRef slice, MemBlock list) {
   return result;
 }
 
-int32_t SliceClipboardEvent(uint32_t code, void* data) {
-  if (data == nullptr) return 0;
-  switch (code) {
-    case TM_TOOL_EDIT_CAN_COPY: {
-      EnableItem(static_cast<EditCanCopyRecord*>(data)->item, AnySliceSelected(nullptr));
-      return 1;
-    }
-    case TM_TOOL_EDIT_CAN_PASTE: {
-      auto& record = *static_cast<EditCanPasteRecord*>(data);
-      EnableItem(record.item, CountClipboardSlices(record.clipboard) >= 1);
-      return 1;
-    }
-    case TM_TOOL_EDIT_COPY: {
-      auto& record = *static_cast<EditCopyRecord*>(data);
-      if (WriteSliceClip(record.clipboard, record.cut != 0, nullptr) == 1) return 1;
-      SaySliceFailure(kMsgCopyFailed);
-      return 0;
-    }
-    case TM_TOOL_EDIT_PASTE: return PasteSlices(static_cast<EditPasteRecord*>(data)->clipboard);
-    default: return 0;
-  }
+int32_t AnswerCanCopy(EditCanCopyRecord& record) {
+  EnableItem(record.item, AnySliceSelected(nullptr));
+  return 1;
 }
+
+int32_t AnswerCanPaste(EditCanPasteRecord& record) {
+  EnableItem(record.item, CountClipboardSlices(record.clipboard) >= 1);
+  return 1;
+}
+
+int32_t AnswerCopy(EditCopyRecord& record) {
+  if (WriteSliceClip(record.clipboard, record.cut != 0, nullptr) == 1) return 1;
+  SaySliceFailure(kMsgCopyFailed);
+  return 0;
+}
+
+int32_t AnswerPaste(EditPasteRecord& record) { return PasteSlices(record.clipboard); }
 
 }  // namespace lm::webcutter

@@ -10,6 +10,7 @@
 #include "sdk/geometry.h"
 #include "sdk/host_types.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/services/clipboard_service.h"
 #include "slice_record.h"
 
 namespace lm {
@@ -46,7 +47,11 @@ int32_t PasteSlices(Clipboard* clipboard);
 // 1 when every target took the settings of the one copied slice.
 int32_t PasteSliceProperties(ObjectRef slice, MemBlock list);
 void CopySliceProperties(SliceRecord& target, const SliceRecord& source);
-// The Edit menu's messages to the slicer's tools.
-int32_t SliceClipboardEvent(uint32_t code, void* data);
+// The Edit menu's messages to the slicer's tools: whether Copy and Paste
+// are enabled, and the copy (or cut) and paste themselves.
+int32_t AnswerCanCopy(EditCanCopyRecord& record);
+int32_t AnswerCanPaste(EditCanPasteRecord& record);
+int32_t AnswerCopy(EditCopyRecord& record);
+int32_t AnswerPaste(EditPasteRecord& record);
 
 }  // namespace lm::webcutter

@@ -165,21 +165,20 @@ int32_t SliceNotification(PaletteTool* tool, SliceToolRole role, ToolParams& par
   return Notification(tool, role, params.messageCode);
 }
 
-// The clipboard records are the selector's to read.
-int32_t SliceClipboard(PaletteTool*, SliceToolRole, ToolParams& params) {
-  return SliceClipboardEvent(params.messageCode, params.messageData);
-}
-
 const SliceEvents kSliceToolEvents =
     SliceEvents{}
         .On<TM_TOOL_OPTIONS>(&RunSlicerPreferences)
         .On<TM_NOTIFY_SELECTION_CHANGED>(&SliceNotification)
         .On<TM_NOTIFY_LAYOUT_SETTLED>(&SliceNotification)
         .On<TM_NOTIFY_DOCUMENT_CHANGED>(&SliceNotification)
-        .On<TM_TOOL_EDIT_CAN_COPY>(&SliceClipboard)
-        .On<TM_TOOL_EDIT_CAN_PASTE>(&SliceClipboard)
-        .On<TM_TOOL_EDIT_COPY>(&SliceClipboard)
-        .On<TM_TOOL_EDIT_PASTE>(&SliceClipboard)
+        .On<TM_TOOL_EDIT_CAN_COPY, EditCanCopyRecord>(
+            [](PaletteTool*, SliceToolRole, EditCanCopyRecord& record) { return AnswerCanCopy(record); })
+        .On<TM_TOOL_EDIT_CAN_PASTE, EditCanPasteRecord>(
+            [](PaletteTool*, SliceToolRole, EditCanPasteRecord& record) { return AnswerCanPaste(record); })
+        .On<TM_TOOL_EDIT_COPY, EditCopyRecord>(
+            [](PaletteTool*, SliceToolRole, EditCopyRecord& record) { return AnswerCopy(record); })
+        .On<TM_TOOL_EDIT_PASTE, EditPasteRecord>(
+            [](PaletteTool*, SliceToolRole, EditPasteRecord& record) { return AnswerPaste(record); })
         .Otherwise([](PaletteTool*, SliceToolRole role, ToolParams& params) {
           return (role == SliceToolRole::kCreator ? kCreatorEvents : kSelectorEvents).Dispatch(params);
         });
