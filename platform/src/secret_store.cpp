@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -93,8 +94,10 @@ std::map<std::string, std::string> LoadLegacy(const std::string& path) {
 }
 
 // Moves the earlier release's values of `folder` into the keyring (a value
-// the keyring holds already stays) and deletes the file; without a keyring
-// they serve this run and the file stays.
+// the keyring holds already stays) and deletes the file. Without a keyring
+// they serve this run and the file goes all the same: a password in the clear
+// must not stay on disk, and the user is told once that it must be given
+// again.
 void MoveLegacyStore(Store& store, const std::string& folder) {
   if (!store.looked.insert(folder).second) return;
   const std::string path = LegacySecretStorePath();
@@ -106,16 +109,17 @@ void MoveLegacyStore(Store& store, const std::string& folder) {
     if (keyring) {
       const detail::KeyringLookup held = detail::LookUpInKeyring(folder, name);
       moved = moved && (held.value || detail::StoreInKeyring(folder, name, value));
-    } else {
-      store.forThisRun.try_emplace(SecretStoreKey(folder, name), value);
     }
+    if (!moved) store.forThisRun.try_emplace(SecretStoreKey(folder, name), value);
     Wipe(value);
   }
-  if (moved) {
-    ::unlink(path.c_str());
-  } else {
+  if (::unlink(path.c_str()) != 0) {
+    std::fprintf(stderr, "lumaro: %s (the earlier, unencrypted store) could not be deleted: %s\n", path.c_str(),
+                 std::strerror(errno));
+  } else if (!moved) {
     std::fprintf(stderr,
-                 "lumaro: %s (the earlier, unencrypted store) serves this run; it stays until a keyring takes it\n",
+                 "lumaro: %s (the earlier, unencrypted store) was read for this run and deleted; with no keyring "
+                 "to keep them, its passwords must be given again next time\n",
                  path.c_str());
   }
 }

@@ -124,16 +124,22 @@ TEST_F(SecretStoreTest, TheEarlierPlainStoreMovesIntoTheKeyringAndGoes) {
   const std::string path = LegacySecretStorePath();
   EXPECT_EQ(path, settings + "/secrets");
   WriteLegacyStore(path, kPasswordName, "pass", 0600);
-  const std::string before = SecretStoreReadFile(path);
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(ReadSecret(kPasswordName), std::string("pass"));
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  // Gone in both cases: a password in the clear does not stay on disk.
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(FilesHolding(folder.path(), "pass"), std::vector<std::string>());
   if (SecretsOutliveThisRun()) {
-    EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(detail::LookUpInKeyring(settings, kPasswordName).value, std::string("pass"));
-    EXPECT_EQ(FilesHolding(folder.path(), "pass"), std::vector<std::string>());
+    EXPECT_EQ(told, "");
   } else {
-    EXPECT_EQ(SecretStoreReadFile(path), before);  // it serves the run and stays for a keyring to take
+    // It serves this run, and the user hears once that it must be given again.
+    EXPECT_NE(told.find("was read for this run and deleted"), std::string::npos) << told;
   }
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(ReadSecret(kPasswordName), std::string("pass"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(DeleteSecret(kPasswordName));
 }
 

@@ -12,7 +12,8 @@
 // state folder. Such a file is read once, and only when it is a regular
 // file of this user that nobody else may read or write; its values move into
 // the keyring and the file is deleted. Without a keyring its values serve
-// the run and the file stays as it was.
+// the run and the file is deleted all the same, with one line saying that
+// they must be given again: a password in the clear does not stay on disk.
 #pragma once
 
 #include <optional>
