@@ -41,7 +41,7 @@ bool GuideStoreJson(const DrawingObject& object, json& out) {
       json columns = json::array();
       for (const SectionColumn& column : section.columns)
         columns.push_back(json::array({FixedJson(column.start), FixedJson(column.end), column.mark}));
-      list.push_back(json{{"name", section.name},
+      list.push_back(json{{"name", NameJson(section.name)},
                           {"rect", RectJson(section.rect)},
                           {"textFlow", section.textFlow},
                           {"option", section.option},
@@ -61,7 +61,7 @@ namespace {
 PageSection ReadSection(const json& value, const JsonPath& at) {
   Object(value, at, {"name", "rect", "textFlow", "option", "fixedWidths", "fixedGutters", "vertical", "columns"});
   PageSection section;
-  section.name = TextValue(Required(value, at, "name"), at + "/name", size_t(kSectionNameSize) - 1);
+  section.name = NameValue(Required(value, at, "name"), at + "/name", size_t(kSectionNameSize) - 1);
   section.rect = Rect(Required(value, at, "rect"), at + "/rect");
   section.textFlow = int32_t(Integer(Required(value, at, "textFlow"), at + "/textFlow", 1, 2));
   section.option = Int32(Required(value, at, "option"), at + "/option");

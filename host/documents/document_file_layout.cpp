@@ -14,7 +14,7 @@ MacroRecord MacroValue(const json& value, const JsonPath& path, std::vector<std:
          {"name", "entry", "anchorAtPoint", "unlinkOnCreate", "reserved", "listed", "sourceBounds", "pictureFrame",
           "pictureSize", "picture"});
   MacroRecord record{};
-  const std::string name = TextValue(Required(value, path, "name"), path + "/name", kMacroNameSize - 1);
+  const std::string name = NameValue(Required(value, path, "name"), path + "/name", kMacroNameSize - 1);
   std::memcpy(record.name, name.data(), name.size());
   const json& entry = Array(Required(value, path, "entry"), path + "/entry", 8);
   uint16_t fields[8];
@@ -100,7 +100,7 @@ json MacroSetJson(const MacroSet& set) {
     const MacroRecord& r = macro.record;
     if (r.listed == 0) continue;
     const MacroEntry& e = r.entry;
-    json item{{"name", std::string(r.name, strnlen(r.name, sizeof r.name))},
+    json item{{"name", NameJson(std::string(r.name, strnlen(r.name, sizeof r.name)))},
               {"entry", json::array({e.year, e.month, e.dayOfWeek, e.day, e.hour, e.minute, e.second, e.milliseconds})},
               {"anchorAtPoint", r.anchorAtPoint},
               {"unlinkOnCreate", r.unlinkOnCreate},

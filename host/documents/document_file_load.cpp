@@ -246,7 +246,7 @@ class Checker {
       r.words[i] = int16_t(Integer(words[i], path + "/words/" + std::to_string(i), INT16_MIN, INT16_MAX));
     r.word8 = Int32(Required(value, path, "word8"), path + "/word8");
     r.scale = FixedValue(Required(value, path, "scale"), path + "/scale");
-    const std::string name = TextValue(Required(value, path, "name"), path + "/name", sizeof r.name - 1);
+    const std::string name = NameValue(Required(value, path, "name"), path + "/name", sizeof r.name - 1);
     std::memcpy(r.name, name.data(), name.size());
     if (!IsUsableUnitRecord(r)) Fail(path, "no unit of this host, or a scale not above 0");
     return r;
@@ -314,7 +314,7 @@ class Checker {
   InkPlan InkValue(const json& value, const JsonPath& path) {
     Object(value, path, {"type", "name", "color", "data"});
     InkPlan ink;
-    ink.name = TextValue(Required(value, path, "name"), path + "/name", kInkNameSize - 1);
+    ink.name = NameValue(Required(value, path, "name"), path + "/name", kInkNameSize - 1);
     const json& type = Required(value, path, "type");
     if (type == "solid") {
       ink.type = kInkSolid;
@@ -339,7 +339,7 @@ class Checker {
   PagePlan PageValue(const json& value, const JsonPath& path) {
     Object(value, path, {"name", "master", "type", "value", "rect", "layers", "link", "transition", "frameDuration"});
     PagePlan page;
-    page.name = TextValue(Required(value, path, "name"), path + "/name", kPageNameSize - 1);
+    page.name = NameValue(Required(value, path, "name"), path + "/name", kPageNameSize - 1);
     page.master = Int32(Required(value, path, "master"), path + "/master");
     page.type = Int32(Required(value, path, "type"), path + "/type");
     page.value = Int32(Required(value, path, "value"), path + "/value");
@@ -375,7 +375,7 @@ class Checker {
       if (!layerIds_.insert(layer.id).second) Fail(path + "/id", "another layer has id " + std::to_string(layer.id));
       held.insert(layer.id);
     }
-    layer.name = TextValue(Required(value, path, "name"), path + "/name", kLayerNameSize - 1);
+    layer.name = NameValue(Required(value, path, "name"), path + "/name", kLayerNameSize - 1);
     for (const NamedBit& named : LayerFlagNames()) {
       if (Bool(Required(value, path, named.name), path + "/" + named.name)) layer.flags |= named.bit;
     }
@@ -574,7 +574,7 @@ class Checker {
       plan.fields[kFieldArcStart] = FixedValue(Required(*arc, at, "start"), at + "/start");
       plan.fields[kFieldArcSweep] = FixedValue(Required(*arc, at, "sweep"), at + "/sweep");
     }
-    if (const json* name = Optional(value, "name")) plan.name = TextValue(*name, path + "/name", kObjectNameSize - 1);
+    if (const json* name = Optional(value, "name")) plan.name = NameValue(*name, path + "/name", kObjectNameSize - 1);
     if (const json* owner = Optional(value, "owner")) plan.owner = Code(*owner, path + "/owner");
     if (const json* attributes = Optional(value, "attributes")) {
       const JsonPath at = path + "/attributes";

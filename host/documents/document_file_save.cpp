@@ -242,7 +242,7 @@ class Writer : public DocumentFileTables {
                            {"words", json::array({unit->words[0], unit->words[1]})},
                            {"word8", unit->word8},
                            {"scale", FixedJson(unit->scale)},
-                           {"name", std::string(unit->name, strnlen(unit->name, sizeof unit->name))}};
+                           {"name", NameJson(std::string(unit->name, strnlen(unit->name, sizeof unit->name)))}};
     }
     if (const OnionSkinRange& onion = document_.onionSkin; onion.mode != 0 || onion.before != 0 || onion.after != 0)
       out["onionSkin"] = json::array({onion.mode, onion.before, onion.after});
@@ -280,8 +280,8 @@ class Writer : public DocumentFileTables {
       }
       layers.push_back(std::move(out));
     }
-    json out{{"name", page.name},   {"master", page.master},       {"type", page.type},
-             {"value", page.value}, {"rect", RectJson(page.rect)}, {"layers", std::move(layers)}};
+    json out{{"name", NameJson(page.name)}, {"master", page.master},       {"type", page.type},
+             {"value", page.value},         {"rect", RectJson(page.rect)}, {"layers", std::move(layers)}};
     if (page.masterLink != 0) out["link"] = page.masterLink;
     if (!IsDefaultTransition(page.transition)) out["transition"] = TransitionJson(page.transition);
     if (page.frameDuration != kDefaultFrameDuration) out["frameDuration"] = page.frameDuration;
@@ -289,7 +289,7 @@ class Writer : public DocumentFileTables {
   }
 
   json LayerJson(const Layer& layer, PageRef page, const JsonPath& path) {
-    json out{{"name", layer.name}};
+    json out{{"name", NameJson(layer.name)}};
     uint32_t flags = layer.FlagsOn(page);
     for (const NamedBit& named : LayerFlagNames()) {
       out[named.name] = (flags & named.bit) != 0;
@@ -315,7 +315,7 @@ class Writer : public DocumentFileTables {
     if (it != inkIndex_.end()) return it->second;
     if (docs_.FindInk(ref) == nullptr) return -1;
     const Ink& ink = *docs_.FindInk(ref);
-    json out{{"name", ink.name}};
+    json out{{"name", NameJson(ink.name)}};
     if (ink.type == kInkSolid) {
       out["type"] = "solid";
       ColorRecord color{};
@@ -404,7 +404,7 @@ class Writer : public DocumentFileTables {
       out["arc"] = json{{"start", FixedJson(field(kFieldArcStart))}, {"sweep", FixedJson(field(kFieldArcSweep))}};
     }
     if (!fields.empty()) out["fields"] = std::move(fields);
-    if (!object.name.empty()) out["name"] = object.name;
+    if (!object.name.empty()) out["name"] = NameJson(object.name);
     if (object.owner != 0) out["owner"] = CodeJson(object.owner);
     if (object.attributes)
       out["attributes"] = json{{"level", object.attributes->level}, {"option", object.attributes->option}};
@@ -581,7 +581,7 @@ void SaveDocumentFile(Host& host, DocumentRef ref, const std::filesystem::path& 
   if (ref == host.documents().currentRef()) RunPurgePass(host);
   platform::StagedFile file;
   const auto fail = [&file](const char* what) {
-    throw DocumentFileError("", std::string("cannot ") + what + ": " + std::strerror(file.error()));
+    throw DocumentFileError("", std::string("cannot ") + what + ": " + platform::FileErrorText(file.error()));
   };
   if (!file.Create(path.string())) fail("write");
   // Pieces gather to a megabyte before each write; a failed write makes

@@ -1,7 +1,10 @@
 // The document file's value readers (document_file_values.h).
 #include "document_file_values.h"
 
+#include "host/text.h"
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace lm::host::docfile {
@@ -74,6 +77,26 @@ std::string TextValue(const json& value, const JsonPath& path, size_t maxBytes) 
   if (text.find('\0') != std::string::npos) Fail(path, "holds a zero byte");
   return text;
 }
+
+std::string NameValue(const json& value, const JsonPath& path, size_t maxBytes) {
+  const std::string text = TextValue(value, path);
+  std::string chars;
+  if (!HostCharsFromUtf8(text, chars)) {
+    chars.clear();
+    for (size_t i = 0; i < text.size();) {
+      size_t end = i + 1;  // one character: its lead byte and what continues it
+      while (end < text.size() && (uint8_t(text[end]) & 0xC0) == 0x80) ++end;
+      if (!HostCharsFromUtf8(std::string_view(text).substr(i, end - i), chars)) chars += '?';
+      i = end;
+    }
+    std::fprintf(stderr, "lumaro: %s: '%s' has characters that names cannot hold; they become '?'\n",
+                 path.Text().c_str(), text.c_str());
+  }
+  if (chars.size() > maxBytes) Fail(path, "longer than " + std::to_string(maxBytes) + " characters");
+  return chars;
+}
+
+std::string NameJson(std::string_view name) { return HostCharsToUtf8(name); }
 
 bool Bool(const json& value, const JsonPath& path) {
   if (!value.is_boolean()) Fail(path, "expected true or false, found " + TypeName(value));

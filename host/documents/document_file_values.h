@@ -35,6 +35,13 @@ Fixed FixedValue(const json& value, const JsonPath& path);
 double Real(const json& value, const JsonPath& path);
 const json& Array(const json& value, const JsonPath& path, size_t size = SIZE_MAX);
 std::string TextValue(const json& value, const JsonPath& path, size_t maxBytes = SIZE_MAX);
+// A name (of a page, layer, ink, object, unit, section or macro): the file's
+// Unicode text in the host's characters, at most `maxBytes` of them. A
+// character they cannot hold becomes '?', with one line saying so, so that
+// a file keeps opening.
+std::string NameValue(const json& value, const JsonPath& path, size_t maxBytes);
+// A name of the host's characters as the file's Unicode text.
+std::string NameJson(std::string_view name);
 bool Bool(const json& value, const JsonPath& path);
 std::vector<std::byte> Bytes(const json& value, const JsonPath& path);
 uint32_t Code(const json& value, const JsonPath& path);

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "host/drawing.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/pipes.h"
 #include "host/render.h"
 #include "platform/staged_file.h"
 #include "sdk/fixed.h"
@@ -406,8 +408,13 @@ int32_t ExportDocumentAsEps(int32_t, int32_t, int32_t, EpsExportRequest* request
   const PageRef page = host.services().page->GetCurrentPage();
   const std::string eps = path != nullptr ? PageEps(host, page, Settings().WantsPreview()) : std::string();
   int32_t result = eps.empty() ? -1 : 0;
-  // Written beside the file and put in its place whole.
-  if (result == 0 && platform::WriteWholeFile(*path, eps) != 0) result = -1;
+  // Written beside the file and put in its place whole; a failure answers
+  // its file status, which the caller words (a full disk, a missing folder).
+  if (result == 0) {
+    // A file being made that is "not found" lacks its folder.
+    if (const int error = platform::WriteWholeFile(*path, eps))
+      result = error == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(error);
+  }
   request->result = result;
   return result;
 }

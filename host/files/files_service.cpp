@@ -202,13 +202,17 @@ int32_t CreateFile(FileSpec spec, int32_t flags) {
   const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_EXCL, 0666);
   if (fd < 0) return errno == EEXIST ? kFileExistsStatus : FileStatusFromErrno(errno);
   ::close(fd);
+  platform::NoteFileWritten(*path);
   return 0;
 }
 
 int32_t CreateFolder(FileSpec spec) {
   const std::string* path = PathOf(spec);
   if (path == nullptr) return kFileParamError;
-  if (::mkdir(path->c_str(), 0777) == 0) return 0;
+  if (::mkdir(path->c_str(), 0777) == 0) {
+    platform::NoteFolderMade(*path);
+    return 0;
+  }
   if (errno == EEXIST) return kFileDuplicate;
   return errno == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(errno);
 }
@@ -383,6 +387,7 @@ int32_t RenameFile(FileSpec spec, const char* newName) {
       return FileStatusFromErrno(errno);
   }
   if (::rename(path->c_str(), target.c_str()) != 0) return FileStatusFromErrno(errno);
+  if (temporary != nullptr) platform::NoteFileWritten(target);
   CurrentFiles().ForgetTemporary(*path);
   CurrentFiles().ForgetTemporary(target);
   const std::string old = *path;

@@ -291,7 +291,7 @@ TEST_F(DocumentFileTextTest, AWriteThatFailsInThePointsLeavesTheFileAsItWas) {
   setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, previous);
 
-  EXPECT_EQ(problem, std::string("cannot write: ") + std::strerror(EFBIG));
+  EXPECT_EQ(problem, "cannot write: the disk is full");
   EXPECT_EQ(lm::testing::ReadText(path), "as it was");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) names.push_back(entry.path().filename());

@@ -251,10 +251,7 @@ int32_t OpenStaged(FileSpec file, platform::StagedFile* staged) {
   char target[1024] = {};
   if (Services().fileSystem->GetFileSpecPath(file, target, sizeof target) != 0 || target[0] == '\0')
     return kStatusBadImage;
-  if (!staged->Create(target)) {
-    SetErrorDetail(platform::FileErrorText(staged->error()));
-    return kStatusLibraryFailure;
-  }
+  if (!staged->Create(target)) return FileWriteStatus(staged->error());
   return 0;
 }
 
@@ -265,7 +262,8 @@ int32_t WriteIcon(const ExportRequest& request, const ImageDoc& document) {
   if (int32_t e = EncodeIcon(document, request.transparencyChannel, &bytes)) return e;
   platform::StagedFile staged;
   if (int32_t e = OpenStaged(request.file, &staged)) return e;
-  if (!WriteAll(staged.fd(), bytes.data(), bytes.size()) || !staged.Commit()) return kStatusLibraryFailure;
+  if (!WriteAll(staged.fd(), bytes.data(), bytes.size())) return FileWriteStatus(errno);
+  if (!staged.Commit()) return FileWriteStatus(staged.error());
   return 0;
 }
 
@@ -341,7 +339,7 @@ int32_t WriteWithLibrary(ExportImageRecord& record, ExportRequest& request) {
                                                       &WriteRow, &BeginWrite, &context);
     status = LibraryErrorToStatus(errors);
   }
-  if (status == 0 && !append && !staged.Commit()) status = kStatusLibraryFailure;
+  if (status == 0 && !append && !staged.Commit()) status = FileWriteStatus(staged.error());
   record.rect = Rect32{};
   record.data = nullptr;
   return status;

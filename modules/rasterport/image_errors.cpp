@@ -1,8 +1,11 @@
 #include "image_errors.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "imaging/errors.h"
+#include "platform/staged_file.h"
+#include "sdk/procs/files_types.h"
 #include "sdk/tool_string.h"
 
 namespace lm::rasterport {
@@ -18,6 +21,7 @@ int32_t ReasonStringId(int16_t code) {
   if (code >= -8011 && code <= -8002) return 202 + (-8002 - code);
   switch (code) {
     case -45: return 225;
+    case kFileDiskFull: return 209;
     case -108:
     case -8001: return 201;
     case -8012: return 212;
@@ -55,6 +59,7 @@ int32_t LibraryErrorToStatus(int32_t errorCount) {
     case imaging::kErrDepthNotSupported: return kStatusDepthNotSupported;
     case imaging::kErrCompressionNotSupported: return kStatusCompressionNotSupported;
     case imaging::kErrFormatNotSupported: return kStatusFormatNotSupported;
+    case imaging::kErrFileWrite: return FileWriteStatus(int(width));
     case imaging::kErrTooLarge:
       if (width > 0 && height > 0) {
         SetErrorDetail(std::to_string(width) + " x " + std::to_string(height) + " pixels");
@@ -65,6 +70,12 @@ int32_t LibraryErrorToStatus(int32_t errorCount) {
       if (code <= -8001 && code >= -8026) return code;
       return kStatusLibraryFailure;
   }
+}
+
+int32_t FileWriteStatus(int error) {
+  if (error == ENOSPC || error == EDQUOT || error == EFBIG) return kStatusDiskFull;
+  if (error != 0) SetErrorDetail(platform::FileErrorText(error));
+  return kStatusCannotCreate;
 }
 
 void RecordLibraryError(int32_t line, int32_t code) { imaging::ErrorRecord("rasterport/import", line, code, 0, 0); }

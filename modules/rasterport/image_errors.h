@@ -17,6 +17,8 @@ inline constexpr int32_t kStatusLibraryFailure = -1000;
 // Codes of the reason table: the file is damaged or of another format, it
 // ends early, a page is missing, a depth or a compression is not supported.
 inline constexpr int32_t kStatusCorrupt = -8003;
+inline constexpr int32_t kStatusCannotCreate = -8006;
+inline constexpr int32_t kStatusDiskFull = -8009;
 inline constexpr int32_t kStatusPageNotFound = -8011;
 inline constexpr int32_t kStatusTruncated = -8012;
 inline constexpr int32_t kStatusDepthNotSupported = -8021;
@@ -33,6 +35,11 @@ inline constexpr int32_t kStatusBadOption = -50;
 // library's list. A size the library found too large becomes the error's
 // detail (SetErrorDetail).
 int32_t LibraryErrorToStatus(int32_t errorCount);
+
+// The status of a file that could not be made, written or put in place,
+// from the system's `error`: a full disk has its own reason; any other
+// error becomes the detail of "cannot create the file".
+int32_t FileWriteStatus(int error);
 
 // Records `code` on the library's error list under the module's source name,
 // so that the library's caller finds it when the operation returns.

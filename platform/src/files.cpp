@@ -546,6 +546,7 @@ BOOL CreateDirectoryA(LPCSTR path, void*) {
     SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : DWORD(detail::ErrorFromErrno(errno)));
     return 0;
   }
+  NoteFolderMade(host);
   return 1;
 }
 

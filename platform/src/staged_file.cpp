@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 
 #include "sdk/procs/files_types.h"
 
@@ -104,6 +106,7 @@ bool StagedFile::Commit() {
   fd_ = -1;
   if (error_ == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
   if (error_ != 0) ::unlink(temporary_.c_str());
+  if (error_ == 0) NoteFileWritten(target_);
   UntrackTemporary(temporary_);
   temporary_.clear();
   return error_ == 0;
@@ -122,6 +125,39 @@ void StagedFile::Discard() {
   }
   temporary_.clear();
 }
+
+namespace {
+
+struct MadeList {
+  std::mutex mutex;
+  std::vector<std::string> paths;
+
+  void Note(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    std::lock_guard lock(mutex);
+    paths.push_back(error ? path : absolute.lexically_normal().string());
+  }
+  std::vector<std::string> All() {
+    std::lock_guard lock(mutex);
+    return paths;
+  }
+};
+MadeList& Written() {
+  static MadeList list;
+  return list;
+}
+MadeList& Folders() {
+  static MadeList list;
+  return list;
+}
+
+}  // namespace
+
+void NoteFileWritten(const std::string& path) { Written().Note(path); }
+std::vector<std::string> FilesWritten() { return Written().All(); }
+void NoteFolderMade(const std::string& path) { Folders().Note(path); }
+std::vector<std::string> FoldersMade() { return Folders().All(); }
 
 int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode) {
   StagedFile file;

@@ -39,14 +39,14 @@ png-bad       cut.png               cut.json                      -        cut.p
 lms-not-mine  other.LMS             other.json                    -        other.LMS: not recognised by its importer
 drw-bad       cut.drw               cut.json                      -        cut.drw: The file cannot be opened\. It might be saved in the wrong version or contain unsupported data\. broken stream script: more steps than the file holds
 ppt-not-mine  other.ppt             other.json                    -        other.ppt: not recognised by its importer
-eps-folder    SAMPLE                missing/out.eps               -        missing/out.eps: the export failed: error -1
+eps-folder    SAMPLE                missing/out.eps               -        missing/out.eps: the export failed: the folder does not exist
 pdf-folder    SAMPLE                missing/out.pdf               -        missing/out.pdf: the export failed: The file cannot be opened: $work/missing/out.pdf: the folder does not exist
 pdf-option    SAMPLE                out.pdf                       reso=9   out.pdf: the export failed: The option reso takes a whole number from 72 to 1200, not \"9\"
 svg-option    SAMPLE                out.svg                       imageQuality=7 out.svg: the export failed: The option imageQuality takes a whole number from 1 to 4, not \"7\"
 htm-option    SAMPLE                out.htm                       iLineEnding=x out.htm: the export failed: The option iLineEnding takes a whole number from 0 to 3, not \"x\"
 swf-folder    SAMPLE                missing/out.swf               -        missing/out.swf: the export failed: The file cannot be opened: $work/missing/out.swf: the folder does not exist
 ai-taken      SAMPLE                taken.ai                      -        taken.ai: (the export failed: The file cannot be saved: )?a folder of that name is in the way
-png-folder    SAMPLE                missing/out.png               -        missing/out.png: Could not export the image \(error -1000\) \(the folder does not exist\)\.
+png-folder    SAMPLE                missing/out.png               -        missing/out.png: Could not export the image because cannot create the file \(the folder does not exist\)\.
 psd-folder    SAMPLE                missing/out.psd               -        missing/out.psd: the export failed: the folder does not exist
 dxf-folder    SAMPLE                missing/out.dxf               -        missing/out.dxf: the export failed: the folder does not exist
 lms-folder    SAMPLE                missing/out.LMS               -        missing/out.LMS: the export failed: the folder does not exist

@@ -17,6 +17,7 @@
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
@@ -65,14 +66,17 @@ std::vector<lm::LayerRef> LayersNamed(lm::host::Host& host, const std::vector<st
   lm::PageService& pages = *host.services().page;
   const lm::PageRef page = pages.GetCurrentPage();
   std::vector<lm::LayerRef> layers;
-  for (const std::string& name : names) {
+  for (const std::string& typed : names) {
+    // The user types Unicode; the host's names are of its own characters.
+    std::string name;
+    if (!lm::host::HostCharsFromUtf8(typed, name)) name = typed;
     lm::LayerRef found = 0;
     for (int32_t i = 1; found == 0 && i <= pages.GetLayerCount(page); ++i) {
       const lm::LayerRef layer = pages.GetLayerByIndex(page, i);
       char text[256] = {};
       if (pages.GetLayerName(layer, text, int32_t(sizeof text)) == 0 && name == text) found = layer;
     }
-    if (found == 0) throw OptionMistake("--layers: the page has no layer '" + name + "'");
+    if (found == 0) throw OptionMistake("--layers: the page has no layer '" + typed + "'");
     layers.push_back(found);
   }
   return layers;
@@ -300,6 +304,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   const auto discard = [&] {
     std::error_code ignored;
     if (!existed) fs::remove(args.output, ignored);
+    written.RemoveEmptyFolders();
   };
   // A list of layers for an exporter that writes whole pages is a mistake in
   // the command too: its file would hold every layer.

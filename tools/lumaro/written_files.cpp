@@ -1,6 +1,10 @@
-// The files an export wrote, found by what changed in the output's folder.
+// The files an export wrote: those the run put in place since the export
+// began (every writer notes its file), in the output's folder or in a folder
+// the export made there. Files that other programs add to the folder
+// meanwhile are not the export's.
 #include "written_files.h"
 
+#include "platform/staged_file.h"
 #include "progress_line.h"
 
 #include <algorithm>
@@ -12,41 +16,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
+fs::path Absolute(const fs::path& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  return (error ? path : absolute).lexically_normal();
+}
+
 }  // namespace
 
-WrittenFiles::WrittenFiles(const fs::path& output) : output_(output) {
-  folder_ = output.parent_path().empty() ? fs::path(".") : output.parent_path();
+WrittenFiles::WrittenFiles(const fs::path& output)
+    : output_(output),
+      folder_(Absolute(output).parent_path()),
+      mark_(platform::FilesWritten().size()),
+      folderMark_(platform::FoldersMade().size()) {
   std::error_code error;
-  for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
-    std::error_code ignored;
-    before_[it->path()] = it->last_write_time(ignored);
-  }
+  for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error))
+    before_.insert(it->path().filename());
 }
 
 void WrittenFiles::Print() const {
   if (Quiet()) return;
+  const std::vector<std::string> all = platform::FilesWritten();
   std::vector<fs::path> written;
-  std::error_code error;
-  for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
-    std::error_code ignored;
-    const auto found = before_.find(it->path());
-    const bool made = found == before_.end();
-    if (it->is_directory(ignored)) {
-      // A folder the export made holds what it wrote.
-      if (!made) continue;
-      for (fs::recursive_directory_iterator inner(it->path(), ignored), stop; !ignored && inner != stop;
-           inner.increment(ignored)) {
-        if (inner->is_regular_file()) written.push_back(inner->path());
-      }
-      continue;
-    }
-    if (made || found->second != it->last_write_time(ignored)) written.push_back(it->path());
+  for (size_t i = mark_; i < all.size(); ++i) {
+    const fs::path path(all[i]);
+    const fs::path relative = path.lexically_relative(folder_);
+    if (relative.empty() || *relative.begin() == "..") continue;
+    // Beside the output, or in a folder the export made.
+    const bool beside = std::distance(relative.begin(), relative.end()) == 1;
+    if (!beside && before_.count(*relative.begin()) != 0) continue;
+    if (std::find(written.begin(), written.end(), relative) == written.end()) written.push_back(relative);
   }
-  if (written.size() == 1 && fs::equivalent(written.front(), output_, error)) return;
+  if (written.size() == 1 && written.front() == Absolute(output_).lexically_relative(folder_)) return;
   std::sort(written.begin(), written.end());
   // Named as the output is: beside it, in the words the user gave.
-  for (const fs::path& path : written)
-    std::printf("wrote %s\n", (output_.parent_path() / path.lexically_relative(folder_)).c_str());
+  for (const fs::path& relative : written) std::printf("wrote %s\n", (output_.parent_path() / relative).c_str());
+}
+
+void WrittenFiles::RemoveEmptyFolders() const {
+  const std::vector<std::string> made = platform::FoldersMade();
+  // The last made first: a folder inside another goes before it.
+  for (size_t i = made.size(); i > folderMark_; --i) {
+    std::error_code ignored;
+    if (fs::is_empty(made[i - 1], ignored)) fs::remove(made[i - 1], ignored);
+  }
 }
 
 }  // namespace lumaro

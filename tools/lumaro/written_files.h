@@ -3,22 +3,27 @@
 // each one.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
-#include <map>
+#include <set>
 
 namespace lumaro {
 
 class WrittenFiles {
  public:
-  // What the output's folder holds before the export.
+  // Begins before the export: what the output's folder holds then.
   explicit WrittenFiles(const std::filesystem::path& output);
-  // One line on stdout for each file of the folder (and of the folders the
-  // export made) that is new or changed, unless the output is the only one.
+  // One line on stdout for each file the run wrote since into the output's
+  // folder or into a folder the export made there, unless the output is the
+  // only one.
   void Print() const;
+  // After a failed export: removes the folders it made that stayed empty.
+  void RemoveEmptyFolders() const;
 
  private:
   std::filesystem::path output_, folder_;
-  std::map<std::filesystem::path, std::filesystem::file_time_type> before_;
+  size_t mark_ = 0, folderMark_ = 0;
+  std::set<std::filesystem::path> before_;
 };
 
 }  // namespace lumaro

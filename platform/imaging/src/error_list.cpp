@@ -1,4 +1,5 @@
 // The error list: one per thread, as each thread runs its own library calls.
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,7 +54,10 @@ void ErrorClear() { List().clear(); }
 namespace detail {
 
 int32_t Fail(int32_t code, const char* source, int line) {
-  ErrorRecord(source, line, code, 0, 0);
+  // A failed write keeps the system's reason (a full disk, a removed
+  // device), so that the caller can say it in words.
+  const intptr_t reason = code == kErrFileWrite ? errno : 0;
+  ErrorRecord(source, line, code, reason, 0);
   return code;
 }
 

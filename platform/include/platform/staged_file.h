@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -71,6 +72,17 @@ class StagedFile {
   int error_ = 0;
   mode_t mode_ = 0;
 };
+
+// The files this run has put in place (a StagedFile committed, a file the
+// host's file service made), in order, as absolute paths: what a command
+// tells the user it wrote, whatever else the folder gains meanwhile.
+void NoteFileWritten(const std::string& path);
+std::vector<std::string> FilesWritten();
+// The folders this run has made (through the host's file service or the
+// platform's file calls), in order, as absolute paths: what a command that
+// failed removes again when they stayed empty.
+void NoteFolderMade(const std::string& path);
+std::vector<std::string> FoldersMade();
 
 // The mode a new file gets: 0666 less the umask.
 mode_t NewFileMode();

@@ -15,7 +15,7 @@ inline constexpr int32_t kErrNoMemory = -1000;
 inline constexpr int32_t kErrBadArgument = -2100;
 inline constexpr int32_t kErrBadHandle = -2101;  // not an image of this library
 inline constexpr int32_t kErrFileRead = -2102;
-inline constexpr int32_t kErrFileWrite = -2103;
+inline constexpr int32_t kErrFileWrite = -2103;  // value1: the system's errno
 // The format is recognised (or not) but nothing here can read or write it.
 inline constexpr int32_t kErrFormatNotSupported = -2104;
 inline constexpr int32_t kErrCorrupt = -2105;        // damaged, or not of that format

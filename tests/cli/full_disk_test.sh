@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# An export onto a full disk fails with the reason in words and leaves
+# nothing in the folder: no file, no temporary, no empty folder of pictures.
+# The disk is a small tmpfs in a mount namespace of the test's own.
+source "$(dirname "$0")/lib.sh"
+if ! unshare -m true 2>/dev/null || ! unshare -m mount -t tmpfs -o size=16k tmpfs "$work" 2>/dev/null; then
+  skip full-disk "no mount namespace here (needs root)"
+  finish
+fi
+/usr/bin/convert -size 600x600 plasma:fractal -seed 7 "$work/noise.png" 2>/dev/null ||
+  /usr/bin/python3 -c 'import numpy, PIL.Image, sys
+PIL.Image.fromarray(numpy.random.default_rng(7).integers(0, 255, (600, 600, 3), dtype=numpy.uint8)).save(sys.argv[1])' \
+    "$work/noise.png"
+# format  the reason after "OUT: "
+rows="
+bmp   Could not export the image because the disk is full\.
+png   Could not export the image because the disk is full\.
+tif   Could not export the image because the disk is full\.
+gif   Could not export the image because the disk is full\.
+jpg   Could not export the image because the disk is full\.
+eps   the export failed: the disk is full
+pdf   the export failed: .*the disk is full
+psd   the export failed: the disk is full
+LMS   the export failed: the disk is full
+json  cannot write: the disk is full
+svg   the export failed: .*the disk is full
+swf   the export failed: .*the disk is full
+html  the export failed
+"
+while read -r format reason; do
+  [ -n "$format" ] || continue
+  # The run and what the full folder holds afterwards, in one namespace.
+  mkdir -p "$work/full"
+  out=$(unshare -m bash -c 'mount -t tmpfs -o size=16k tmpfs "$1/full" || exit 3
+    "${@:3}" "$1/noise.png" "$1/full/out.$2" 2>&1; echo "exit $?"; echo "left: $(ls -A "$1/full" | tr "\n" " ")"' \
+    - "$work" "$format" "$lumaro" --quiet --modules "$modules" convert 2>&1)
+  check "$format-says-why" 0 "^lumaro: $work/full/out\.$format: $reason" -- echo "$out"
+  check "$format-fails" 0 '^exit 1$' -- echo "$out"
+  check "$format-leaves-nothing" 0 '^left: $' -- echo "$out"
+done <<<"$rows"
+finish
