@@ -5,6 +5,13 @@ Ghostscript, ezdxf).
 
 usage: fuzz_readers.py LUMARO MODULE_DIR [--mutants N] [--seed S]
                        [--timeout SECONDS] [--jobs N] [--only EXT,EXT] [--keep DIR]
+                       [--export-to EXT,EXT] [--export-mutants N]
+
+With --export-to, every mutant that is read (the first N of each seed with
+--export-mutants) is exported again from its document to each writer named,
+under the same rules: the import-then-export road. The whole table by hand:
+  tests/fuzz/fuzz_readers.py build-test/bin/lumaro build-test/modules --mutants 300 \\
+      --export-to svg,swf,pdf,LMS,dxf,eps,psd,png,tif,gif,html --jobs 4
 
 LUMARO_SHARD=K/N (K from 1) takes seeds K, K+N, K+2N, ... of the sorted list,
 so that CTest runs the shards side by side; unset, all of them.
@@ -168,17 +175,47 @@ def mutate(data, rng):
     return bytes(data)
 
 
-def run_one(lumaro, modules, settings, path, out, timeout):
+def convert_once(lumaro, modules, settings, path, out, timeout):
+    """One conversion: its status, why, and whether it wrote `out`."""
     command = [lumaro, "--modules", modules, "--settings", settings, "convert", path, out]
     try:
         done = subprocess.run(command, capture_output=True, timeout=timeout)
     except subprocess.TimeoutExpired:
-        return "hang", "no answer within %d s" % timeout
+        return "hang", "no answer within %d s" % timeout, False
     err = done.stderr.decode("utf-8", "replace")
     if any(mark in err for mark in SANITIZER_MARKS):
-        return "crash", "sanitizer report: " + next(l for l in err.splitlines() if any(m in l for m in SANITIZER_MARKS))
+        why = next(l for l in err.splitlines() if any(m in l for m in SANITIZER_MARKS))
+        return "crash", "sanitizer report: " + why, False
     if done.returncode not in (0, 1, 2):
-        return "crash", "exit status %d" % done.returncode
+        return "crash", "exit status %d" % done.returncode, False
+    # A writer may write a file a page instead of OUT, and names each.
+    others = [line[len("wrote "):] for line in done.stdout.decode("utf-8", "replace").splitlines()
+              if line.startswith("wrote ")]
+    for other in others:
+        if os.path.abspath(other) != os.path.abspath(out) and os.path.isfile(other):
+            os.remove(other)
+    wrote = done.returncode == 0 and os.path.isfile(out)
+    if done.returncode == 0 and not wrote and not others:
+        return "crash", "exit 0 without a file", False
+    return "ok", "", wrote
+
+
+def run_one(lumaro, modules, settings, path, out, timeout, export_to=()):
+    """The mutant read into a document and, when read, that document
+    exported again to each writer of `export_to`: what other programs'
+    damaged files become must be writable too."""
+    status, why, wrote = convert_once(lumaro, modules, settings, path, out, timeout)
+    if status != "ok" or not wrote:
+        return status, why
+    for ext in export_to:
+        exported = out + "." + ext
+        status, why, _ = convert_once(lumaro, modules, settings, out, exported, timeout)
+        if os.path.isdir(exported):
+            shutil.rmtree(exported, ignore_errors=True)
+        elif os.path.exists(exported):
+            os.remove(exported)
+        if status != "ok":
+            return status, "exported to .%s: %s" % (ext, why)
     return "ok", ""
 
 
@@ -192,7 +229,11 @@ def main():
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--only", default="")
     parser.add_argument("--keep", default="")
+    parser.add_argument("--export-to", default="", help="writers (svg,swf,pdf,...) each read mutant is exported to")
+    parser.add_argument("--export-mutants", type=int, default=-1,
+                        help="how many mutants of each seed are exported (all by default)")
     args = parser.parse_args()
+    export_to = tuple(e for e in args.export_to.split(",") if e)
     lumaro, modules = os.path.abspath(args.lumaro), os.path.abspath(args.modules)
     work = tempfile.mkdtemp(prefix="fuzz-readers-")
     keep = args.keep or work + "-findings"
@@ -225,12 +266,13 @@ def main():
             mutant = os.path.join(work, "%s-%03d.%s" % (name, i, ext))
             with open(mutant, "wb") as f:
                 f.write(mutate(data, rng))
-            jobs.append((name, mutant))
+            exports = export_to if args.export_mutants < 0 or i < args.export_mutants else ()
+            jobs.append((name, mutant, exports))
     findings = []
     counts = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futures = {pool.submit(run_one, lumaro, modules, settings, mutant, mutant + ".json", args.timeout):
-                   (name, mutant) for name, mutant in jobs}
+        futures = {pool.submit(run_one, lumaro, modules, settings, mutant, mutant + ".json", args.timeout, exports):
+                   (name, mutant) for name, mutant, exports in jobs}
         for future in concurrent.futures.as_completed(futures):
             name, mutant = futures[future]
             status, why = future.result()
@@ -241,6 +283,8 @@ def main():
                 shutil.copy(mutant, kept)
                 findings.append((status, name, kept, why))
                 print("FAIL %s %s: %s\n  lumaro --modules %s convert %s out.json" % (status, name, why, modules, kept))
+                if why.startswith("exported to ."):
+                    print("  lumaro --modules %s convert out.json out.%s" % (modules, why.split(".")[1].split(":")[0]))
             if os.path.exists(mutant + ".json"):
                 os.remove(mutant + ".json")
     for name in sorted(counts):
