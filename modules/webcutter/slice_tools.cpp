@@ -118,8 +118,8 @@ const MessageTable kSelectorEvents =
           FreeSliceEdgeLists();
           return 1;
         })
-        // The key record is the selector's to read.
-        .On<TM_TOOL_KEY_DOWN>([](ToolParams& params) { return HandleSliceKey(params.messageData); })
+        // A tool's key comes as the hook's does.
+        .On<TM_TOOL_KEY_DOWN, ToolKeyRecord>(&HandleSliceKey)
         .On<TM_TOOL_DOUBLE_CLICK, ToolMouseEvent>([](const ToolMouseEvent& event) {
           return OpenSlicePropertiesAt(DocumentToSlicePoint(event.point, false), event.modifiers);
         })
