@@ -339,6 +339,7 @@ int16_t FindMacroByName(char* text, int16_t start) {
   return FindNameWithPrefix(
       text, start, list->count,
       [](int32_t index, char* name, size_t, const void* data) {
+        // The search's data is the context passed beside this procedure.
         const auto& [set, document] = *static_cast<const std::pair<const SetList*, bool>*>(data);
         (document ? Host().GetMacroName : Host().GetAppMacroName)(SetEntryAt(*set, index), name);
       },

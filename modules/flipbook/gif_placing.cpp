@@ -90,6 +90,7 @@ void ToggleOutline(Drag& drag) {
 }
 
 int32_t FollowDrag(MouseState* state, const FixedPoint* pointer, void* data) {
+  // The drag procedure's data is the drag this file passed in.
   auto& drag = *static_cast<Drag*>(data);
   const int32_t dv = state->point.v - drag.start.v, dh = state->point.h - drag.start.h;
   if (dv * dv + dh * dh > 6) drag.moved = true;

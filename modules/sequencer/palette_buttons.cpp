@@ -74,22 +74,23 @@ int32_t DrawPaletteItem(DialogWindow* palette, int32_t item, const DialogDrawIte
 
 int32_t ButtonPointerEvent(DialogWindow* palette, int32_t item, uint32_t code, const DialogMouseRecord& record) {
   if (!IsButton(item)) return 0;
-  switch (code) {
-    case TM_DIALOG_MOUSE_ENTER:
-      if (item != kTrashButton) {
-        ShowButtonState(palette, item, kButtonHot);
-      } else if (RowDragActive() != 0) {
-        ShowButtonState(palette, item, kButtonHot);
-        Host().SetStandardCursor(kNoCursor);
-      }
-      return 1;
-    case TM_DIALOG_MOUSE_LEAVE: ShowButtonState(palette, item, kButtonNormal); return 1;
-    case TM_DIALOG_MOUSE_DOWN:
-      ShowButtonState(palette, item, kButtonPressed);
-      if (FollowPress(palette, item, record)) PaletteButtonReleased(palette, item);
-      return 1;
-    default: return 0;
+  if (code == TM_DIALOG_MOUSE_ENTER) {
+    if (item != kTrashButton) {
+      ShowButtonState(palette, item, kButtonHot);
+    } else if (RowDragActive() != 0) {
+      ShowButtonState(palette, item, kButtonHot);
+      Host().SetStandardCursor(kNoCursor);
+    }
+    return 1;
   }
+  if (code == TM_DIALOG_MOUSE_LEAVE) {
+    ShowButtonState(palette, item, kButtonNormal);
+    return 1;
+  }
+  if (code != TM_DIALOG_MOUSE_DOWN) return 0;
+  ShowButtonState(palette, item, kButtonPressed);
+  if (FollowPress(palette, item, record)) PaletteButtonReleased(palette, item);
+  return 1;
 }
 
 int32_t PaletteButtonReleased(DialogWindow* palette, int32_t item) {

@@ -19,6 +19,7 @@
 #include "selection_commands.h"
 #include "sequencer_ids.h"
 #include "sequencer_state.h"
+#include "shell/dialog_events.h"
 #include "shell/module_globals.h"
 #include "stop_commands.h"
 
@@ -224,6 +225,78 @@ int32_t InitSequencesPalette(DialogWindow* dialog) {
   return RebuildRows(dialog);
 }
 
+namespace {
+
+// The events of the list's rows; the palette's other items leave them alone.
+const DialogEvents kListEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow* dialog, int32_t, const ListRowDrawRecord& record) {
+          DrawRow(dialog, record);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_SELECT>([](DialogWindow* dialog, int32_t, const ListRowRecord& record) {
+          ListMouseDown(dialog, record);
+          return 1;
+        })
+        // The let-go comes with the whole row under the pointer.
+        .On<TM_DIALOG_LIST_MOUSE_UP, ListRowRecord>([](DialogWindow* dialog, int32_t, const ListRowRecord& record) {
+          ListMouseUp(dialog, record);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_DOUBLE_CLICK>([](DialogWindow* dialog, int32_t, const ListRowRecord& record) {
+          ListDoubleClick(dialog, record);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_DRAG_BEGIN>(
+            [](DialogWindow* dialog, int32_t, const ListDragRecord& record) { return BeginRowDrag(dialog, record); })
+        .On<TM_DIALOG_LIST_DRAG_OVER>(
+            [](DialogWindow* dialog, int32_t, const ListRowRecord& record) { return DragOver(dialog, record); })
+        .On<TM_DIALOG_LIST_DROP>([](DialogWindow* dialog, int32_t, const ListRowRecord& record) {
+          DropRows(dialog, record);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_TIP>(
+            [](DialogWindow* dialog, int32_t, ListTipRecord& record) { return RowTip(dialog, record); })
+        .On<TM_DIALOG_LIST_CONTEXT_CLICK>([](DialogWindow* dialog, int32_t, const ListContextClickRecord& record) {
+          ShowRowContextMenu(dialog, record);
+          return 1;
+        });
+
+// The events of every item, the list's included; the list's own go on to its table.
+const DialogEvents kPaletteEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_DRAW_BEGIN>([](DialogWindow* dialog, int32_t) {
+          FitCells(dialog);
+          return 0;
+        })
+        .On<TM_DIALOG_DRAW_ITEM>(&DrawPaletteItem)
+        .On<TM_DIALOG_MOUSE_ENTER>(&ButtonPointerEvent)
+        .On<TM_DIALOG_MOUSE_LEAVE>(&ButtonPointerEvent)
+        .On<TM_DIALOG_MOUSE_DOWN>(&ButtonPointerEvent)
+        .On<TM_DIALOG_DRAG_OVER_ITEM>(&DragOverItem)
+        .On<TM_DIALOG_DROP_ON_ITEM>(&DropOnItem)
+        .On<TM_DIALOG_POPUP_OPENING>([](DialogWindow* dialog, int32_t item, const PaletteMenuRecord& record) {
+          return item == kMenuItem ? UpdatePaletteMenu(dialog, record.menu) : 0;
+        })
+        .On<TM_DIALOG_POPUP_COMMAND>([](DialogWindow* dialog, int32_t item, const PaletteMenuCommandRecord& record) {
+          if (item != kMenuItem) return 0;
+          RunPaletteCommand(dialog, record.command);
+          return 1;
+        })
+        // The window is moving: the items at its right edge are drawn again; the host goes on.
+        .On<TM_DIALOG_WINDOW_MESSAGE>([](DialogWindow* dialog, int32_t item, const WindowMessageRecord& record) {
+          if (item == 0 && record.message == kWindowMoving) {
+            for (int32_t right : {kPlayOptionsItem, kUserOptionsItem, kTrashButton})
+              Host().InvalidateDialogItem(dialog, right);
+          }
+          return 0;
+        })
+        .Otherwise([](DialogWindow* dialog, int32_t item, ToolParams& params) {
+          return IsList(item) ? kListEvents.Dispatch(params, dialog, item) : 0;
+        });
+
+}  // namespace
+
 int32_t SequencesPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
   if (code == TM_DIALOG_INIT) {
     InitSequencesPalette(dialog);
@@ -234,50 +307,7 @@ int32_t SequencesPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, 
     return 0;
   }
   if (GetPaletteState(dialog) == nullptr || Suite() == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_DRAW_BEGIN: FitCells(dialog); return 0;
-    case TM_DIALOG_DRAW_ITEM:
-      return extra != nullptr ? DrawPaletteItem(dialog, item, *static_cast<const DialogDrawItemRecord*>(extra)) : 0;
-    case TM_DIALOG_MOUSE_ENTER:
-    case TM_DIALOG_MOUSE_LEAVE:
-    case TM_DIALOG_MOUSE_DOWN:
-      return extra != nullptr ? ButtonPointerEvent(dialog, item, code, *static_cast<const DialogMouseRecord*>(extra))
-                              : 0;
-    case TM_DIALOG_DRAG_OVER_ITEM: return DragOverItem(dialog, item);
-    case TM_DIALOG_DROP_ON_ITEM: return DropOnItem(dialog, item);
-    case TM_DIALOG_POPUP_OPENING:
-      return item == kMenuItem && extra != nullptr
-                 ? UpdatePaletteMenu(dialog, static_cast<const PaletteMenuRecord*>(extra)->menu)
-                 : 0;
-    case TM_DIALOG_POPUP_COMMAND:
-      if (item != kMenuItem || extra == nullptr) return 0;
-      RunPaletteCommand(dialog, static_cast<const PaletteMenuCommandRecord*>(extra)->command);
-      return 1;
-    case TM_DIALOG_WINDOW_MESSAGE:
-      // The window is moving: the items at its right edge are drawn again; the host goes on.
-      if (item == 0 && extra != nullptr && static_cast<const WindowMessageRecord*>(extra)->message == kWindowMoving) {
-        for (int32_t right : {kPlayOptionsItem, kUserOptionsItem, kTrashButton})
-          Host().InvalidateDialogItem(dialog, right);
-      }
-      return 0;
-    default: break;
-  }
-  if (!IsList(item) || extra == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_DRAW_LIST_ROW: DrawRow(dialog, *static_cast<const ListRowDrawRecord*>(extra)); return 1;
-    case TM_DIALOG_LIST_SELECT: ListMouseDown(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
-    case TM_DIALOG_LIST_MOUSE_UP: ListMouseUp(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
-    case TM_DIALOG_LIST_DOUBLE_CLICK: ListDoubleClick(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
-    case TM_DIALOG_LIST_DRAG_BEGIN: return BeginRowDrag(dialog, *static_cast<const ListDragRecord*>(extra));
-    case TM_DIALOG_LIST_DRAG_ENTER: return 0;
-    case TM_DIALOG_LIST_DRAG_OVER: return DragOver(dialog, *static_cast<const ListRowRecord*>(extra));
-    case TM_DIALOG_LIST_DROP: DropRows(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
-    case TM_DIALOG_LIST_TIP: return RowTip(dialog, *static_cast<ListTipRecord*>(extra));
-    case TM_DIALOG_LIST_CONTEXT_CLICK:
-      ShowRowContextMenu(dialog, *static_cast<const ListContextClickRecord*>(extra));
-      return 1;
-    default: return 0;
-  }
+  return kPaletteEvents.Dispatch(code, extra, 0, dialog, item);
 }
 
 }  // namespace lm::sequencer

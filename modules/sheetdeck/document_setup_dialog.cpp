@@ -8,6 +8,7 @@
 #include "layout_ids.h"
 #include "layout_text.h"
 #include "sdk/services/document_service.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
@@ -479,14 +480,22 @@ void DisposeSetupMenus(DocumentSetupState& state) {
 
 }  // namespace
 
-int32_t DocumentSetupDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*) {
-  if (Host().GetDialogUserData(dialog) == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_INIT: InitSetupDialog(dialog); return 1;
-    case TM_DIALOG_ITEM_HIT: return SetupItemHit(dialog, item);
-    case TM_DIALOG_CLOSING: DisposeSetupMenus(SetupOf(dialog)); return 0;
-    default: return 0;
-  }
+namespace {
+
+const DialogTable<DocumentSetupState> kSetupEvents =
+    DialogTable<DocumentSetupState>{}
+        .On<TM_DIALOG_INIT>([](DocumentSetupState&, DialogWindow* dialog, int32_t) {
+          InitSetupDialog(dialog);
+          return true;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(
+            [](DocumentSetupState&, DialogWindow* dialog, int32_t item) { return SetupItemHit(dialog, item); })
+        .On<TM_DIALOG_CLOSING>([](DocumentSetupState& state, DialogWindow*, int32_t) { DisposeSetupMenus(state); });
+
+}  // namespace
+
+int32_t DocumentSetupDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  return kSetupEvents.Dispatch(dialog, item, code, extra);
 }
 
 }  // namespace lm::sheetdeck

@@ -16,6 +16,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/status_service.h"
 #include "sdk/services/undo_service.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
@@ -42,40 +43,48 @@ int32_t FinishNewLayerGroup(int32_t status) {
   return Services().undo->EndUndoGroup(status);
 }
 
-int32_t GridLayerProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
-  auto* record = static_cast<GridLayerRecord*>(Host().GetDialogUserData(dialog));
-  if (record == nullptr) return 0;
-  if (code == TM_DIALOG_INIT) {
-    SetCurrentPageLabel(dialog);
-    EditItemSetup setup{};
-    setup.kind = kEditKindText;
-    setup.itemId = kGridNameField;
-    setup.maximum = IntToFixed(kLayoutLayerNameSize - 1);
-    Host().InitEditItem(dialog, &setup);
-    Host().SetDialogItemText(dialog, kGridNameField, record->name);
-    for (const auto& [box, value] :
-         {std::pair{kGridVisibleBox, record->visible}, std::pair{kGridPrintableBox, record->printable}}) {
-      Host().InitCheckBoxItem(dialog, box);
-      Host().SetDialogItemValue(dialog, box, value != 0 ? 1.0 : 0.0);
-    }
-    Host().InitUserDrawnItem(dialog, 206);
-    Host().InitUserDrawnItem(dialog, 207);
-    return 1;
+int32_t GridLayerInit(GridLayerRecord& record, DialogWindow* dialog, int32_t) {
+  SetCurrentPageLabel(dialog);
+  EditItemSetup setup{};
+  setup.kind = kEditKindText;
+  setup.itemId = kGridNameField;
+  setup.maximum = IntToFixed(kLayoutLayerNameSize - 1);
+  Host().InitEditItem(dialog, &setup);
+  Host().SetDialogItemText(dialog, kGridNameField, record.name);
+  for (const auto& [box, value] :
+       {std::pair{kGridVisibleBox, record.visible}, std::pair{kGridPrintableBox, record.printable}}) {
+    Host().InitCheckBoxItem(dialog, box);
+    Host().SetDialogItemValue(dialog, box, value != 0 ? 1.0 : 0.0);
   }
-  if (code == TM_DIALOG_DRAW_ITEM) return DrawLayerDialogPicture(item, extra) ? 1 : 0;
-  if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_CHANGED) return 0;
+  Host().InitUserDrawnItem(dialog, 206);
+  Host().InitUserDrawnItem(dialog, 207);
+  return 1;
+}
+
+// An item pressed or changed: the record follows it.
+int32_t GridLayerItemChanged(GridLayerRecord& record, DialogWindow* dialog, int32_t item) {
   switch (item) {
-    case 1: record->changed = 1; return 0;
+    case 1: record.changed = 1; return 0;
     case 2: return 0;
-    case kGridNameField: Host().GetDialogItemText(dialog, kGridNameField, record->name, sizeof record->name); break;
-    case kGridVisibleBox: record->visible = Host().GetDialogItemValue(dialog, kGridVisibleBox) != 0.0 ? 1 : 0; break;
+    case kGridNameField: Host().GetDialogItemText(dialog, kGridNameField, record.name, sizeof record.name); break;
+    case kGridVisibleBox: record.visible = Host().GetDialogItemValue(dialog, kGridVisibleBox) != 0.0 ? 1 : 0; break;
     case kGridPrintableBox:
-      record->printable = Host().GetDialogItemValue(dialog, kGridPrintableBox) != 0.0 ? 1 : 0;
+      record.printable = Host().GetDialogItemValue(dialog, kGridPrintableBox) != 0.0 ? 1 : 0;
       break;
     default: return 0;
   }
-  record->changed = 1;
+  record.changed = 1;
   return 1;
+}
+
+const DialogTable<GridLayerRecord> kGridLayerEvents = DialogTable<GridLayerRecord>{}
+                                                          .On<TM_DIALOG_INIT>(&GridLayerInit)
+                                                          .On<TM_DIALOG_DRAW_ITEM>(&DrawDialogPicture<GridLayerRecord>)
+                                                          .On<TM_DIALOG_ITEM_HIT>(&GridLayerItemChanged)
+                                                          .On<TM_DIALOG_CHANGED>(&GridLayerItemChanged);
+
+int32_t GridLayerProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  return kGridLayerEvents.Dispatch(dialog, item, code, extra);
 }
 
 uint8_t ShowGridDialog(GridLayerRecord* record, int32_t title) {

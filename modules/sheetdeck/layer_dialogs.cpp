@@ -18,6 +18,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/status_service.h"
 #include "sdk/services/undo_service.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
@@ -56,9 +57,7 @@ void SetCurrentPageLabel(DialogWindow* dialog) {
   Host().SetDialogItemText(dialog, kLabel, label);
 }
 
-bool DrawLayerDialogPicture(int32_t item, void* extra) {
-  if (extra == nullptr) return false;
-  const auto& draw = *static_cast<const DialogDrawItemRecord*>(extra);
+bool DrawLayerDialogPicture(int32_t item, const DialogDrawItemRecord& draw) {
   for (const LayerDialogPicture& picture : kPictures) {
     if (picture.item != item) continue;
     palettekit::DrawBitmapResourceCopy(static_cast<platform::HDC>(draw.target), draw.rect, picture.bitmap);
@@ -120,20 +119,13 @@ bool AcceptLayerDialog(DialogWindow* dialog, LayerRef layer, LayerAttributes& re
   return true;
 }
 
-int32_t LayerDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
-  auto* run = static_cast<LayerDialog*>(Host().GetDialogUserData(dialog));
-  if (run == nullptr) return 0;
-  LayerAttributes& record = *run->record;
-  if (code == TM_DIALOG_INIT) {
-    InitLayerDialog(dialog, *run);
-    return 1;
-  }
-  if (code == TM_DIALOG_DRAW_ITEM) return DrawLayerDialogPicture(item, extra) ? 1 : 0;
-  if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_CHANGED) return 0;
+// An item pressed or changed: the record follows it; OK checks it first.
+int32_t LayerItemChanged(LayerDialog& run, DialogWindow* dialog, int32_t item) {
+  LayerAttributes& record = *run.record;
   const auto value = [&] { return Host().GetDialogItemValue(dialog, item) != 0.0 ? 1 : 0; };
   switch (item) {
     case 1:
-      if (!AcceptLayerDialog(dialog, run->layer, record)) return 1;
+      if (!AcceptLayerDialog(dialog, run.layer, record)) return 1;
       return 0;
     case 2: record.changed = 0; return 0;
     case kName: Host().GetDialogItemText(dialog, kName, record.name, sizeof record.name); break;
@@ -165,6 +157,20 @@ int32_t LayerDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
   }
   record.changed = 1;
   return 1;
+}
+
+const DialogTable<LayerDialog> kLayerDialogEvents =
+    DialogTable<LayerDialog>{}
+        .On<TM_DIALOG_INIT>([](LayerDialog& run, DialogWindow* dialog, int32_t) {
+          InitLayerDialog(dialog, run);
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_ITEM>(&DrawDialogPicture<LayerDialog>)
+        .On<TM_DIALOG_ITEM_HIT>(&LayerItemChanged)
+        .On<TM_DIALOG_CHANGED>(&LayerItemChanged);
+
+int32_t LayerDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  return kLayerDialogEvents.Dispatch(dialog, item, code, extra);
 }
 
 uint8_t RunLayerDialog(int16_t dialogId, LayerDialog& run, int32_t title) {

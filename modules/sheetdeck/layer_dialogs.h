@@ -18,7 +18,12 @@ inline constexpr int16_t kLayerOptionsDialogId = 5004;
 // the current page's name.
 void SetCurrentPageLabel(DialogWindow* dialog);
 // TM_DIALOG_DRAW_ITEM of a layer dialog's pictures; false for another item.
-bool DrawLayerDialogPicture(int32_t item, void* extra);
+bool DrawLayerDialogPicture(int32_t item, const DialogDrawItemRecord& draw);
+// The same as a handler of a DialogTable<Context>.
+template <typename Context>
+bool DrawDialogPicture(Context&, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+  return DrawLayerDialogPicture(item, draw);
+}
 // The host's layer word and the page's own layers + 1.
 void DefaultLayerName(char* out, int32_t size);
 // A layer on top of the current page (on the master, shared by every page

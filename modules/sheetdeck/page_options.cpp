@@ -23,6 +23,7 @@
 #include "sdk/services/status_service.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/transition_records.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
@@ -214,39 +215,32 @@ bool AcceptPageOptions(DialogWindow* dialog, PageOptionsRecord& record) {
   return true;
 }
 
-int32_t PageOptionsDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
-  auto* record = static_cast<PageOptionsRecord*>(Host().GetDialogUserData(dialog));
-  if (record == nullptr) return 0;
-  if (code == TM_DIALOG_INIT) {
-    InitPageOptionsDialog(dialog, *record);
-    return 1;
-  }
-  if (code == TM_DIALOG_DRAW_ITEM) return DrawLayerDialogPicture(item, extra) ? 1 : 0;
-  if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_CHANGED) return 0;
+// An item pressed or changed: the record follows it; OK checks it first.
+int32_t PageOptionsItemChanged(PageOptionsRecord& record, DialogWindow* dialog, int32_t item) {
   const auto value = [&] { return Host().GetDialogItemValue(dialog, item) != 0.0 ? 1 : 0; };
   switch (item) {
-    case 1: return AcceptPageOptions(dialog, *record) ? 0 : 1;
-    case 2: record->changed = 0; return 0;
-    case kOptionsName: Host().GetDialogItemText(dialog, kOptionsName, record->name, sizeof record->name); break;
+    case 1: return AcceptPageOptions(dialog, record) ? 0 : 1;
+    case 2: record.changed = 0; return 0;
+    case kOptionsName: Host().GetDialogItemText(dialog, kOptionsName, record.name, sizeof record.name); break;
     case kOptionsRightName:
-      Host().GetDialogItemText(dialog, kOptionsRightName, record->rightName, sizeof record->rightName);
+      Host().GetDialogItemText(dialog, kOptionsRightName, record.rightName, sizeof record.rightName);
       break;
     case kLayerPasswordField: break;  // read once, at OK
     case kOptionsLocked:
-      record->locked = value();
-      if (record->locked == 0) {
-        record->hasPassword = 0;
+      record.locked = value();
+      if (record.locked == 0) {
+        record.hasPassword = 0;
         Host().SetDialogItemValue(dialog, kLayerPasswordBox, 0.0);
         Host().DisableDialogItem(dialog, kLayerPasswordField);
       }
-      EnableItem(dialog, kLayerPasswordBox, record->locked != 0);
+      EnableItem(dialog, kLayerPasswordBox, record.locked != 0);
       break;
     case kLayerPasswordBox:
-      record->hasPassword = value();
-      EnableItem(dialog, kLayerPasswordField, record->hasPassword != 0 && record->locked != 0);
+      record.hasPassword = value();
+      EnableItem(dialog, kLayerPasswordField, record.hasPassword != 0 && record.locked != 0);
       break;
     case kOptionsDuration:
-      record->frameDuration = int16_t(Host().GetDialogItemValue(dialog, kOptionsDuration));
+      record.frameDuration = int16_t(Host().GetDialogItemValue(dialog, kOptionsDuration));
       return 1;
     case kOptionsTransition: {
       // Without a transition the slide simply follows; ticked again it takes
@@ -254,22 +248,22 @@ int32_t PageOptionsDialogProc(DialogWindow* dialog, int32_t item, uint32_t code,
       // it is the one the slide had.
       const int32_t kind = value() != 0 ? ChosenTransitionKind(dialog) : 0;
       if (kind == 0) {
-        record->transition.kind = 0;
-        if (value() != 0 && record->shownTransition.kind > 0) record->transition = record->shownTransition;
-      } else if (kind == record->shownTransition.kind) {
-        record->transition = record->shownTransition;
-      } else if (Host().GetDefaultTransition(kind, &record->transition) != 0) {
-        record->transition.kind = 0;
+        record.transition.kind = 0;
+        if (value() != 0 && record.shownTransition.kind > 0) record.transition = record.shownTransition;
+      } else if (kind == record.shownTransition.kind) {
+        record.transition = record.shownTransition;
+      } else if (Host().GetDefaultTransition(kind, &record.transition) != 0) {
+        record.transition.kind = 0;
       }
-      EnableTransitionItems(dialog, value() != 0, record->transition.kind);
+      EnableTransitionItems(dialog, value() != 0, record.transition.kind);
       return 1;
     }
     case kTransitionKinds: {
       const int32_t kind = ChosenTransitionKind(dialog);
       // "Unknown" stands for the slide's own transition.
-      PageTransition chosen = record->shownTransition;
+      PageTransition chosen = record.shownTransition;
       if (kind != 0 && Host().GetDefaultTransition(kind, &chosen) != 0) return 1;
-      record->transition = chosen;
+      record.transition = chosen;
       EnableTransitionItems(dialog, true, chosen.kind);
       PageTransition present{};
       if (Pages().GetPageTransition(Pages().GetCurrentPage(), &present) == 0) {
@@ -278,18 +272,32 @@ int32_t PageOptionsDialogProc(DialogWindow* dialog, int32_t item, uint32_t code,
       }
       return 1;
     }
-    case kTryTransition: TryTransition(*record); return 1;
+    case kTryTransition: TryTransition(record); return 1;
     case kTransitionOptions: {
       PageTransition edited{};
-      if (Pages().GetPageTransition(record->page, &edited) != 0) return 1;
-      edited.kind = record->transition.kind;
-      if (Host().EditTransitionOptions(record->transition.kind, &edited) == 0) record->transition = edited;
+      if (Pages().GetPageTransition(record.page, &edited) != 0) return 1;
+      edited.kind = record.transition.kind;
+      if (Host().EditTransitionOptions(record.transition.kind, &edited) == 0) record.transition = edited;
       return 1;
     }
     default: return 0;
   }
-  record->changed = 1;
+  record.changed = 1;
   return 1;
+}
+
+const DialogTable<PageOptionsRecord> kPageOptionsEvents =
+    DialogTable<PageOptionsRecord>{}
+        .On<TM_DIALOG_INIT>([](PageOptionsRecord& record, DialogWindow* dialog, int32_t) {
+          InitPageOptionsDialog(dialog, record);
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_ITEM>(&DrawDialogPicture<PageOptionsRecord>)
+        .On<TM_DIALOG_ITEM_HIT>(&PageOptionsItemChanged)
+        .On<TM_DIALOG_CHANGED>(&PageOptionsItemChanged);
+
+int32_t PageOptionsDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  return kPageOptionsEvents.Dispatch(dialog, item, code, extra);
 }
 
 // A slide keeps only settings the host's slide show can play.

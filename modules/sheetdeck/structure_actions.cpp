@@ -233,6 +233,7 @@ void DoAddItem(const void* data, int32_t context) {
   int32_t useDefault = 0;
   std::memcpy(&useDefault, data, sizeof useDefault);
   char name[kPageNameSize] = {};
+  // The recorded step's bytes: the flag, then the name.
   std::memcpy(name, static_cast<const char*>(data) + sizeof useDefault, sizeof name - 1);
   AddItemAction action(useDefault != 0, name);
   action.Perform(context);

@@ -9,6 +9,7 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/undo_service.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "specs_palette.h"
 #include "specs_text.h"
@@ -276,9 +277,12 @@ void EndPolygonCreation() {
 
 bool PolygonCreationPending() { return gCreation.polygonHook; }
 
-int32_t PolygonHookProc(uint32_t code, void* data) {
-  if (code != TM_HOOK_TOOL_PARAMETERS || data == nullptr) return 0;
-  const ToolParamRecord* record = *static_cast<ToolParamRecord* const*>(data);
+namespace {
+
+// A button of the polygon's entry was pressed: the polygon tool draws at the
+// entry's point.
+int32_t PolygonButtonPressed(ToolParamRecord* const& held) {
+  const ToolParamRecord* record = held;
   if (record == nullptr || record->subCode != kToolParamFirstButton) return 0;
   if (std::strncmp(record->title, gCreation.polygonTemplate.title, sizeof record->title) != 0) return 0;
   PaletteTool* tool = Host().FindPaletteTool(kPolygonTool);
@@ -295,5 +299,11 @@ int32_t PolygonHookProc(uint32_t code, void* data) {
   Host().EndSimulatedEvent();
   return uint8_t(result);
 }
+
+const MessageTable kPolygonHook = MessageTable{}.On<TM_HOOK_TOOL_PARAMETERS>(&PolygonButtonPressed);
+
+}  // namespace
+
+int32_t PolygonHookProc(uint32_t code, void* data) { return kPolygonHook.Dispatch(code, data); }
 
 }  // namespace lm::specsheet

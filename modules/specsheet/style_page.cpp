@@ -10,6 +10,7 @@
 #include "sdk/draw_port.h"
 #include "sdk/services/object_style_suite.h"
 #include "sdk/services/selection_service.h"
+#include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
@@ -237,17 +238,8 @@ int32_t ConfirmStyle(DialogWindow* dialog) {
   return 1;
 }
 
-int32_t StyleDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
-  if (code == TM_DIALOG_INIT) {
-    InitStyleDialog(dialog);
-    return 1;
-  }
-  if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr) {
-    DrawSwatch(dialog, item, *static_cast<const DialogDrawItemRecord*>(extra));
-    return 1;
-  }
-  if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_CHANGED) return 0;
-  DialogData& data = Data(dialog);
+// An item pressed or changed: the style follows it.
+int32_t StyleItemChanged(DialogData& data, DialogWindow* dialog, int32_t item, uint32_t code) {
   for (const StyleCheck& check : kChecks) {
     if (item != check.item) continue;
     const bool on = Host().GetDialogItemValue(dialog, item) != 0;
@@ -285,6 +277,23 @@ int32_t StyleDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
     case kItemStyleCancel: Host().CloseDialog(dialog, 0); return 1;
     default: return 0;
   }
+}
+
+const DialogTable<DialogData> kStyleEvents =
+    DialogTable<DialogData>{}
+        .On<TM_DIALOG_INIT>([](DialogData&, DialogWindow* dialog, int32_t) {
+          InitStyleDialog(dialog);
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_ITEM>([](DialogData&, DialogWindow* dialog, int32_t item, const DialogDrawItemRecord& draw) {
+          DrawSwatch(dialog, item, draw);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&StyleItemChanged)
+        .On<TM_DIALOG_CHANGED>(&StyleItemChanged);
+
+int32_t StyleDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  return kStyleEvents.Dispatch(dialog, item, code, extra);
 }
 
 bool RunStyleDialog(int16_t id, int32_t title, DialogData& data) {

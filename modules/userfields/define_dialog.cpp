@@ -11,6 +11,7 @@
 #include "sdk/procs/keyed_blocks_types.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "userfields_ids.h"
@@ -409,29 +410,42 @@ void InitDefineDialog(DialogWindow* dialog) {
 
 }  // namespace
 
+namespace {
+
+const DialogEvents kDefineEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* dialog, int32_t) {
+          InitDefineDialog(dialog);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_SELECT>([](DialogWindow* dialog, int32_t item) {
+          if (item == kPropertyRows) OnGridSelectionChanged(dialog);
+          return 0;
+        })
+        .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow*, int32_t item, const ListRowDrawRecord& record) {
+          if (item != kPropertyRows) return 0;
+          DrawDefineRow(record);
+          return 1;
+        })
+        // Typing commits a text field; a choice or a press commits the others.
+        .On<TM_DIALOG_CHANGED>([](DialogWindow* dialog, int32_t item) {
+          if (IsTextField(item)) OnItemEdited(dialog, item);
+          return 0;
+        })
+        .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* dialog, int32_t item) {
+          if (!IsTextField(item)) OnItemEdited(dialog, item);
+          return 0;
+        })
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* dialog, int32_t) {
+          Host().SaveWindowState(dialog, kUserfieldsOwner, kDefineStateId, 0, 0, 0, 0, 0);
+          gRun.formats.reset();
+          return 0;
+        });
+
+}  // namespace
+
 int32_t DefinePropertiesProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
-  switch (code) {
-    case TM_DIALOG_INIT: InitDefineDialog(dialog); return 1;
-    case TM_DIALOG_LIST_SELECT:
-      if (item == kPropertyRows) OnGridSelectionChanged(dialog);
-      return 0;
-    case TM_DIALOG_DRAW_LIST_ROW:
-      if (item != kPropertyRows || extra == nullptr) return 0;
-      DrawDefineRow(*static_cast<const ListRowDrawRecord*>(extra));
-      return 1;
-    // Typing commits a text field; a choice or a press commits the others.
-    case TM_DIALOG_CHANGED:
-      if (IsTextField(item)) OnItemEdited(dialog, item);
-      return 0;
-    case TM_DIALOG_ITEM_HIT:
-      if (!IsTextField(item)) OnItemEdited(dialog, item);
-      return 0;
-    case TM_DIALOG_CLOSING:
-      Host().SaveWindowState(dialog, kUserfieldsOwner, kDefineStateId, 0, 0, 0, 0, 0);
-      gRun.formats.reset();
-      return 0;
-    default: return 0;
-  }
+  return kDefineEvents.Dispatch(code, extra, 0, dialog, item);
 }
 
 int32_t RunDefinePropertiesDialog(DefineDialogData* data, bool* ok) {

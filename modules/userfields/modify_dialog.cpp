@@ -6,6 +6,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "userfields_ids.h"
@@ -84,14 +85,17 @@ void ValueEntered(DialogWindow* dialog, int32_t item) {
   }
 }
 
-int32_t ValueDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*) {
-  switch (code) {
-    case TM_DIALOG_INIT: InitValueDialog(dialog); return 1;
-    case TM_DIALOG_ITEM_HIT:
-    case TM_DIALOG_CHANGED: ValueEntered(dialog, item); return 0;
-    case TM_DIALOG_CLOSING: gDialogList.Clear(); return 0;
-    default: return 0;
-  }
+const DialogEvents kValueEvents = DialogEvents{}
+                                      .On<TM_DIALOG_INIT>([](DialogWindow* dialog, int32_t) {
+                                        InitValueDialog(dialog);
+                                        return 1;
+                                      })
+                                      .On<TM_DIALOG_ITEM_HIT>(&ValueEntered)
+                                      .On<TM_DIALOG_CHANGED>(&ValueEntered)
+                                      .On<TM_DIALOG_CLOSING>([] { gDialogList.Clear(); });
+
+int32_t ValueDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  return kValueEvents.Dispatch(code, extra, 0, dialog, item);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "sdk/services/guide_service.h"
 #include "sdk/services/page_service.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "slice_commands.h"
 #include "slice_creator.h"
@@ -263,7 +264,9 @@ void SelectByArea(FixedPoint p, const std::vector<ObjectRef>& slices, bool add) 
 }
 
 // The Selector's keys come through the host's tool-event hook.
-int32_t SelectorKeyHook(uint32_t code, void* data) { return code == TM_HOOK_KEY_DOWN ? HandleSliceKey(data) : 0; }
+const MessageTable kSelectorHook = MessageTable{}.On<TM_HOOK_KEY_DOWN>(&HandleSliceKey);
+
+int32_t SelectorKeyHook(uint32_t code, void* data) { return kSelectorHook.Dispatch(code, data); }
 
 }  // namespace
 
@@ -426,9 +429,7 @@ int32_t NudgeSlices(int32_t key, uint16_t modifiers) {
   return moved;
 }
 
-int32_t HandleSliceKey(void* data) {
-  if (data == nullptr) return 0;
-  const auto& event = *static_cast<const ToolKeyRecord*>(data);
+int32_t HandleSliceKey(const ToolKeyRecord& event) {
   const int32_t key = event.command != 0 ? int32_t(event.command) : int32_t(event.key);
   const auto modifiers = uint16_t(event.modifiers);
   if ((modifiers & kEventCommandKey) != 0 && (key == 'A' || key == 'a')) {

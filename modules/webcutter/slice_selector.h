@@ -7,13 +7,14 @@
 
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/pointer_types.h"
+#include "sdk/procs/ui_types.h"
 
 namespace lm::webcutter {
 
 int32_t SelectorSetCursor(FixedPoint point, bool addKey, bool copyKey);
 int32_t SelectorMouseDown(const ToolMouseEvent& event);
 int32_t SelectorHooks(bool install);
-int32_t HandleSliceKey(void* event);
+int32_t HandleSliceKey(const ToolKeyRecord& event);
 // Nudges the selected slices by `dx`, `dy` (snapped to the other slices'
 // edges); 1 when they moved.
 int32_t MoveSelectedSlices(Fixed dx, Fixed dy);

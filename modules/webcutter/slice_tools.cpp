@@ -1,6 +1,8 @@
 #include "slice_tools.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "sdk/byte_order.h"
 #include "sdk/messages.h"
@@ -116,8 +118,8 @@ const MessageTable kSelectorEvents =
           FreeSliceEdgeLists();
           return 1;
         })
-        // The key record is the selector's to read.
-        .On<TM_TOOL_KEY_DOWN>([](ToolParams& params) { return HandleSliceKey(params.messageData); })
+        // A tool's key comes as the hook's does.
+        .On<TM_TOOL_KEY_DOWN, ToolKeyRecord>(&HandleSliceKey)
         .On<TM_TOOL_DOUBLE_CLICK, ToolMouseEvent>([](const ToolMouseEvent& event) {
           return OpenSlicePropertiesAt(DocumentToSlicePoint(event.point, false), event.modifiers);
         })
@@ -185,29 +187,30 @@ const SliceEvents kSliceToolEvents =
 
 }  // namespace
 
+namespace {
+
+// The events the slicer's tools take. Of the first, a tool that is not
+// marked the creator is the selector; of the second, a tool that is not
+// marked the selector (flag 0) is the creator.
+constexpr uint32_t kCreatorMarkedCodes[] = {
+    TM_TOOL_OPTIONS,          TM_TOOL_SET_CURSOR,    TM_TOOL_MOUSE_DOWN,
+    TM_TOOL_SELECTED,         TM_TOOL_KEY_DOWN,      TM_TOOL_SHOW_TIP,
+    TM_TOOL_STATUS,           TM_TOOL_GET_NAME,      TM_NOTIFY_SELECTION_CHANGED,
+    TM_NOTIFY_LAYOUT_SETTLED, TM_TOOL_EDIT_CAN_COPY, TM_TOOL_EDIT_CAN_PASTE,
+    TM_TOOL_EDIT_COPY,        TM_TOOL_EDIT_PASTE};
+constexpr uint32_t kSelectorMarkedCodes[] = {TM_TOOL_DESELECT, TM_TOOL_DOUBLE_CLICK, TM_TOOL_CONTEXT_MENU,
+                                             TM_TOOL_SELECT_ALL, TM_NOTIFY_DOCUMENT_CHANGED};
+
+bool Holds(std::span<const uint32_t> codes, uint32_t code) {
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+}  // namespace
+
 SliceToolRole RoleFor(uint32_t code, uint32_t creatorFlag) {
-  switch (code) {
-    case TM_TOOL_OPTIONS:
-    case TM_TOOL_SET_CURSOR:
-    case TM_TOOL_MOUSE_DOWN:
-    case TM_TOOL_SELECTED:
-    case TM_TOOL_KEY_DOWN:
-    case TM_TOOL_SHOW_TIP:
-    case TM_TOOL_STATUS:
-    case TM_TOOL_GET_NAME:
-    case TM_NOTIFY_SELECTION_CHANGED:
-    case TM_NOTIFY_LAYOUT_SETTLED:
-    case TM_TOOL_EDIT_CAN_COPY:
-    case TM_TOOL_EDIT_CAN_PASTE:
-    case TM_TOOL_EDIT_COPY:
-    case TM_TOOL_EDIT_PASTE: return creatorFlag == 1 ? SliceToolRole::kCreator : SliceToolRole::kSelector;
-    case TM_TOOL_DESELECT:
-    case TM_TOOL_DOUBLE_CLICK:
-    case TM_TOOL_CONTEXT_MENU:
-    case TM_TOOL_SELECT_ALL:
-    case TM_NOTIFY_DOCUMENT_CHANGED: return creatorFlag == 0 ? SliceToolRole::kSelector : SliceToolRole::kCreator;
-    default: return SliceToolRole::kNone;
-  }
+  if (Holds(kCreatorMarkedCodes, code)) return creatorFlag == 1 ? SliceToolRole::kCreator : SliceToolRole::kSelector;
+  if (Holds(kSelectorMarkedCodes, code)) return creatorFlag == 0 ? SliceToolRole::kSelector : SliceToolRole::kCreator;
+  return SliceToolRole::kNone;
 }
 
 bool RegisterSliceTools(int16_t toolId) {

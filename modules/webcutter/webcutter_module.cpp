@@ -135,8 +135,8 @@ const MessageTable kMessages =
           return 1;
         })
         // The same code asks a text tool whether an object can be a path: it names no record.
-        .On<TM_OBJECT_QUERY_FLAG>([](ToolParams& params) {
-          static_cast<ObjectQueryFlagRecord*>(params.messageData)->flag = 1;
+        .On<TM_OBJECT_QUERY_FLAG, ObjectQueryFlagRecord>([](ObjectQueryFlagRecord& record) {
+          record.flag = 1;
           return 1;
         })
         .On<TM_OBJECT_WRITE>(&WriteSlice)

@@ -9,8 +9,11 @@
 #include "sdk/procs/attachments_types.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/files_types.h"
+#include "sdk/procs/pointer_types.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/records.h"
+#include "sdk/tool_param_records.h"
+#include "shell/dialog_events.h"
 #include "shell/message_table.h"
 
 namespace {
@@ -185,6 +188,103 @@ TEST(MessageTableTest, AContextReachesEveryHandlerAndARefusedEventIsNotHandled) 
   EXPECT_EQ(seen, 6);
   EXPECT_EQ(table.Dispatch(lm::TM_TOOL_STATUS, nullptr, 0, seen), 3);
   EXPECT_EQ(table.Dispatch(100, nullptr, 0, seen), 106);
+}
+
+// The four shapes of door modules build, each sent a record whole, missing,
+// and (where the code's second word gives its size) shorter than its type:
+// the module's dispatcher, a dialog procedure's events, a palette's events
+// with its state, and a tool's events with the tool. A refused record
+// answers its code's refusal and reaches no handler; records are heap blocks
+// of exactly the bytes sent, so a handler that read a short one would read
+// past its block under AddressSanitizer.
+struct PaletteState {
+  int32_t rows = 0;
+};
+int32_t Reached() { return ++handlerCalls, 1; }
+
+TEST(MessageTableTest, EveryShapeOfDoorRefusesAMissingOrShortRecordBeforeItsHandler) {
+  using lm::DialogWindow;
+  const MessageTable module = MessageTable{}
+                                  .On<lm::TM_TOOL_PARAMETERS>([](lm::ToolParamRecord&) { return Reached(); })
+                                  .On<lm::TM_SWAP_TOOL_DATA, OwnRecord>([](OwnRecord&) { return Reached(); })
+                                  .On<lm::TM_FILE_EXPORT>([](FileRecord&) { return Reached(); });
+  const lm::DialogEvents dialog =
+      lm::DialogEvents{}
+          .On<lm::TM_DIALOG_DRAW_ITEM>(
+              [](DialogWindow*, int32_t, const lm::DialogDrawItemRecord&) { return Reached(); })
+          .On<lm::TM_DIALOG_KEY_DOWN>([](DialogWindow*, int32_t, const lm::DialogKeyRecord&) { return Reached(); });
+  using PaletteEvents = lm::ContextMessageTable<PaletteState&, DialogWindow*, int32_t>;
+  const PaletteEvents palette =
+      PaletteEvents{}
+          .On<lm::TM_DIALOG_LIST_SELECT>([](PaletteState& state, DialogWindow*, int32_t, const lm::ListRowRecord& row) {
+            return state.rows = row.row;
+          })
+          .On<lm::TM_DIALOG_LIST_DRAG_OVER>(
+              [](PaletteState&, DialogWindow*, int32_t, const lm::ListRowRecord&) { return Reached(); })
+          .On<lm::TM_DIALOG_LIST_DROP>(
+              [](PaletteState&, DialogWindow*, int32_t, const lm::ListRowRecord&) { return Reached(); })
+          .On<lm::TM_DIALOG_DRAW_LIST_ROW>(
+              [](PaletteState&, DialogWindow*, int32_t, const lm::ListRowDrawRecord&) { return Reached(); })
+          .On<lm::TM_NOTIFY_DOCUMENT_CHANGED>(
+              [](PaletteState&, DialogWindow*, int32_t, const lm::DocumentRef&) { return Reached(); });
+  using ToolEvents = lm::ContextMessageTable<lm::PaletteTool*>;
+  const ToolEvents tool =
+      ToolEvents{}
+          .On<lm::TM_TOOL_MOUSE_DOWN, lm::ToolMouseEvent>(
+              [](lm::PaletteTool*, const lm::ToolMouseEvent&) { return Reached(); })
+          .On<lm::TM_TOOL_GET_NAME>([](lm::PaletteTool*, lm::ToolNameRecord&) { return Reached(); });
+
+  enum Shape { kModule, kDialog, kPalette, kTool };
+  struct Case {
+    Shape shape;
+    uint32_t code;
+    size_t bytes;  // 0: no record
+    uintptr_t data2;
+    int32_t answer;  // 1: the handler ran
+  };
+  constexpr size_t kParams = sizeof(lm::ToolParamRecord), kRow = sizeof(lm::ListRowRecord);
+  const Case cases[] = {
+      {kModule, lm::TM_TOOL_PARAMETERS, kParams, kParams, 1},
+      {kModule, lm::TM_TOOL_PARAMETERS, kParams - 4, kParams - 4, lm::kResultOutOfMemory},
+      {kModule, lm::TM_TOOL_PARAMETERS, kParams, kParams - 4, lm::kResultOutOfMemory},  // the size given rules
+      {kModule, lm::TM_TOOL_PARAMETERS, 0, kParams, lm::kResultOutOfMemory},
+      {kModule, lm::TM_SWAP_TOOL_DATA, 8, 8, 0},
+      {kModule, lm::TM_FILE_EXPORT, 0, 0, lm::kResultRefused},
+      {kDialog, lm::TM_DIALOG_DRAW_ITEM, sizeof(lm::DialogDrawItemRecord), 0, 1},
+      {kDialog, lm::TM_DIALOG_DRAW_ITEM, 0, 0, 0},
+      {kDialog, lm::TM_DIALOG_KEY_DOWN, 0, 0, 0},
+      {kPalette, lm::TM_DIALOG_LIST_DRAG_OVER, kRow, 0, 1},
+      {kPalette, lm::TM_DIALOG_LIST_DRAG_OVER, 0, 0, 0},
+      {kPalette, lm::TM_DIALOG_LIST_DROP, 0, 0, 0},
+      {kPalette, lm::TM_DIALOG_DRAW_LIST_ROW, 0, 0, 0},
+      {kPalette, lm::TM_NOTIFY_DOCUMENT_CHANGED, sizeof(lm::DocumentRef), 0, 1},
+      {kPalette, lm::TM_NOTIFY_DOCUMENT_CHANGED, 0, 0, 0},
+      {kTool, lm::TM_TOOL_MOUSE_DOWN, sizeof(lm::ToolMouseEvent), 0, 1},
+      {kTool, lm::TM_TOOL_MOUSE_DOWN, 0, 0, 0},
+      {kTool, lm::TM_TOOL_GET_NAME, 0, 0, lm::kResultRefused},
+  };
+  PaletteState state;
+  auto* window = reinterpret_cast<DialogWindow*>(0x10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << ", code " << std::hex << c.code << std::dec << ", "
+                                    << c.bytes << " bytes, data2 " << c.data2);
+    std::unique_ptr<uint8_t[]> bytes;
+    if (c.bytes > 0) bytes = std::make_unique<uint8_t[]>(c.bytes);
+    handlerCalls = 0;
+    int32_t answer = 0;
+    if (c.shape == kModule) answer = module.Dispatch(c.code, bytes.get(), c.data2);
+    if (c.shape == kDialog) answer = dialog.Dispatch(c.code, bytes.get(), c.data2, window, 3);
+    if (c.shape == kPalette) answer = palette.Dispatch(c.code, bytes.get(), c.data2, state, window, 3);
+    if (c.shape == kTool) answer = tool.Dispatch(c.code, bytes.get(), c.data2, nullptr);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(handlerCalls, c.answer == 1 ? 1 : 0);
+  }
+  // The palette's state is the one given: a row chosen reaches it, a missing row does not.
+  lm::ListRowRecord row{};
+  row.row = 4;
+  EXPECT_EQ(palette.Dispatch(lm::TM_DIALOG_LIST_SELECT, &row, 0, state, window, 3), 4);
+  EXPECT_EQ(palette.Dispatch(lm::TM_DIALOG_LIST_SELECT, nullptr, 0, state, window, 3), 0);
+  EXPECT_EQ(state.rows, 4);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "sharing/share_link.h"
 #include "sharing/share_user_list.h"
 #include "sharing/share_web.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -110,45 +111,44 @@ void RemoveSelected(DialogWindow* dialog, BanListData& data) {
   RemoveUserRow(dialog, kBanList, index);
 }
 
+bool BanListItemHit(BanListData& data, DialogWindow* dialog, int32_t item) {
+  if (item == kBanRemoveOne) RemoveSelected(dialog, data);
+  if (item == kBanRemoveAll) {
+    const int32_t status = Unban("0");
+    if (status == 0 || status == 51) {
+      data.banned.clear();
+      SetupUserList(dialog, kBanList);
+    }
+  }
+  if (item == 1) data.accepted = true;
+  if (item == 1 || item == 2) Host().CloseDialog(dialog, 1);
+  return true;
+}
+
+const DialogTable<BanListData> kBanListEvents =
+    DialogTable<BanListData>{}
+        .On<TM_DIALOG_INIT>([](BanListData& data, DialogWindow* dialog, int32_t) {
+          SetupUserList(dialog, kBanList);
+          FillUserList(dialog, kBanList, data.banned);
+          Host().InitPushButtonItem(dialog, kBanRemoveOne);
+          Host().InitPushButtonItem(dialog, kBanRemoveAll);
+          return true;
+        })
+        .On<TM_DIALOG_WINDOW_MESSAGE>(
+            [](BanListData& data, DialogWindow* dialog, int32_t item, WindowMessageRecord& message) {
+              if (item == kBanList) AnswerUserListMessage(dialog, item, message, data.banned, data.sort);
+              return true;
+            })
+        .On<TM_DIALOG_CLOSING>([](BanListData&, DialogWindow* dialog, int32_t) {
+          ReleaseUserList(dialog, kBanList);
+          return false;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&BanListItemHit);
+
 }  // namespace
 
 int32_t BanListProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
-  auto* data = static_cast<BanListData*>(Host().GetDialogUserData(dialog));
-  if (data == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_INIT:
-      SetupUserList(dialog, kBanList);
-      FillUserList(dialog, kBanList, data->banned);
-      Host().InitPushButtonItem(dialog, kBanRemoveOne);
-      Host().InitPushButtonItem(dialog, kBanRemoveAll);
-      return 1;
-    case TM_DIALOG_WINDOW_MESSAGE:
-      if (item == kBanList && extra != nullptr) {
-        AnswerUserListMessage(dialog, item, *static_cast<WindowMessageRecord*>(extra), data->banned, data->sort);
-      }
-      return 1;
-    case TM_DIALOG_CLOSING: ReleaseUserList(dialog, kBanList); return 0;
-    case TM_DIALOG_ITEM_HIT: break;
-    default: return 0;
-  }
-  switch (item) {
-    case kBanRemoveOne: RemoveSelected(dialog, *data); break;
-    case kBanRemoveAll: {
-      const int32_t status = Unban("0");
-      if (status == 0 || status == 51) {
-        data->banned.clear();
-        SetupUserList(dialog, kBanList);
-      }
-      break;
-    }
-    case 1:
-      data->accepted = true;
-      Host().CloseDialog(dialog, 1);
-      break;
-    case 2: Host().CloseDialog(dialog, 1); break;
-    default: break;
-  }
-  return 1;
+  return kBanListEvents.Dispatch(dialog, item, code, extra);
 }
 
 void ShowBanList() {

@@ -16,6 +16,7 @@
 #include "sharing/share_link.h"
 #include "sharing/share_state.h"
 #include "sharing/share_web.h"
+#include "shell/dialog_events.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -273,44 +274,52 @@ std::vector<ChatRow> ChatLogRows(DialogWindow* window) {
   return rows;
 }
 
+namespace {
+
+const DialogEvents kChatEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t) {
+          for (OpenChat& chat : gChats) {
+            if (chat.window == nullptr) chat.window = window;
+          }
+          SetUp(window);
+          return true;
+        })
+        .On<TM_DIALOG_OPENED>([](DialogWindow* window, int32_t) {
+          FetchChatPeerInfo(window);
+          ShowPeerName(window);
+          Host().SetDialogItemFocus(window, kChatEntry);
+          return true;
+        })
+        .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
+          if (item == kChatSend) SendEntry(window);
+          if (item == kChatBanUser) {
+            BanUser(WindowTitle(window));
+            // Banned, the peer's window goes.
+            Host().ClosePalette(window);
+          }
+          return true;
+        })
+        .On<TM_DIALOG_KEY_DOWN>([](DialogWindow* window, int32_t item, const DialogKeyRecord& key) {
+          if (key.key < kSearchKeyFirst || key.key > kSearchKeyLast) return false;
+          if (item != kChatEntry && Host().GetDialogItemFocus(window) != kChatEntry) return false;
+          SendEntry(window);
+          return true;
+        })
+        .On<TM_DIALOG_WINDOW_MESSAGE>([](DialogWindow*, int32_t item, WindowMessageRecord& message) {
+          if (item == kChatLog) ColourLogRow(message, message);
+          return true;
+        })
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
+          Forget(window);
+          return true;
+        });
+
+}  // namespace
+
 int32_t ChatWindowProc(DialogWindow* window, int32_t item, uint32_t code, void* data) {
   if (ModuleGlobals() == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_INIT:
-      for (OpenChat& chat : gChats) {
-        if (chat.window == nullptr) chat.window = window;
-      }
-      SetUp(window);
-      return 1;
-    case TM_DIALOG_OPENED:
-      FetchChatPeerInfo(window);
-      ShowPeerName(window);
-      Host().SetDialogItemFocus(window, kChatEntry);
-      return 1;
-    case TM_DIALOG_ITEM_HIT:
-      if (item == kChatSend) SendEntry(window);
-      if (item == kChatBanUser) {
-        BanUser(WindowTitle(window));
-        // Banned, the peer's window goes.
-        Host().ClosePalette(window);
-      }
-      return 1;
-    case TM_DIALOG_KEY_DOWN: {
-      const auto* key = static_cast<const DialogKeyRecord*>(data);
-      if (key == nullptr || key->key < kSearchKeyFirst || key->key > kSearchKeyLast) return 0;
-      if (item != kChatEntry && Host().GetDialogItemFocus(window) != kChatEntry) return 0;
-      SendEntry(window);
-      return 1;
-    }
-    case TM_DIALOG_WINDOW_MESSAGE:
-      if (item == kChatLog && data != nullptr) {
-        auto* message = static_cast<WindowMessageRecord*>(data);
-        ColourLogRow(*message, *message);
-      }
-      return 1;
-    case TM_DIALOG_CLOSING: Forget(window); return 1;
-    default: return 0;
-  }
+  return kChatEvents.Dispatch(code, data, 0, window, item);
 }
 
 }  // namespace lm::macros

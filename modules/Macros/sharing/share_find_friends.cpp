@@ -13,6 +13,7 @@
 #include "sharing/share_friends.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_user_list.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -23,8 +24,6 @@ struct FindState {
   std::vector<UserRecord> found;
   UserListSort sort;
 };
-
-FindState* StateOf(DialogWindow* dialog) { return static_cast<FindState*>(Host().GetDialogUserData(dialog)); }
 
 void Find(DialogWindow* dialog, FindState& state) {
   const std::string text = EntryText(dialog, kFindText, 1000);
@@ -65,50 +64,49 @@ void RestoreFindFriendsPlace(DialogWindow* dialog) {
     platform::MoveWindow(frame, saved.left, saved.top, saved.width, saved.height, 1);
 }
 
+bool FriendsItemHit(FindState& state, DialogWindow* dialog, int32_t item) {
+  if (item == kFindButton) Find(dialog, state);
+  if (item == kFindAdd) Choose(dialog, state);
+  if (item == kFindDone || item == 2) Host().CloseDialog(dialog, 1);
+  return true;
+}
+
+const DialogTable<FindState> kFriendsEvents =
+    DialogTable<FindState>{}
+        .On<TM_DIALOG_INIT>([](FindState& state, DialogWindow* dialog, int32_t) {
+          HostProcs& host = Host();
+          InitTextEntry(dialog, kFindText, 1000);
+          SetupUserList(dialog, kFindList);
+          if (state.data->pickMode) {
+            host.SetDialogItemText(dialog, kFindDone, Text(kStrCancel).Text());
+            host.SetDialogItemText(dialog, kFindAdd, Text(kStrSelectUser).Text());
+          }
+          for (const int32_t button : {kFindDone, kFindAdd, kFindButton}) host.InitPushButtonItem(dialog, button);
+          RestoreFindFriendsPlace(dialog);
+          return true;
+        })
+        // Return or Enter in the dialog runs the search.
+        .On<TM_DIALOG_KEY_DOWN>([](FindState& state, DialogWindow* dialog, int32_t, const DialogKeyRecord& key) {
+          if (key.key < kSearchKeyFirst || key.key > kSearchKeyLast) return false;
+          Find(dialog, state);
+          return true;
+        })
+        .On<TM_DIALOG_WINDOW_MESSAGE>(
+            [](FindState& state, DialogWindow* dialog, int32_t item, WindowMessageRecord& message) {
+              if (item == kFindList) AnswerUserListMessage(dialog, item, message, state.found, state.sort);
+              return true;
+            })
+        .On<TM_DIALOG_CLOSING>([](FindState&, DialogWindow* dialog, int32_t) {
+          Host().SaveWindowState(dialog, kMacrosOwner, kFindFriendsStateId, 0, 0, 0, 0, 0);
+          ReleaseUserList(dialog, kFindList);
+          return false;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&FriendsItemHit);
+
 }  // namespace
 
 int32_t FriendsDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
-  FindState* state = StateOf(dialog);
-  if (state == nullptr) return 0;
-  HostProcs& host = Host();
-  switch (code) {
-    case TM_DIALOG_INIT:
-      InitTextEntry(dialog, kFindText, 1000);
-      SetupUserList(dialog, kFindList);
-      if (state->data->pickMode) {
-        host.SetDialogItemText(dialog, kFindDone, Text(kStrCancel).Text());
-        host.SetDialogItemText(dialog, kFindAdd, Text(kStrSelectUser).Text());
-      }
-      for (const int32_t button : {kFindDone, kFindAdd, kFindButton}) host.InitPushButtonItem(dialog, button);
-      RestoreFindFriendsPlace(dialog);
-      return 1;
-    case TM_DIALOG_KEY_DOWN: {
-      // Return or Enter in the dialog runs the search.
-      const auto* key = static_cast<const DialogKeyRecord*>(extra);
-      if (key == nullptr || key->key < kSearchKeyFirst || key->key > kSearchKeyLast) return 0;
-      Find(dialog, *state);
-      return 1;
-    }
-    case TM_DIALOG_WINDOW_MESSAGE:
-      if (item == kFindList && extra != nullptr) {
-        AnswerUserListMessage(dialog, item, *static_cast<WindowMessageRecord*>(extra), state->found, state->sort);
-      }
-      return 1;
-    case TM_DIALOG_CLOSING:
-      host.SaveWindowState(dialog, kMacrosOwner, kFindFriendsStateId, 0, 0, 0, 0, 0);
-      ReleaseUserList(dialog, kFindList);
-      return 0;
-    case TM_DIALOG_ITEM_HIT: break;
-    default: return 0;
-  }
-  switch (item) {
-    case kFindButton: Find(dialog, *state); break;
-    case kFindAdd: Choose(dialog, *state); break;
-    case kFindDone:
-    case 2: host.CloseDialog(dialog, 1); break;
-    default: break;
-  }
-  return 1;
+  return kFriendsEvents.Dispatch(dialog, item, code, extra);
 }
 
 int32_t ShowFriendsDialog(FriendsDialogData* data) {

@@ -90,7 +90,7 @@ void RefreshBrowsedFolder(DialogWindow* pane) {
   std::vector<uint8_t> upRow;
   if (host.GetListRowCount(pane, kFriendsGrid) >= 1) {
     if (auto data = MemBlock(host.GetListRowData(pane, kFriendsGrid, 1))) {
-      const auto* bytes = static_cast<const uint8_t*>(data);
+      const auto* bytes = static_cast<const uint8_t*>(data);  // a row's bytes, no message record
       upRow.assign(bytes, bytes + host.GetBlockSize(data));
     }
   }

@@ -8,6 +8,7 @@
 #include "palette/row_cells.h"
 #include "palettekit/pane_drawing.h"
 #include "sdk/services/document_service.h"
+#include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
@@ -33,42 +34,50 @@ constexpr OptionPicture kOptionPictures[] = {
     {206, 3001}, {207, 3003}, {208, 3002}, {209, 3006}, {213, 3004}, {590, 3007}, {597, 3008},
 };
 
-int32_t PaletteOptionsProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
-  auto* columns = static_cast<LayoutColumn*>(Host().GetDialogUserData(dialog));
-  if (columns == nullptr) return 0;
-  if (code == TM_DIALOG_INIT) {
-    for (const OptionColumn& column : kOptionColumns) {
-      Host().InitCheckBoxItem(dialog, column.box);
-      Host().SetDialogItemValue(dialog, column.box, columns[column.entry].shown);
-    }
-    for (const OptionPicture& picture : kOptionPictures) Host().InitUserDrawnItem(dialog, picture.item);
-    Host().InitPushButtonItem(dialog, 1);
-    Host().InitPushButtonItem(dialog, 2);
-    DocumentService& document = *Services().document;
-    const int32_t type = document.GetLayoutType();
-    if (type == kLayoutSheets) Host().DisableDialogItem(dialog, kMasterBox);
-    Host().DisableDialogItem(dialog, kFrameDurationBox);
-    if (type == kLayoutSlides && document.IsAnimationDocument() != 0)
-      Host().EnableDialogItem(dialog, kFrameDurationBox);
+// The dialog's user data: the columns it shows and hides.
+using OptionColumns = LayoutColumn[kColumnCount];
+
+int32_t InitPaletteOptions(OptionColumns& columns, DialogWindow* dialog, int32_t) {
+  for (const OptionColumn& column : kOptionColumns) {
+    Host().InitCheckBoxItem(dialog, column.box);
+    Host().SetDialogItemValue(dialog, column.box, columns[column.entry].shown);
+  }
+  for (const OptionPicture& picture : kOptionPictures) Host().InitUserDrawnItem(dialog, picture.item);
+  Host().InitPushButtonItem(dialog, 1);
+  Host().InitPushButtonItem(dialog, 2);
+  DocumentService& document = *Services().document;
+  const int32_t type = document.GetLayoutType();
+  if (type == kLayoutSheets) Host().DisableDialogItem(dialog, kMasterBox);
+  Host().DisableDialogItem(dialog, kFrameDurationBox);
+  if (type == kLayoutSlides && document.IsAnimationDocument() != 0) Host().EnableDialogItem(dialog, kFrameDurationBox);
+  return 1;
+}
+
+int32_t ColumnBoxHit(OptionColumns& columns, DialogWindow* dialog, int32_t item) {
+  for (const OptionColumn& column : kOptionColumns) {
+    if (column.box != item) continue;
+    columns[column.entry].shown = int32_t(Host().GetDialogItemValue(dialog, item));
     return 1;
   }
-  if (code == TM_DIALOG_ITEM_HIT) {
-    for (const OptionColumn& column : kOptionColumns) {
-      if (column.box != item) continue;
-      columns[column.entry].shown = int32_t(Host().GetDialogItemValue(dialog, item));
-      return 1;
-    }
-    return 0;
-  }
-  if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr) {
-    const auto& record = *static_cast<const DialogDrawItemRecord*>(extra);
-    for (const OptionPicture& picture : kOptionPictures) {
-      if (picture.item != item) continue;
-      palettekit::DrawBitmapResourceCopy(static_cast<platform::HDC>(record.target), record.rect, picture.bitmap);
-      return 1;
-    }
+  return 0;
+}
+
+int32_t DrawOptionPicture(OptionColumns&, DialogWindow*, int32_t item, const DialogDrawItemRecord& record) {
+  for (const OptionPicture& picture : kOptionPictures) {
+    if (picture.item != item) continue;
+    palettekit::DrawBitmapResourceCopy(static_cast<platform::HDC>(record.target), record.rect, picture.bitmap);
+    return 1;
   }
   return 0;
+}
+
+const DialogTable<OptionColumns> kPaletteOptionsEvents = DialogTable<OptionColumns>{}
+                                                             .On<TM_DIALOG_INIT>(&InitPaletteOptions)
+                                                             .On<TM_DIALOG_ITEM_HIT>(&ColumnBoxHit)
+                                                             .On<TM_DIALOG_DRAW_ITEM>(&DrawOptionPicture);
+
+int32_t PaletteOptionsProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  return kPaletteOptionsEvents.Dispatch(dialog, item, code, extra);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
 #include "sdk/services/document_service.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
@@ -382,182 +383,235 @@ void CancelItemChoice(DialogWindow* dialog) {
   Host().CloseDialog(dialog, 0);
 }
 
+namespace {
+
+// Every event after the window's first reaches its state; the handlers are
+// given it with the window and the item.
+using PaletteEvents = ContextMessageTable<LayoutPaletteState&, DialogWindow*, int32_t>;
+
+bool PaletteItemHit(LayoutPaletteState& state, DialogWindow* dialog, int32_t item) {
+  if (item == kItemSelect) {
+    AcceptItemChoice(dialog);
+  } else if (item == kItemCancel) {
+    CancelItemChoice(dialog);
+  } else if (item == kItemSearchField) {
+    RunSearch(dialog);
+  } else if (item == kItemNewPage || item == kItemNewLayer) {
+    if (state.mode == kPaletteMode) RunNewButton(dialog, item);
+  } else if (item == kItemNewRowTarget) {
+    if (state.mode == kPaletteMode) AddItemForSelection(dialog);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool PointerCrossesButton(LayoutPaletteState&, DialogWindow* dialog, int32_t item, uint32_t code) {
+  if (!IsPictureButton(item)) return false;
+  SetButtonState(dialog, item, code == TM_DIALOG_MOUSE_ENTER ? kButtonOver : kButtonUp);
+  return true;
+}
+
+// Rows dragged over the list: entering a row, moving over it, resting on it
+// and letting go.
+bool RowDragEvent(LayoutPaletteState&, DialogWindow* dialog, int32_t item, uint32_t code, const ListRowRecord& record) {
+  if (item != kPaletteListItem) return false;
+  if (code == TM_DIALOG_LIST_DRAG_ENTER) RowDragEnter(dialog, record);
+  if (code == TM_DIALOG_LIST_DRAG_OVER) RowDragOver(dialog, record);
+  if (code == TM_DIALOG_LIST_DRAG_TICK) AutoScrollTick(dialog, record);
+  if (code == TM_DIALOG_LIST_DROP) RowDrop(dialog, record);
+  return true;
+}
+
+bool DragLeaves(LayoutPaletteState&, DialogWindow* dialog, int32_t item) {
+  if (item == kPaletteListItem) RowDragLeave(dialog);
+  if (item == kItemTrash) TrashDragLeave(dialog);
+  return item == kPaletteListItem || item == kItemTrash;
+}
+
+bool RowDoubleClick(LayoutPaletteState& state, DialogWindow* dialog, int32_t item, const ListRowRecord& record) {
+  if (item != kPaletteListItem) return false;
+  if (!IsRowItemLive(dialog, record.row)) return true;
+  const int16_t part = HitTestRowCells(dialog, record.row, record.point.h, record.point.v);
+  // A layer's name opens its options; the chooser only selects.
+  if (part == kPartName && state.mode == kPaletteMode) {
+    const LayoutItem row = GetRow(dialog, record.row).item;
+    if (IsLayerItem(row)) LayerOptionsForItem(dialog, row);
+    if (IsPageItem(row)) ShowPageOptions(dialog);
+    return true;
+  }
+  RowPictureDoubleClick(dialog, record, part);
+  return true;
+}
+
+bool PaletteMenuCommand(LayoutPaletteState&, DialogWindow* dialog, int32_t item,
+                        const PaletteMenuCommandRecord& record) {
+  if (item != kItemPaletteMenu) return false;
+  const int32_t command = record.command;
+  if (command == kMenuExpandAll) ExpandAllCommand(dialog);
+  if (command == kMenuCollapseAll) CollapseSelected(dialog);
+  if (command == kMenuMergeLayers) MergeLayersCommand(dialog);
+  if (command == kMenuDisposeItem) DeleteSelectedItems(dialog);
+  if (command == kMenuPaletteOptions) RunPaletteOptions(dialog);
+  if (command == kMenuAddPageItem) NewItemCommand(dialog);
+  if (command == kMenuAddLayer) NewLayerCommand(dialog);
+  if (command == kMenuOptions) OptionsCommand(dialog);
+  if (command == kMenuDuplicateLayer) DuplicateLayerCommand(dialog);
+  if (command == kMenuShareLayer) ShareLayerCommand(dialog);
+  if (command == kMenuAddGridLayer) NewGridLayerCommand(dialog);
+  if (command == kMenuLinkMaster) LinkMasterCommand(dialog);
+  if (command == kMenuUnlinkMaster) UnlinkMasterCommand(dialog);
+  if (command == kMenuAddGuideLayer) NewGuideLayerCommand(dialog);
+  if (command == kMenuUnshareLayer) {
+    UnshareLayerCommand();
+    RefreshRowList(dialog, 0);
+    Host().InvalidateDialogItem(dialog, kPaletteListItem);
+  }
+  Host().UpdateDialogItem(dialog, kPaletteListItem);
+  return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ||
+         command == kMenuUnshareLayer || command == kMenuDisposeItem || command == kMenuPaletteOptions ||
+         command == kMenuAddLayer || command == kMenuDuplicateLayer || command == kMenuShareLayer ||
+         command == kMenuAddGridLayer || command == kMenuAddGuideLayer || command == kMenuLinkMaster ||
+         command == kMenuUnlinkMaster;
+}
+
+// Moved or sized: the headers and the trash with room to its right are drawn
+// again; the host's own handling runs too.
+bool WindowMessage(LayoutPaletteState&, DialogWindow* dialog, int32_t item, const WindowMessageRecord& record) {
+  if (item != 0 || record.message != kWindowMoved) return false;
+  for (int32_t header : {kItemEyeHeader, kItemLockedHeader, kItemPrintableHeader, kItemColorOverrideHeader})
+    Host().InvalidateDialogItem(dialog, header);
+  Rect16 trash{};
+  Host().GetDialogItemRect(dialog, kItemTrash, &trash);
+  trash.right = int16_t(trash.right + kTrashMargin);
+  Host().InvalidateDialogItemRect(dialog, 0, &trash);
+  return false;
+}
+
+// The document's objects are taken on a row; drops on the trash come with
+// dragging rows; elsewhere the query is answered.
+bool DropQuery(LayoutPaletteState&, DialogWindow* dialog, int32_t item, PaletteDropQueryRecord& query) {
+  if (item == kPaletteListItem) {
+    const int32_t row = Host().GetListCellAtPoint(dialog, kPaletteListItem, query.point.h, query.point.v);
+    if (row > 0 && ModuleHostGlobals->objectDragActive != 0) query.accept = 1;
+    return true;
+  }
+  return !(item == kItemTrash || item == kItemNewRowTarget);
+}
+
+bool PaletteInfo(LayoutPaletteState&, DialogWindow* dialog, int32_t, PaletteInfoRecord& info) {
+  Host().GetDialogItemText(dialog, 0, info.title, 100);
+  info.owner = kLayoutOwner;
+  info.id = kPaletteStateId;
+  info.one = 1;
+  return true;
+}
+
+bool Handled(LayoutPaletteState&, DialogWindow*, int32_t) { return true; }
+
+const PaletteEvents kPaletteEvents =
+    PaletteEvents{}
+        .On<TM_DIALOG_OPENED>(&Handled)
+        .On<TM_DIALOG_ADJUST_CURSOR>(&Handled)
+        .On<TM_DIALOG_KEY_DOWN>(&Handled)
+        .On<TM_NOTIFY_LAYOUT_SETTLED>(&Handled)
+        .On<TM_DIALOG_ITEM_HIT>(&PaletteItemHit)
+        .On<TM_DIALOG_DRAW_ITEM>(
+            [](LayoutPaletteState&, DialogWindow* dialog, int32_t item, const DialogDrawItemRecord& record) {
+              return DrawPaletteItem(dialog, item, record);
+            })
+        .On<TM_DIALOG_MOUSE_DOWN>(
+            [](LayoutPaletteState&, DialogWindow* dialog, int32_t item, const DialogMouseRecord& record) {
+              if (IsPictureButton(item)) TrackPictureButton(dialog, item, record);
+              return true;
+            })
+        .On<TM_DIALOG_MOUSE_ENTER>(&PointerCrossesButton)
+        .On<TM_DIALOG_MOUSE_LEAVE>(&PointerCrossesButton)
+        .On<kDialogMouseUp>([](LayoutPaletteState&, DialogWindow* dialog, int32_t item) {
+          if (IsPictureButton(item)) ButtonReleased(dialog, item);
+          return true;
+        })
+        .On<TM_DIALOG_LIST_SELECT>(
+            [](LayoutPaletteState&, DialogWindow* dialog, int32_t item, const ListRowRecord& record) {
+              if (item != kPaletteListItem) return false;
+              ListPress(dialog, record);
+              return true;
+            })
+        .On<TM_DIALOG_LIST_MOUSE_UP>([](LayoutPaletteState&, DialogWindow* dialog, int32_t item, const int32_t& row) {
+          if (item != kPaletteListItem) return false;
+          ListRelease(dialog, row);
+          return true;
+        })
+        .On<TM_DIALOG_LIST_DRAG_START>(
+            [](LayoutPaletteState& state, DialogWindow* dialog, int32_t item, const ListDragRecord& record) {
+              if (item != kPaletteListItem || state.mode != kPaletteMode) return int32_t(0);
+              return StartRowDrag(dialog, record);
+            })
+        .On<TM_DIALOG_LIST_DRAG_ENTER>(&RowDragEvent)
+        .On<TM_DIALOG_LIST_DRAG_OVER>(&RowDragEvent)
+        .On<TM_DIALOG_LIST_DRAG_TICK>(&RowDragEvent)
+        .On<TM_DIALOG_LIST_DROP>(&RowDragEvent)
+        .On<TM_DIALOG_LIST_DRAG_LEAVE_ROW>(&Handled)
+        .On<TM_DIALOG_DRAG_LEAVE>(&DragLeaves)
+        .On<TM_DIALOG_DRAG_OVER_ITEM>([](LayoutPaletteState&, DialogWindow* dialog, int32_t item) {
+          if (item != kItemTrash) return false;
+          TrashDragEnter(dialog);
+          return true;
+        })
+        .On<TM_DIALOG_DROP_ON_ITEM>([](LayoutPaletteState&, DialogWindow* dialog, int32_t item) {
+          if (item != kItemTrash) return false;
+          TrashDrop(dialog);
+          return true;
+        })
+        .On<TM_DIALOG_LIST_DOUBLE_CLICK>(&RowDoubleClick)
+        .On<TM_DIALOG_DRAW_LIST_ROW>(
+            [](LayoutPaletteState&, DialogWindow* dialog, int32_t item, const ListRowDrawRecord& record) {
+              if (item != kPaletteListItem) return false;
+              DrawLayoutRow(dialog, &record);
+              return true;
+            })
+        .On<TM_DIALOG_CLOSING>([](LayoutPaletteState&, DialogWindow* dialog, int32_t) {
+          ClosePalette(dialog);
+          return true;
+        })
+        .On<TM_DIALOG_POPUP_OPENING>(
+            [](LayoutPaletteState&, DialogWindow* dialog, int32_t item, const PaletteMenuRecord& record) {
+              if (item != kItemPaletteMenu) return false;
+              UpdatePaletteMenu(dialog, record.menu);
+              return true;
+            })
+        .On<TM_DIALOG_POPUP_COMMAND>(&PaletteMenuCommand)
+        .On<TM_NOTIFY_IDLE>([](LayoutPaletteState& state, DialogWindow* dialog, int32_t) {
+          if (Host().HasActiveDocument() == 0) return true;
+          if (uint32_t(Pages().GetDocumentId(0)) != state.layoutStamp) RefreshRowList(dialog, 1);
+          CheckListWidth(dialog);
+          return true;
+        })
+        .On<TM_NOTIFY_SELECTION_CHANGED>([](LayoutPaletteState& state, DialogWindow* dialog, int32_t) {
+          state.layoutStamp += 2;
+          RefreshRowList(dialog, 0);
+          return true;
+        })
+        .On<TM_NOTIFY_DOCUMENT_CHANGED>(
+            [](LayoutPaletteState&, DialogWindow* dialog, int32_t, const DocumentRef& document) {
+              OnLayoutDocumentChanged(dialog, &document);
+              return true;
+            })
+        .On<TM_DIALOG_WINDOW_MESSAGE>(&WindowMessage)
+        .On<TM_PALETTE_DROP_QUERY>(&DropQuery)
+        .On<TM_GET_PALETTE_INFO>(&PaletteInfo);
+
+}  // namespace
+
 int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
-  LayoutPaletteState* state = GetPaletteState(dialog);
   if (code == TM_DIALOG_INIT) {
     InitLayoutPalette(dialog);
     return 1;
   }
+  LayoutPaletteState* state = GetPaletteState(dialog);
   // Nothing reaches a window whose closing already freed its record.
   if (state == nullptr || state->closed != 0) return 0;
-  switch (code) {
-    case TM_DIALOG_OPENED:
-    case TM_DIALOG_ADJUST_CURSOR:
-    case TM_DIALOG_KEY_DOWN:
-    case TM_NOTIFY_LAYOUT_SETTLED: return 1;
-    case TM_DIALOG_ITEM_HIT:
-      if (item == kItemSelect) {
-        AcceptItemChoice(dialog);
-      } else if (item == kItemCancel) {
-        CancelItemChoice(dialog);
-      } else if (item == kItemSearchField) {
-        RunSearch(dialog);
-      } else if (item == kItemNewPage || item == kItemNewLayer) {
-        if (state->mode == kPaletteMode) RunNewButton(dialog, item);
-      } else if (item == kItemNewRowTarget) {
-        if (state->mode == kPaletteMode) AddItemForSelection(dialog);
-      } else {
-        return 0;
-      }
-      return 1;
-    case TM_DIALOG_DRAW_ITEM:
-      return extra != nullptr ? DrawPaletteItem(dialog, item, *static_cast<const DialogDrawItemRecord*>(extra)) : 0;
-    case TM_DIALOG_MOUSE_DOWN:
-      if (IsPictureButton(item) && extra != nullptr)
-        TrackPictureButton(dialog, item, *static_cast<const DialogMouseRecord*>(extra));
-      return 1;
-    case TM_DIALOG_MOUSE_ENTER:
-    case TM_DIALOG_MOUSE_LEAVE:
-      if (!IsPictureButton(item)) return 0;
-      SetButtonState(dialog, item, code == TM_DIALOG_MOUSE_ENTER ? kButtonOver : kButtonUp);
-      return 1;
-    case kDialogMouseUp:
-      if (IsPictureButton(item)) ButtonReleased(dialog, item);
-      return 1;
-    case TM_DIALOG_LIST_SELECT:
-      if (item != kPaletteListItem || extra == nullptr) return 0;
-      ListPress(dialog, *static_cast<const ListRowRecord*>(extra));
-      return 1;
-    case TM_DIALOG_LIST_MOUSE_UP:
-      if (item != kPaletteListItem || extra == nullptr) return 0;
-      ListRelease(dialog, *static_cast<const int32_t*>(extra));
-      return 1;
-    case TM_DIALOG_LIST_DRAG_START:
-      if (item != kPaletteListItem || extra == nullptr || state->mode != kPaletteMode) return 0;
-      return StartRowDrag(dialog, *static_cast<const ListDragRecord*>(extra));
-    case TM_DIALOG_LIST_DRAG_ENTER:
-    case TM_DIALOG_LIST_DRAG_OVER:
-    case TM_DIALOG_LIST_DRAG_TICK:
-    case TM_DIALOG_LIST_DROP: {
-      if (item != kPaletteListItem || extra == nullptr) return 0;
-      const auto& record = *static_cast<const ListRowRecord*>(extra);
-      if (code == TM_DIALOG_LIST_DRAG_ENTER) RowDragEnter(dialog, record);
-      if (code == TM_DIALOG_LIST_DRAG_OVER) RowDragOver(dialog, record);
-      if (code == TM_DIALOG_LIST_DRAG_TICK) AutoScrollTick(dialog, record);
-      if (code == TM_DIALOG_LIST_DROP) RowDrop(dialog, record);
-      return 1;
-    }
-    case TM_DIALOG_LIST_DRAG_LEAVE_ROW: return 1;
-    case TM_DIALOG_DRAG_LEAVE:
-      if (item == kPaletteListItem) RowDragLeave(dialog);
-      if (item == kItemTrash) TrashDragLeave(dialog);
-      return item == kPaletteListItem || item == kItemTrash ? 1 : 0;
-    case TM_DIALOG_DRAG_OVER_ITEM:
-      if (item != kItemTrash) return 0;
-      TrashDragEnter(dialog);
-      return 1;
-    case TM_DIALOG_DROP_ON_ITEM:
-      if (item != kItemTrash) return 0;
-      TrashDrop(dialog);
-      return 1;
-    case TM_DIALOG_LIST_DOUBLE_CLICK: {
-      if (item != kPaletteListItem || extra == nullptr) return 0;
-      const auto& record = *static_cast<const ListRowRecord*>(extra);
-      if (!IsRowItemLive(dialog, record.row)) return 1;
-      const int16_t part = HitTestRowCells(dialog, record.row, record.point.h, record.point.v);
-      // A layer's name opens its options; the chooser only selects.
-      if (part == kPartName && state->mode == kPaletteMode) {
-        const LayoutItem item = GetRow(dialog, record.row).item;
-        if (IsLayerItem(item)) LayerOptionsForItem(dialog, item);
-        if (IsPageItem(item)) ShowPageOptions(dialog);
-        return 1;
-      }
-      RowPictureDoubleClick(dialog, record, part);
-      return 1;
-    }
-    case TM_DIALOG_DRAW_LIST_ROW:
-      if (item != kPaletteListItem || extra == nullptr) return 0;
-      DrawLayoutRow(dialog, static_cast<const ListRowDrawRecord*>(extra));
-      return 1;
-    case TM_DIALOG_CLOSING: ClosePalette(dialog); return 1;
-    case TM_DIALOG_POPUP_OPENING:
-      if (item != kItemPaletteMenu || extra == nullptr) return 0;
-      UpdatePaletteMenu(dialog, static_cast<PaletteMenuRecord*>(extra)->menu);
-      return 1;
-    case TM_DIALOG_POPUP_COMMAND: {
-      if (item != kItemPaletteMenu || extra == nullptr) return 0;
-      const int32_t command = static_cast<const PaletteMenuCommandRecord*>(extra)->command;
-      if (command == kMenuExpandAll) ExpandAllCommand(dialog);
-      if (command == kMenuCollapseAll) CollapseSelected(dialog);
-      if (command == kMenuMergeLayers) MergeLayersCommand(dialog);
-      if (command == kMenuDisposeItem) DeleteSelectedItems(dialog);
-      if (command == kMenuPaletteOptions) RunPaletteOptions(dialog);
-      if (command == kMenuAddPageItem) NewItemCommand(dialog);
-      if (command == kMenuAddLayer) NewLayerCommand(dialog);
-      if (command == kMenuOptions) OptionsCommand(dialog);
-      if (command == kMenuDuplicateLayer) DuplicateLayerCommand(dialog);
-      if (command == kMenuShareLayer) ShareLayerCommand(dialog);
-      if (command == kMenuAddGridLayer) NewGridLayerCommand(dialog);
-      if (command == kMenuLinkMaster) LinkMasterCommand(dialog);
-      if (command == kMenuUnlinkMaster) UnlinkMasterCommand(dialog);
-      if (command == kMenuAddGuideLayer) NewGuideLayerCommand(dialog);
-      if (command == kMenuUnshareLayer) {
-        UnshareLayerCommand();
-        RefreshRowList(dialog, 0);
-        Host().InvalidateDialogItem(dialog, kPaletteListItem);
-      }
-      Host().UpdateDialogItem(dialog, kPaletteListItem);
-      return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ||
-                     command == kMenuUnshareLayer || command == kMenuDisposeItem || command == kMenuPaletteOptions ||
-                     command == kMenuAddLayer || command == kMenuDuplicateLayer || command == kMenuShareLayer ||
-                     command == kMenuAddGridLayer || command == kMenuAddGuideLayer || command == kMenuLinkMaster ||
-                     command == kMenuUnlinkMaster
-                 ? 1
-                 : 0;
-    }
-    case TM_NOTIFY_IDLE:
-      if (Host().HasActiveDocument() == 0) return 1;
-      if (uint32_t(Pages().GetDocumentId(0)) != state->layoutStamp) RefreshRowList(dialog, 1);
-      CheckListWidth(dialog);
-      return 1;
-    case TM_NOTIFY_SELECTION_CHANGED:
-      state->layoutStamp += 2;
-      RefreshRowList(dialog, 0);
-      return 1;
-    case TM_NOTIFY_DOCUMENT_CHANGED: OnLayoutDocumentChanged(dialog, static_cast<const DocumentRef*>(extra)); return 1;
-    case TM_DIALOG_WINDOW_MESSAGE:
-      // Moved or sized: the headers and the trash with room to its right
-      // are drawn again.
-      if (item == 0 && extra != nullptr && static_cast<const WindowMessageRecord*>(extra)->message == kWindowMoved) {
-        for (int32_t header : {kItemEyeHeader, kItemLockedHeader, kItemPrintableHeader, kItemColorOverrideHeader})
-          Host().InvalidateDialogItem(dialog, header);
-        Rect16 trash{};
-        Host().GetDialogItemRect(dialog, kItemTrash, &trash);
-        trash.right = int16_t(trash.right + kTrashMargin);
-        Host().InvalidateDialogItemRect(dialog, 0, &trash);
-      }
-      return 0;
-    case TM_PALETTE_DROP_QUERY:
-      // The document's objects are taken on a row; drops on the trash come
-      // with dragging rows; elsewhere the query is answered.
-      if (item == kPaletteListItem && extra != nullptr) {
-        auto& query = *static_cast<PaletteDropQueryRecord*>(extra);
-        const int32_t row = Host().GetListCellAtPoint(dialog, kPaletteListItem, query.point.h, query.point.v);
-        if (row > 0 && ModuleHostGlobals->objectDragActive != 0) query.accept = 1;
-        return 1;
-      }
-      return item == kPaletteListItem || item == kItemTrash || item == kItemNewRowTarget ? 0 : 1;
-    case TM_GET_PALETTE_INFO: {
-      if (extra == nullptr) return 0;
-      auto& info = *static_cast<PaletteInfoRecord*>(extra);
-      Host().GetDialogItemText(dialog, 0, info.title, 100);
-      info.owner = kLayoutOwner;
-      info.id = kPaletteStateId;
-      info.one = 1;
-      return 1;
-    }
-    default: return 0;
-  }
+  return kPaletteEvents.Dispatch(code, extra, 0, *state, dialog, item);
 }
 
 }  // namespace lm::sheetdeck

@@ -93,5 +93,11 @@ struct MessageDoor<TM_TOOL_PARAMETERS> {
 // record: a button of the entry was pressed. The tool-event hooks hear it
 // first, then the current tool.
 inline constexpr uint32_t TM_HOOK_TOOL_PARAMETERS = 0x0300005C;
+template <>
+struct MessageRecord<TM_HOOK_TOOL_PARAMETERS> {
+  using type = ToolParamRecord*;
+};
+template <>
+struct MessageDoor<TM_HOOK_TOOL_PARAMETERS> : EventDoor {};
 
 }  // namespace lm

@@ -545,6 +545,13 @@ struct MessageRecord<TM_SWAP_OBJECT_DATA> {
 inline constexpr uint32_t TM_SELECTION_CHANGED = 91;
 // Document notifications beside those of sdk/messages.h.
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_CHANGED = 0x2C000007;
+// The document whose pages or layers changed.
+template <>
+struct MessageRecord<TM_NOTIFY_DOCUMENT_CHANGED> {
+  using type = DocumentRef;
+};
+template <>
+struct MessageDoor<TM_NOTIFY_DOCUMENT_CHANGED> : EventDoor {};
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_SETUP = 0x2C000016;
 // The layout (0x2C00000D) and layer state (0x2C000031) notifications are
 // in sdk/procs/layout_types.h.

@@ -732,12 +732,36 @@ inline constexpr uint32_t TM_DIALOG_LIST_DRAG_BEGIN = TM_DIALOG_LIST_DRAG_START;
 // row under the pointer, as ListRowRecord with the pointer in dialog
 // coordinates), move over it, and are let go on it.
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_ENTER = 0x0A00004C;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_DRAG_ENTER> {
+  using type = ListRowRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_DRAG_ENTER> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_OVER = 0x0A00004D;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_DRAG_OVER> {
+  using type = ListRowRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_DRAG_OVER> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_LIST_DROP = 0x0A00004F;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_DROP> {
+  using type = ListRowRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_DROP> : EventDoor {};
 // While a drag the host runs (RunListDrag) rests on a row: every 100 ms of
 // the host's clock (ListRowRecord, as over the row). When the list scrolled
 // under the pointer the dialog itself says the old row is left.
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_TICK = 0x0A00004E;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_DRAG_TICK> {
+  using type = ListRowRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_DRAG_TICK> : EventDoor {};
 // Rows dragged out of a drawn list (by RunListDrag) and let go on the
 // current page, outside every window (ListPageDropRecord).
 inline constexpr uint32_t TM_DIALOG_LIST_DROP_ON_PAGE = 0x0A000052;
