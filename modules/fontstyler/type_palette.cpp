@@ -47,8 +47,8 @@ constexpr ToolbarPlace kToolbars[] = {
     {kModeBar, 1111, 2307, 10, nullptr},
     {kJustifyBar, kFirstJustifyButton, 2305, 13, "|oooo|"},
     {kStyleBar, kPlainButton, 2301, 7, "|xxxxxxxxxxxp|"},
-    {kColourBar, kFillColourButton, 2303, 13, "|cccp|"},
-    {kTabBar, kTabKindButton, 2322, 16, "vm"},
+    {kColourBar, kFillColourButton, 2303, 19, "|ccc|v"},
+    {kTabBar, kTabKindButton, 2322, 11, "vv|"},
 };
 constexpr uint32_t kListenedCodes[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_ATTRIBUTES_CHANGED};
 
@@ -112,6 +112,11 @@ void BuildToolbars(TypePalette& palette, DialogWindow* window) {
       bar->AddButtons(dialog, 2, 1);
     } else {
       bar->AddButtonsFromCodes(dialog, place.codes, 0);
+    }
+    if (place.item == kTabBar) {
+      // The position button is wide enough for its number.
+      bar->SetButtonWidth(kTabPositionButton, 58);
+      bar->SetButtonText(kTabPositionButton, " 0.00");
     }
     palette.bars[i] = std::move(bar);
   }
