@@ -11,6 +11,37 @@ import struct
 
 BLACK = (0, 0, 0)
 
+# Capital letters (and a small "a") five wide and seven high, "#" for ink,
+# for the pictures that name a style or a mode by its letter.
+LETTERS = {
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
+    "I": [".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
+}
+
+
+def draw_letter(put, name, x, y, colour=BLACK, scale=1, slant=0, rows=None):
+    """Draws LETTERS[name] with its top left at (x, y) through `put(x, y,
+    colour)`, each dot `scale` pixels square; `slant` shifts a row one pixel
+    right for every `slant` rows below it (0: upright); `rows` keeps only the
+    rows of those indexes."""
+    kept = [row for i, row in enumerate(LETTERS[name]) if rows is None or i in rows]
+    for v, row in enumerate(kept):
+        shift = (len(kept) - 1 - v) // slant if slant else 0
+        for h, mark in enumerate(row):
+            if mark != "#":
+                continue
+            for dy in range(scale):
+                for dx in range(scale):
+                    put(x + scale * h + dx + shift, y + scale * v + dy, colour)
+
 
 def dib_24(rows):
     """A bottom-up 24-bit DIB of top-down rows of (r, g, b): BITMAPINFOHEADER,

@@ -46,6 +46,9 @@ inline constexpr int32_t kItemChangeFont = 1079;
 inline constexpr int32_t kItemChangeSize = 1080;
 inline constexpr int32_t kItemFindStyles = 1081;    // to 1086
 inline constexpr int32_t kItemChangeStyles = 1087;  // to 1092
+// The style buttons' pictures, each followed by its pressed form: bold,
+// italic, underline, outline, strikethrough, shadow.
+inline constexpr int32_t kFirstStylePicture = 211;
 inline constexpr int32_t kItemLastAttribute = 1092;
 
 inline constexpr int32_t kStrFindTitle = 1000;

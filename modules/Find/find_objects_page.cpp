@@ -155,7 +155,14 @@ void ChooserChanged(int32_t item) {
     box = item == kItemFillInk ? kItemFill : kItemPen;
     flag = item == kItemFillInk ? kCriterionFill : kCriterionPen;
   } else {
-    entry->stroke = 0;  // the one entry: no stroke
+    // The document's strokes in the host's frame picker under the button;
+    // closed without a choice, the criterion stays as it was.
+    DialogWindow* page = Pane(item);
+    Rect16 rect{};
+    if (page != nullptr) Host().GetDialogItemRect(page, item, &rect);
+    const StrokeRef stroke = Host().ShowFramePicker(page, kFramePickPenSize, 0, rect.left, rect.bottom);
+    if (stroke == -1) return;
+    entry->stroke = uint32_t(stroke);
     box = kItemStroke;
     flag = kCriterionStroke;
   }
@@ -391,9 +398,7 @@ void InitObjectsPage(DialogWindow* page) {
   Host().InitUserDrawnItem(page, kItemTypeChooser);
   InitPopup(page, kItemFillInk, InkMenu("FINDFILLS"));
   InitPopup(page, kItemPenInk, InkMenu("FINDPENS"));
-  MenuHandle strokes = Host().NewMenu("FINDSTROKES", 0, 0);
-  Host().InsertItemIntoMenu(strokes, Host().NewMenuItem("No stroke", 0, 1), -1);
-  InitPopup(page, kItemStrokeChooser, strokes);
+  Host().InitPushButtonItem(page, kItemStrokeChooser);
   Host().InitGroupBoxItem(page, 1026);
   for (auto [kind, item] : {std::pair{1, kItemNameField}, {2, kItemNumberField}}) {
     EditItemSetup setup{};

@@ -63,6 +63,15 @@ MenuHandle SizeMenu() {
   return menu;
 }
 
+// The style buttons show their style's picture on both rows; the host
+// shows a button that is on pressed.
+void SetStyleButtonPictures(DialogWindow* panel) {
+  for (int32_t i = 0; i < 6; ++i) {
+    Host().InitPictureButtonItem(panel, kItemFindStyles + i, kFirstStylePicture + 2 * i);
+    Host().InitPictureButtonItem(panel, kItemChangeStyles + i, kFirstStylePicture + 2 * i);
+  }
+}
+
 void InitPanel(DialogWindow* panel) {
   for (int32_t item : {kItemOr, kItemCopy, kItemClear}) Host().InitPushButtonItem(panel, item);
   FontLists fonts{Host().NewMenu("FINDFONTS", 0, 0), Host().NewMenu("CHANGEFONTS", 0, 0)};
@@ -71,10 +80,7 @@ void InitPanel(DialogWindow* panel) {
   InitCombo(panel, kItemChangeFont, fonts.change, false);
   InitCombo(panel, kItemFindSize, SizeMenu(), true);
   InitCombo(panel, kItemChangeSize, SizeMenu(), true);
-  for (int32_t i = 0; i < 6; ++i) {
-    Host().InitCheckBoxItem(panel, kItemFindStyles + i);
-    Host().InitCheckBoxItem(panel, kItemChangeStyles + i);
-  }
+  SetStyleButtonPictures(panel);
   const FindObjectListHeader* list = GetFindObjectList();
   Host().InitDrawnListItem(panel, kItemCriteriaList, nullptr, 0, 0, kCriteriaRowHeight,
                            list != nullptr ? list->count : 0);
@@ -196,7 +202,10 @@ bool OptionsItemHit(int32_t item) {
   if (!findSide && !changeSide) return false;
   const uint8_t bit = kStyleBits[item - (findSide ? kItemFindStyles : kItemChangeStyles)];
   uint32_t& style = findSide ? spec->findStyle : spec->changeStyle;
-  if (Host().GetDialogItemValue(gPanel, item) != 0) {
+  // A style button is a toggle: a press turns it on or off.
+  const bool on = Host().GetDialogItemValue(gPanel, item) == 0;
+  Host().SetDialogItemValue(gPanel, item, on ? 1 : 0);
+  if (on) {
     style |= bit;
     // A style turned on narrows the search; turned off it does not restart it.
     if (findSide) MarkSearchRestart();

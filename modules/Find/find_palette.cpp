@@ -321,6 +321,11 @@ const DialogEvents kPaletteEvents =
         .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow*, int32_t item, const ListRowDrawRecord& record) {
           return item == kItemCriteriaList ? DrawCriteriaRow(record) : 0;
         })
+        // Without memory the host hears so and the palette goes on.
+        .On<TM_DIALOG_ITEM_HELP>([](DialogWindow*, int32_t item, DialogItemHelpRecord& record) {
+          if (item != kItemTypeChooser) return 0;
+          return AnswerItemHelp(record, kStrTypeChooserTip) == kResultOk ? 1 : kResultOutOfMemory;
+        })
         .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
           if (window == gWindows.frame) {
             Host().SaveWindowState(window, kFindCode, kPaletteStateId, 0, 0, 0, 0, 0);
@@ -332,11 +337,6 @@ const DialogEvents kPaletteEvents =
 }  // namespace
 
 int32_t FindPaletteDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  if (code == TM_DIALOG_ITEM_HELP && extra != nullptr && item == kItemTypeChooser) {
-    // Without memory the host hears so and the palette goes on.
-    auto& record = *static_cast<DialogItemHelpRecord*>(extra);
-    return AnswerItemHelp(record, kStrTypeChooserTip) == kResultOk ? 1 : kResultOutOfMemory;
-  }
   return kPaletteEvents.Dispatch(code, extra, 0, window, item);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/gdi.h"
 #include "sdk/sdk.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "speller_state.h"
 #include "user_words.h"
@@ -108,42 +109,44 @@ void DrawWordRow(const ListRowDrawRecord& record, const std::string& word) {
   if (before != nullptr) platform::SelectObject(dc, before);
 }
 
-int32_t AddedWordsProc(DialogWindow* dialog, int32_t item, uint32_t code, void* data) {
-  switch (code) {
-    case TM_DIALOG_INIT: {
-      EditItemSetup edit{};
-      edit.kind = kEditKindText;
-      edit.itemId = kItemWordField;
-      Host().InitEditItem(dialog, &edit);
-      for (int32_t button : {kItemAddWord, kItemDeleteWord, int32_t(1)}) Host().InitPushButtonItem(dialog, button);
-      Host().InitDrawnListItem(dialog, kItemWordList, &AddedWordsProc, 0, 150, 18, 0);
-      ReloadUserWords(dialog);
-      if (!gAddedWords.empty()) {
-        ShowRow(dialog, 1);
-      } else {
-        Host().DisableDialogItem(dialog, kItemDeleteWord);
-      }
-      return 1;
-    }
-    case TM_DIALOG_LIST_SELECT: {
-      const auto* row = static_cast<const ListRowRecord*>(data);
-      if (row != nullptr && row->row >= 1 && size_t(row->row) <= gAddedWords.size()) {
-        Host().SetDialogItemText(dialog, kItemWordField, gAddedWords[size_t(row->row - 1)].c_str());
-      }
-      return 0;
-    }
-    case TM_DIALOG_DRAW_LIST_ROW: {
-      const auto* row = static_cast<const ListRowDrawRecord*>(data);
-      if (row == nullptr || row->target == nullptr || row->row < 1 || size_t(row->row) > gAddedWords.size()) return 0;
-      DrawWordRow(*row, gAddedWords[size_t(row->row - 1)]);
-      return 1;
-    }
-    case TM_DIALOG_ITEM_HIT:
-      if (item == kItemAddWord) AddFromField(dialog);
-      if (item == kItemDeleteWord) DeleteFromField(dialog);
-      return 0;
-    default: return 0;
+int32_t AddedWordsProc(DialogWindow* dialog, int32_t item, uint32_t code, void* data);
+
+int32_t InitAddedWords(DialogWindow* dialog) {
+  EditItemSetup edit{};
+  edit.kind = kEditKindText;
+  edit.itemId = kItemWordField;
+  Host().InitEditItem(dialog, &edit);
+  for (int32_t button : {kItemAddWord, kItemDeleteWord, int32_t(1)}) Host().InitPushButtonItem(dialog, button);
+  Host().InitDrawnListItem(dialog, kItemWordList, &AddedWordsProc, 0, 150, 18, 0);
+  ReloadUserWords(dialog);
+  if (!gAddedWords.empty()) {
+    ShowRow(dialog, 1);
+  } else {
+    Host().DisableDialogItem(dialog, kItemDeleteWord);
   }
+  return 1;
+}
+
+using AddedWordsEvents = ContextMessageTable<DialogWindow*, int32_t>;
+const AddedWordsEvents kAddedWordsEvents =
+    AddedWordsEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* dialog, int32_t) { return InitAddedWords(dialog); })
+        .On<TM_DIALOG_LIST_SELECT>([](DialogWindow* dialog, int32_t, const ListRowRecord& row) {
+          if (row.row >= 1 && size_t(row.row) <= gAddedWords.size())
+            Host().SetDialogItemText(dialog, kItemWordField, gAddedWords[size_t(row.row - 1)].c_str());
+        })
+        .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow*, int32_t, const ListRowDrawRecord& row) {
+          if (row.target == nullptr || row.row < 1 || size_t(row.row) > gAddedWords.size()) return 0;
+          DrawWordRow(row, gAddedWords[size_t(row.row - 1)]);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* dialog, int32_t item) {
+          if (item == kItemAddWord) AddFromField(dialog);
+          if (item == kItemDeleteWord) DeleteFromField(dialog);
+        });
+
+int32_t AddedWordsProc(DialogWindow* dialog, int32_t item, uint32_t code, void* data) {
+  return kAddedWordsEvents.Dispatch(code, data, 0, dialog, item);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "auto_correct.h"
 #include "platform/gdi.h"
 #include "sdk/sdk.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "speller_state.h"
 
@@ -110,38 +111,51 @@ void AddPair(DialogWindow* dialog) {
   Host().DisableDialogItem(dialog, kItemAddPair);
 }
 
+int32_t AutoCorrectProc(DialogWindow* dialog, int32_t item, uint32_t code, void* data);
+
+int32_t InitAutoCorrect(DialogWindow* dialog) {
+  gWorkingCopy = ReadSpellerOptions();
+  gSelectedPair = 0;
+  for (int32_t i = kItemFirstSwitch; i < kItemFirstSwitch + 5; ++i) {
+    Host().InitCheckBoxItem(dialog, i);
+    Host().SetDialogItemValue(dialog, i, Switch(i) != 0 ? 1.0 : 0.0);
+  }
+  for (int32_t field : {kItemReplaceWord, kItemReplaceWith}) {
+    EditItemSetup edit{};
+    edit.kind = kEditKindText;
+    edit.itemId = int16_t(field);
+    Host().InitEditItem(dialog, &edit);
+  }
+  Host().InitDrawnListItem(dialog, kItemPairList, &AutoCorrectProc, 0, 232, 18, 0);
+  ShowRowCount(dialog);
+  Host().DisableDialogItem(dialog, kItemAddPair);
+  Host().DisableDialogItem(dialog, kItemDeletePair);
+  return 1;
+}
+
+using AutoCorrectEvents = ContextMessageTable<DialogWindow*, int32_t>;
+const AutoCorrectEvents kAutoCorrectEvents =
+    AutoCorrectEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* dialog, int32_t) { return InitAutoCorrect(dialog); })
+        .On<TM_DIALOG_ITEM_CHANGED>([](DialogWindow* dialog, int32_t item) {
+          if (item == kItemReplaceWord) WordChanged(dialog);
+        })
+        .On<TM_DIALOG_LIST_SELECT>([](DialogWindow* dialog, int32_t item, const ListRowRecord& row) {
+          if (item == kItemPairList) PairRowChosen(dialog, row.row);
+        })
+        .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow*, int32_t item, const ListRowDrawRecord& row) {
+          if (item != kItemPairList) return 0;
+          DrawPairRow(row);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* dialog, int32_t item) {
+          if (item >= kItemFirstSwitch && item < kItemFirstSwitch + 5) Switch(item) = Switch(item) != 0 ? 0 : 1;
+          if (item == kItemAddPair) AddPair(dialog);
+          if (item == kItemDeletePair) DeletePair(dialog);
+        });
+
 int32_t AutoCorrectProc(DialogWindow* dialog, int32_t item, uint32_t code, void* data) {
-  if (code == TM_DIALOG_INIT) {
-    gWorkingCopy = ReadSpellerOptions();
-    gSelectedPair = 0;
-    for (int32_t i = kItemFirstSwitch; i < kItemFirstSwitch + 5; ++i) {
-      Host().InitCheckBoxItem(dialog, i);
-      Host().SetDialogItemValue(dialog, i, Switch(i) != 0 ? 1.0 : 0.0);
-    }
-    for (int32_t field : {kItemReplaceWord, kItemReplaceWith}) {
-      EditItemSetup edit{};
-      edit.kind = kEditKindText;
-      edit.itemId = int16_t(field);
-      Host().InitEditItem(dialog, &edit);
-    }
-    Host().InitDrawnListItem(dialog, kItemPairList, &AutoCorrectProc, 0, 232, 18, 0);
-    ShowRowCount(dialog);
-    Host().DisableDialogItem(dialog, kItemAddPair);
-    Host().DisableDialogItem(dialog, kItemDeletePair);
-    return 1;
-  }
-  if (code == TM_DIALOG_ITEM_CHANGED && item == kItemReplaceWord) WordChanged(dialog);
-  if (item == kItemPairList && code == TM_DIALOG_LIST_SELECT && data != nullptr)
-    PairRowChosen(dialog, static_cast<const ListRowRecord*>(data)->row);
-  if (item == kItemPairList && code == TM_DIALOG_DRAW_LIST_ROW && data != nullptr) {
-    DrawPairRow(*static_cast<const ListRowDrawRecord*>(data));
-    return 1;
-  }
-  if (code != TM_DIALOG_ITEM_HIT) return 0;
-  if (item >= kItemFirstSwitch && item < kItemFirstSwitch + 5) Switch(item) = Switch(item) != 0 ? 0 : 1;
-  if (item == kItemAddPair) AddPair(dialog);
-  if (item == kItemDeletePair) DeletePair(dialog);
-  return 0;
+  return kAutoCorrectEvents.Dispatch(code, data, 0, dialog, item);
 }
 
 }  // namespace

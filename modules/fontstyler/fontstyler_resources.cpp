@@ -1,12 +1,15 @@
 // The type module's resources: its tool-list entry, texts and the
 // accelerator tables of its commands.
 #include "fontstyler_ids.h"
+#include "palettekit/bitmaps.h"
 #include "paragraph_icon.h"
 #include "platform/windows_types.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "sdk/procs/ui_types.h"
 #include "tab_kind_pictures.h"
+
+#include "type_pictures.inc"
 
 namespace {
 
@@ -249,16 +252,16 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kToolbar, 2300, ItemPlace(304, 2, 186, 18)},
     {DialogItemKind::kEdit, 1131, ItemPlace(492, 2, 50, 18)},
     {DialogItemKind::kEdit, 1132, ItemPlace(546, 2, 42, 18)},
-    {DialogItemKind::kToolbar, 2302, ItemPlace(592, 2, 70, 18)},
+    {DialogItemKind::kToolbar, 2302, ItemPlace(592, 2, 150, 18)},
     // A sunken divider before the tab kind menu's button and the selected
     // tab stop's position.
-    {DialogItemKind::kText, 1207, ItemPlace(663, 2, 2, 18)},
-    {DialogItemKind::kToolbar, 2321, ItemPlace(666, 2, 90, 18)},
+    {DialogItemKind::kText, 1207, ItemPlace(743, 2, 2, 18)},
+    {DialogItemKind::kToolbar, 2321, ItemPlace(746, 2, 100, 18)},
     // The text ruler along the lower edge.
     {DialogItemKind::kUserDrawn, 1205, ItemPlace(0, 20, 760, 16)},
 };
 // As high as the band it docks into over the document view.
-constexpr lm::DialogTemplate kPalette = {9998, "", 760, 36, lm::ResourceList(kPaletteItems), 0, 0};
+constexpr lm::DialogTemplate kPalette = {9998, "", 850, 36, lm::ResourceList(kPaletteItems), 0, 0};
 
 // The vertical text ruler: a narrow window beside the document.
 constexpr lm::DialogItemTemplate kVerticalRulerItems[] = {
@@ -524,7 +527,8 @@ constexpr lm::BlobResource kBlobs[] = {
     {lm::kAcceleratorTableType, uint32_t(kKeysLoosen), kLoosenKeys, sizeof kLoosenKeys},
     {lm::kAcceleratorTableType, uint32_t(kKeysTextRuler), kRulerKeys, sizeof kRulerKeys},
     {lm::kAcceleratorTableType, uint32_t(kKeysVerticalRuler), kVerticalRulerKeys, sizeof kVerticalRulerKeys},
-};
+    // The Type palette's toolbar pictures.
+    LUMARO_TYPE_PICTURES};
 
 }  // namespace
 

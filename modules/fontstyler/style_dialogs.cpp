@@ -6,6 +6,7 @@
 #include "fontstyler_ids.h"
 #include "platform/windows.h"
 #include "read_attributes.h"
+#include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
@@ -156,15 +157,21 @@ int32_t CreateDialogHit(DialogWindow* window, int32_t item, CreateDialogState& s
   }
 }
 
-int32_t CreateDialogProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
-  auto* state = static_cast<CreateDialogState*>(Host().GetDialogUserData(window));
-  if (state == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_INIT: InitCreateDialog(window, *state); return 1;
-    case TM_DIALOG_ITEM_HIT: return CreateDialogHit(window, item, *state);
-    case TM_DIALOG_CHANGED: return item == kItemStyleName ? CreateDialogHit(window, item, *state) : 0;
-    default: return 0;
-  }
+const DialogTable<CreateDialogState> kCreateDialogEvents =
+    DialogTable<CreateDialogState>{}
+        .On<TM_DIALOG_INIT>([](CreateDialogState& state, DialogWindow* window, int32_t) {
+          InitCreateDialog(window, state);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>([](CreateDialogState& state, DialogWindow* window, int32_t item) {
+          return CreateDialogHit(window, item, state);
+        })
+        .On<TM_DIALOG_CHANGED>([](CreateDialogState& state, DialogWindow* window, int32_t item) {
+          return item == kItemStyleName ? CreateDialogHit(window, item, state) : 0;
+        });
+
+int32_t CreateDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kCreateDialogEvents.Dispatch(window, item, code, extra);
 }
 
 // A message box of the module's: its buttons close it with their codes.

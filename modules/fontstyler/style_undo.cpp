@@ -209,6 +209,7 @@ uint8_t StyleUndoCallback(UndoRecord* record, void*, uint32_t code, void* data) 
   host.LockUndoRecord(record);
   if (code == TM_UNDO || code == TM_REDO) UndoOrRedo(record);
   if (code == TM_UNDO_FREED_UNDONE || code == TM_UNDO_FREED_DONE) Released(record);
+  // One callback answers the whole range of undo codes alike; only the census carries a record.
   if (code == TM_UNDO_CENSUS) CountSavedReferences(record, static_cast<UndoCensusTables*>(data));
   host.UnlockUndoRecord(record);
   return 1;

@@ -6,6 +6,7 @@
 #include "fontstyler_ids.h"
 #include "platform/windows.h"
 #include "ruler_editing.h"
+#include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
@@ -104,16 +105,21 @@ uint16_t LeaderOf(const char* text) {
   return leader;
 }
 
-int32_t TabDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* /*extra*/) {
-  auto* state = static_cast<TabDialogState*>(Host().GetDialogUserData(window));
-  if (state == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_INIT: InitTabDialog(window, *state); return 1;
-    case TM_DIALOG_ITEM_HIT: return TabDialogHit(window, item, *state);
-    // Typing in the leader field tells only of the change.
-    case TM_DIALOG_CHANGED: return item == kItemTabLeader ? TabDialogHit(window, item, *state) : 0;
-    default: return 0;
-  }
+const DialogTable<TabDialogState> kTabDialogEvents =
+    DialogTable<TabDialogState>{}
+        .On<TM_DIALOG_INIT>([](TabDialogState& state, DialogWindow* window, int32_t) {
+          InitTabDialog(window, state);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(
+            [](TabDialogState& state, DialogWindow* window, int32_t item) { return TabDialogHit(window, item, state); })
+        // Typing in the leader field tells only of the change.
+        .On<TM_DIALOG_CHANGED>([](TabDialogState& state, DialogWindow* window, int32_t item) {
+          return item == kItemTabLeader ? TabDialogHit(window, item, state) : 0;
+        });
+
+int32_t TabDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kTabDialogEvents.Dispatch(window, item, code, extra);
 }
 
 bool RunTabDialog(TabDialogState& state) {

@@ -18,6 +18,7 @@
 #include "settings_actions.h"
 #include "shell/guard.h"
 #include "shell/item_help.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "shell/notice_listener.h"
 #include "style_files.h"
@@ -320,51 +321,62 @@ void CloseDialog(DialogWindow* frame) {
   DialogWindows() = TypeDialogWindows{};
 }
 
-int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  TypeDialogWindows& windows = DialogWindows();
-  switch (code) {
-    case TM_DIALOG_ITEM_HIT:
-    case TM_DIALOG_CHANGED:
-      if (windows.frame == nullptr || window == windows.frame) return 0;
-      return ItemChanged(window, item);
-    case TM_DIALOG_TAB_CHANGED:
-      if (window != windows.frame || item != kItemDialogTabs) return 0;
-      ShowPage(CurrentPane());
-      return 1;
-    case TM_DIALOG_ITEM_HELP:
-      // The style popup names what it shows; without memory for the text the
-      // host is handed none, its size 0.
-      if (window != windows.strip || item != kItemStylePopup || extra == nullptr) return 0;
-      AnswerItemHelp(*static_cast<DialogItemHelpRecord*>(extra), kStrStylePopupTip);
-      return 1;
-    case TM_DIALOG_DRAW_ITEM:
-      if (extra == nullptr) return 0;
-      if (item == 0) {
-        // The page's own background: the lines that group its items.
-        const auto* page = static_cast<const PageEntry*>(Host().GetDialogUserData(window));
-        if (page == nullptr) return 0;
-        DrawPageSeparators(static_cast<DialogDrawItemRecord*>(extra)->target, page->dialog, DoubleByteText());
-        return 1;
-      }
-      if (window != windows.pages[kPaneStyles] || item != kItemExample) return 0;
-      DrawExample(*static_cast<DialogDrawItemRecord*>(extra));
-      return 1;
-    case TM_GET_PALETTE_INFO: {
-      if (window != windows.frame || extra == nullptr) return 0;
-      auto& info = *static_cast<PaletteInfoRecord*>(extra);
-      const std::string title = ToolString().FromResource(kStrDialogTitle).Text();
-      std::memset(info.title, 0, sizeof info.title);
-      std::memcpy(info.title, title.data(), std::min<size_t>(title.size(), 49));
-      info.owner = kTypeOwner;
-      info.id = 1;
-      info.one = 1;
-      return 1;
-    }
-    case TM_DIALOG_CLOSING:
-      if (window == windows.frame) CloseDialog(window);
-      return 0;
-    default: return 0;
+int32_t PaletteInfo(DialogWindow* window, int32_t, PaletteInfoRecord& info) {
+  if (window != DialogWindows().frame) return 0;
+  const std::string title = ToolString().FromResource(kStrDialogTitle).Text();
+  std::memset(info.title, 0, sizeof info.title);
+  std::memcpy(info.title, title.data(), std::min<size_t>(title.size(), 49));
+  info.owner = kTypeOwner;
+  info.id = 1;
+  info.one = 1;
+  return 1;
+}
+
+int32_t DrawDialogItem(DialogWindow* window, int32_t item, DialogDrawItemRecord& draw) {
+  if (item == 0) {
+    // The page's own background: the lines that group its items.
+    const auto* page = static_cast<const PageEntry*>(Host().GetDialogUserData(window));
+    if (page == nullptr) return 0;
+    DrawPageSeparators(draw.target, page->dialog, DoubleByteText());
+    return 1;
   }
+  if (window != DialogWindows().pages[kPaneStyles] || item != kItemExample) return 0;
+  DrawExample(draw);
+  return 1;
+}
+
+int32_t PageItemChanged(DialogWindow* window, int32_t item) {
+  const DialogWindow* frame = DialogWindows().frame;
+  if (frame == nullptr || window == frame) return 0;
+  return ItemChanged(window, item);
+}
+
+using TypeDialogEvents = ContextMessageTable<DialogWindow*, int32_t>;
+const TypeDialogEvents kTypeDialogEvents =
+    TypeDialogEvents{}
+        .On<TM_DIALOG_ITEM_HIT>(&PageItemChanged)
+        .On<TM_DIALOG_CHANGED>(&PageItemChanged)
+        .On<TM_DIALOG_TAB_CHANGED>([](DialogWindow* window, int32_t item) {
+          if (window != DialogWindows().frame || item != kItemDialogTabs) return 0;
+          ShowPage(CurrentPane());
+          return 1;
+        })
+        // The style popup names what it shows; without memory for the text the
+        // host is handed none, its size 0.
+        .On<TM_DIALOG_ITEM_HELP>([](DialogWindow* window, int32_t item, DialogItemHelpRecord& help) {
+          if (window != DialogWindows().strip || item != kItemStylePopup) return 0;
+          AnswerItemHelp(help, kStrStylePopupTip);
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_ITEM>(&DrawDialogItem)
+        .On<TM_GET_PALETTE_INFO>(&PaletteInfo)
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
+          if (window == DialogWindows().frame) CloseDialog(window);
+          return 0;
+        });
+
+int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kTypeDialogEvents.Dispatch(code, extra, 0, window, item);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "sdk/procs/messages_types.h"
 #include "settings_actions.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
 #include "shell/notice_listener.h"
@@ -46,8 +47,8 @@ constexpr ToolbarPlace kToolbars[] = {
     {kModeBar, 1111, 2307, 10, nullptr},
     {kJustifyBar, kFirstJustifyButton, 2305, 13, "|oooo|"},
     {kStyleBar, kPlainButton, 2301, 7, "|xxxxxxxxxxxp|"},
-    {kColourBar, kFillColourButton, 2303, 13, "|cccp|"},
-    {kTabBar, kTabKindButton, 2322, 16, "vm"},
+    {kColourBar, kFillColourButton, 2303, 19, "|ccc|v"},
+    {kTabBar, kTabKindButton, 2322, 11, "vv|"},
 };
 constexpr uint32_t kListenedCodes[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_ATTRIBUTES_CHANGED};
 
@@ -111,6 +112,11 @@ void BuildToolbars(TypePalette& palette, DialogWindow* window) {
       bar->AddButtons(dialog, 2, 1);
     } else {
       bar->AddButtonsFromCodes(dialog, place.codes, 0);
+    }
+    if (place.item == kTabBar) {
+      // The position button is wide enough for its number.
+      bar->SetButtonWidth(kTabPositionButton, 58);
+      bar->SetButtonText(kTabPositionButton, " 0.00");
     }
     palette.bars[i] = std::move(bar);
   }
@@ -299,14 +305,13 @@ int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
 
 // Enter, Return or Tab in a field applies it; Escape shows the selection's
 // value again.
-int32_t FieldKey(DialogWindow* window, int32_t item, const DialogKeyRecord* key) {
-  if (key == nullptr || (item != kSizeField && item != kFontField && item != kLeadingField && item != kKerningField))
-    return 0;
-  if (key->key == kKeyEscape) {
+int32_t FieldKey(DialogWindow* window, int32_t item, const DialogKeyRecord& key) {
+  if (item != kSizeField && item != kFontField && item != kLeadingField && item != kKerningField) return 0;
+  if (key.key == kKeyEscape) {
     RefreshTypePalette(window);
     return 1;
   }
-  if (key->key != kKeyReturn && key->key != kKeyEnter && key->key != kKeyTab) return 0;
+  if (key.key != kKeyReturn && key.key != kKeyEnter && key.key != kKeyTab) return 0;
   TypeAttributes& record = WorkingRecord();
   const std::string text = ItemText(window, item);
   const double value = Host().StringToDouble(text.c_str());
@@ -404,50 +409,62 @@ void RefreshTypePalette(DialogWindow* window) {
   if (palette.styleMode) RefreshPaletteStyleLists(window, record);
 }
 
+namespace {
+
+int32_t RulerPress(DialogWindow* window, int32_t item, uint32_t code, const DialogMouseRecord& press) {
+  if (item != kRulerItem) return 0;
+  RulerMouseDown(window, press.rect, press.point, code == TM_DIALOG_ITEM_DOUBLE_CLICK);
+  RefreshTypePalette(window);
+  UpdateTabButton();
+  return 1;
+}
+
+int32_t PaletteWindowMessage(DialogWindow*, int32_t, const WindowMessageRecord& message) {
+  const IconMenu* menu = Palette().openMenu;
+  if (menu == nullptr || message.lParam == 0) return 0;
+  if (message.message == platform::WM_MEASUREITEM)
+    return menu->MeasureItem(*reinterpret_cast<platform::MEASUREITEMSTRUCT*>(message.lParam)) ? 1 : 0;
+  if (message.message == platform::WM_DRAWITEM)
+    return menu->DrawItem(*reinterpret_cast<const platform::DRAWITEMSTRUCT*>(message.lParam)) ? 1 : 0;
+  return 0;
+}
+
+using PaletteEvents = ContextMessageTable<DialogWindow*, int32_t>;
+const PaletteEvents kPaletteEvents =
+    PaletteEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t) {
+          InitTypePalette(window);
+          return 1;
+        })
+        .On<TM_DIALOG_CLOSING>([] { CloseTypePalette(); })
+        .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item, ToolParams& params) {
+          // A toolbar click names its button in the event's data; a hit without it reads the bar's value.
+          return ToolbarHit(window, item, static_cast<const int32_t*>(params.messageData));
+        })
+        .On<TM_DIALOG_CHANGED>(&FieldChanged)
+        .On<TM_DIALOG_KEY_DOWN>(&FieldKey)
+        .On<TM_DIALOG_DRAW_ITEM>([](DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+          if (item != kRulerItem) return 0;
+          DrawHorizontalRuler(draw.target, draw.rect, 0);
+          return 1;
+        })
+        .On<TM_DIALOG_MOUSE_DOWN>(&RulerPress)
+        .On<TM_DIALOG_ITEM_DOUBLE_CLICK>(&RulerPress)
+        .On<TM_DIALOG_ADJUST_CURSOR>([](DialogWindow*, int32_t item, const DialogMouseRecord& at) {
+          if (item != kRulerItem) return 0;
+          return RulerMouseMove(at.rect, at.point) ? 1 : 0;
+        })
+        .On<TM_DIALOG_WINDOW_MESSAGE>(&PaletteWindowMessage)
+        .On<TM_DIALOG_TOOLBAR_DROPDOWN>([](DialogWindow* window, int32_t item, const ToolbarDropDownRecord& press) {
+          if (item != kTabBar || press.button != kTabKindButton) return 0;
+          ChooseTabKind(window);
+          return 1;
+        });
+
+}  // namespace
+
 int32_t TypePaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  switch (code) {
-    case TM_DIALOG_INIT: InitTypePalette(window); return 1;
-    case TM_DIALOG_CLOSING: CloseTypePalette(); return 0;
-    case TM_DIALOG_ITEM_HIT: return ToolbarHit(window, item, static_cast<const int32_t*>(extra));
-    case TM_DIALOG_CHANGED: return FieldChanged(window, item);
-    case TM_DIALOG_KEY_DOWN: return FieldKey(window, item, static_cast<const DialogKeyRecord*>(extra));
-    case TM_DIALOG_DRAW_ITEM:
-      if (item != kRulerItem || extra == nullptr) return 0;
-      DrawHorizontalRuler(static_cast<const DialogDrawItemRecord*>(extra)->target,
-                          static_cast<const DialogDrawItemRecord*>(extra)->rect, 0);
-      return 1;
-    case TM_DIALOG_MOUSE_DOWN:
-    case TM_DIALOG_ITEM_DOUBLE_CLICK: {
-      if (item != kRulerItem || extra == nullptr) return 0;
-      const auto* press = static_cast<const DialogMouseRecord*>(extra);
-      RulerMouseDown(window, press->rect, press->point, code == TM_DIALOG_ITEM_DOUBLE_CLICK);
-      RefreshTypePalette(window);
-      UpdateTabButton();
-      return 1;
-    }
-    case TM_DIALOG_ADJUST_CURSOR: {
-      const auto* at = static_cast<const DialogMouseRecord*>(extra);
-      if (item != kRulerItem || at == nullptr) return 0;
-      return RulerMouseMove(at->rect, at->point) ? 1 : 0;
-    }
-    case TM_DIALOG_WINDOW_MESSAGE: {
-      const auto* message = static_cast<const WindowMessageRecord*>(extra);
-      const IconMenu* menu = Palette().openMenu;
-      if (message == nullptr || menu == nullptr || message->lParam == 0) return 0;
-      if (message->message == platform::WM_MEASUREITEM)
-        return menu->MeasureItem(*reinterpret_cast<platform::MEASUREITEMSTRUCT*>(message->lParam)) ? 1 : 0;
-      if (message->message == platform::WM_DRAWITEM)
-        return menu->DrawItem(*reinterpret_cast<const platform::DRAWITEMSTRUCT*>(message->lParam)) ? 1 : 0;
-      return 0;
-    }
-    case TM_DIALOG_TOOLBAR_DROPDOWN: {
-      const auto* press = static_cast<const ToolbarDropDownRecord*>(extra);
-      if (item != kTabBar || press == nullptr || press->button != kTabKindButton) return 0;
-      ChooseTabKind(window);
-      return 1;
-    }
-    default: return 0;
-  }
+  return kPaletteEvents.Dispatch(code, extra, 0, window, item);
 }
 
 void RefreshPaletteAfterRulerEdit() {

@@ -235,6 +235,7 @@ int32_t TrackDocumentPanes(ProcRecord*, int32_t, uint32_t code, void* data) {
     // away; shown, the windows of the panes shown are brought up. A palette
     // floating with no pane shown is left as it is.
     if (CurrentPaneFlags() == 0) return 1;
+    // The notice's data, when given, is one byte: whether the rulers are shown.
     if (data == nullptr || *static_cast<const uint8_t*>(data) == 0) TogglePanes(0);
     ShowPaneWindows();
     return 1;

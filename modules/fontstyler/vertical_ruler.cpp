@@ -3,6 +3,7 @@
 
 #include "ruler_editing.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "text_ruler.h"
 #include "type_palette.h"
@@ -20,31 +21,36 @@ void CloseVerticalRuler() {
   if (DialogWindow* open = VerticalRulerWindow()) Host().ClosePalette(open);
 }
 
+namespace {
+
+int32_t VerticalRulerPress(DialogWindow* window, int32_t item, uint32_t code, const DialogMouseRecord& press) {
+  if (item != kVerticalRulerItem) return 0;
+  VerticalRulerMouseDown(window, press.rect, press.point, code == TM_DIALOG_ITEM_DOUBLE_CLICK);
+  // The palette shows the same paragraphs' type and tab button.
+  RefreshPaletteAfterRulerEdit();
+  return 1;
+}
+
+using RulerEvents = ContextMessageTable<DialogWindow*, int32_t>;
+const RulerEvents kRulerEvents =
+    RulerEvents{}
+        .On<TM_DIALOG_INIT>([] { return 1; })
+        .On<TM_DIALOG_DRAW_ITEM>([](DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+          if (item != kVerticalRulerItem) return 0;
+          DrawVerticalRuler(draw.target, draw.rect, 0);
+          return 1;
+        })
+        .On<TM_DIALOG_MOUSE_DOWN>(&VerticalRulerPress)
+        .On<TM_DIALOG_ITEM_DOUBLE_CLICK>(&VerticalRulerPress)
+        .On<TM_DIALOG_ADJUST_CURSOR>([](DialogWindow*, int32_t item, const DialogMouseRecord& at) {
+          if (item != kVerticalRulerItem) return 0;
+          return RulerMouseMove(at.rect, at.point, true) ? 1 : 0;
+        });
+
+}  // namespace
+
 int32_t VerticalRulerEvent(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  switch (code) {
-    case TM_DIALOG_INIT: return 1;
-    case TM_DIALOG_DRAW_ITEM: {
-      if (item != kVerticalRulerItem || extra == nullptr) return 0;
-      const auto* draw = static_cast<const DialogDrawItemRecord*>(extra);
-      DrawVerticalRuler(draw->target, draw->rect, 0);
-      return 1;
-    }
-    case TM_DIALOG_MOUSE_DOWN:
-    case TM_DIALOG_ITEM_DOUBLE_CLICK: {
-      if (item != kVerticalRulerItem || extra == nullptr) return 0;
-      const auto* press = static_cast<const DialogMouseRecord*>(extra);
-      VerticalRulerMouseDown(window, press->rect, press->point, code == TM_DIALOG_ITEM_DOUBLE_CLICK);
-      // The palette shows the same paragraphs' type and tab button.
-      RefreshPaletteAfterRulerEdit();
-      return 1;
-    }
-    case TM_DIALOG_ADJUST_CURSOR: {
-      const auto* at = static_cast<const DialogMouseRecord*>(extra);
-      if (item != kVerticalRulerItem || at == nullptr) return 0;
-      return RulerMouseMove(at->rect, at->point, true) ? 1 : 0;
-    }
-    default: return 0;
-  }
+  return kRulerEvents.Dispatch(code, extra, 0, window, item);
 }
 
 }  // namespace lm::fontstyler

@@ -32,6 +32,12 @@ constexpr int16_t kModifierNoBackspace = kEventCopyKey;
 constexpr int32_t kStrUndoEdit = 13669, kStrRedoEdit = 13670;
 constexpr uint32_t kEditingToolQuery = 0x030000D3;
 
+// Whether the tool asked about edits text now.
+struct EditingToolQuery {
+  uint32_t tool;
+  uint8_t editing;
+};
+
 enum Key : uint8_t {
   kHome = 4,
   kEnd = 5,
@@ -150,6 +156,10 @@ void WordAround(int32_t index, int32_t* first, int32_t* last) {
 
 const MessageTable kEditHookEvents =
     MessageTable{}
+        .On<kEditingToolQuery, EditingToolQuery>([](EditingToolQuery& query) {
+          if (query.tool == kCurveTextOwner) query.editing = 1;
+          return 1;
+        })
         .On<TM_HOOK_KEY_DOWN>([](const ToolKeyRecord& key) { return EditKey(key.modifiers, uint8_t(key.key)); })
         .On<TM_HOOK_FINISH>([] {
           EndEditWithUndo(nullptr, nullptr);
@@ -221,14 +231,6 @@ int32_t TypingStyleAt(int32_t index) {
 
 int32_t EditHook(uint32_t code, void* data) {
   if (EditSession() == nullptr) return 0;
-  if (code == kEditingToolQuery && data != nullptr) {
-    struct Query {
-      uint32_t tool;
-      uint8_t editing;
-    }* query = static_cast<Query*>(data);
-    if (query->tool == kCurveTextOwner) query->editing = 1;
-    return 1;
-  }
   return kEditHookEvents.Dispatch(code, data);
 }
 

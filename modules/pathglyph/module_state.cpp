@@ -13,6 +13,7 @@
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "tool_state.h"
 
@@ -43,20 +44,28 @@ MenuHandle gBindItem = nullptr;
 
 int32_t NoticeHandler(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
 
-// A locked path locks its text along with it.
+// A locked path locks its text along with it; the notice's data is the object.
+const MessageTable kChainNoticeEvents =
+    MessageTable{}.On<kChainNotices[1], const ObjectRef>([](const ObjectRef& object) {
+      LockPartners(object);
+      return 1;
+    });
+
 int32_t ChainNoticeHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (code != kChainNotices[1] || data == nullptr) return 0;
-  LockPartners(*static_cast<const ObjectRef*>(data));
-  return 1;
+  if (data == nullptr) return 0;
+  return kChainNoticeEvents.Dispatch(code, data);
 }
 
 // The object menu's commands reach every module; the module's own are run.
-int32_t ObjectCommandHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (code != TM_OBJECT_COMMAND || data == nullptr) return 0;
-  auto* record = static_cast<ObjectCommandRecord*>(data);
-  if (!RunCurveTextMenuCommand(*record)) return 0;
-  record->handled = 1;
+const MessageTable kObjectCommandEvents = MessageTable{}.On<TM_OBJECT_COMMAND>([](ObjectCommandRecord& record) {
+  if (!RunCurveTextMenuCommand(record)) return 0;
+  record.handled = 1;
   return 1;
+});
+
+int32_t ObjectCommandHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
+  if (data == nullptr) return 0;
+  return kObjectCommandEvents.Dispatch(code, data);
 }
 
 void Listen(std::initializer_list<uint32_t> codes, HostProc handler = Guarded<&NoticeHandler>) {

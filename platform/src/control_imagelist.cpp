@@ -23,9 +23,11 @@ struct ImageListData {
 
 namespace {
 
+// Kept to the end of the process: windows that own lists (a toolbar's own
+// images) may be destroyed at exit after every other static.
 std::set<ImageListData*>& Lists() {
-  static std::set<ImageListData*> lists;
-  return lists;
+  static auto* lists = new std::set<ImageListData*>;
+  return *lists;
 }
 
 ImageListData* Live(HIMAGELIST list) { return list != nullptr && Lists().count(list) != 0 ? list : nullptr; }

@@ -278,4 +278,28 @@ for iy in range(1, 23):
 if bad: fail("%d pixels of the button differ from cell %d" % (bad, cell))
 print("chooser drawn")
 PY
+# Objects by a stroke of the document: the chooser offers the document's
+# strokes (the host's frame picker), the second one chosen; Select leaves
+# exactly the objects drawn with it.
+"$python" - "$work/shapes.json" "$work/strokes.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["strokes"].append(dict(doc["strokes"][0], width=1.5))
+objects = doc["pages"][0]["layers"][0]["objects"]
+for i in (2, 5):
+    objects[i]["stroke"] = 1
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+cat > "$work/by-stroke.json" <<'JSON'
+[
+  {"menu": ["Palettes", "Find Text..."]},
+  {"dialog": [1500, 2]},
+  {"dialog": [1037]}, {"dialog": [10, 2]},
+  {"dialog": [1052]}
+]
+JSON
+check stroke-road 0 '' -- run play "$work/strokes.json" "$work/by-stroke.json" "$work/stroke-out.json" \
+  --selection "$work/stroke-selection.json"
+check stroke-selection 0 '^/pages/0/layers/0/objects/2 /pages/0/layers/0/objects/5$' -- selection "$work/stroke-selection.json"
+
 finish

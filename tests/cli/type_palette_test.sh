@@ -32,8 +32,9 @@ print(" ".join("%s/%s/%s/%s" % (s["font"], s["size"], s.get("kerning", 0), s.get
 PY
 }
 # The style buttons shown pressed in the palette's last snapshot: a pressed
-# button has a sunken edge, so its columns of the style toolbar differ from
-# the toolbar's face. Buttons are counted from 0 (plain).
+# button has a sunken edge, so its first column of the style toolbar, where
+# its picture never reaches, differs from the toolbar's face. Buttons are
+# counted from 0 (plain).
 pressed() {
   "$python" - "$1" <<'PY'
 import glob, sys
@@ -45,7 +46,7 @@ bar = a[2:20, 304:490]
 face = bar[0, -1]
 columns = np.nonzero((np.abs(bar - face).sum(axis=2) > 0).any(axis=0))[0] + 304
 # The toolbar starts with a separator line; its buttons are 9 pixels wide from x 312.
-buttons = sorted({(int(x) - 312) // 9 for x in columns if 312 <= x < 312 + 12 * 9})
+buttons = sorted({(int(x) - 312) // 9 for x in columns if 312 <= x < 312 + 12 * 9 and (int(x) - 312) % 9 == 0})
 print(" ".join(map(str, buttons)))
 PY
 }

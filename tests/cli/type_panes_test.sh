@@ -51,8 +51,8 @@ palette, ruler = last(9998), last(3003)
 print("palette over the rulers:", palette is not None and palette.shape[:2] == (top["height"] - rulers, top["width"]))
 print("ruler beside the rulers:", ruler is not None and ruler.shape[:2] == (side["height"], side["width"] - rulers))
 # The divider's two columns over its height: shadow left, white right.
-shadow = palette[3:20, 663]
-white = palette[3:20, 664]
+shadow = palette[3:20, 743]
+white = palette[3:20, 744]
 print("divider sunken:", bool((shadow == [128, 128, 128]).all() and (white == 255).all()))
 PY
 }

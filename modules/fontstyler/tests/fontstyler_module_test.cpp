@@ -334,7 +334,7 @@ TEST_F(TypeModuleTest, TheDocumentWindowMakesRoomForThePanesItDocks) {
   ASSERT_NE(floating, nullptr);
   EXPECT_EQ(Send(lm::TM_RESIZE_PANES, &resize), 0);
   EXPECT_EQ(clientOf(floating).bottom, 36);
-  EXPECT_EQ(clientOf(floating).right, 760);
+  EXPECT_EQ(clientOf(floating).right, 850);  // the template's width
 }
 
 // The panes go with the document's own rulers: hiding the rulers hides the

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "sdk/host_types.h"
+#include "sdk/message_record.h"
 
 namespace lm {
 
@@ -24,5 +25,11 @@ struct DialogItemHelpRecord {
   uint8_t reserved[6];
   uint8_t given;  // +26: out, 1 when a text was handed back
 };
+template <>
+struct MessageRecord<TM_DIALOG_ITEM_HELP> {
+  using type = DialogItemHelpRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_ITEM_HELP> : EventDoor {};
 
 }  // namespace lm

@@ -20,6 +20,8 @@ inline constexpr uint32_t TM_SUGGEST_AT_POINT = 0x0300003C;
 // To the page tool when another page became current.
 inline constexpr uint32_t TM_CURRENT_PAGE_CHANGED = 0x0B00002B;
 inline constexpr uint32_t TM_TOOL_EDIT_QUERY = 0x030000D3;
+template <>
+struct MessageDoor<TM_TOOL_EDIT_QUERY> : EventDoor {};
 
 // The answer's status when a tool handled the request.
 inline constexpr int16_t kTextExchangeHandled = 2967;

@@ -7,6 +7,9 @@ array each, and the LUMARO_FIND_PICTURES table of blob resources:
            cell order: text, paint object, free path, polygon, group,
            rectangle, rounded rectangle, oval, arc, line
   210      3 x 5 arrow of the chooser button
+  211-222  18 x 18 pictures of the style buttons, each followed by its
+           pressed form (light on dark): bold, italic, underline, outline,
+           strikethrough, shadow
 
   make_find_pictures.py OUT.inc
 """
@@ -131,10 +134,45 @@ def arrow():
     return p
 
 
+FACE = (192, 192, 192)
+
+
+def style_letter(p, name, left, top, colour, slant=False):
+    """A letter drawn twice the size of the shared small letters."""
+    resource_pictures.draw_letter(p.put, name, left, top, colour, scale=2, slant=2 if slant else 0)
+
+
+def style_button(kind, pressed):
+    ground, ink = (BLACK, WHITE) if pressed else (FACE, BLACK)
+    p = Picture(18, 18, ground)
+    if kind == "bold":
+        style_letter(p, "B", 4, 2, ink)
+        style_letter(p, "B", 5, 2, ink)
+    elif kind == "italic":
+        style_letter(p, "I", 3, 2, ink, slant=True)
+    elif kind == "underline":
+        style_letter(p, "U", 4, 1, ink)
+        p.line(2, 16, 15, 16, ink)
+    elif kind == "outline":
+        style_letter(p, "O", 4, 2, ink)
+        p.line(7, 5, 10, 12, GREY)
+    elif kind == "strikethrough":
+        style_letter(p, "S", 4, 2, ink)
+        p.line(2, 8, 15, 8, ink)
+        p.line(2, 9, 15, 9, ink)
+    else:
+        style_letter(p, "S", 5, 3, GREY)
+        style_letter(p, "S", 4, 2, ink)
+    return p
+
+
 def pictures():
     cells = [text, paint_object, free_path, polygon, group, rectangle, rounded_rectangle, oval, arc, line]
     made = {199 + cell: draw() for cell, draw in enumerate(cells, 1)}
     made[210] = arrow()
+    for n, kind in enumerate(["bold", "italic", "underline", "outline", "strikethrough", "shadow"]):
+        made[211 + 2 * n] = style_button(kind, False)
+        made[212 + 2 * n] = style_button(kind, True)
     return made
 
 

@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""Draws the Type palette's toolbar pictures and writes them as C++ byte
+arrays of 24-bit bottom-up device-independent bitmaps, one kTypePicture<id>
+array each, and the LUMARO_TYPE_PICTURES table of blob resources. Each is a
+strip of equal images side by side, in the order of the toolbar's buttons,
+on the button face:
+
+  2301  12 images 7 x 12: plain, bold, italic, underline, outline,
+        strikethrough, shadow, upper case, small caps, superscript,
+        subscript, raise
+  2303  4 images 19 x 12: text fill, text background and text frame colour,
+        box frame
+  2305  4 images 13 x 12: left, centred, right and full justification
+  2307  2 images 10 x 12: font mode, style mode
+  2322  5 images 11 x 12: the tab kinds left, centre, right, decimal, comma
+
+  make_type_pictures.py OUT.inc
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
+import resource_pictures  # noqa: E402
+
+FACE = (192, 192, 192)
+BLACK = (0, 0, 0)
+GREY = (128, 128, 128)
+WHITE = (255, 255, 255)
+
+
+class Strip:
+    """Images of one size side by side: `image(i)` gives a pen on the i-th."""
+
+    def __init__(self, count, width, height=12):
+        self.picture = resource_pictures.Picture(count * width, height, FACE)
+        self.width = width
+
+    def image(self, index):
+        return Pen(self.picture, index * self.width, self.width)
+
+
+class Pen:
+    def __init__(self, picture, left, width):
+        self.picture, self.left, self.width = picture, left, width
+
+    def put(self, x, y, colour=BLACK):
+        if 0 <= x < self.width:
+            self.picture.put(self.left + x, y, colour)
+
+    def bar(self, x0, y0, x1, y1, colour=BLACK):
+        """Fills the rectangle between two corners: a line when they share a row or column."""
+        for x in range(min(x0, x1), max(x0, x1) + 1):
+            for y in range(min(y0, y1), max(y0, y1) + 1):
+                self.put(x, y, colour)
+
+    def letter(self, name, x, y, colour=BLACK, slant=False, rows=None):
+        resource_pictures.draw_letter(self.put, name, x, y, colour, slant=3 if slant else 0, rows=rows)
+
+    def box(self, x0, y0, x1, y1, colour=BLACK):
+        self.bar(x0, y0, x1, y0, colour)
+        self.bar(x0, y1, x1, y1, colour)
+        self.bar(x0, y0, x0, y1, colour)
+        self.bar(x1, y0, x1, y1, colour)
+
+
+def style_strip():
+    strip = Strip(12, 7)
+    draw = [strip.image(i) for i in range(12)]
+    draw[0].letter("P", 1, 2)
+    draw[1].letter("B", 1, 2)
+    draw[1].bar(2, 2, 2, 8)
+    draw[2].letter("I", 0, 2, slant=True)
+    draw[3].letter("U", 1, 1)
+    draw[3].bar(0, 10, 6, 10)
+    draw[4].letter("O", 1, 2)
+    draw[4].bar(2, 3, 4, 7, WHITE)
+    draw[5].letter("S", 1, 2)
+    draw[5].bar(0, 5, 6, 5)
+    draw[6].letter("S", 2, 3, GREY)
+    draw[6].letter("S", 1, 2)
+    draw[7].letter("A", 1, 2)
+    # Small caps: the capital without its second and fifth rows.
+    draw[8].letter("A", 1, 4, rows=(0, 2, 3, 5, 6))
+    draw[9].letter("a", 1, 4)
+    draw[9].bar(5, 0, 6, 0)
+    draw[9].bar(6, 0, 6, 2)
+    draw[10].letter("a", 1, 1)
+    draw[10].bar(5, 9, 6, 9)
+    draw[10].bar(6, 9, 6, 11)
+    # Raise: an arrow up beside a baseline.
+    draw[11].bar(0, 10, 6, 10)
+    draw[11].bar(3, 2, 3, 8)
+    draw[11].bar(2, 3, 4, 3)
+    draw[11].bar(1, 4, 5, 4)
+    return strip.picture
+
+
+def colour_strip():
+    strip = Strip(4, 19)
+    fill, background, frame, box = (strip.image(i) for i in range(4))
+    # The letter over a bar the chosen ink fills.
+    fill.letter("T", 7, 1)
+    fill.box(3, 9, 15, 11)
+    background.bar(5, 0, 13, 7, GREY)
+    background.letter("T", 7, 1, WHITE)
+    background.box(3, 9, 15, 11)
+    frame.box(5, 0, 13, 7)
+    frame.letter("T", 7, 1)
+    frame.box(3, 9, 15, 11)
+    # The box frame: a double frame round a text box.
+    box.box(2, 1, 16, 10)
+    box.box(4, 3, 14, 8, GREY)
+    box.bar(6, 5, 12, 5)
+    return strip.picture
+
+
+def justify_strip():
+    strip = Strip(4, 13)
+    widths = [11, 7, 9, 5, 11]
+    for kind in range(4):
+        pen = strip.image(kind)
+        for row, width in enumerate(widths):
+            if kind == 3:
+                width = 11 if row < 4 else 6
+            y = 2 + 2 * row
+            left = {0: 1, 1: 1 + (11 - width) // 2, 2: 12 - width, 3: 1}[kind]
+            pen.bar(left, y, left + width - 1, y)
+    return strip.picture
+
+
+def mode_strip():
+    strip = Strip(2, 10)
+    strip.image(0).letter("F", 2, 2)
+    style = strip.image(1)
+    style.letter("S", 2, 2)
+    style.bar(1, 10, 8, 10, GREY)
+    return strip.picture
+
+
+def tab_strip():
+    """A stem with its foot, as the ruler draws a tab stop of each kind."""
+    strip = Strip(5, 11)
+    stem, foot = 5, 9
+    for kind in range(5):
+        pen = strip.image(kind)
+        pen.bar(stem, 2, stem, foot)
+        if kind == 0:
+            pen.bar(stem, foot, stem + 4, foot)
+        elif kind == 2:
+            pen.bar(stem - 4, foot, stem, foot)
+        else:
+            pen.bar(stem - 3, foot, stem + 3, foot)
+        if kind >= 3:
+            pen.put(stem + 2, foot - 4)
+        if kind == 4:
+            pen.put(stem + 2, foot - 3)
+            pen.put(stem + 1, foot - 2)
+    return strip.picture
+
+
+def pictures():
+    return {2301: style_strip(), 2303: colour_strip(), 2305: justify_strip(), 2307: mode_strip(), 2322: tab_strip()}
+
+
+def main():
+    resource_pictures.write_blob_include(sys.argv[1], "make_type_pictures.py", "kTypePicture", "LUMARO_TYPE_PICTURES",
+                                         pictures())
+
+
+main()
