@@ -92,7 +92,7 @@ std::string NameValue(const json& value, const JsonPath& path, size_t maxBytes) 
     std::fprintf(stderr, "lumaro: %s: '%s' has characters that names cannot hold; they become '?'\n",
                  path.Text().c_str(), text.c_str());
   }
-  if (chars.size() > maxBytes) Fail(path, "longer than " + std::to_string(maxBytes) + " characters");
+  if (chars.size() > maxBytes) Fail(path, "longer than " + std::to_string(maxBytes) + " bytes");
   return chars;
 }
 
