@@ -41,11 +41,12 @@ constexpr KeyName kKeyNames[] = {
 };
 
 constexpr const char* kActions[] = {
-    "select",     "edit",  "type",   "key",           "menu",        "tool",    "press",        "move",
-    "release",    "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
-    "close",      "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
-    "property",   "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
-    "pick-color", "view",  "place",  "brush-button",  "compose",     "page",    "stroke",       "printer"};
+    "select",         "edit",  "type",   "key",           "menu",        "tool",    "press",        "move",
+    "release",        "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
+    "close",          "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
+    "property",       "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
+    "pick-color",     "view",  "place",  "brush-button",  "compose",     "page",    "stroke",       "printer",
+    "cancel-progress"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
@@ -790,6 +791,8 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     step.command = PlayStep::HostCommand::kCloseDocument;
   } else if (name == "wait") {
     step.waitMs = uint32_t(read.Integer(value, 1, kMaxWaitMs, "the milliseconds"));
+  } else if (name == "cancel-progress") {
+    step.cancelProgressAt = int32_t(read.Integer(value, 1, INT32_MAX, "the progress update"));
   } else {
     ReadHostCommand(value, read, step);
   }
@@ -986,6 +989,8 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       std::string problem;
       if (step.waitMs > 0) {
         WaitRealTime(ui, step.waitMs);
+      } else if (step.cancelProgressAt > 0) {
+        ui.status().CancelAt(step.cancelProgressAt);
       } else if (step.command != PlayStep::HostCommand::kNone) {
         problem = PlayHostCommand(host, step);
       } else {

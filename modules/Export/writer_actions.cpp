@@ -14,6 +14,7 @@
 namespace lm::exporter {
 
 int32_t CExInsoFilt::OnActionPlay(void* data) {
+  // The filter's message table checked the record; the hook keeps the untyped form its callers use.
   auto& play = *static_cast<ActionPlayRecord*>(data);
   const int32_t formatId = ActionIdToFormat(play.actionId);
   if (formatId == 0) {
@@ -25,6 +26,7 @@ int32_t CExInsoFilt::OnActionPlay(void* data) {
 }
 
 int32_t CExInsoFilt::OnActionPerform(void* data) {
+  // As above: the record was checked at the door.
   const auto& perform = *static_cast<const ActionPerformRecord*>(data);
   const int32_t formatId = ActionIdToFormat(perform.actionId);
   if (formatId == 0) {

@@ -371,37 +371,34 @@ void GoToRow(int32_t row) {
 }
 
 // A lock or unlock of the selected row's object turns Remove off or back on.
-void ObjectLockChanged(DialogWindow* window, const void* extra) {
-  if (extra == nullptr || gState.selected < 1 || size_t(gState.selected) > gState.rows.size()) return;
-  ObjectRef object = kNoObject;
-  std::memcpy(&object, extra, sizeof object);
+int32_t ObjectLockChanged(DialogWindow* window, int32_t, const ObjectRef& object) {
+  if (gState.selected < 1 || size_t(gState.selected) > gState.rows.size()) return 1;
   if (gState.rows[size_t(gState.selected - 1)].ref.object == object) EnableButtons(window);
+  return 1;
 }
 
-int32_t ListEvent(DialogWindow* window, uint32_t code, void* extra) {
-  if (code == TM_DIALOG_LIST_SELECT) {
-    const auto* record = static_cast<const ListRowRecord*>(extra);
-    if (record == nullptr) return 1;
-    const int32_t previous = gState.selected;
-    gState.selected = record->row >= 1 && size_t(record->row) <= gState.rows.size() ? record->row : 0;
-    if (previous > 0) Host().InvalidateListRow(window, kListItem, previous);
-    if (gState.selected > 0) Host().InvalidateListRow(window, kListItem, gState.selected);
-    EnableButtons(window);
-    return 1;
-  }
-  if (code == TM_DIALOG_LIST_DOUBLE_CLICK) {
-    const auto* record = static_cast<const ListRowRecord*>(extra);
-    if (record != nullptr) GoToRow(record->row);
-    return 1;
-  }
-  if (code == TM_DIALOG_DRAW_LIST_ROW) {
-    const auto* record = static_cast<const ListRowDrawRecord*>(extra);
-    if (record == nullptr || record->row < 1 || size_t(record->row) > gState.rows.size()) return 1;
-    const CommentRow& row = gState.rows[size_t(record->row - 1)];
-    DrawRowTexts(*record, gState.selected == record->row, {{5, TagOf(row.reviewer)}, {70, row.comment}});
-    return 1;
-  }
-  return 0;
+int32_t ListSelect(DialogWindow* window, int32_t item, const ListRowRecord& record) {
+  if (item != kListItem) return 0;
+  const int32_t previous = gState.selected;
+  gState.selected = record.row >= 1 && size_t(record.row) <= gState.rows.size() ? record.row : 0;
+  if (previous > 0) Host().InvalidateListRow(window, kListItem, previous);
+  if (gState.selected > 0) Host().InvalidateListRow(window, kListItem, gState.selected);
+  EnableButtons(window);
+  return 1;
+}
+
+int32_t ListDoubleClick(DialogWindow*, int32_t item, const ListRowRecord& record) {
+  if (item != kListItem) return 0;
+  GoToRow(record.row);
+  return 1;
+}
+
+int32_t DrawListRow(DialogWindow*, int32_t item, const ListRowDrawRecord& record) {
+  if (item != kListItem) return 0;
+  if (record.row < 1 || size_t(record.row) > gState.rows.size()) return 1;
+  const CommentRow& row = gState.rows[size_t(record.row - 1)];
+  DrawRowTexts(record, gState.selected == record.row, {{5, TagOf(row.reviewer)}, {70, row.comment}});
+  return 1;
 }
 
 // The palette keeps its width and grows downwards: the list takes the new
@@ -460,11 +457,39 @@ int32_t PaletteInit() {
   return 1;
 }
 
+int32_t DocumentNotice(DialogWindow* window, int32_t) {
+  Rebuild(window);
+  return 1;
+}
+
+int32_t DocumentClosed(DialogWindow* window, int32_t) {
+  // Another document's rows: no row stays selected.
+  gState.selected = 0;
+  Rebuild(window);
+  return 1;
+}
+
+int32_t AttributesChanged(DialogWindow* window, int32_t) {
+  EnableNew(window);
+  return 1;
+}
+
 const DialogEvents kPaletteEvents = DialogEvents{}
                                         .On<TM_DIALOG_INIT>(&PaletteInit)
                                         .On<TM_DIALOG_OPENED>(&PaletteOpened)
                                         .On<TM_DIALOG_ITEM_HIT>(&PaletteItemHit)
-                                        .On<TM_DIALOG_CLOSING>(&PaletteClosing);
+                                        .On<TM_DIALOG_CLOSING>(&PaletteClosing)
+                                        .On<TM_DIALOG_LIST_SELECT>(&ListSelect)
+                                        .On<TM_DIALOG_LIST_DOUBLE_CLICK>(&ListDoubleClick)
+                                        .On<TM_DIALOG_DRAW_LIST_ROW>(&DrawListRow)
+                                        .On<TM_NOTIFY_DOCUMENT_CHANGED>(&DocumentNotice)
+                                        .On<TM_NOTIFY_DOCUMENT_ACTIVATED>(&DocumentNotice)
+                                        .On<TM_NOTIFY_SELECTION_CHANGED>(&DocumentNotice)
+                                        .On<TM_HOST_SELECTION_CHANGED>(&DocumentNotice)
+                                        .On<TM_HOST_DOCUMENT_CLOSED>(&DocumentClosed)
+                                        .On<TM_NOTIFY_ATTRIBUTES_CHANGED>(&AttributesChanged)
+                                        .On<TM_NOTIFY_OBJECT_LOCKED, const ObjectRef>(&ObjectLockChanged)
+                                        .On<TM_NOTIFY_OBJECT_UNLOCKED, const ObjectRef>(&ObjectLockChanged);
 
 DialogWindow* OpenAt(int16_t left, int16_t top) {
   PaletteRecord record{};
@@ -524,22 +549,6 @@ void CommentsSelectionChanged() {
 }
 
 int32_t CommentsPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  switch (code) {
-    case TM_NOTIFY_DOCUMENT_CHANGED:
-    case TM_NOTIFY_DOCUMENT_ACTIVATED:
-    case TM_NOTIFY_SELECTION_CHANGED:
-    case TM_HOST_SELECTION_CHANGED: comments_ui::Rebuild(window); return 1;
-    case TM_HOST_DOCUMENT_CLOSED:
-      // Another document's rows: no row stays selected.
-      comments_ui::gState.selected = 0;
-      comments_ui::Rebuild(window);
-      return 1;
-    case TM_NOTIFY_ATTRIBUTES_CHANGED: comments_ui::EnableNew(window); return 1;
-    case TM_NOTIFY_OBJECT_LOCKED:
-    case TM_NOTIFY_OBJECT_UNLOCKED: comments_ui::ObjectLockChanged(window, extra); return 1;
-    default: break;
-  }
-  if (item == comments_ui::kListItem && comments_ui::ListEvent(window, code, extra) != 0) return 1;
   return comments_ui::kPaletteEvents.Dispatch(code, extra, 0, window, item);
 }
 

@@ -151,7 +151,11 @@ const MessageTable kMessages = MessageTable{}
                                      CommentsSelectionChanged();
                                      return 1;
                                    })
-                                   .On<TM_RESTORE_PALETTES>(&AnsweredOne<&RestoreCommentsPalette>)
+                                   .On<TM_RESTORE_PALETTES>([] {
+                                     RestoreUrlPalette();
+                                     RestoreCommentsPalette();
+                                     return 1;
+                                   })
                                    .On<TM_MENU_ENABLE>(&AnsweredOne<&MenuEnable, MenuCommandRecord>)
                                    .On<TM_MENU_HELP>(&AnsweredOne<&MenuHelp, MenuCommandRecord>)
                                    .On<TM_GET_OBJECT_URL>(&GetObjectUrl)

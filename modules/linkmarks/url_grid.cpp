@@ -10,6 +10,7 @@
 #include "sdk/procs/layout_types.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
+#include "shell/dialog_events.h"
 #include "shell/module_globals.h"
 #include "text_links.h"
 #include "url_assignment.h"
@@ -138,39 +139,39 @@ void RefreshUrlGrid(DialogWindow* palette) {
 
 void ClearUrlGrid() { gGridUrls.clear(); }
 
+namespace {
+
+bool IsGridRow(int32_t row) { return row >= 1 && size_t(row) <= gGridUrls.size(); }
+
+const DialogEvents kGridEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow* palette, int32_t, const ListRowDrawRecord& record) {
+          // The text 10 units in from the left.
+          if (IsGridRow(record.row))
+            DrawRowTexts(record, GridValue(palette) == record.row, {{10, gGridUrls[size_t(record.row - 1)]}});
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_SELECT>([](DialogWindow* palette, int32_t, const ListRowRecord& record) {
+          SelectRow(palette, record.row);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_DOUBLE_CLICK>([](DialogWindow* palette, int32_t, const ListRowRecord& record) {
+          if (IsGridRow(record.row)) UpdateGridUrl(palette, gGridUrls[size_t(record.row - 1)]);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_DRAG_START>([](DialogWindow* palette, int32_t, const ListDragRecord& record) {
+          BeginRowDrag(palette, record);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_DROP_ON_PAGE>([](DialogWindow*, int32_t, const ListPageDropRecord& record) {
+          DropRowOnPage(record);
+          return 1;
+        });
+
+}  // namespace
+
 int32_t UrlGridEvent(DialogWindow* palette, uint32_t code, void* extra) {
-  switch (code) {
-    case TM_DIALOG_DRAW_LIST_ROW: {
-      const auto* record = static_cast<const ListRowDrawRecord*>(extra);
-      if (record == nullptr || record->row < 1 || size_t(record->row) > gGridUrls.size()) return 1;
-      // The text 10 units in from the left.
-      DrawRowTexts(*record, GridValue(palette) == record->row, {{10, gGridUrls[size_t(record->row - 1)]}});
-      return 1;
-    }
-    case TM_DIALOG_LIST_SELECT: {
-      const auto* record = static_cast<const ListRowRecord*>(extra);
-      if (record != nullptr) SelectRow(palette, record->row);
-      return 1;
-    }
-    case TM_DIALOG_LIST_DOUBLE_CLICK: {
-      const auto* record = static_cast<const ListRowRecord*>(extra);
-      if (record == nullptr || record->row < 1 || size_t(record->row) > gGridUrls.size()) return 1;
-      UpdateGridUrl(palette, gGridUrls[size_t(record->row - 1)]);
-      return 1;
-    }
-    case TM_DIALOG_LIST_DRAG_START: {
-      const auto* record = static_cast<const ListDragRecord*>(extra);
-      if (record == nullptr) return 0;
-      BeginRowDrag(palette, *record);
-      return 1;
-    }
-    case TM_DIALOG_LIST_DROP_ON_PAGE: {
-      const auto* record = static_cast<const ListPageDropRecord*>(extra);
-      if (record != nullptr) DropRowOnPage(*record);
-      return 1;
-    }
-    default: return 0;
-  }
+  return kGridEvents.Dispatch(code, extra, 0, palette, kUrlGridItem);
 }
 
 void UrlFieldChanged(DialogWindow* palette) {

@@ -225,6 +225,12 @@ void ShowUrlPalette() {
   OpenUrlPalette(int16_t(saved.left), int16_t(saved.top));
 }
 
+void RestoreUrlPalette() {
+  WindowState saved{};
+  saved.version = 1;
+  if (Host().GetWindowState(kOwner, kUrlPaletteState, &saved) != 0 && saved.open != 0) ShowUrlPalette();
+}
+
 void RefreshUrlField() {
   if (DialogWindow* window = OpenWindow()) RefreshField(window);
 }

@@ -25,6 +25,8 @@ DialogWindow* OpenUrlPalette(int16_t left, int16_t top);
 // Opens the palette where it was last closed (at first at (40, 40)), or
 // brings the open one forward.
 void ShowUrlPalette();
+// When palettes are restored: opens the palette again when it was left open.
+void RestoreUrlPalette();
 // The palette's dialog procedure.
 int32_t UrlPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
 // Shows the selection's URL in the open palette's field.

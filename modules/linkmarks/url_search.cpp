@@ -122,42 +122,41 @@ int32_t ResultsItemHit(ResultsState& state, DialogWindow* dialog, int32_t item) 
   return item == kGoTo ? GoTo(state, dialog) : 0;
 }
 
-int32_t ResultsListEvent(ResultsState& state, DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+int32_t ResultSelected(ResultsState& state, DialogWindow* dialog, int32_t item, const ListRowRecord& record) {
   if (item != kResultList) return 0;
-  if (code == TM_DIALOG_LIST_DOUBLE_CLICK) return GoTo(state, dialog);
-  if (code == TM_DIALOG_LIST_SELECT) {
-    const auto* record = static_cast<const ListRowRecord*>(extra);
-    const int32_t previous = SelectedResult(dialog);
-    if (record == nullptr || record->row < 1 || size_t(record->row) > state.hits->size()) return 1;
-    Host().SetDialogItemValue(dialog, kResultList, record->row);
-    Host().SetDialogItemText(dialog, kLinkedTo, (*state.hits)[size_t(record->row - 1)].url.c_str());
-    Host().EnableDialogItem(dialog, kGoTo);
-    if (previous > 0) Host().InvalidateListRow(dialog, kResultList, previous);
-    Host().InvalidateListRow(dialog, kResultList, record->row);
-    return 1;
-  }
-  if (code == TM_DIALOG_DRAW_LIST_ROW) {
-    const auto* record = static_cast<const ListRowDrawRecord*>(extra);
-    if (record == nullptr || record->row < 1 || size_t(record->row) > state.hits->size()) return 1;
-    const UrlSearchHit& hit = (*state.hits)[size_t(record->row - 1)];
-    DrawRowTexts(*record, SelectedResult(dialog) == record->row,
-                 {{5, PageName(hit.page)},
-                  {160, hit.group != -1 ? std::to_string(hit.group) : ""},
-                  {197, std::to_string(hit.object)},
-                  {234, hit.url}});
-    return 1;
-  }
-  return 0;
+  const int32_t previous = SelectedResult(dialog);
+  if (record.row < 1 || size_t(record.row) > state.hits->size()) return 1;
+  Host().SetDialogItemValue(dialog, kResultList, record.row);
+  Host().SetDialogItemText(dialog, kLinkedTo, (*state.hits)[size_t(record.row - 1)].url.c_str());
+  Host().EnableDialogItem(dialog, kGoTo);
+  if (previous > 0) Host().InvalidateListRow(dialog, kResultList, previous);
+  Host().InvalidateListRow(dialog, kResultList, record.row);
+  return 1;
+}
+
+int32_t DrawResultRow(ResultsState& state, DialogWindow* dialog, int32_t item, const ListRowDrawRecord& record) {
+  if (item != kResultList) return 0;
+  if (record.row < 1 || size_t(record.row) > state.hits->size()) return 1;
+  const UrlSearchHit& hit = (*state.hits)[size_t(record.row - 1)];
+  DrawRowTexts(record, SelectedResult(dialog) == record.row,
+               {{5, PageName(hit.page)},
+                {160, hit.group != -1 ? std::to_string(hit.group) : ""},
+                {197, std::to_string(hit.object)},
+                {234, hit.url}});
+  return 1;
 }
 
 const DialogTable<ResultsState> kResultsEvents =
-    DialogTable<ResultsState>{}.On<TM_DIALOG_INIT>(&InitResults).On<TM_DIALOG_ITEM_HIT>(&ResultsItemHit);
+    DialogTable<ResultsState>{}
+        .On<TM_DIALOG_INIT>(&InitResults)
+        .On<TM_DIALOG_ITEM_HIT>(&ResultsItemHit)
+        .On<TM_DIALOG_LIST_DOUBLE_CLICK>([](ResultsState& state, DialogWindow* dialog, int32_t item) {
+          return item == kResultList ? GoTo(state, dialog) : 0;
+        })
+        .On<TM_DIALOG_LIST_SELECT>(&ResultSelected)
+        .On<TM_DIALOG_DRAW_LIST_ROW>(&DrawResultRow);
 
 int32_t ResultsProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  if (code == TM_DIALOG_LIST_SELECT || code == TM_DIALOG_LIST_DOUBLE_CLICK || code == TM_DIALOG_DRAW_LIST_ROW) {
-    auto* state = static_cast<ResultsState*>(Host().GetDialogUserData(window));
-    return state != nullptr ? ResultsListEvent(*state, window, item, code, extra) : 0;
-  }
   return kResultsEvents.Dispatch(window, item, code, extra);
 }
 

@@ -14,6 +14,7 @@
 #include "coders/lzw.h"
 #include "export_driver.h"
 #include "export_image.h"
+#include "export_progress.h"
 #include "image_errors.h"
 #include "image_io_suite.h"
 #include "sdk/fixed.h"
@@ -23,6 +24,7 @@
 #include "sdk/services/channel_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/status_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::rasterport {
@@ -99,10 +101,11 @@ struct FramePixels {
   int32_t transparentIndex = 256;  // none
 };
 
-int32_t Reduce(const std::vector<uint8_t>& rgb, const std::vector<uint8_t>& mask, bool transparent, FramePixels* out) {
+int32_t Reduce(const std::vector<uint8_t>& rgb, const std::vector<uint8_t>& mask, bool transparent, FramePixels* out,
+               ReductionProgress* progress = nullptr) {
   const uint32_t count = uint32_t(rgb.size() / 3);
-  if (int32_t e =
-          ReduceImageColours(rgb.data(), count, 1, rgb.size(), kPaletteExact, transparent ? 255 : 256, &out->indexed)) {
+  if (int32_t e = ReduceImageColours(rgb.data(), count, 1, rgb.size(), kPaletteExact, transparent ? 255 : 256,
+                                     &out->indexed, progress)) {
     return e;
   }
   if (transparent) out->transparentIndex = AddTransparentEntry(mask, &out->indexed);
@@ -154,12 +157,28 @@ int32_t WriteGif(const GifScreenRecord& screen, FileSpec file) {
   return error;
 }
 
+// The shared palette's stages: its histogram, then the palette.
+constexpr ReductionTexts kAnimationPaletteTexts = {9002, 9003, 0, 0};
+constexpr int32_t kStrProcessingFrame = 9004;
+
+// Frame `number` of `count` on the progress display; kReductionCancelled
+// once the user asked to stop.
+int32_t FrameProgress(int32_t number, int32_t count) {
+  ExportProgressBegin(1, 0);
+  ShowProgressText(kStrProcessingFrame, number);
+  Services().status->SetProgress(double(number), double(count));
+  ExportProgressBegin(0, 1);
+  return ProgressCancelled();
+}
+
 // The GIF of frames whose boxes' pixels (interleaved RGB) and coverage are
 // given: one palette for all or one per frame, a loop record repeating
-// `loop` times (none when negative).
+// `loop` times (none when negative). With `progress` the stages and frames
+// are shown on the running progress display, and a cancel ends the build.
 int32_t EncodeFrames(const std::vector<RenderedFrame>& frames, const std::vector<std::vector<uint8_t>>& rgb,
                      const std::vector<std::vector<uint8_t>>& mask, int32_t width, int32_t height,
-                     const GifAnimationOptions& options, int32_t loop, std::unique_ptr<GifScreenRecord>* out) {
+                     const GifAnimationOptions& options, int32_t loop, bool progress,
+                     std::unique_ptr<GifScreenRecord>* out) {
   const bool transparent = options.flags[kAnimTransparent] != 0;
   const bool ownPalettes = options.flags[kAnimOwnPalettes] != 0;
   std::unique_ptr<GifScreenRecord>& screen = *out;
@@ -174,7 +193,11 @@ int32_t EncodeFrames(const std::vector<RenderedFrame>& frames, const std::vector
       allMask.insert(allMask.end(), mask[i].begin(), mask[i].end());
     }
     FramePixels all;
-    if (int32_t e = Reduce(allRgb, allMask, transparent, &all)) return e;
+    ExportReductionProgress steps(kAnimationPaletteTexts);
+    if (progress) ExportProgressBegin(1, 1);
+    const int32_t status = Reduce(allRgb, allMask, transparent, &all, progress ? &steps : nullptr);
+    if (progress) ExportProgressBegin(0, 1);
+    if (status != 0) return status;
     sharedColours = uint32_t(all.indexed.palette.size());
     sharedTable = PlanarTable(all.indexed.palette);
     size_t offset = 0;
@@ -188,16 +211,17 @@ int32_t EncodeFrames(const std::vector<RenderedFrame>& frames, const std::vector
     screen = std::make_unique<GifScreenRecord>(
         uint16_t(width), uint16_t(height), uint8_t(0xF0 | GifTableSizeCode(sharedColours)), 0, 0, sharedTable.data());
   } else {
-    for (size_t i = 0; i < frames.size(); ++i) {
-      if (int32_t e = Reduce(rgb[i], mask[i], transparent, &reduced[i])) return e;
-    }
     screen = std::make_unique<GifScreenRecord>(uint16_t(width), uint16_t(height), 0x70, 0, 0, nullptr);
   }
   if (loop >= 0) screen->SetLoopRecord(std::make_unique<GifLoopRecord>(uint16_t(loop)));
   for (size_t i = 0; i < frames.size(); ++i) {
+    if (progress) {
+      if (int32_t e = FrameProgress(int32_t(i + 1), int32_t(frames.size()))) return e;
+    }
     std::vector<uint8_t> ownTable;
     uint32_t colours = sharedColours;
     if (ownPalettes) {
+      if (int32_t e = Reduce(rgb[i], mask[i], transparent, &reduced[i])) return e;
       colours = uint32_t(reduced[i].indexed.palette.size());
       ownTable = PlanarTable(reduced[i].indexed.palette);
     }
@@ -255,8 +279,11 @@ int32_t BuildAndWrite(const GifAnimationOptions& options, FileSpec file) {
   // A loop count of n plays n times: the loop record repeats n - 1 times.
   const int32_t loop = options.loopCount == 1 ? -1 : options.loopCount == 0 ? 0 : options.loopCount - 1;
   std::unique_ptr<GifScreenRecord> screen;
-  if (int32_t e = EncodeFrames(frames, rgb, mask, width, height, options, loop, &screen)) return e;
-  return WriteGif(*screen, file);
+  const ProgressRecord record{0, 0, 100.0, 0.0, 1, 0, nullptr, 0};
+  Services().status->BeginProgress(&record);
+  int32_t error = EncodeFrames(frames, rgb, mask, width, height, options, loop, true, &screen);
+  Services().status->EndProgress();
+  return error != 0 ? error : WriteGif(*screen, file);
 }
 
 // The image's pixels as interleaved RGB and, when its last channel is a
@@ -338,7 +365,8 @@ int32_t WriteFrameListGif(const std::vector<const ImageDoc*>& images, const std:
   flags.flags[kAnimOwnPalettes] = options.ownPalettes != 0 ? 1 : 0;
   flags.flags[kAnimErasePrevious] = 1;
   std::unique_ptr<GifScreenRecord> screen;
-  if (int32_t e = EncodeFrames(frames, rgb, mask, width, height, flags, int32_t(options.loopCount & 0xFFFF), &screen))
+  if (int32_t e =
+          EncodeFrames(frames, rgb, mask, width, height, flags, int32_t(options.loopCount & 0xFFFF), false, &screen))
     return e;
   GifMemoryOutput bytes;
   if (int32_t e = screen->Write(&bytes)) return e;

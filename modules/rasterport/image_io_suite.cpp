@@ -22,6 +22,7 @@
 #include "export_driver.h"
 #include "export_image.h"
 #include "export_preview_dialog.h"
+#include "export_progress.h"
 #include "image_errors.h"
 #include "preview_item.h"
 #include "sdk/fixed.h"
@@ -247,8 +248,9 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const
   const uint32_t kind = settings.palette >= 1 && settings.palette <= 4 ? uint32_t(settings.palette) : kPaletteAdaptive;
   IndexedImage reduced;
   const float dither = settings.dither != 0 ? std::clamp(settings.ditherAmount, 0.0f, 1.0f) : 0.0f;
+  ExportReductionProgress progress(kGifReductionTexts);
   if (int32_t status = ReduceImageColours(rgb.data(), w, h, size_t(w) * 3, kind, uint32_t(settings.MaxColors()),
-                                          &reduced, nullptr, dither, out.histogram)) {
+                                          &reduced, &progress, dither, out.histogram)) {
     return status;
   }
   if (settings.optimized != 0) reduced.indices = RemoveStrayPixels(reduced.indices, w, h);

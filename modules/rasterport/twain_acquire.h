@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "import_records.h"
+#include "platform/gdi.h"
 #include "platform/windows_types.h"
 
 namespace lm::rasterport {

@@ -339,7 +339,8 @@ int32_t CHtmFilt::SavePicture(const lm::Rect32& shown, const PageObject* item, P
 }
 
 int32_t WriteImageElement(MarkupNode& root, const std::string& src, const HtmlLink& link, const lm::Rect32& shown,
-                          const SlicePicture* slice, const Rollover* rollover, std::vector<std::string>* preloads) {
+                          const SlicePicture* slice, const Rollover* rollover, std::vector<std::string>* preloads,
+                          const std::string& useMap) {
   const bool anchor = link.present || rollover != nullptr;
   int32_t ok = !anchor || (link.present ? OpenLink(root, link, 1)
                                         : root.AddChild(kTagA, kMarkupOpen, 1) && root.AddAttribute(kAttrHref, "#", 0));
@@ -351,7 +352,8 @@ int32_t WriteImageElement(MarkupNode& root, const std::string& src, const HtmlLi
        root.AddAttribute(kAttrSrc, src.c_str(), 0) && root.AddAttribute(kAttrAlt, alt, 0) &&
        (slice == nullptr || slice->title.empty() || root.AddAttribute(kAttrTitle, slice->title.c_str(), 0)) &&
        root.AddIntAttribute(kAttrWidth, shown.right - shown.left, 0) &&
-       root.AddIntAttribute(kAttrHeight, shown.bottom - shown.top, 0);
+       root.AddIntAttribute(kAttrHeight, shown.bottom - shown.top, 0) &&
+       (useMap.empty() || root.AddAttribute(kAttrUseMap, useMap.c_str(), 0));
   if (ok && anchor) root.CloseChild(1);
   return ok;
 }
@@ -394,15 +396,19 @@ int32_t CHtmFilt::DrawWebLooks(lm::ObjectRef object, const lm::Rect32& shown, co
 }
 
 int32_t CHtmFilt::WriteWebObject(const PageObject& item, const lm::Rect32& shown, PagePicture& picture,
-                                 MarkupNode& root, HtmlDocFile& file) {
+                                 PageLinkAreas& linkAreas, MarkupNode& root, HtmlDocFile& file) {
   std::vector<uint8_t> beneath;
   picture.Copy(shown, beneath);
   Rollover rollover;
   const int32_t drawn = DrawWebLooks(item.object, shown, beneath, picture, file, &rollover);
   if (drawn <= 0) return drawn == 0 ? 0 : 1;  // a normal look that cannot be drawn shows nothing
+  const Rollover* swaps = rollover.name.empty() ? nullptr : &rollover;
+  const std::vector<LinkArea> areas = linkAreas.In(shown, file);
   int32_t ok =
-      OpenObjectBox(root, shown) && WriteImageElement(root, rollover.normal, ObjectLink(item.object, file), shown,
-                                                      nullptr, rollover.name.empty() ? nullptr : &rollover, &preloads_);
+      OpenObjectBox(root, shown) &&
+      (areas.empty()
+           ? WriteImageElement(root, rollover.normal, ObjectLink(item.object, file), shown, nullptr, swaps, &preloads_)
+           : WriteMappedImage(root, rollover.normal, shown, areas, MapName(), nullptr, swaps, preloads_));
   if (ok) root.CloseChild(1);
   return ok;
 }
@@ -415,7 +421,8 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Page
   const lm::Rect32 shown = picture.Clip(area);
   // An object wholly off the page shows nothing.
   if (shown.bottom <= shown.top || shown.right <= shown.left) return 1;
-  if (item.kind == kObjectPlugin && IsWebObject(item.object)) return WriteWebObject(item, shown, picture, root, file);
+  if (item.kind == kObjectPlugin && IsWebObject(item.object))
+    return WriteWebObject(item, shown, picture, linkAreas, root, file);
   if (picture.Draw(item.object, shown) != 0) return 0;
   const HtmlLink url = ObjectLink(item.object, file);
   if (TextAsText(item)) {

@@ -34,10 +34,11 @@ HtmlLink LinkFromText(const char* text, const lm::htmlkit::HtmlDocFile& file);
 // A slice's picture carries the slice's alternative text and title.
 // A rollover's picture is named for the script and sits in a link (to "#"
 // without one) that carries its pointer events; its other pictures join
-// `preloads`.
+// `preloads`. A picture with an image map names it (`useMap`, "#name").
 int32_t WriteImageElement(lm::exportkit::MarkupNode& root, const std::string& src, const HtmlLink& link,
                           const lm::Rect32& shown, const SlicePicture* slice = nullptr,
-                          const Rollover* rollover = nullptr, std::vector<std::string>* preloads = nullptr);
+                          const Rollover* rollover = nullptr, std::vector<std::string>* preloads = nullptr,
+                          const std::string& useMap = "");
 
 // A top-level object of the page, in drawing order.
 struct PageObject {
@@ -92,9 +93,10 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   int32_t SavePicture(const lm::Rect32& shown, const PageObject* item, PagePicture& picture,
                       lm::htmlkit::HtmlDocFile& file, std::string* src, const SlicePicture* slice = nullptr);
   // A web object in a box of its own: a picture of each look it has, the
-  // normal one swapped for the others under the pointer. 1 ok.
+  // normal one swapped for the others under the pointer, with the page's
+  // link areas over it as its map, each area swapping it too. 1 ok.
   int32_t WriteWebObject(const PageObject& item, const lm::Rect32& shown, PagePicture& picture,
-                         lm::exportkit::MarkupNode& root, lm::htmlkit::HtmlDocFile& file);
+                         PageLinkAreas& linkAreas, lm::exportkit::MarkupNode& root, lm::htmlkit::HtmlDocFile& file);
   // Writes a picture of each look of the web object at `shown` drawn over
   // `beneath` (the pixels there without it), into *rollover, named when
   // it swaps; the page's picture keeps the normal look. 1 ok, 0 when a file

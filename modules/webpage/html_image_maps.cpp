@@ -96,10 +96,11 @@ int32_t WriteMappedImage(MarkupNode& root, const std::string& src, const lm::Rec
   const int32_t w = piece.right - piece.left, h = piece.bottom - piece.top;
   if (areas.size() == 1 && areas.front().polygon.empty() && CoversPicture(areas.front().area, w, h))
     return WriteImageElement(root, src, areas.front().link, piece, slice, rollover, &preloads);
-  int32_t ok = WriteImageElement(root, src, HtmlLink(), piece, slice, rollover, &preloads);
+  // The map is named on the picture itself, also inside a rollover's link.
+  int32_t ok =
+      WriteImageElement(root, src, HtmlLink(), piece, slice, rollover, &preloads, areas.empty() ? "" : "#" + mapName);
   if (ok == 0 || areas.empty()) return ok;
-  ok = root.AddAttribute(kAttrUseMap, ("#" + mapName).c_str(), 0) && root.AddChild(kTagMap, kMarkupOpen, 1) &&
-       root.AddAttribute(kAttrName, mapName.c_str(), 0);
+  ok = root.AddChild(kTagMap, kMarkupOpen, 1) && root.AddAttribute(kAttrName, mapName.c_str(), 0);
   for (size_t i = 0; ok != 0 && i < areas.size(); ++i) {
     const lm::Rect32& a = areas[i].area;
     std::string coords;

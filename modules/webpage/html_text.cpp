@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "exportkit/font_families.h"
@@ -254,6 +255,23 @@ int32_t LineEnd(MarkupNode& root, bool justified) {
   return justified ? root.AddChild(kMarkupNoName, kMarkupEmpty, 1) : root.AddChild(kTagBr, kMarkupEmpty, 0);
 }
 
+// A paragraph's indents and the space around it, in whole pixels, as the
+// host lays them out: the first line's indent from the left margin, the
+// space before and after as the top and bottom margins. None is written at 0.
+int32_t WriteParagraphSpacing(MarkupNode& root, const lm::ParagraphFormat* format) {
+  if (format == nullptr) return 1;
+  const auto px = [](lm::Fixed v) { return int32_t(std::lround(v / 65536.0)); };
+  const std::pair<uint32_t, int32_t> spacing[] = {{kCssTextIndent, px(format->firstLine)},
+                                                  {kCssMarginLeft, px(format->leftMargin)},
+                                                  {kCssMarginRight, px(format->rightMargin)},
+                                                  {kCssMarginTop, px(format->spaceBefore)},
+                                                  {kCssMarginBottom, px(format->spaceAfter)}};
+  int32_t ok = 1;
+  for (const auto& [property, value] : spacing)
+    if (ok && value != 0) ok = root.AddStyleNumber(property, value, "px", 0);
+  return ok;
+}
+
 int32_t OpenBoxAt(const lm::Rect32& area, MarkupNode& root) {
   return root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
          root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root.AddStyleNumber(kCssLeft, area.left, "px", 0) &&
@@ -481,6 +499,8 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLin
     const Paragraph& p = paragraphs[i];
     ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmParagraph", 0) &&
          (p.align == 0 || root.AddStyleKeyword(kCssTextAlign, p.align, 0));
+    // A framed paragraph's box stands where its first line does already.
+    if (ok && framed == nullptr) ok = WriteParagraphSpacing(root, FormatAt(info, p.first));
     const CssStyleRecord* first = RunAt(runs, p.first);
     CssStyleRecord paragraph = first != nullptr ? *first : box, difference;
     // Links are the runs' own: a paragraph opening with a linked run does

@@ -82,6 +82,32 @@ objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
 print([struct.unpack("<4i", base64.b64decode(o["plugin"]))[3] for o in objects if o.get("owner") == "CWEB"])' \
   "$work/again.json"
 
+# A linked rectangle over the left half of a button with a rollover look:
+# in positioned boxes the button's picture takes the link's part as its
+# map, and pointing at that area swaps the picture as pointing at it does;
+# each state picture is preloaded once.
+"$python" - "$work/buttons.json" "$work/linked-button.json" <<'PY'
+import base64, json, sys
+doc = json.load(open(sys.argv[1]))
+objects = doc["pages"][0]["layers"][0]["objects"]
+url = b"http://example.org/over\0"
+linked = {"kind": 4, "frame": [10, 10, 70, 60], "bounds": [10, 10, 70, 60], "fill": 0, "flags": ["closed"],
+          "linkedObject": {"kind": 52, "owner": "pceg", "frame": [0, 0, 10, 10], "bounds": [0, 0, 2, 2],
+                           "plugin": base64.b64encode(url).decode(), "pluginSize": len(url)}}
+doc["pages"][0]["layers"][0]["objects"] = [objects[0], linked]
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+check linked-button-export 0 '^$' -- run convert "$work/linked-button.json" "$work/site/lb.htm" --set iExportMode=2 \
+  --set bSeparatePages=0
+check linked-button-tidy 0 '' -- tidy -q -e "$work/site/lb/lb.htm"
+check linked-button-area 0 '^http://example.org/over rect ChangeImage$' -- xmllint --html --xpath \
+  'concat(//map[@name=substring-after(//img[@name]/@usemap, "#")]/area/@href, " ",
+          //map/area/@shape, " ", substring-before(//map/area/@onmouseover, "("))' "$work/site/lb/lb.htm"
+check linked-button-area-box 0 '^0,0,40,40$' -- xmllint --html --xpath 'string(//map/area/@coords)' "$work/site/lb/lb.htm"
+check linked-button-swaps 0 '^rollover: red over green down blue up green out red$' -- \
+  "$python" "$check" "$work/site/lb/lb.htm"
+check linked-button-preloads 0 '^2$' -- grep -c '_over = new Image\|_down = new Image' "$work/site/lb/lb.htm"
+
 # An animated GIF object is written as its stored GIF, byte for byte; one
 # whose stored data is no GIF is a picture of what its owner draws, and no
 # file the export writes is a broken GIF.

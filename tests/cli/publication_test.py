@@ -90,6 +90,17 @@ for (const p of document.querySelectorAll('.LmParagraph')) {
   }
   out.lines.push(line.trim());
 }
+// Each paragraph's indents and spacing, and where its first character stands in its box.
+out.paragraphs = [];
+for (const p of document.querySelectorAll('.LmParagraph')) {
+  const s = getComputedStyle(p), box = p.closest('.LmObject').getBoundingClientRect();
+  const node = document.createTreeWalker(p, NodeFilter.SHOW_TEXT).nextNode();
+  const range = document.createRange();
+  if (node) { range.setStart(node, 0); range.setEnd(node, 1); }
+  const first = node ? range.getClientRects()[0] : null;
+  out.paragraphs.push({text: p.innerText.trim().slice(0, 10), left: s.marginLeft, top: s.marginTop,
+                       bottom: s.marginBottom, indent: s.textIndent, start: first ? first.left - box.left : null});
+}
 // What the pointer meets over the group's rectangle (page point 162, 270).
 const hit = document.elementFromPoint(162 - scrollX, 270 - scrollY);
 out.hit = hit ? [hit.tagName, hit.getAttribute('href') || ''] : null;
@@ -131,6 +142,13 @@ elif os.makedirs(path("web")) is None and converted("web/guide.htm", "iExportMod
     vertical = [b for b in seen["boxes"] if b["top"] >= 792 and abs(b["left"] - 400) <= 8]
     check("html vertical text is a picture", vertical and vertical[0]["img"] and not vertical[0]["text"], vertical)
     check("html group map answers the pointer", seen["hit"] == ["AREA", "#Contact"], seen["hit"])
+    # The first text's paragraphs keep the document's spacing: 8 points after
+    # the first, the items 18 points in and 6 after, their text starting there.
+    spacing = [(p["left"], p["bottom"], p["indent"]) for p in seen["paragraphs"] if p["text"].startswith(("Plain", "Item"))]
+    check("html paragraph spacing", spacing == [("0px", "8px", "0px"), ("18px", "6px", "0px"), ("18px", "6px", "0px")],
+          seen["paragraphs"])
+    starts = [p["start"] for p in seen["paragraphs"] if p["text"].startswith("Item")]
+    check("html items start at their margin", len(starts) == 2 and all(abs(x - 18) <= 1 for x in starts), starts)
     browser(["--window-size=612,792", "--screenshot=" + path("web.png")], "file://" + os.path.abspath(page))
     shot = Image.open(path("web.png")).convert("RGB")
     check("html paper in the browser's picture", shot.getpixel((560, 700)) == PAPER, shot.getpixel((560, 700)))

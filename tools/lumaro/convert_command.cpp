@@ -96,7 +96,7 @@ std::string FileFailureReason(const lm::host::FileOperationResult& result, bool 
   const std::string failed = exporting ? "the export failed: " : "the import failed: ";
   if (!result.refusal.empty()) return exporting ? failed + result.refusal : result.refusal;
   if (!exporting && result.status == lm::kFileNotMine) return "not recognised by its importer";
-  if (!exporting && result.status == lm::kFileCancelled) return "the import was cancelled";
+  if (result.status == lm::kFileCancelled) return exporting ? "the export was cancelled" : "the import was cancelled";
   if (!result.message.empty()) return result.message;
   if (exporting && !shown.empty()) return failed + shown;
   return failed + FileStatusWords(result.error, exporting);

@@ -6,6 +6,7 @@
 #include "exportkit/message_text.h"
 #include "exportkit/options_dialog.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::exportkit {
@@ -110,19 +111,23 @@ int32_t ExDialog::WriteControls() {
 }
 
 int32_t ExDialog::HandleEvent(int32_t item, uint32_t code, void* data) {
-  switch (code) {
-    case TM_DIALOG_INIT: Init(); return 1;
-    case TM_DIALOG_ITEM_HIT: OnItem(item & 0xFFFF); return 0;
-    case TM_DIALOG_DRAW_ITEM: return 1;
-    case TM_DIALOG_KEY_DOWN:
-      if (data != nullptr) {
-        uint32_t words[2];
-        std::memcpy(words, data, sizeof words);
-        OnKey(words[0], words[1]);
-      }
-      return 0;
-    default: return 0;
-  }
+  // Defined here so that its handlers reach the dialog's protected steps.
+  static const ContextMessageTable<ExDialog&, int32_t> kEvents =
+      ContextMessageTable<ExDialog&, int32_t>{}
+          .On<TM_DIALOG_INIT>([](ExDialog& dialog, int32_t) {
+            dialog.Init();
+            return 1;
+          })
+          .On<TM_DIALOG_ITEM_HIT>([](ExDialog& dialog, int32_t hit) {
+            dialog.OnItem(hit & 0xFFFF);
+            return 0;
+          })
+          .On<TM_DIALOG_DRAW_ITEM>([] { return 1; })
+          .On<TM_DIALOG_KEY_DOWN>([](ExDialog& dialog, int32_t, const DialogKeyRecord& key) {
+            dialog.OnKey(uint32_t(key.key) << 16 | key.character, key.modifiers);
+            return 0;
+          });
+  return kEvents.Dispatch(code, data, 0, *this, item);
 }
 
 DialogRecord OptionsDialogRecord(int16_t id, DialogProc proc, void* data) {

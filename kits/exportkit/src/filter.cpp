@@ -15,6 +15,7 @@
 
 #include "sdk/byte_order.h"
 #include "shell/file_request.h"
+#include "shell/message_table.h"
 
 namespace lm::exportkit {
 
@@ -90,21 +91,26 @@ int32_t LmFilter::PathExportData(const char* /*path*/, lm::MemBlock* block) {
 int32_t LmFilter::HandleMessage(uint32_t code, void* data) {
   ClearErrors();
   CurrentFilter = this;
-  switch (code) {
-    case TM_INIT: return RegisterFileType();
-    case TM_FILE_BY_PATH: return OnFileByPath(static_cast<FileByPathRequest*>(data));
-    case TM_EXPORT_DOCUMENT: return OnExportDocument(static_cast<const ExportDocumentRequest*>(data));
-    case TM_ACTION_PLAY:
-      if (data != nullptr) OnActionPlay(*static_cast<ActionPlayRecord*>(data));
-      return 1;
-    case TM_ACTION_PERFORM:
-      if (data != nullptr) OnActionPerform(*static_cast<const ActionPerformRecord*>(data));
-      return 1;
-    case TM_FILE_IMPORT: return OnFileImport(static_cast<FileRecord*>(data));
-    case TM_FILE_EXPORT: return data != nullptr ? RunExport(*static_cast<FileRecord*>(data), nullptr) : kResultRefused;
-    case TM_FILE_PREVIEW: return 1;
-    default: return 0;
-  }
+  // Defined here so that its handlers reach the filter's private steps.
+  static const ContextMessageTable<LmFilter&> kMessages =
+      ContextMessageTable<LmFilter&>{}
+          .On<TM_INIT>([](LmFilter& filter) { return filter.RegisterFileType(); })
+          .On<TM_FILE_BY_PATH>(
+              [](LmFilter& filter, FileByPathRequest& request) { return filter.OnFileByPath(&request); })
+          .On<TM_EXPORT_DOCUMENT>(
+              [](LmFilter& filter, const ExportDocumentRequest& request) { return filter.OnExportDocument(&request); })
+          .On<TM_ACTION_PLAY>([](LmFilter& filter, ActionPlayRecord& request) {
+            filter.OnActionPlay(request);
+            return 1;
+          })
+          .On<TM_ACTION_PERFORM>([](LmFilter& filter, const ActionPerformRecord& request) {
+            filter.OnActionPerform(request);
+            return 1;
+          })
+          .On<TM_FILE_IMPORT>([](LmFilter& filter, FileRecord& record) { return filter.OnFileImport(&record); })
+          .On<TM_FILE_EXPORT>([](LmFilter& filter, FileRecord& record) { return filter.RunExport(record, nullptr); })
+          .On<TM_FILE_PREVIEW>([] { return 1; });
+  return kMessages.Dispatch(code, data, 0, *this);
 }
 
 int32_t LmFilter::RunExport(FileRecord& record, const void* optionData) {

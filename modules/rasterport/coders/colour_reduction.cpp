@@ -817,8 +817,12 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   if (histogram) {
     histogram->CollectLeaves(&entries, 0, 0, 0);
   } else {
+    if (progress) progress->Stage(ReductionStage::kCounting, 1);
     counted = std::make_unique<DistinctColours>();
     if (int32_t e = counted->Count(rgb, width, height, rowBytes, &entries)) return e;
+    if (progress) {
+      if (int32_t e = progress->Step()) return e;
+    }
   }
 
   // (3) The palette kind; exact cannot hold more than 256 colours.
@@ -836,6 +840,7 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   }
   if (!head) return kReductionNoMemory;
   uint8_t planes[768] = {};
+  if (progress) progress->Stage(ReductionStage::kPalette, maxColors);
   if (int32_t e = head->Build(planes, nullptr, maxColors - 1, 0, progress)) return e;
 
   // (4) The histogram; (5) too many colours: drop the least used ones.
@@ -867,16 +872,23 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
     counted.reset();
     if (h.count == 0) return kReductionBadArgument;
     out->indices.resize(size_t(width) * height);
+    if (progress) progress->Stage(ReductionStage::kDithering, height);
     return DiffuseRowsOf(&h, height, width, rgb, rowBytes, ditherAmount, out->indices.data(), progress);
   }
   out->indices.resize(size_t(width) * height);
 
-  // (6) Each distinct colour's index (into its leaf, when a tree holds them);
-  // (7) each pixel takes its colour's.
-  for (ColorEntry& e : entries) {
+  // (6) Each distinct colour's index (into its leaf, when a tree holds them),
+  // a step every thousandth of the colours; (7) each pixel takes its colour's.
+  const size_t every = std::max<size_t>(1, entries.size() / 1000);
+  if (progress) progress->Stage(ReductionStage::kMapping, uint32_t(entries.size() / every));
+  for (size_t n = 0; n < entries.size(); ++n) {
+    ColorEntry& e = entries[n];
     uint8_t r = e.r, g = e.g, b = e.b;
     LookupNearestColor(&h, kLookupIndex, &e.index, &r, &g, &b);
     if (e.leaf) e.leaf->SetColor(e.index, h.r[e.index], h.g[e.index], h.b[e.index]);
+    if (progress && (n + 1) % every == 0) {
+      if (int32_t err = progress->Step()) return err;
+    }
   }
   uint8_t* dst = out->indices.data();
   if (counted) {

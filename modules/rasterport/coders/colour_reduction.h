@@ -32,12 +32,17 @@ struct Rgb8 {
   friend bool operator==(const Rgb8&, const Rgb8&) = default;
 };
 
+// The stages of a reduction, in the order ReduceImageColours runs them.
+enum class ReductionStage { kCounting, kPalette, kDithering, kMapping };
+
 // One step of a long build. Answers 0 to go on or kReductionCancelled; the
-// export glue reports progress and polls for cancellation behind it.
+// export glue reports progress and polls for cancellation behind it. Each
+// stage is announced with the number of steps it will take.
 class ReductionProgress {
  public:
   virtual ~ReductionProgress() = default;
   virtual int32_t Step() = 0;
+  virtual void Stage(ReductionStage /*stage*/, uint32_t /*steps*/) {}
 };
 
 class OctreeNode;

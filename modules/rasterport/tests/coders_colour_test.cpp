@@ -157,6 +157,43 @@ TEST(ColourReduction, CancelledBuildStopsAndKeepsTheChainOwned) {
   EXPECT_EQ(count, 11u);  // the node linked at the tenth step is there, no further one
 }
 
+// A reduction announces its stages in order, each with the steps it takes,
+// and a cancel in any stage ends it with nothing more done.
+TEST(ColourReduction, StagesAreAnnouncedAndACancelInAnyStageEndsTheReduction) {
+  struct Recorder : ReductionProgress {
+    int32_t Step() override {
+      ++steps;
+      return stages.size() == cancelIn + 1 ? kReductionCancelled : 0;
+    }
+    void Stage(ReductionStage stage, uint32_t count) override {
+      stages.push_back(stage);
+      EXPECT_GT(count, 0u);
+    }
+    size_t cancelIn = 99;
+    int steps = 0;
+    std::vector<ReductionStage> stages;
+  };
+  // 300 greys and a dither: every stage runs.
+  std::vector<uint8_t> rgb;
+  for (int i = 0; i < 300; ++i) rgb.insert(rgb.end(), 3, uint8_t(i * 255 / 299));
+  IndexedImage out;
+  Recorder all;
+  ASSERT_EQ(ReduceImageColours(rgb.data(), 30, 10, 90, kPaletteAdaptive, 16, &out, &all, 0.5f), 0);
+  EXPECT_EQ(all.stages, (std::vector<ReductionStage>{ReductionStage::kCounting, ReductionStage::kPalette,
+                                                     ReductionStage::kDithering}));
+  Recorder plain;
+  ASSERT_EQ(ReduceImageColours(rgb.data(), 30, 10, 90, kPaletteAdaptive, 16, &out, &plain), 0);
+  EXPECT_EQ(plain.stages, (std::vector<ReductionStage>{ReductionStage::kCounting, ReductionStage::kPalette,
+                                                       ReductionStage::kMapping}));
+  for (size_t stage = 0; stage < 3; ++stage) {
+    Recorder cancelled;
+    cancelled.cancelIn = stage;
+    EXPECT_EQ(ReduceImageColours(rgb.data(), 30, 10, 90, kPaletteAdaptive, 16, &out, &cancelled), kReductionCancelled)
+        << "stage " << stage;
+    EXPECT_EQ(cancelled.stages.size(), stage + 1) << "no stage after the cancel";
+  }
+}
+
 // --- Dithering, stray pixels and the transparent entry ------------------------
 
 ColorHistogram TableOf(const std::vector<Rgb8>& colours) {

@@ -23,6 +23,8 @@
 //   {"wait": MS}                                        MS real milliseconds (at most 30000) pass
 //                                                       while the host idles, for what other
 //                                                       threads and programs answer
+//   {"cancel-progress": N}                              the user stops the next progress display
+//                                                       at its Nth update (also the output's export)
 //   {"ink": N}                                          entry N (from 1) of the ink palette, the
 //                                                       document's inks in the order made, is chosen
 //   {"filter": [MODULE, ID], "descriptor": {KEY: N}}    the filter of PiPL id ID of the module (its name
@@ -130,6 +132,7 @@ struct PlayStep {
   std::vector<int32_t> fileOptions;      // each answer's option box: 0, 1, or -1 left as shown
   std::vector<bool> fileHighlights;      // each answer only highlights its files, then cancels
   uint32_t waitMs = 0;                   // "wait": real time that passes, the host idling
+  int32_t cancelProgressAt = 0;          // "cancel-progress": the update at which the user stops
   // The host's own commands, not played through the user interface.
   enum class HostCommand {
     kNone,

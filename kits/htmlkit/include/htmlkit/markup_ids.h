@@ -79,15 +79,20 @@ inline constexpr uint32_t kCssLineHeight = 2068;
 inline constexpr uint32_t kCssLetterSpacing = 2069;
 inline constexpr uint32_t kCssTextAlign = 2071;
 inline constexpr uint32_t kCssTextDecoration = 2072;
+inline constexpr uint32_t kCssTextIndent = 2073;
 inline constexpr uint32_t kCssTextShadow = 2074;
 inline constexpr uint32_t kCssVerticalAlign = 2076;
 inline constexpr uint32_t kCssMargin = 2078;
 inline constexpr uint32_t kCssBorder = 2079;
 inline constexpr uint32_t kCssPosition = 2080;
 inline constexpr uint32_t kCssAbsolute = 2081;
+inline constexpr uint32_t kCssMarginLeft = 2096;
+inline constexpr uint32_t kCssMarginRight = 2097;
 inline constexpr uint32_t kCssColor = 2098;
 inline constexpr uint32_t kCssRight = 2099;
 inline constexpr uint32_t kCssCenter = 2100;
 inline constexpr uint32_t kCssJustify = 2101;
+inline constexpr uint32_t kCssMarginTop = 2114;
+inline constexpr uint32_t kCssMarginBottom = 2115;
 
 }  // namespace lm::htmlkit
