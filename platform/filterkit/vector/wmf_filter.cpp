@@ -129,7 +129,9 @@ bool Fills(wmfDC* dc) { return dc->brush != nullptr && WMF_BRUSH_STYLE(dc->brush
 void SetPen(wmfDC* dc) {
   RecordEmitter& out = *gDevice.out;
   wmfPen* pen = dc->pen;
-  const double width = gDevice.Length(WMF_PEN_WIDTH(pen));
+  // The player gives the pen's thickness along each axis in device units,
+  // which are not square: each is measured on its own axis.
+  const double width = (std::abs(WMF_PEN_WIDTH(pen)) * gDevice.sx + std::abs(WMF_PEN_HEIGHT(pen)) * gDevice.sy) / 2;
   out.LineWidth(width > 0 ? width : 1.0);
   out.LineColour(ToRgb(WMF_PEN_COLOR(pen)));
   switch (WMF_PEN_STYLE(pen)) {
