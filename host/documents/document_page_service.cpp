@@ -87,6 +87,14 @@ int32_t GetPageRect(PageRef ref, FixedRect* rect) {
   return kResultOk;
 }
 
+int32_t SetPageRect(PageRef ref, const FixedRect* rect) {
+  Page* page = Docs().FindPage(ref);
+  if (page == nullptr || rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top)
+    return kResultRefused;
+  page->rect = *rect;
+  return kResultOk;
+}
+
 #define LM_PAGE_WORD(Get, Set, member)          \
   int32_t Get(PageRef ref) {                    \
     Page* page = Docs().FindPage(ref);          \
@@ -411,6 +419,7 @@ PageService MakeTable() {
   table.GetPageName = &GetPageName;
   table.SetPageName = &SetPageName;
   table.GetPageRect = &GetPageRect;
+  table.SetPageRect = &SetPageRect;
   table.GetPageFlag = &GetPageFlag;
   table.SetPageFlag = &SetPageFlag;
   table.GetPageType = &GetPageType;

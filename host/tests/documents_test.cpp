@@ -117,6 +117,28 @@ TEST_F(DocumentsTest, NewDocumentHasOnePageOneLayerAndTheDefaultSetup) {
   EXPECT_GE(Broadcasts(lm::TM_NOTIFY_DOCUMENT_OPENED), 2);
 }
 
+// A page sized on its own keeps its size; the document's page size sizes
+// every page again.
+TEST_F(DocumentsTest, APageTakesASizeOfItsOwn) {
+  lm::PageRef second = -1;
+  ASSERT_EQ(pages().InsertPages(1, 1, 1, 0, &second), 0);
+  const lm::PageRef first = pages().GetPageByIndex(1);
+  const FixedRect slide{0, 0, DocumentsF(540), DocumentsF(720)};
+  ASSERT_EQ(pages().SetPageRect(second, &slide), 0);
+  FixedRect rect{};
+  ASSERT_EQ(pages().GetPageRect(second, &rect), 0);
+  EXPECT_EQ(rect, slide);
+  ASSERT_EQ(pages().GetPageRect(first, &rect), 0);
+  EXPECT_EQ(rect, (FixedRect{0, 0, DocumentsF(792), DocumentsF(612)}));
+  const FixedRect empty{0, 0, 0, DocumentsF(10)};
+  EXPECT_NE(pages().SetPageRect(second, &empty), 0);
+  EXPECT_NE(pages().SetPageRect(second, nullptr), 0);
+  EXPECT_NE(pages().SetPageRect(-1, &slide), 0);
+  ASSERT_EQ(services().document->SetPageSize(DocumentsF(300), DocumentsF(200)), 0);
+  ASSERT_EQ(pages().GetPageRect(second, &rect), 0);
+  EXPECT_EQ(rect, (FixedRect{0, 0, DocumentsF(200), DocumentsF(300)}));
+}
+
 TEST_F(DocumentsTest, PagesAndLayersInsertMoveAndKeepTheirStates) {
   lm::PageRef first = -1;
   ASSERT_EQ(pages().InsertPages(1, 1, 2, 0, &first), 0);

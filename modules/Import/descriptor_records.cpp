@@ -65,10 +65,22 @@ int32_t CImport::OnBeginPictureBody(uint8_t*) {
   // with (the limit above included).
   if (p->unitKind == 1 && targetDocument == 0 && documents != nullptr && w > 0.0 && h > 0.0) {
     const Fixed width = TruncToFixed(ScaleLength(w)), height = TruncToFixed(ScaleLength(h));
-    const FixedRect extent{0, 0, height, width};
-    documents->SetDocumentExtent(&extent);
-    // The page takes the picture's size, so that the drawing is not cut.
-    documents->SetPageSize(width, height);
+    const FixedRect page{0, 0, height, width};
+    PageSuite* pages = Suites().page;
+    if (pageCount <= 1 || pages == nullptr) {
+      documents->SetDocumentExtent(&page);
+      // The page takes the picture's size, so that the drawing is not cut.
+      documents->SetPageSize(width, height);
+    } else {
+      // A later picture sizes only its own page: a file's pages may differ
+      // in size and turn. The extent grows to hold the largest.
+      FixedRect extent{};
+      documents->GetDocumentExtent(&extent);
+      extent.bottom = std::max(extent.bottom, height);
+      extent.right = std::max(extent.right, width);
+      documents->SetDocumentExtent(&extent);
+      pages->SetPageRect(pages->GetCurrentPage(), &page);
+    }
   }
   return 0;
 }
@@ -216,6 +228,12 @@ int32_t CImport::OnAuxiliaryColor(uint8_t* record) {
 int32_t CImport::OnTransparency(uint8_t* record) {
   const int16_t value = RecordPayload(record).I16(0);
   if (CPicture* p = picture()) p->transparency = value != 0 ? 1 : 0;
+  return 0;
+}
+
+int32_t CImport::OnOpacity(uint8_t* record) {
+  const int16_t value = RecordPayload(record).I16(0);
+  if (CPicture* p = picture()) p->opacity = uint8_t(std::clamp<int16_t>(value, 0, 255));
   return 0;
 }
 

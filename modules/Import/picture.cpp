@@ -1,10 +1,12 @@
 #include "picture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "import_errors.h"
 #include "import_ids.h"
 #include "import_status.h"
+#include "sdk/services/object_attribute_service.h"
 #include "shell/module_globals.h"
 #include "suite_table.h"
 
@@ -204,6 +206,7 @@ void CPicture::AddObject(obj::CObjBase& builder) {
   builder.RecalcBounds(true);
   uint8_t flag = 0;
   obj::CObjBase placed = ClipToRegions(builder, flag);
+  SeeThrough(placed);
   if (guideLayerFlag) {
     // The guide layer is current: the object goes there as it is.
     if (Suites().page != nullptr) {
@@ -222,6 +225,25 @@ void CPicture::AddObject(obj::CObjBase& builder) {
   }
   if (layerCount == 0 || layerStack.empty()) BeginLayer(1, nullptr, false);
   PlaceOnLayer(*layerStack.back(), placed);
+}
+
+void CPicture::SeeThrough(const obj::CObjBase& builder) {
+  ObjectAttributeSuite* attributes = Suites().objectAttribute;
+  if (opacity == 255 || attributes == nullptr || builder.object == -1) return;
+  FixedRect bounds{};
+  builder.GetBounds(&bounds);
+  const double pen = std::max(lineBundles[0].width, edgeBundles[0].width) * std::fabs(mapping[0]);
+  const Fixed margin = TruncToFixed(std::min(pen, 1000.0) + 2.0);
+  FixedRect box{bounds.top - margin, bounds.left - margin, bounds.bottom + margin, bounds.right + margin};
+  obj::CObjBase mask(&box);
+  ColorRecord grey{};
+  const uint16_t level = uint16_t(opacity * 257);
+  const RGBColor16 rgb{level, level, level};
+  Host().SetColorRGB(&rgb, &grey);
+  ObjectRef previous = -1;
+  if (!mask.SetFillInkData(kInkSolid, &grey, sizeof grey, "") ||
+      attributes->SetAttributeObject(builder.object, mask.object, &previous, 0, 0, 0) != 0)
+    mask.Release(true);
 }
 
 // A region that holds the object whole leaves it as it is, but the regions

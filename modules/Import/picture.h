@@ -39,6 +39,7 @@ struct CPictureDesc {
 struct CControlAtt {
   CColorDef auxiliaryColour;
   uint8_t transparency = 0;
+  uint8_t opacity = 255;  // of the objects drawn next: 255 opaque
   int32_t clipFlag = 1;
   double miterLimit = 0.0;
 };
@@ -256,6 +257,9 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
   void SetLayerOptions(uint32_t bits);
 
   void AddObject(obj::CObjBase& builder);
+  // Gives a placed-to-be object that is not opaque a transparency object of
+  // its opacity's grey over its bounds (its stroke included).
+  void SeeThrough(const obj::CObjBase& builder);
   // The object itself, or a clip group of it and copies of the regions
   // that do not hold it (only a rectangle region holds what lies inside
   // its bounds); `flag` 0 when a region holds it whole and none clips it.

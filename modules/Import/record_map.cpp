@@ -190,6 +190,7 @@ void CImport::RecordHandlerMap() {
              {0x57c, &C::OnGradientAngle},
              {0x57d, &C::OnGradientStops},
              {0x57e, &C::OnGradientType},
+             {0x5f7, &C::OnOpacity},
              {0x5fa, &C::OnTextSizeKind},
              {0x5fb, &C::OnTextExtension1},
              {0x5fc, &C::OnTextExtension2},

@@ -1,6 +1,7 @@
 #include "psd_import.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "psd_state.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/group_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
@@ -112,7 +114,7 @@ int16_t PlacePaths(PsdPathList& paths, const PsdImportOptions& options, bool sep
 // its mask, in a group when there are several, or each on a layer of its
 // own. `firstOnCurrentLayer`: the first object stays on the current layer.
 int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, PsdPathList& paths,
-                        bool firstOnCurrentLayer, ObjectRef* made) {
+                        bool firstOnCurrentLayer, ObjectRef* made, bool fillCanvas) {
   *made = kNoObject;
   SuiteBroker* broker = nullptr;
   Host().GetSuiteBroker(&broker);
@@ -133,7 +135,14 @@ int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, Ps
   ObjectRef group = kNoObject;
   int16_t status = 0;
   const bool wantPaths = options.pathChoice != kPathsIgnored && !paths.paths.empty();
-  if ((usable > 1 || wantPaths) && !separate) {
+  // A lone layer that leaves part of the canvas empty goes in a group as
+  // well when the file fills a page: the page, not the layer, is the picture.
+  const auto partial = [&] {
+    for (const PsdLayerRecord& r : layers.records)
+      if (r.skip == 0) return r.top > 0 || r.left > 0 || r.bottom < layers.canvasRows || r.right < layers.canvasCols;
+    return false;
+  };
+  if ((usable > 1 || wantPaths || (fillCanvas && partial())) && !separate) {
     group = groups.NewGroup();
     if (group == kNoObject) status = -108;
   }
@@ -178,6 +187,24 @@ int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, Ps
   return status;
 }
 
+// A file opened as a new document gives its page the canvas's size, in
+// points at the file's resolution, whatever its layers cover.
+void SizePageToCanvas(const PsdLayerSet& layers) {
+  if (layers.canvasRows <= 0 || layers.canvasCols <= 0) return;
+  // A resolution a hair off 72 dpi (71.99) would add a column of white.
+  const auto snapped = [](Fixed v) {
+    const double points = v / 65536.0, whole = std::round(points);
+    return std::abs(points - whole) < 0.01 ? Fixed(whole * 65536.0) : v;
+  };
+  const Fixed width = snapped(PixelsToPoints(layers.canvasCols, layers.canvasHRes));
+  const Fixed height = snapped(PixelsToPoints(layers.canvasRows, layers.canvasVRes));
+  if (width <= 0 || height <= 0) return;
+  DocumentService& documents = *Services().document;
+  const FixedRect extent{0, 0, height, width};
+  documents.SetDocumentExtent(&extent);
+  documents.SetPageSize(width, height);
+}
+
 void ImportPhotoshopFile(FileRecord& record) {
   UndoService& undo = *Services().undo;
   if (int32_t e = undo.BeginUndoGroup()) {
@@ -190,7 +217,9 @@ void ImportPhotoshopFile(FileRecord& record) {
   const char* refusal = nullptr;
   int16_t status = ReadPhotoshopLayers(layers, record.fileSpec, options, paths, false, &refusal);
   ObjectRef made = kNoObject;
-  if (status == 0) status = PlaceFileLayers(layers, options, paths, true, &made);
+  const bool newDocument = (record.kind >> 16) != kFileImportAddToDocument;
+  if (status == 0) status = PlaceFileLayers(layers, options, paths, true, &made, newDocument);
+  if (status == 0 && newDocument) SizePageToCanvas(layers);
   // A failure takes back every object this import made.
   undo.EndUndoGroup(status);
   if (status == 0) {

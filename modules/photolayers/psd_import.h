@@ -12,9 +12,11 @@ namespace lm::photolayers {
 // its mask, in a group when there are several or paths are wanted, or each
 // on a layer of its own; then the file's paths. `firstOnCurrentLayer`: with
 // separate layers the first object stays on the current layer. *made is the
-// group or the single object (none with separate layers).
+// group or the single object (none with separate layers). `fillCanvas`: the
+// file opens as a page of its canvas, so a lone layer that leaves part of
+// the canvas empty is grouped too.
 int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, PsdPathList& paths,
-                        bool firstOnCurrentLayer, ObjectRef* made);
+                        bool firstOnCurrentLayer, ObjectRef* made, bool fillCanvas = false);
 // The sentence of a failed read: the reader's reason or the status's.
 const char* PsdFailureReason(int16_t status, const char* refusal);
 

@@ -552,6 +552,8 @@ int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& o
   ProgressSuite* suite = State().cancelTestEnabled != 0 ? progress.suite() : nullptr;
   int16_t status = PsdOpenAndRead(state, suite, file);
   *refusal = state.refusal;
+  out.canvasRows = state.rows, out.canvasCols = state.cols;
+  out.canvasHRes = state.hRes, out.canvasVRes = state.vRes;
   ImageDocService& images = *Services().imageDoc;
   if (status == 0 && state.layersLoaded == 0) {
     // The merged image as the one layer.

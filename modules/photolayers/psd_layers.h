@@ -41,6 +41,9 @@ struct PsdLayerRecord {
 struct PsdLayerSet {
   std::vector<PsdLayerRecord> records;
   int16_t globalMaskOpacity = -1;
+  // The file's canvas in pixels and its resolution.
+  int32_t canvasRows = 0, canvasCols = 0;
+  Fixed canvasHRes = 0x480000, canvasVRes = 0x480000;
   PsdLayerSet() = default;
   PsdLayerSet(const PsdLayerSet&) = delete;
   PsdLayerSet& operator=(const PsdLayerSet&) = delete;

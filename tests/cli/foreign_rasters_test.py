@@ -3,13 +3,19 @@
 loaded (or drawn on their page, where transparency shows), against Pillow's
 reading of the same file (composed over white, turned upright by its
 orientation tag) within 2 levels: transparency of PNG,
-TGA and BMP files, JPEG Exif and PNG eXIf orientations. TIFF orientations are
-against ImageMagick's -auto-orient: Pillow turns some of them twice. And
-`lumaro modules` offers no format that nothing reads.
+TGA, BMP and TIFF files (8 and 16 bits, deflated as ImageMagick writes them),
+JPEG Exif and PNG eXIf orientations, TIFFs of 12-bit grey, without
+RowsPerStrip and in the BigTIFF form. TIFF orientations and the TIFFs Pillow
+does not read are against ImageMagick's reading (-auto-orient: Pillow turns
+some orientations twice). A CIE L*a*b* TIFF is against ImageMagick's sRGB
+reading, with fewer than 1% of its pixels off by more than 24 (the file's
+8-bit a and b leave both readers some levels apart). And `lumaro modules`
+offers no format that nothing reads.
 
 usage: foreign_rasters_test.py LUMARO MODULE_DIR
 """
 import os
+import struct
 import subprocess
 import sys
 
@@ -68,7 +74,44 @@ def fixtures():
         name = "orient%d.png" % value
         rgba.save(path(name), exif=exif)
         made.append((name, "PNG eXIf orientation %d" % value))
+    # TIFFs with an alpha (drawn on the page: their alpha shows there), and
+    # layouts Pillow does not read, each beside ImageMagick's reading.
+    tiffs = [("rgba.tiff", [], "TIFF RGBA"), ("rgba_deflate.tiff", ["-compress", "zip"], "TIFF RGBA deflated"),
+             ("rgba16.tiff", ["-depth", "16", "-compress", "zip"], "TIFF 16-bit RGBA"),
+             ("grey12.tif", ["-alpha", "off", "-colorspace", "gray", "-depth", "12"], "TIFF 12-bit grey"),
+             ("grey16.tif", ["-alpha", "off", "-colorspace", "gray", "-depth", "16"], "TIFF 16-bit grey"),
+             ("big.tif", ["-alpha", "off", "-define", "tiff:format=bigtiff"], "BigTIFF")]
+    for name, options, what in tiffs:
+        target = ("TIFF64:" if name == "big.tif" else "") + path(name)
+        subprocess.run([MAGICK, path("rgba.png"), *options, target], check=True)
+        # At 8 bits: Pillow reads a 16-bit grey PNG as values it cannot convert.
+        magick(path(name), path(name + ".upright.png"), "-depth", "8")
+        made.append((name, what))
+    made.append((without_rows_per_strip(rgba.convert("RGB")), "TIFF without RowsPerStrip"))
     return made
+
+
+def without_rows_per_strip(image):
+    """An uncompressed TIFF of one strip whose RowsPerStrip entry is renamed
+    to a private tag: by the standard, the strip then holds every row."""
+    name = "no_rows_per_strip.tif"
+    image.save(path(name), compression="raw")
+    with open(path(name), "rb") as f:
+        data = bytearray(f.read())
+    order = "<" if data[:2] == b"II" else ">"
+    directory = struct.unpack(order + "I", data[4:8])[0]
+    (count,) = struct.unpack(order + "H", data[directory:directory + 2])
+    entries = [directory + 2 + 12 * i for i in range(count)]
+    tags = [struct.unpack(order + "H", data[e:e + 2])[0] for e in entries]
+    assert 278 in tags and struct.unpack(order + "I", data[entries[tags.index(273)] + 4:][:4])[0] == 1
+    data[entries[tags.index(278)]:entries[tags.index(278)] + 2] = struct.pack(order + "H", 0x8001)
+    # The entries stay sorted: the renamed one moves to the end.
+    moved = bytes(data[entries[tags.index(278)]:entries[tags.index(278)] + 12])
+    rest = [bytes(data[e:e + 12]) for e, t in zip(entries, tags) if t != 278]
+    data[entries[0]:entries[0] + 12 * count] = b"".join(rest) + moved
+    with open(path(name), "wb") as f:
+        f.write(data)
+    return name
 
 
 def expected(name):
@@ -117,6 +160,15 @@ for name, what in fixtures():
         continue
     worst = int(numpy.abs(got - want).max())
     check(what + ": pixels within 2 levels", worst <= 2, "off by up to %d" % worst)
+
+# A CIE L*a*b* TIFF (with an alpha) against ImageMagick's sRGB reading.
+magick(path("rgba.png"), path("lab.tiff"), "-colorspace", "Lab")
+magick(path("lab.tiff"), path("lab.tiff.upright.png"), "-colorspace", "sRGB")
+want = expected("lab.tiff")
+got, why = converted("lab.tiff", True, want.shape[1::-1])
+if check("TIFF CIE L*a*b*: converts", got is not None, why):
+    off = float((numpy.abs(got - want).max(axis=2) > 24).mean())
+    check("TIFF CIE L*a*b*: colours as ImageMagick's", off < 0.01, "%.1f%% of pixels off by more than 24" % (100 * off))
 
 # Only the formats something reads are offered.
 listed = subprocess.run([LUMARO, "--modules", MODULES, "modules"], capture_output=True, text=True).stdout

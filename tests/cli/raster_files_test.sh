@@ -26,7 +26,8 @@ differing() { /usr/bin/compare -metric AE "$1" "$2${3:+[$3]}" null: 2>&1; }
 
 # 1. Imported pictures draw as their files hold them: the page drawn at 72 dpi
 #    (the files' resolution), the picture's corner cut out, compared with the
-#    file as ImageMagick (or, for TGA, Pillow) reads it. Files of several
+#    file as ImageMagick (or, for TGA, Pillow) reads it (a file with an
+#    alpha laid over white, as the page shows through it). Files of several
 #    images place them at one spot, the last on top. Icons' own images take
 #    96 pixels an inch and are drawn at that resolution (reader@dpi).
 #    file        image  reader  region of the page (default: the image's size)
@@ -43,7 +44,7 @@ rgb.tif      0 im
 tiled.tif    0 im
 g4.tif       0 im
 jpeg.tif     0 im
-alpha.tif    0 im
+alpha.tif    0 imflat
 palette.tga  0 pil
 rgb.tga      0 pil
 icon32.ico   0 im@96
@@ -61,7 +62,10 @@ pages.tif    2 im
       fail "$name" "$out"
       continue
     fi
-    if [ "$reader" = pil ]; then
+    if [ "$reader" = imflat ]; then
+      # A picture with an alpha shows the page through it: over white.
+      $im "$data/$file[$image]" -background white -flatten -alpha off -depth 8 "$work/reference.png"
+    elif [ "$reader" = pil ]; then
       "$python" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).convert("RGB").save(sys.argv[2])' \
         "$data/$file" "$work/reference.png"
     else

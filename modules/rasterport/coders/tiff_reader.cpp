@@ -310,7 +310,11 @@ int32_t TiffReader::WalkTo(TiffSource& source, uint16_t index, uint64_t base, ui
   const int32_t code = TiffByteOrderCode(header);
   if (code < 0) return kTiffBad;
   *order = uint16_t(code);
-  if (Value16(header + 2, *order) != 42) return kTiffBad;
+  const uint16_t version = Value16(header + 2, *order);
+  // A BigTIFF (8-byte offsets) is read by the imaging library alone: its
+  // pictures stay as the library reads them, without extra samples.
+  if (version == 43) return kTiffUnsupported;
+  if (version != 42) return kTiffBad;
   uint32_t at = Value32(header + 4, *order);
   // A directory met again ends the chain: a loop cannot spin.
   std::set<uint32_t> visited;

@@ -162,7 +162,9 @@ TEST(TiffReader, EntriesAndTheirRules) {
 }
 
 TEST(TiffReader, DamagedHeadersAndChainsEndWithoutReadingOutside) {
-  EXPECT_EQ(ReadFirst({'I', 'I', 43, 0, 8, 0, 0, 0}).result, kTiffBad);
+  // A BigTIFF is not damaged: it is left to the imaging library, which reads it.
+  EXPECT_EQ(ReadFirst({'I', 'I', 43, 0, 8, 0, 0, 0}).result, kTiffUnsupported);
+  EXPECT_EQ(ReadFirst({'I', 'I', 44, 0, 8, 0, 0, 0}).result, kTiffBad);
   EXPECT_EQ(ReadFirst({'I', 'M', 42, 0, 8, 0, 0, 0}).result, kTiffBad);
   EXPECT_EQ(ReadFirst({'I', 'I', 42}).result, kTiffBad);
   // A first directory past the end, and one whose entries run past it.

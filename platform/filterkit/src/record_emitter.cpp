@@ -152,6 +152,10 @@ void RecordEmitter::SolidFill(Rgb colour) {
   EdgeVisibility(false);
 }
 
+void RecordEmitter::Opacity(uint8_t opacity) {
+  if (Changed(sent_.opacity, int16_t(opacity))) Send(I16Record(kOpacity, int16_t(opacity)));
+}
+
 void RecordEmitter::ColourTable(const std::vector<std::array<uint8_t, 3>>& table) {
   RecordWriter record(kColourTable);
   record.payload().U32(0);

@@ -13,6 +13,7 @@
 #include <PDFDoc.h>
 #include <Stream.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -190,6 +191,9 @@ std::vector<Piece> AreaPieces(GfxState* state) {
   return pieces;
 }
 
+// A constant alpha of the graphics state (ca, CA) as the opacity byte.
+uint8_t OpacityOf(double alpha) { return uint8_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
+
 int32_t LineTypeOf(const std::vector<double>& dash, double width) {
   if (dash.empty()) return kLineSolid;
   double total = 0;
@@ -241,6 +245,7 @@ class RecordDevice : public OutputDev {
     out_.LineCap(int16_t(state->getLineCap()));
     out_.LineJoin(int16_t(state->getLineJoin()));
     out_.MitreLimit(state->getMiterLimit());
+    out_.Opacity(OpacityOf(state->getStrokeOpacity()));
     for (const Piece& piece : PiecesOf(state)) {
       if (piece.curved)
         out_.Bezier(piece.chain);
@@ -256,11 +261,15 @@ class RecordDevice : public OutputDev {
   // they paint; the other kinds are left to poppler's own drawing.
   bool useShadedFills(int type) override { return type == 2 || type == 3; }
   bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double) override {
-    if (open_) DrawAxialShading(state, shading, out_);
+    if (!open_) return true;
+    out_.Opacity(OpacityOf(state->getFillOpacity()));
+    DrawAxialShading(state, shading, out_);
     return true;
   }
   bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double, double) override {
-    return !open_ || DrawRadialShading(state, shading, out_);
+    if (!open_) return true;
+    out_.Opacity(OpacityOf(state->getFillOpacity()));
+    return DrawRadialShading(state, shading, out_);
   }
 
   void clip(GfxState* state) override { Clip(state); }
@@ -291,6 +300,7 @@ class RecordDevice : public OutputDev {
       else
         state->getFillRGB(&rgb);
       text_.colour = ToRgb(rgb);
+      text_.opacity = OpacityOf(render == 1 ? state->getStrokeOpacity() : state->getFillOpacity());
       double m11, m12, m21, m22;
       state->getFontTransMat(&m11, &m12, &m21, &m22);
       const double base = std::hypot(m11, m12), up = std::hypot(m21, m22);
@@ -348,6 +358,7 @@ class RecordDevice : public OutputDev {
     pixels.close();
     const double* m = state->getCTM();
     const auto at = [m](double u, double v) { return Point{m[0] * u + m[2] * v + m[4], m[1] * u + m[3] * v + m[5]}; };
+    out_.Opacity(OpacityOf(state->getFillOpacity()));
     out_.Image(image, CellFrame{at(0, 1), at(1, 1), at(0, 0)});
   }
 
@@ -357,6 +368,7 @@ class RecordDevice : public OutputDev {
     Point anchor{}, next{}, up{0, 1}, base{1, 0};
     double size = 0;
     Rgb colour{0, 0, 0};
+    uint8_t opacity = 255;
   };
 
   void Fill(GfxState* state) {
@@ -378,6 +390,7 @@ class RecordDevice : public OutputDev {
     GfxRGB rgb;
     state->getFillRGB(&rgb);
     out_.SolidFill(ToRgb(rgb));
+    out_.Opacity(OpacityOf(state->getFillOpacity()));
   }
 
   // Each piece as a Bezier path or polyline, closed off as a region of its own.
@@ -423,6 +436,7 @@ class RecordDevice : public OutputDev {
     out_.FontName(text_.font);
     out_.CharacterHeight(text_.size);
     out_.TextColour(text_.colour);
+    out_.Opacity(text_.opacity);
     out_.CharacterOrientation(text_.up, text_.base);
     out_.Text(text_.anchor, text_.bytes);
     text_.bytes.clear();

@@ -13,9 +13,11 @@
 #undef U16
 #undef U32
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,42 @@ bool CheckRecords(std::span<const uint8_t> bytes, std::string& error) {
   }
 }
 
+// libwmf's player maps the window onto a square of this many device units,
+// whatever the window's shape.
+constexpr double kPlayerViewport = 1024;
+
+// Where the placeable header's rectangle lies in the player's device units,
+// through the window the records set: the frame the file is drawn in, so a
+// drawing that does not fill it keeps its place and its aspect. None for a
+// file without a placeable header or a window of its own.
+std::optional<wmfD_Rect> PlaceableFrame(std::span<const uint8_t> bytes) {
+  if (bytes.size() < kPlaceableHeaderBytes + kHeaderBytes || lm::LoadLE32(bytes.data()) != kPlaceableKey) return {};
+  const auto word = [&](size_t at) { return double(int16_t(lm::LoadLE16(bytes.data() + at))); };
+  const double left = word(6), top = word(8), right = word(10), bottom = word(12);
+  std::optional<double> originX, originY, extentX, extentY;
+  // CheckRecords has seen every record lie inside the file.
+  for (size_t at = kPlaceableHeaderBytes + kHeaderBytes; at + 6 <= bytes.size();) {
+    const uint64_t words = lm::LoadLE32(bytes.data() + at);
+    const uint16_t function = lm::LoadLE16(bytes.data() + at + 4);
+    if (function == 0 || words < 3) break;
+    if (words >= 5 && (function == 0x20b || function == 0x20c)) {  // SetWindowOrg, SetWindowExt: y, then x
+      auto& y = function == 0x20b ? originY : extentY;
+      auto& x = function == 0x20b ? originX : extentX;
+      if (!x) y = word(at + 6), x = word(at + 8);
+    }
+    at += size_t(words) * 2;
+  }
+  if (!extentX || *extentX == 0 || *extentY == 0) return {};
+  const double ox = originX.value_or(0), oy = originY.value_or(0);
+  const double x0 = (left - ox) * kPlayerViewport / *extentX, x1 = (right - ox) * kPlayerViewport / *extentX;
+  const double y0 = (top - oy) * kPlayerViewport / *extentY, y1 = (bottom - oy) * kPlayerViewport / *extentY;
+  wmfD_Rect frame{};
+  frame.TL.x = float(std::min(x0, x1)), frame.BR.x = float(std::max(x0, x1));
+  frame.TL.y = float(std::min(y0, y1)), frame.BR.y = float(std::max(y0, y1));
+  if (!(frame.BR.x > frame.TL.x) || !(frame.BR.y > frame.TL.y)) return {};
+  return frame;
+}
+
 // The device of the current run (runs are serialised by the library's entry).
 struct Device {
   RecordEmitter* out = nullptr;
@@ -91,7 +129,9 @@ bool Fills(wmfDC* dc) { return dc->brush != nullptr && WMF_BRUSH_STYLE(dc->brush
 void SetPen(wmfDC* dc) {
   RecordEmitter& out = *gDevice.out;
   wmfPen* pen = dc->pen;
-  const double width = gDevice.Length(WMF_PEN_WIDTH(pen));
+  // The player gives the pen's thickness along each axis in device units,
+  // which are not square: each is measured on its own axis.
+  const double width = (std::abs(WMF_PEN_WIDTH(pen)) * gDevice.sx + std::abs(WMF_PEN_HEIGHT(pen)) * gDevice.sy) / 2;
   out.LineWidth(width > 0 ? width : 1.0);
   out.LineColour(ToRgb(WMF_PEN_COLOR(pen)));
   switch (WMF_PEN_STYLE(pen)) {
@@ -375,12 +415,16 @@ int32_t ReadWmf(std::span<const uint8_t> bytes, RecordEmitter& out) {
     return out.Fail("WMF refused: it has no size");
   const double spanX = double(gDevice.box.BR.x) - gDevice.box.TL.x, spanY = double(gDevice.box.BR.y) - gDevice.box.TL.y;
   if (!(spanX > 0) || !(spanY > 0)) return out.Fail("WMF refused: it draws nothing");
+  const wmfD_Rect frame = PlaceableFrame(bytes).value_or(gDevice.box);
   gDevice.width = width;
   gDevice.height = height;
-  gDevice.sx = width / spanX;
-  gDevice.sy = height / spanY;
+  const wmfD_Rect scanned = gDevice.box;
+  gDevice.box = frame;
+  gDevice.sx = width / (double(frame.BR.x) - frame.TL.x);
+  gDevice.sy = height / (double(frame.BR.y) - frame.TL.y);
   out.BeginStream("WMF");
-  const wmf_error_t played = wmf_play(player.api(), 0, &gDevice.box);
+  wmfD_Rect playedBox = scanned;
+  const wmf_error_t played = wmf_play(player.api(), 0, &playedBox);
   if (out.ended()) return *out.outcome();
   if (played != wmf_E_None) return out.Fail("WMF refused: the player stopped at a damaged record");
   DeviceEnd(player.api());

@@ -1,7 +1,9 @@
-// TIFF through libtiff. Bilevel, grey and palette images keep their depth (16
-// bits become 8), RGB and CMYK samples are delivered directly and extra
-// samples are left out (a colour premultiplied by its alpha is divided back);
-// every other layout goes through libtiff's RGBA reading. Whatever libtiff or
+// TIFF through libtiff. Bilevel, grey and palette images keep their depth (9
+// to 16 bits become 8), RGB and CMYK samples are delivered directly, CIE
+// L*a*b* pages are turned into sRGB (the D65 white, as ImageMagick reads
+// them), and an alpha among the extra samples is kept as the picture's
+// transparency (a colour premultiplied by its alpha is divided back); every
+// other layout goes through libtiff's RGBA reading. Whatever libtiff or
 // its JPEG codec reports while a page decodes fails the page: damaged data
 // would otherwise come out as wrong pixels without a word.
 #include <tiffio.h>
@@ -106,7 +108,7 @@ int32_t UnreadableFile(ByteView d) {
   return IMAGING_FAIL(kErrCorrupt);
 }
 
-enum class Kind { kGrey, kPalette, kRgb, kCmyk, kRgba };
+enum class Kind { kGrey, kPalette, kRgb, kCmyk, kLab, kRgba };
 
 struct TiffPage {
   uint32_t width = 0, height = 0;
@@ -116,6 +118,7 @@ struct TiffPage {
   Kind kind = Kind::kRgba;
   int outBits = 24;
   bool premultiplied = false;                  // the first extra sample is an associated alpha
+  bool alpha = false;                          // the first extra sample is an alpha of either kind
   uint16_t orientation = ORIENTATION_TOPLEFT;  // where the stored rows lie, turned upright on decoding
 };
 
@@ -146,12 +149,14 @@ int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
   p->kind = Kind::kRgba;
   if (contig) {
     if ((p->photometric == PHOTOMETRIC_MINISBLACK || p->photometric == PHOTOMETRIC_MINISWHITE) &&
-        ((p->samples == 1 && (b == 1 || b == 2 || b == 4 || b == 8 || b == 16)) || b == 8 || b == 16))
+        ((p->samples == 1 && (b == 1 || b == 2 || b == 4 || (b >= 8 && b <= 16))) || b == 8 || b == 16))
       p->kind = Kind::kGrey;
     else if (p->photometric == PHOTOMETRIC_PALETTE && p->samples == 1 && (b == 1 || b == 2 || b == 4 || b == 8))
       p->kind = Kind::kPalette;
     else if (p->photometric == PHOTOMETRIC_RGB && p->samples >= 3 && (b == 8 || b == 16))
       p->kind = Kind::kRgb;
+    else if (p->photometric == PHOTOMETRIC_CIELAB && p->samples >= 3 && (b == 8 || b == 16))
+      p->kind = Kind::kLab;
     else if (p->photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK && p->samples >= 4 && (b == 8 || b == 16))
       p->kind = Kind::kCmyk;
     else if (p->photometric == PHOTOMETRIC_YCBCR && p->compression == COMPRESSION_JPEG && b == 8) {
@@ -162,10 +167,12 @@ int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
   }
   uint16_t extras = 0;
   uint16_t* kinds = nullptr;
-  const uint16_t colours = p->kind == Kind::kGrey ? 1 : p->kind == Kind::kRgb ? 3 : 0;
-  if (colours != 0 && p->samples > colours && b >= 8 && TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extras, &kinds) &&
-      extras > 0 && kinds != nullptr)
-    p->premultiplied = kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+  const uint16_t colours = p->kind == Kind::kGrey ? 1 : p->kind == Kind::kRgb || p->kind == Kind::kLab ? 3 : 0;
+  if ((colours != 0 || p->kind == Kind::kRgba) && p->samples > std::max<uint16_t>(colours, 1) && b >= 8 &&
+      TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extras, &kinds) && extras > 0 && kinds != nullptr) {
+    p->premultiplied = colours != 0 && kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+    p->alpha = kinds[0] == EXTRASAMPLE_ASSOCALPHA || kinds[0] == EXTRASAMPLE_UNASSALPHA;
+  }
   // libtiff's RGBA reading turns the page itself; tiles are delivered as stored.
   if (p->kind == Kind::kRgba || p->tiled) p->orientation = ORIENTATION_TOPLEFT;
   p->outBits = p->kind == Kind::kGrey || p->kind == Kind::kPalette ? std::min<int>(b, 8)
@@ -174,13 +181,42 @@ int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
   return CheckSize(p->width, p->height, p->outBits);
 }
 
+// Sample `index` of a row as 8 bits: 16-bit samples come in the machine's
+// order, other depths above 8 packed from the high bit on.
 uint32_t Sample(const uint8_t* row, size_t index, int bits) {
   if (bits == 16) {
     uint16_t v;
     std::memcpy(&v, row + 2 * index, 2);
     return Narrow16(v);
   }
-  return row[index];
+  if (bits == 8) return row[index];
+  const uint64_t first = uint64_t(index) * uint64_t(bits);
+  uint32_t v = 0;
+  for (int k = 0; k < bits; ++k) {
+    const uint64_t bit = first + uint64_t(k);
+    v = (v << 1) | ((row[bit / 8] >> (7 - bit % 8)) & 1u);
+  }
+  const uint32_t most = (1u << bits) - 1;
+  return (v * 255 + most / 2) / most;
+}
+
+// A CIE L*a*b* pixel (8-bit samples: L over 0..255, a and b signed) in sRGB,
+// taking the D65 white as the reference. Blue, green, red order.
+void LabToBgr(uint8_t lightness, int8_t a, int8_t b, uint8_t* out) {
+  const double l = lightness * 100.0 / 255.0;
+  const double fy = (l + 16) / 116, fx = fy + a / 500.0, fz = fy - b / 200.0;
+  constexpr double kEpsilon = 216.0 / 24389.0, kKappa = 24389.0 / 27.0;
+  const auto inverse = [&](double f) { return f * f * f > kEpsilon ? f * f * f : (116 * f - 16) / kKappa; };
+  const double x = 0.95047 * inverse(fx), z = 1.08883 * inverse(fz);
+  const double y = l > kKappa * kEpsilon ? fy * fy * fy : l / kKappa;
+  const double linear[3] = {3.2404542 * x - 1.5371385 * y - 0.4985314 * z,
+                            -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
+                            0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
+  for (int c = 0; c < 3; ++c) {
+    const double v = std::clamp(linear[c], 0.0, 1.0);
+    const double g = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+    out[2 - c] = uint8_t(std::lround(g * 255));
+  }
 }
 
 // A colour sample stored multiplied by its alpha, divided back (truncated,
@@ -221,8 +257,38 @@ void ConvertRow(const TiffPage& p, const uint8_t* s, uint32_t width, uint8_t* d)
         for (int c = 0; c < 4; ++c)
           d[4 * x + uint32_t(c)] = uint8_t(Sample(s, size_t(x) * p.samples + size_t(c), p.bits));
       return;
+    case Kind::kLab:
+      for (uint32_t x = 0; x < width; ++x) {
+        // a and b are signed: their high bytes, read as 8 bits, keep the sign.
+        const auto at = [&](int c) {
+          const size_t i = size_t(x) * p.samples + size_t(c);
+          if (p.bits == 8) return s[i];
+          uint16_t v;
+          std::memcpy(&v, s + 2 * i, 2);
+          return uint8_t(v >> 8);
+        };
+        LabToBgr(at(0), int8_t(at(1)), int8_t(at(2)), d + 3 * x);
+      }
+      return;
     case Kind::kRgba: return;
   }
+}
+
+// The alpha samples of one stored row, where the page has an alpha.
+void AlphaRow(const TiffPage& p, const uint8_t* s, uint32_t width, uint8_t* alpha) {
+  const size_t colours = p.kind == Kind::kGrey ? 1 : 3;
+  for (uint32_t x = 0; x < width; ++x) alpha[x] = uint8_t(Sample(s, size_t(x) * p.samples + colours, p.bits));
+}
+
+// Room for the page's alpha, one byte a pixel, when it has one.
+int32_t AllocateAlpha(const TiffPage& p, uint32_t w, uint32_t h, Raster* out) {
+  if (!p.alpha) return 0;
+  try {
+    out->alpha.assign(size_t(w) * h, 255);
+  } catch (const std::bad_alloc&) {
+    return IMAGING_FAIL(kErrNoMemory);
+  }
+  return 0;
 }
 
 void SetPalette(TIFF* t, const TiffPage& p, Raster* out) {
@@ -274,11 +340,19 @@ int32_t DecodeRgba(TIFF* t, const TiffPage& p, uint32_t tile, Raster* out) {
     return IMAGING_FAIL(kErrCorrupt);
   }
   if (const int32_t e = Allocate(out, w, h, 24, Fill::kByDecoder)) return e;
+  if (const int32_t e = AllocateAlpha(p, w, h, out)) return e;
   for (uint32_t y = 0; y < h; ++y) {
     uint8_t* d = out->Row(int32_t(y));
     const uint32_t* s = pixels.data() + size_t(flip ? h - 1 - y : y) * w;
     for (uint32_t x = 0; x < w; ++x)
       d[3 * x] = TIFFGetB(s[x]), d[3 * x + 1] = TIFFGetG(s[x]), d[3 * x + 2] = TIFFGetR(s[x]);
+    if (!p.alpha) continue;
+    // libtiff hands the colours multiplied by their alpha.
+    uint8_t* a = out->alpha.data() + size_t(y) * w;
+    for (uint32_t x = 0; x < w; ++x) {
+      a[x] = uint8_t(TIFFGetA(s[x]));
+      for (int c = 0; c < 3; ++c) d[3 * x + uint32_t(c)] = uint8_t(Unpremultiply(d[3 * x + uint32_t(c)], a[x]));
+    }
   }
   return 0;
 }
@@ -303,12 +377,14 @@ int32_t DecodePixels(TIFF* t, const TiffPage& p, uint32_t tile, Raster* out) {
   const uint32_t w = tile != 0 ? p.tileWidth : p.width, h = tile != 0 ? p.tileHeight : p.height;
   // Strips fill every row; tiles at the edges may not.
   if (const int32_t e = Allocate(out, w, h, p.outBits, p.tiled ? Fill::kZeroed : Fill::kByDecoder)) return e;
+  if (const int32_t e = AllocateAlpha(p, w, h, out)) return e;
   SetPalette(t, p, out);
   if (!p.tiled) {
     std::vector<uint8_t> line(size_t(TIFFScanlineSize64(t)));
     for (uint32_t y = 0; y < h; ++y) {
       if (TIFFReadScanline(t, line.data(), y, 0) < 0) return out->ZeroRowsFrom(int32_t(y)), IMAGING_FAIL(kErrCorrupt);
       ConvertRow(p, line.data(), w, out->Row(int32_t(y)));
+      if (p.alpha) AlphaRow(p, line.data(), w, out->alpha.data() + size_t(y) * w);
     }
     return 0;
   }
@@ -324,6 +400,11 @@ int32_t DecodePixels(TIFF* t, const TiffPage& p, uint32_t tile, Raster* out) {
     std::vector<uint8_t> piece(size_t(platform::DibStride(int(p.tileWidth), p.outBits)));
     for (uint32_t r = 0; r < p.tileHeight && top + r < h; ++r) {
       ConvertRow(p, buffer.data() + r * tileRow, p.tileWidth, piece.data());
+      if (p.alpha) {
+        std::vector<uint8_t> alpha(p.tileWidth);
+        AlphaRow(p, buffer.data() + r * tileRow, p.tileWidth, alpha.data());
+        std::copy_n(alpha.data(), cols, out->alpha.data() + size_t(top + r) * w + left);
+      }
       uint8_t* d = out->Row(int32_t(top + r));
       if (p.outBits >= 8) {
         const size_t bytes = size_t(p.outBits / 8);

@@ -229,6 +229,11 @@ struct PageService {
   // The layer objects dropped on a page go to: its current layer when it is
   // the current page, else its top layer that is not locked; 0 for none.
   LayerRef (*GetPageDropLayer)(PageRef page);
+
+  // --- one page's own size, as a file of pages of several sizes gives them
+  // (DocumentService::SetPageSize sizes every page). Refused for no page or
+  // an empty rectangle.
+  int32_t (*SetPageRect)(PageRef page, const FixedRect* rect);
 };
 
 }  // namespace lm
