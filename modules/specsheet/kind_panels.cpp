@@ -8,6 +8,7 @@
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/services/selection_service.h"
+#include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "specs_creation.h"
@@ -88,34 +89,39 @@ void DrawKindCell(const KindPanel& panel, const ListRowDrawRecord& draw) {
   palettekit::DrawBitmapResourceInRect(dc, &cell, ModuleInstance, uint32_t(draw.row + panel.firstPicture - 1), SRCCOPY);
 }
 
-int32_t KindPanelProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  auto* panel = static_cast<KindPanel*>(Host().GetDialogUserData(window));
-  if (panel == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_INIT: {
-      ListItemSetup setup{};
-      setup.itemId = panel->list;
-      setup.rowProc = Guarded<&KindPanelProc>;
-      setup.cellWidth = kKindPictureSide;
-      setup.cellHeight = kKindPictureSide;
-      setup.rowCount = panel->rows;
-      setup.flags[0] = setup.flags[1] = setup.flags[2] = 1;
-      Host().InitListItem(window, &setup);
-      return 1;
-    }
-    case TM_DIALOG_DRAW_LIST_ROW:
-      if (item == panel->list && extra != nullptr) DrawKindCell(*panel, *static_cast<const ListRowDrawRecord*>(extra));
-      return 1;
-    case TM_DIALOG_LIST_SELECT: {
-      const int32_t row = extra != nullptr ? static_cast<const ListRowRecord*>(extra)->row : 0;
-      if (row >= 1 && row <= panel->rows) {
-        panel->chosen = row;
-        Host().CloseDialog(window, 1);
-      }
-      return 1;
-    }
-    default: return 0;
+int32_t KindPanelProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
+
+int32_t InitKindPanel(KindPanel& panel, DialogWindow* window, int32_t) {
+  ListItemSetup setup{};
+  setup.itemId = panel.list;
+  setup.rowProc = Guarded<&KindPanelProc>;
+  setup.cellWidth = kKindPictureSide;
+  setup.cellHeight = kKindPictureSide;
+  setup.rowCount = panel.rows;
+  setup.flags[0] = setup.flags[1] = setup.flags[2] = 1;
+  Host().InitListItem(window, &setup);
+  return 1;
+}
+
+int32_t ChooseKindRow(KindPanel& panel, DialogWindow* window, int32_t, const ListRowRecord& row) {
+  if (row.row >= 1 && row.row <= panel.rows) {
+    panel.chosen = row.row;
+    Host().CloseDialog(window, 1);
   }
+  return 1;
+}
+
+const DialogTable<KindPanel> kKindPanelEvents =
+    DialogTable<KindPanel>{}
+        .On<TM_DIALOG_INIT>(&InitKindPanel)
+        .On<TM_DIALOG_DRAW_LIST_ROW>([](KindPanel& panel, DialogWindow*, int32_t item, const ListRowDrawRecord& draw) {
+          if (item == panel.list) DrawKindCell(panel, draw);
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_SELECT>(&ChooseKindRow);
+
+int32_t KindPanelProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kKindPanelEvents.Dispatch(window, item, code, extra);
 }
 
 // The chosen row of the panel shown at (x, y); 0 when none was chosen.

@@ -9,6 +9,7 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/undo_service.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "specs_palette.h"
 #include "specs_text.h"
@@ -276,9 +277,10 @@ void EndPolygonCreation() {
 
 bool PolygonCreationPending() { return gCreation.polygonHook; }
 
-int32_t PolygonHookProc(uint32_t code, void* data) {
-  if (code != TM_HOOK_TOOL_PARAMETERS || data == nullptr) return 0;
-  const ToolParamRecord* record = *static_cast<ToolParamRecord* const*>(data);
+namespace {
+
+int32_t PolygonEntryButton(ToolParamRecord* const& held) {
+  const ToolParamRecord* record = held;
   if (record == nullptr || record->subCode != kToolParamFirstButton) return 0;
   if (std::strncmp(record->title, gCreation.polygonTemplate.title, sizeof record->title) != 0) return 0;
   PaletteTool* tool = Host().FindPaletteTool(kPolygonTool);
@@ -295,5 +297,13 @@ int32_t PolygonHookProc(uint32_t code, void* data) {
   Host().EndSimulatedEvent();
   return uint8_t(result);
 }
+
+// A button of a drawing tool's entry comes as the address of the entry's record.
+const MessageTable kPolygonHookEvents =
+    MessageTable{}.On<TM_HOOK_TOOL_PARAMETERS, ToolParamRecord* const>(&PolygonEntryButton);
+
+}  // namespace
+
+int32_t PolygonHookProc(uint32_t code, void* data) { return kPolygonHookEvents.Dispatch(code, data); }
 
 }  // namespace lm::specsheet

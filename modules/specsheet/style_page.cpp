@@ -12,6 +12,7 @@
 #include "sdk/services/selection_service.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "specs_palette.h"
 #include "specs_record.h"
@@ -237,16 +238,8 @@ int32_t ConfirmStyle(DialogWindow* dialog) {
   return 1;
 }
 
-int32_t StyleDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
-  if (code == TM_DIALOG_INIT) {
-    InitStyleDialog(dialog);
-    return 1;
-  }
-  if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr) {
-    DrawSwatch(dialog, item, *static_cast<const DialogDrawItemRecord*>(extra));
-    return 1;
-  }
-  if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_CHANGED) return 0;
+// A hit on an item or a change of its value.
+int32_t StyleItemEvent(DialogWindow* dialog, int32_t item, uint32_t code) {
   DialogData& data = Data(dialog);
   for (const StyleCheck& check : kChecks) {
     if (item != check.item) continue;
@@ -285,6 +278,23 @@ int32_t StyleDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
     case kItemStyleCancel: Host().CloseDialog(dialog, 0); return 1;
     default: return 0;
   }
+}
+
+const ContextMessageTable<DialogWindow*, int32_t> kStyleDialogEvents =
+    ContextMessageTable<DialogWindow*, int32_t>{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* dialog, int32_t) {
+          InitStyleDialog(dialog);
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_ITEM>([](DialogWindow* dialog, int32_t item, const DialogDrawItemRecord& draw) {
+          DrawSwatch(dialog, item, draw);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&StyleItemEvent)
+        .On<TM_DIALOG_CHANGED>(&StyleItemEvent);
+
+int32_t StyleDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  return kStyleDialogEvents.Dispatch(code, extra, 0, dialog, item);
 }
 
 bool RunStyleDialog(int16_t id, int32_t title, DialogData& data) {
