@@ -29,7 +29,7 @@ std::optional<EditModeState> gEdit;
 
 // The tools that leave edit mode running when chosen.
 constexpr uint32_t kKeptTools[] = {FourCC("DROP"), FourCC("MAGN"), FourCC("HAND"), FourCC("ARRW")};
-constexpr uint32_t kEditNotices[] = {kNoticeEndEditMode, TM_NOTIFY_DOCUMENT_CLOSING};
+constexpr uint32_t kEditNotices[] = {kNoticeEndEditMode, TM_NOTIFY_DOCUMENT_CLOSING, TM_NOTIFY_RECORDING_STOPPING};
 
 // The view's drawing bracket around a change the view shows at once.
 class ViewDrawing {
@@ -90,6 +90,11 @@ int32_t NoticeProc(ProcRecord*, int32_t, uint32_t code, void*) {
     LeaveExtrudeEdit(false);
   } else if (code == kNoticeEndEditMode) {
     ExitExtrudeEdit();
+  } else if (code == TM_NOTIFY_RECORDING_STOPPING) {
+    // What the mode gathered goes into the recording that is ending; the
+    // mode's end has nothing left to record.
+    FlushPendingExtrudeActions();
+    ClearPendingExtrudeActions();
   }
   return 0;
 }
