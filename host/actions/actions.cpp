@@ -7,6 +7,7 @@
 
 #include "host/alerts.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/strings.h"
 #include "host/tools.h"
 #include "sdk/byte_order.h"
@@ -44,7 +45,12 @@ bool Actions::MarkIncomplete() {
   incomplete_ = true;
   return true;
 }
-void Actions::StopRecording() { recording_ = false; }
+void Actions::StopRecording() {
+  // Steps a module gathers while the user works (an edit mode's changes) are
+  // recorded before the recording ends, not lost with it.
+  if (recording_) host_.messages().Broadcast(TM_NOTIFY_RECORDING_STOPPING, nullptr);
+  recording_ = false;
+}
 
 size_t StepList::size() const { return manager_->recorded().size(); }
 RecordedStep& StepList::operator[](size_t index) const { return manager_->recorded()[index]->step; }

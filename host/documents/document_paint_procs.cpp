@@ -147,6 +147,15 @@ int32_t SetObjectStrokeData(ObjectRef object, uint32_t kind, const void* data, u
   });
 }
 
+int32_t SetDefaultStrokeData(uint32_t kind, const void* data, uint32_t size) {
+  Document* document = Docs().current();
+  if (document == nullptr) return kResultRefused;
+  std::optional<std::vector<std::byte>> bytes = StrokeData(kind, data, size);
+  if (!bytes) return kResultRefused;
+  document->defaultStroke = Document::DefaultStroke{kind, std::move(*bytes)};
+  return kResultOk;
+}
+
 int32_t SetObjectStrokeSize(ObjectRef object, const StrokeRecord* stroke, int32_t /*word*/,
                             const ArrowheadAttributes* arrowheads, uint32_t arrowheadsSize, int32_t, int32_t) {
   std::optional<std::vector<std::byte>> bytes = StrokeData(kStrokePlain, stroke, sizeof(StrokeRecord));
@@ -495,6 +504,7 @@ void InstallPaintProcs(HostProcs& procs) {
   procs.SetObjectFillPattern = &SetObjectFillPattern;
   procs.SetObjectPenPattern = &SetObjectPenPattern;
   procs.SetObjectStrokeData = &SetObjectStrokeData;
+  procs.SetDefaultStrokeData = &SetDefaultStrokeData;
   procs.SetObjectStrokeSize = &SetObjectStrokeSize;
   procs.SetStartArrowhead = &SetStartArrowhead;
   procs.GetStartArrowhead = &GetStartArrowhead;

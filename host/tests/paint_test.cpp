@@ -133,6 +133,7 @@ TEST_F(PaintTest, RecordsOfTheWrongFormAreRefusedAndChangeNothing) {
       {"a stroke width below 0", procs().SetObjectStrokeData(line, lm::kStrokePlain, &negative, sizeof negative)},
       {"a plain stroke of 4 bytes", procs().SetObjectStrokeData(line, lm::kStrokePlain, fourBytes, 4)},
       {"a stroke of kind 2", procs().SetObjectStrokeData(line, 2, &plain, sizeof plain)},
+      {"a default plain stroke of 4 bytes", procs().SetDefaultStrokeData(lm::kStrokePlain, fourBytes, 4)},
       {"15 dash lengths", procs().SetObjectDash(line, &tooLong)},
       {"a dash of no length", procs().SetObjectDash(line, &nothing)},
       {"a dash of scale 0", procs().SetObjectDash(line, &unscaled)},
@@ -148,6 +149,7 @@ TEST_F(PaintTest, RecordsOfTheWrongFormAreRefusedAndChangeNothing) {
   EXPECT_EQ(procs().GetObjectStroke(line), lm::kNoStroke);
   EXPECT_EQ(procs().GetObjectFillInk(line), lm::kNoInk);
   EXPECT_EQ(procs().GetDashPatternCount(), 0);
+  EXPECT_FALSE(docs().current()->defaultStroke.has_value());
 }
 
 TEST_F(PaintTest, ReleasingTooOftenNeverFreesWhatAnObjectUses) {

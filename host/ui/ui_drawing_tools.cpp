@@ -198,6 +198,11 @@ int32_t MakeShape(Host& host, int8_t kind, const FixedRect& frame, ObjectRef* ma
   } else if (status == kResultOk) {
     status = procs.SetObjectFrame(object, &frame);
   }
+  // The stroke set for new objects, when one was set.
+  if (const Document* document = host.documents().current(); status == kResultOk && document->defaultStroke) {
+    const Document::DefaultStroke& stroke = *document->defaultStroke;
+    status = procs.SetObjectStrokeData(object, stroke.kind, stroke.data.data(), uint32_t(stroke.data.size()));
+  }
   if (status == kResultOk) status = host.documents().SelectOnly(object);
   if (status == kResultOk && made != nullptr) *made = object;
   return undo.EndGroup(status);

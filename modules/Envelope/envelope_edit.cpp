@@ -16,6 +16,7 @@
 #include "sdk/procs/pointer_types.h"
 #include "sdk/sdk.h"
 #include "sdk/services/transform_service.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::envelope {
@@ -193,42 +194,47 @@ int32_t Key(const ToolKeyRecord& key) {
   return 0;
 }
 
+// The host tells the hooks of one press twice, as the tool's and then as
+// their own; by the second the press has been followed to its release, and it
+// is not taken again.
+int32_t PressOnce(const ToolMouseEvent& event) {
+  MouseState state{};
+  Host().GetMouseState(&state);
+  return state.buttonDown != 0 ? Press(event) : 1;
+}
+
+// Leaving the mode other than by Escape is a step Undo takes back.
+int32_t EndWithStep() {
+  RecordExitStep(gEdit.object);
+  ExitEnvelopeEdit();
+  return 1;
+}
+
+// The zoom and the hand look at the edit; any other tool ends it.
+int32_t ToolChanged(const ToolChangedRecord& record) {
+  if (record.code != FourCC("MAGN") && record.code != FourCC("HAND")) EndWithStep();
+  return 1;
+}
+
+// The hooks hear the tool's press before their own: the first takes the drag,
+// and the tool under the mode does not act on it.
+const MessageTable kEditHookEvents = MessageTable{}
+                                         .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>(&PressOnce)
+                                         .On<TM_HOOK_MOUSE_DOWN>(&PressOnce)
+                                         .On<TM_HOOK_KEY_DOWN>(&Key)
+                                         .On<TM_HOOK_SET_CURSOR>(&SetCursor)
+                                         .On<TM_HOOK_END>(&EndWithStep)
+                                         .On<TM_HOOK_FINISH>(&EndWithStep)
+                                         .On<TM_HOOK_TOOL_CHANGED>(&ToolChanged)
+                                         // Over the view the handles show; the other hooks draw theirs as well.
+                                         .On<TM_HOOK_REDRAW>([] {
+                                           DrawEnvelopeHandles();
+                                           return 0;
+                                         });
+
 int32_t EnvelopeEditHook(uint32_t code, void* data) {
   if (gEdit.object == -1) return 0;
-  switch (code) {
-    // The hooks hear the tool's press before their own: the first takes the
-    // drag, and the tool under the mode does not act on it.
-    case TM_TOOL_MOUSE_DOWN:
-    case TM_HOOK_MOUSE_DOWN: {
-      if (data == nullptr) return 0;
-      // The host tells the hooks of one press twice, as the tool's and then
-      // as their own; by the second the press has been followed to its
-      // release, and it is not taken again.
-      MouseState state{};
-      Host().GetMouseState(&state);
-      return state.buttonDown != 0 ? Press(*static_cast<const ToolMouseEvent*>(data)) : 1;
-    }
-    case TM_HOOK_KEY_DOWN: return data != nullptr ? Key(*static_cast<const ToolKeyRecord*>(data)) : 0;
-    case TM_HOOK_SET_CURSOR: return data != nullptr ? SetCursor(*static_cast<const ToolMouseEvent*>(data)) : 0;
-    // Leaving the mode other than by Escape is a step Undo takes back.
-    case TM_HOOK_END:
-    case TM_HOOK_FINISH:
-      RecordExitStep(gEdit.object);
-      ExitEnvelopeEdit();
-      return 1;
-    case TM_HOOK_TOOL_CHANGED: {
-      // The zoom and the hand look at the edit; any other tool ends it.
-      const uint32_t tool = data != nullptr ? static_cast<const ToolChangedRecord*>(data)->code : 0;
-      if (tool != FourCC("MAGN") && tool != FourCC("HAND")) {
-        RecordExitStep(gEdit.object);
-        ExitEnvelopeEdit();
-      }
-      return 1;
-    }
-    // Over the view the handles show; the other hooks draw theirs as well.
-    case TM_HOOK_REDRAW: DrawEnvelopeHandles(); return 0;
-    default: return 0;
-  }
+  return kEditHookEvents.Dispatch(code, data);
 }
 
 // The hook runs outside the module's dispatcher: no exception may leave it.

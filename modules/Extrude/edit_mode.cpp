@@ -18,6 +18,7 @@
 #include "sdk/procs/documents_types.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "view_pointer.h"
 
@@ -28,7 +29,7 @@ std::optional<EditModeState> gEdit;
 
 // The tools that leave edit mode running when chosen.
 constexpr uint32_t kKeptTools[] = {FourCC("DROP"), FourCC("MAGN"), FourCC("HAND"), FourCC("ARRW")};
-constexpr uint32_t kEditNotices[] = {kNoticeEndEditMode, TM_NOTIFY_DOCUMENT_CLOSING};
+constexpr uint32_t kEditNotices[] = {kNoticeEndEditMode, TM_NOTIFY_DOCUMENT_CLOSING, TM_NOTIFY_RECORDING_STOPPING};
 
 // The view's drawing bracket around a change the view shows at once.
 class ViewDrawing {
@@ -89,6 +90,11 @@ int32_t NoticeProc(ProcRecord*, int32_t, uint32_t code, void*) {
     LeaveExtrudeEdit(false);
   } else if (code == kNoticeEndEditMode) {
     ExitExtrudeEdit();
+  } else if (code == TM_NOTIFY_RECORDING_STOPPING) {
+    // What the mode gathered goes into the recording that is ending; the
+    // mode's end has nothing left to record.
+    FlushPendingExtrudeActions();
+    ClearPendingExtrudeActions();
   }
   return 0;
 }
@@ -199,6 +205,30 @@ int32_t ToolChanged(const ToolChangedRecord& record) {
   }
   return ExitExtrudeEdit();
 }
+
+// The finish hands the edited object back through an optional word.
+int32_t Finish(ToolParams& params) {
+  // The word is the caller's, not a record: nothing to check but presence.
+  if (params.messageData != nullptr) *static_cast<int32_t*>(params.messageData) = gEdit->object;
+  return ExitExtrudeEdit();
+}
+
+// The tool's own press would drag the selection: the press is the hooks' to
+// take when it comes as theirs.
+const MessageTable kEditHookEvents = MessageTable{}
+                                         .On<TM_TOOL_MOUSE_DOWN>([] { return 1; })
+                                         .On<TM_HOOK_MOUSE_DOWN>(&Press)
+                                         .On<TM_HOOK_SET_CURSOR>(&SetPointer)
+                                         .On<TM_HOOK_END>([] { return ExitExtrudeEdit(); })
+                                         .On<TM_HOOK_KEY_DOWN>(&Key)
+                                         .On<TM_HOOK_FINISH>(&Finish)
+                                         .On<TM_HOOK_REDRAW>(&Redraw)
+                                         .On<TM_HOOK_SET_INK>(&SetInk)
+                                         .On<TM_HOOK_SELECT_ALL>([] {
+                                           ExitExtrudeEdit();
+                                           return 0;
+                                         })
+                                         .On<TM_HOOK_TOOL_CHANGED>(&ToolChanged);
 
 }  // namespace
 
@@ -330,23 +360,7 @@ uint8_t ExitExtrudeEdit() {
 
 int32_t EditHookProc(uint32_t code, void* data) {
   if (!gEdit) return 0;
-  switch (code) {
-    // The tool's own press would drag the selection: the press is the
-    // hooks' to take when it comes as theirs.
-    case TM_TOOL_MOUSE_DOWN: return 1;
-    case TM_HOOK_MOUSE_DOWN: return data != nullptr ? Press(*static_cast<const ToolMouseEvent*>(data)) : 1;
-    case TM_HOOK_SET_CURSOR: return data != nullptr ? SetPointer(*static_cast<const ToolMouseEvent*>(data)) : 1;
-    case TM_HOOK_END: return ExitExtrudeEdit();
-    case TM_HOOK_KEY_DOWN: return data != nullptr ? Key(*static_cast<const ToolKeyRecord*>(data)) : 0;
-    case TM_HOOK_FINISH:
-      if (data != nullptr) *static_cast<int32_t*>(data) = gEdit->object;
-      return ExitExtrudeEdit();
-    case TM_HOOK_REDRAW: return Redraw();
-    case TM_HOOK_SET_INK: return data != nullptr ? SetInk(*static_cast<const HookInkRecord*>(data)) : 0;
-    case TM_HOOK_SELECT_ALL: ExitExtrudeEdit(); return 0;
-    case TM_HOOK_TOOL_CHANGED: return data != nullptr ? ToolChanged(*static_cast<const ToolChangedRecord*>(data)) : 1;
-    default: return 0;
-  }
+  return kEditHookEvents.Dispatch(code, data);
 }
 
 int16_t EditExtrude(ObjectRef object, const Matrix4& matrix, bool combine) {

@@ -53,6 +53,8 @@ void DestroyPaletteToolbar() {
 }
 
 int32_t OnPaletteToolbar(DialogWindow* window, const void* extra) {
+  // An item hit carries no record of its own: the toolbar's hit may add the
+  // pressed button's id, a plain hit leaves it in the item's value.
   const int32_t button =
       extra != nullptr ? *static_cast<const int32_t*>(extra) : int32_t(Host().GetDialogItemValue(window, kItemToolbar));
   if (button >= kButtonParallelPresets && button <= kButtonLightPresets) return OnPaletteDropDown(window, button);

@@ -17,6 +17,7 @@
 #include "platform/windows.h"
 #include "record_access.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 
@@ -121,40 +122,47 @@ int32_t ImagePopupPanel::Show(int16_t x, int16_t y) {
   return chosen;
 }
 
+namespace {
+
+int32_t InitPanel(ImagePopupPanel& panel, DialogWindow* window, int32_t) {
+  ListItemSetup setup{};
+  setup.itemId = kPanelPictures;
+  setup.rowProc = Guarded<&ImagePanelProc>;
+  setup.cellHeight = int16_t(panel.cellHeight() + 2);
+  setup.cellWidth = int16_t(panel.cellWidth() + 2);
+  setup.rowCount = int16_t(panel.count());
+  setup.flags[3] = 1;
+  setup.flags[5] = 1;
+  Host().InitListItem(window, &setup);
+  return 1;
+}
+
+int32_t DrawPanelRow(ImagePopupPanel& panel, DialogWindow*, int32_t item, const ListRowDrawRecord& draw) {
+  if (item != kPanelPictures) return 1;
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const uint8_t rgb[3] = {GetRValue(face), GetGValue(face), GetBValue(face)};
+  auto* dc = static_cast<HDC>(draw.target);
+  Host().FillRectWithColor(dc, &draw.rect, rgb, 0);
+  const int x = draw.rect.left, y = draw.rect.top;
+  RECT edge{x, y, x + panel.cellWidth() + 2, y + panel.cellHeight() + 2};
+  DrawEdge(dc, &edge, 0, BF_RECT);
+  ImageList_Draw(panel.images(), draw.row - 1, dc, x + 1, y + 1, ILD_NORMAL);
+  return 1;
+}
+
+const DialogTable<ImagePopupPanel> kPanelEvents =
+    DialogTable<ImagePopupPanel>{}
+        .On<TM_DIALOG_INIT>(&InitPanel)
+        .On<TM_DIALOG_LIST_SELECT>([](ImagePopupPanel& panel, DialogWindow*, int32_t, const ListRowRecord& row) {
+          panel.chosen = row.row - 1;
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_LIST_ROW>(&DrawPanelRow);
+
+}  // namespace
+
 int32_t ImagePanelProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  auto* panel = static_cast<ImagePopupPanel*>(Host().GetDialogUserData(window));
-  if (panel == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_INIT: {
-      ListItemSetup setup{};
-      setup.itemId = kPanelPictures;
-      setup.rowProc = Guarded<&ImagePanelProc>;
-      setup.cellHeight = int16_t(panel->cellHeight() + 2);
-      setup.cellWidth = int16_t(panel->cellWidth() + 2);
-      setup.rowCount = int16_t(panel->count());
-      setup.flags[3] = 1;
-      setup.flags[5] = 1;
-      Host().InitListItem(window, &setup);
-      return 1;
-    }
-    case TM_DIALOG_LIST_SELECT:
-      if (extra != nullptr) panel->chosen = static_cast<const ListRowRecord*>(extra)->row - 1;
-      return 1;
-    case TM_DIALOG_DRAW_LIST_ROW: {
-      const auto* draw = static_cast<const ListRowDrawRecord*>(extra);
-      if (item != kPanelPictures || draw == nullptr) return 1;
-      const COLORREF face = GetSysColor(COLOR_BTNFACE);
-      const uint8_t rgb[3] = {GetRValue(face), GetGValue(face), GetBValue(face)};
-      auto* dc = static_cast<HDC>(draw->target);
-      Host().FillRectWithColor(dc, &draw->rect, rgb, 0);
-      const int x = draw->rect.left, y = draw->rect.top;
-      RECT edge{x, y, x + panel->cellWidth() + 2, y + panel->cellHeight() + 2};
-      DrawEdge(dc, &edge, 0, BF_RECT);
-      ImageList_Draw(panel->images(), draw->row - 1, dc, x + 1, y + 1, ILD_NORMAL);
-      return 1;
-    }
-    default: return 0;
-  }
+  return kPanelEvents.Dispatch(window, item, code, extra);
 }
 
 Point16 ToolbarButtonAnchor(DialogWindow* palette, int32_t button) {

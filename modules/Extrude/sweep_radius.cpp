@@ -17,6 +17,7 @@
 #include "sdk/procs/undo_types.h"
 #include "sdk/services/page_service.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "view_pointer.h"
 
@@ -313,38 +314,53 @@ void FinishSweepRadiusEdit() {
   if (made != kNoObject) EnterExtrudeEdit(made);
 }
 
+namespace {
+
+int32_t AxisKey(const ToolKeyRecord& key) {
+  if (key.command == 0x940 || key.command == 0x941) {
+    FinishSweepRadiusEdit();
+    return 1;
+  }
+  return IsSwallowedKeyCommand(key.command) ? 1 : 0;
+}
+
+int32_t AxisToolChanged(const ToolChangedRecord& record) {
+  for (uint32_t kept : kAxisKeptTools) {
+    if (record.code == kept) return 1;
+  }
+  CancelSweepRadiusEdit();
+  return 1;
+}
+
+// The tool's own press would drag the selection: the press is the hooks' to
+// take when it comes as theirs.
+const MessageTable kSweepHookEvents = MessageTable{}
+                                          .On<TM_TOOL_MOUSE_DOWN>([] { return 1; })
+                                          .On<TM_HOOK_MOUSE_DOWN>([](const ToolMouseEvent& event) {
+                                            DragMirrorAxis(ViewToDocument(event.point));
+                                            return 1;
+                                          })
+                                          .On<TM_HOOK_SET_CURSOR>(&SetAxisPointer)
+                                          .On<TM_HOOK_END>([] {
+                                            FinishSweepRadiusEdit();
+                                            return 1;
+                                          })
+                                          .On<TM_HOOK_FINISH>([] {
+                                            FinishSweepRadiusEdit();
+                                            return 1;
+                                          })
+                                          .On<TM_HOOK_KEY_DOWN>(&AxisKey)
+                                          .On<TM_HOOK_REDRAW>([] {
+                                            ToggleFeedback(*gSweep);
+                                            return 1;
+                                          })
+                                          .On<TM_HOOK_TOOL_CHANGED>(&AxisToolChanged);
+
+}  // namespace
+
 int32_t SweepHookProc(uint32_t code, void* data) {
   if (!gSweep) return 0;
-  switch (code) {
-    // The tool's own press would drag the selection: the press is the
-    // hooks' to take when it comes as theirs.
-    case TM_TOOL_MOUSE_DOWN: return 1;
-    case TM_HOOK_MOUSE_DOWN:
-      if (data != nullptr) DragMirrorAxis(ViewToDocument(static_cast<const ToolMouseEvent*>(data)->point));
-      return 1;
-    case TM_HOOK_SET_CURSOR: return data != nullptr ? SetAxisPointer(*static_cast<const ToolMouseEvent*>(data)) : 0;
-    case TM_HOOK_END:
-    case TM_HOOK_FINISH: FinishSweepRadiusEdit(); return 1;
-    case TM_HOOK_KEY_DOWN: {
-      if (data == nullptr) return 0;
-      const uint16_t command = static_cast<const ToolKeyRecord*>(data)->command;
-      if (command == 0x940 || command == 0x941) {
-        FinishSweepRadiusEdit();
-        return 1;
-      }
-      return IsSwallowedKeyCommand(command) ? 1 : 0;
-    }
-    case TM_HOOK_REDRAW: ToggleFeedback(*gSweep); return 1;
-    case TM_HOOK_TOOL_CHANGED: {
-      const uint32_t tool = data != nullptr ? static_cast<const ToolChangedRecord*>(data)->code : 0;
-      for (uint32_t kept : kAxisKeptTools) {
-        if (tool == kept) return 1;
-      }
-      CancelSweepRadiusEdit();
-      return 1;
-    }
-    default: return 0;
-  }
+  return kSweepHookEvents.Dispatch(code, data);
 }
 
 }  // namespace lm::extrude

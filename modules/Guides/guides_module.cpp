@@ -29,9 +29,7 @@ struct GuidesToolData {
 
 GuidesToolData* ToolData() { return static_cast<GuidesToolData*>(Host().GetToolDataBlock(ModuleToolId)); }
 
-int32_t OnDialogRequest(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (code != TM_GUIDE_DIALOG_REQUEST || data == nullptr) return 0;
-  const auto& request = *static_cast<const GuideDialogRequest*>(data);
+int32_t RunRequestedDialog(const GuideDialogRequest& request) {
   if (request.kind == kGuideRequestGrids) {
     RunGridsDialog(request.a, reinterpret_cast<intptr_t*>(request.b));
     return 1;
@@ -42,6 +40,10 @@ int32_t OnDialogRequest(ProcRecord*, int32_t, uint32_t code, void* data) {
   }
   return 0;
 }
+
+const MessageTable kRequestEvents = MessageTable{}.On<TM_GUIDE_DIALOG_REQUEST>(&RunRequestedDialog);
+
+int32_t OnDialogRequest(ProcRecord*, int32_t, uint32_t code, void* data) { return kRequestEvents.Dispatch(code, data); }
 
 void DisposeListener(Listener* listener) {
   if (listener == nullptr) return;

@@ -8,14 +8,8 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 
 namespace lm::neon {
-
-int32_t RefuseApplyWithoutSelection() {
-  if (Services().selection->GetSelectionCount() > 0) return 0;
-  return TellNotAvailable("apply the neon stroke", "Setting the default stroke for new objects");
-}
 
 int32_t ApplyNeonRecord(const void* record) {
   if (record == nullptr) return 0;
@@ -32,6 +26,16 @@ int32_t ApplyNeonRecord(const void* record) {
   }
   if (applied > 0) Services().document->MarkDocumentChanged();
   return applied;
+}
+
+int32_t ApplyNeonStroke(const void* record) {
+  if (record == nullptr) return kResultRefused;
+  if (Services().selection->GetSelectionCount() > 0) {
+    ApplyNeonRecord(record);
+    return 0;
+  }
+  const uint32_t size = Host().GetBlockSize(const_cast<void*>(record));
+  return Host().SetDefaultStrokeData(kNeonOwner, record, size);
 }
 
 }  // namespace lm::neon

@@ -1,4 +1,4 @@
-// Giving the selected objects a neon stroke.
+// Giving the selected objects, or the objects drawn next, a neon stroke.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +7,11 @@ namespace lm::neon {
 
 // Each selected object on an editable layer and not locked gets a stroke of
 // the record's block; answers how many did.
-// With nothing selected an Apply would set the default stroke of new
-// objects, which the host does not keep: the user is told it is not
-// available. kFilterNotAvailable then, else 0.
-int32_t RefuseApplyWithoutSelection();
-
 int32_t ApplyNeonRecord(const void* record);
+
+// An Apply: the selection takes the stroke (ApplyNeonRecord) or, with nothing
+// selected, the objects drawn from now on do (the host's default stroke).
+// 0 when done; the host's refusal when it keeps no default (no document).
+int32_t ApplyNeonStroke(const void* record);
 
 }  // namespace lm::neon

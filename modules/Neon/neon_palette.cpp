@@ -147,9 +147,8 @@ void InitNeonPalette(DialogWindow* w) {
 }
 
 void Apply() {
-  if (RefuseApplyWithoutSelection() != 0) return;
   const void* record = CurrentNeonState().record;
-  ApplyNeonRecord(record);
+  if (ApplyNeonStroke(record) != 0) return;
   RecordNeonAction(record);
 }
 

@@ -145,10 +145,9 @@ int32_t ApplyNeonToSelection(ActionDescriptor* descriptor) {
     if (block != nullptr) Host().FreeMemBlock(block);
     return status;
   }
-  const int32_t refused = RefuseApplyWithoutSelection();
-  if (refused == 0) ApplyNeonRecord(block);
+  const int32_t applied = ApplyNeonStroke(block);
   Host().FreeMemBlock(block);
-  return refused;
+  return applied;
 }
 
 int32_t PlayNeonAction(ActionPlayRecord& record) {

@@ -32,34 +32,40 @@ Listener* gDocumentListener = nullptr;
 Listener* gRebuildListener = nullptr;
 
 // A document that becomes available gets a reset tool state and an idle click state.
+int32_t DocumentOpened() {
+  InitDimToolState(nullptr);
+  DimClickState fresh{};
+  if (DimClickState* old = GetDimClickState(); old != nullptr && old->promptText != nullptr) {
+    Host().FreeMemBlock(old->promptText);
+    old->promptText = nullptr;
+  }
+  if (SetDimClickState(fresh)) ResetDimClickState(nullptr);
+  return 1;
+}
+
+// The slots are the closing document's, which need not be the current one: it
+// is made current for the freeing and the current one put back.
+int32_t DocumentClosing(const DocumentRef& closing) {
+  DocumentService& documents = *Services().document;
+  DocumentRef current = 0;
+  const bool hasCurrent = documents.GetCurrentDocument(&current) == 0;
+  const bool other = hasCurrent && closing != current;
+  // Without the closing document current its slots cannot be reached: those
+  // of the current one are left alone.
+  if (other && documents.SetCurrentDocument(closing) != 0) return 1;
+  FreeDimClickState();
+  FreeDimToolState();
+  if (other) documents.SetCurrentDocument(current);
+  return 1;
+}
+
+// The closing notice carries the closing document's reference.
+const MessageTable kDocumentEvents = MessageTable{}
+                                         .On<TM_NOTIFY_DOCUMENT_OPENED>(&DocumentOpened)
+                                         .On<TM_NOTIFY_DOCUMENT_CLOSING, const DocumentRef>(&DocumentClosing);
+
 int32_t DocumentHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (code == TM_NOTIFY_DOCUMENT_OPENED) {
-    InitDimToolState(nullptr);
-    DimClickState fresh{};
-    if (DimClickState* old = GetDimClickState(); old != nullptr && old->promptText != nullptr) {
-      Host().FreeMemBlock(old->promptText);
-      old->promptText = nullptr;
-    }
-    if (SetDimClickState(fresh)) ResetDimClickState(nullptr);
-    return 1;
-  }
-  if (code == TM_NOTIFY_DOCUMENT_CLOSING) {
-    // The slots are the closing document's, which need not be the current
-    // one: it is made current for the freeing and the current one put back.
-    DocumentService& documents = *Services().document;
-    DocumentRef current = 0;
-    const bool hasCurrent = documents.GetCurrentDocument(&current) == 0;
-    const DocumentRef closing = data != nullptr ? *static_cast<const DocumentRef*>(data) : current;
-    const bool other = hasCurrent && closing != current;
-    // Without the closing document current its slots cannot be reached:
-    // those of the current one are left alone.
-    if (other && documents.SetCurrentDocument(closing) != 0) return 1;
-    FreeDimClickState();
-    FreeDimToolState();
-    if (other) documents.SetCurrentDocument(current);
-    return 1;
-  }
-  return 0;
+  return kDocumentEvents.Dispatch(code, data);
 }
 
 const ContextMessageTable<ProcRecord*> kRebuildListenerEvents =

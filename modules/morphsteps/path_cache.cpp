@@ -5,6 +5,7 @@
 #include "blend_queries.h"
 #include "live_spacing.h"
 #include "outlines.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::morphsteps {
@@ -81,22 +82,29 @@ std::optional<Fixed> DragFractionOf(ObjectRef member) {
   return cache.fraction;
 }
 
+namespace {
+
+void BeginFollowing(AttachmentEvent& event) {
+  if (!FollowsEvent(event)) return;
+  const ObjectRef path = BoundPathOf(event.attachment, event.object);
+  if (path != kNoObject) CachePathForDrag(path, event.object);
+}
+
+// The host hands the bounds the move reaches in a record of its own and moves
+// the objects to where the owners leave them.
+void FollowStep(AttachmentEvent& event) {
+  if (FollowsEvent(event) && Cache().member == event.object) SnapRectToPath(const_cast<FixedRect*>(event.rect));
+}
+
+const MessageTable kMoveEvents = MessageTable{}
+                                     .On<TM_ATTACHMENT_MOVE_BEGIN>(&BeginFollowing)
+                                     .On<TM_ATTACHMENT_MOVE_STEP>(&FollowStep)
+                                     .On<TM_ATTACHMENT_MOVE_END>(&FollowStep);
+
+}  // namespace
+
 int32_t OnBlendAttachmentEvent(uint32_t code, AttachmentEvent& event) {
-  switch (code) {
-    case TM_ATTACHMENT_MOVE_BEGIN:
-      if (FollowsEvent(event)) {
-        const ObjectRef path = BoundPathOf(event.attachment, event.object);
-        if (path != kNoObject) CachePathForDrag(path, event.object);
-      }
-      break;
-    case TM_ATTACHMENT_MOVE_STEP:
-    case TM_ATTACHMENT_MOVE_END:
-      // The host hands the bounds the move reaches in a record of its own
-      // and moves the objects to where the owners leave them.
-      if (FollowsEvent(event) && Cache().member == event.object) SnapRectToPath(const_cast<FixedRect*>(event.rect));
-      break;
-    default: break;
-  }
+  kMoveEvents.Dispatch(code, &event);
   return 0;
 }
 

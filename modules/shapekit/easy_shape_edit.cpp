@@ -16,6 +16,7 @@
 #include "shape_handles.h"
 #include "shapekit_ids.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "tool_events.h"
 #include "trackkit/tracking_hook.h"
@@ -207,32 +208,41 @@ bool NearAHandle(const FixedPoint& point) {
   return HandleNear(HandlesOf(EditedObject()), point, kHandleReach) != nullptr;
 }
 
+int32_t SetHandleCursor(const ToolMouseEvent& event) {
+  Host().SetStandardCursor(NearAHandle(event.point) ? kCursorOnHandle : kCursorArrow);
+  return 1;
+}
+
+int32_t EndEdit() {
+  EndEasyShapeEdit();
+  return 1;
+}
+
+// The press reaches the hooks twice: as the tool's event, which the hook keeps
+// from the current tool when it lies on a handle, and as the hook's own, which
+// drags.
+const MessageTable kEditHookEvents =
+    MessageTable{}
+        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>(
+            [](const ToolMouseEvent& event) { return NearAHandle(event.point) ? 1 : 0; })
+        .On<TM_HOOK_MOUSE_DOWN>([](const ToolMouseEvent& event) { return DragHandleAt(event.point) ? 1 : 0; })
+        .On<TM_TOOL_SET_CURSOR, ToolMouseEvent>(&SetHandleCursor)
+        .On<TM_HOOK_SET_CURSOR>(&SetHandleCursor)
+        .On<TM_HOOK_END>(&EndEdit)
+        .On<TM_HOOK_FINISH>(&EndEdit)
+        .On<TM_HOOK_REDRAW>([] {
+          DrawOutline(EditedObject(), FrameOf(EditedObject()));
+          DrawHandles(EditedObject());
+          return 1;
+        });
+
 int32_t EasyShapeHookProc(uint32_t code, void* data) {
   // An object that went away (its making undone) ends the edit.
   if (!ShapeData(EditedObject())) {
     EndEasyShapeEdit();
     return 0;
   }
-  const auto* event = static_cast<const ToolMouseEvent*>(data);
-  switch (code) {
-    // The press reaches the hooks twice: as the tool's event, which the
-    // hook keeps from the current tool when it lies on a handle, and as the
-    // hook's own, which drags.
-    case TM_TOOL_MOUSE_DOWN: return event != nullptr && NearAHandle(event->point) ? 1 : 0;
-    case TM_HOOK_MOUSE_DOWN: return event != nullptr && DragHandleAt(event->point) ? 1 : 0;
-    case TM_TOOL_SET_CURSOR:
-    case TM_HOOK_SET_CURSOR:
-      if (event == nullptr) return 0;
-      Host().SetStandardCursor(NearAHandle(event->point) ? kCursorOnHandle : kCursorArrow);
-      return 1;
-    case TM_HOOK_END:
-    case TM_HOOK_FINISH: EndEasyShapeEdit(); return 1;
-    case TM_HOOK_REDRAW:
-      DrawOutline(EditedObject(), FrameOf(EditedObject()));
-      DrawHandles(EditedObject());
-      return 1;
-    default: return 0;
-  }
+  return kEditHookEvents.Dispatch(code, data);
 }
 
 }  // namespace

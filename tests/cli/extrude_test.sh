@@ -73,6 +73,20 @@ check replay 0 "$asked" -- run play "$work/shapes.json" "$work/replay.json" "$wo
 # symmetric: the replay gives the same type, steps, turn and light.
 check replay-same-extrusion 0 "^$(record "$work/recorded-out.json" | cut -d' ' -f1-12) " -- record "$work/replayed.json"
 
+# Recording stopped while Apply's edit mode still runs: the gathered step is
+# in the recording all the same, and replays to the same extrusion.
+script '{"record": "start"}, '"$square, $road"', {"record": "stop"}, {"key": "Escape"}' stop-in-edit.json
+check record-stop-in-edit 0 "$asked" -- run play "$work/shapes.json" "$work/stop-in-edit.json" \
+  "$work/stop-in-edit-out.json" --record "$work/stop-in-edit-steps.json"
+check stop-in-edit-one-extrude-step 0 '^Extr 26331$' -- \
+  "$python" -c 'import json, sys; [print(s["owner"], s["action"]) for s in json.load(open(sys.argv[1]))]' \
+  "$work/stop-in-edit-steps.json"
+script "$square, {\"replay\": \"$work/stop-in-edit-steps.json\"}" stop-in-edit-replay.json
+check stop-in-edit-replay 0 "$asked" -- run play "$work/shapes.json" "$work/stop-in-edit-replay.json" \
+  "$work/stop-in-edit-replayed.json"
+check stop-in-edit-replay-same-extrusion 0 "^$(record "$work/stop-in-edit-out.json" | cut -d' ' -f1-12) " -- \
+  record "$work/stop-in-edit-replayed.json"
+
 # Button 500 of the toolbar twice: two 10-degree steps about x on top of
 # the 30 Apply gave, made in edit mode, which records them as one turn of 20
 # when Esc ends it. Leaving after a turn makes the frame symmetric about the

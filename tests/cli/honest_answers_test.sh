@@ -36,9 +36,10 @@ row unused-answer 1 '^lumaro: --set 777=3: no dialog showed item 777' "$out/unus
 script record '[{"select": []}]'
 row record-folder-missing 1 '^lumaro: .*/no/dir/r\.json: the folder does not exist$' "$out/record.json" absent -- \
   run play "$sample" "$work/record.json" "$out/record.json" --record "$work/no/dir/r.json"
-script neon '[{"select": []}, {"menu": ["Palettes", "Lumitube Manager..."]}, {"dialog": [3]}]'
-row refusal-fails-its-action 1 'neon\.json: action 1 \(menu\): Could not apply the neon stroke because .* not available' \
-  "$out/neon.json" absent -- run play "$sample" "$work/neon.json" "$out/neon.json"
+# Bind To Path on a path of no length: the Blend module refuses it.
+mkdir -p "$work/bind" && "$python" "$here/bind_path_fixture.py" "$work/bind"
+row refusal-fails-its-action 1 'bind-dot\.json: action [0-9]+ \(menu\): Could not bind object to the path because the path has no length' \
+  "$out/dot.json" absent -- run play "$work/bind/dot.json" "$work/bind/bind-dot.json" "$out/dot.json"
 # A recorded slice, its owner changed to one no module has: no module takes
 # the step, and the replay is refused before anything is played.
 script slice '[{"record": "start"}, {"tool": "IMSC"}, {"press": [200, 200]}, {"move": [250, 260]},

@@ -41,13 +41,13 @@ for o in doc["pages"][0]["layers"][0]["objects"]:
 check play-road 0 '^$' -- run play "$work/shapes.json" "$work/neon.json" "$work/out.json"
 check curve-has-the-neon 0 '^ltub 12.0 2 00000000ffff ffffffffffff$' -- eval 'strokes "$work/out.json" | head -1'
 check other-curve-plain 0 '^plain$' -- eval 'strokes "$work/out.json" | tail -1'
-# Apply with nothing selected would set the default stroke of new objects,
-# which the host does not keep: the user is told, the Apply is not done, and
-# the play fails at it, writing nothing.
-echo "[{\"select\": []}, $settings]" >"$work/none.json"
-check apply-nothing-selected 1 'action 1 \(menu\): Could not apply the neon stroke because Setting the default stroke for new objects is not available yet' -- \
-  run play "$work/shapes.json" "$work/none.json" "$work/none-out.json"
-check nothing-selected-writes-nothing 1 '' -- test -e "$work/none-out.json"
+# Apply with nothing selected sets the stroke of new objects: the curves keep
+# their plain pens, and a rectangle drawn next with the host's tool is neon.
+echo "[{\"select\": []}, $settings, {\"tool\": \"RECT\"}, {\"press\": [300, 300]}, {\"move\": [340, 380]},
+  {\"release\": [340, 380]}]" >"$work/none.json"
+check apply-nothing-selected 0 '^$' -- run play "$work/shapes.json" "$work/none.json" "$work/none-out.json"
+check nothing-selected-curves-plain 0 '^plain plain ltub 12.0 2 00000000ffff ffffffffffff$' -- \
+  eval 'strokes "$work/none-out.json" | paste -sd" "'
 check render 0 '^$' -- run render "$work/out.json" "$work/out.png"
 check pdf 0 '^$' -- run convert "$work/out.json" "$work/out.pdf"
 if command -v qpdf >/dev/null; then

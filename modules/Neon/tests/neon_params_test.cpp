@@ -5,6 +5,7 @@
 #include <map>
 
 #include "../neon_params.h"
+#include "host/documents.h"
 #include "neon_fixture.h"
 #include "sdk/filter_records.h"
 #include "sdk/host_services.h"
@@ -157,8 +158,8 @@ TEST_F(NeonParamsTest, DescriptorsOutOfOrderOrWithoutTheirFirstKeyAreRefused) {
     bool standardFirst, swapped;
     int32_t layers, status;
   } cases[] = {
-      // Read, but with nothing selected there is no object to take it.
-      {"in order, nothing selected", true, false, 2, kFilterNotAvailable},
+      // Read, and with nothing selected the objects drawn next take it.
+      {"in order, nothing selected", true, false, 2, 0},
       {"no first key", false, false, 2, -1},
       {"height before width", true, true, 2, -1},
       {"one layer", true, false, 1, -1},
@@ -172,6 +173,15 @@ TEST_F(NeonParamsTest, DescriptorsOutOfOrderOrWithoutTheirFirstKeyAreRefused) {
     EXPECT_EQ(std::memcmp(before, CurrentNeonState().record, 8160), 0);
     actions().DisposeDescriptor(d);
   }
+  // Only the step read in order set the stroke of new objects: its 1, 2, 3.
+  const auto& stroke = host_.host().documents().current()->defaultStroke;
+  ASSERT_TRUE(stroke.has_value());
+  EXPECT_EQ(stroke->kind, kNeonOwner);
+  ASSERT_GE(stroke->data.size(), sizeof(NeonHeader) + sizeof(NeonLayer));
+  ColorRecord first{};
+  std::memcpy(&first, stroke->data.data() + sizeof(NeonHeader), sizeof first);
+  const ColorRecord c = Rgb(1, 2, 3);
+  EXPECT_EQ(std::memcmp(&first, &c, sizeof c), 0);
   ActionPlayRecord other{kReplayNoDialogs, 26315, nullptr, 0};
   EXPECT_EQ(Send(TM_ACTION_PLAY, &other), 1);
   EXPECT_EQ(other.result, -1);

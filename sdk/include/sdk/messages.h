@@ -73,6 +73,10 @@ struct MessageRecord<TM_ACTION_PLAY> {
 // (ToolTargetRecord).
 inline constexpr uint32_t TM_GET_TOOL_TARGET = 0x0B000009;
 inline constexpr uint32_t TM_STEP_RECORDED = 0x0B00003D;
+// To listeners just before the host stops recording, while it still records:
+// a module that gathers the user's changes into fewer steps records what it
+// has gathered so far (no record).
+inline constexpr uint32_t TM_NOTIFY_RECORDING_STOPPING = 0x0B00003E;
 inline constexpr uint32_t TM_ACTION_RECORD = 0x0B000041;
 inline constexpr uint32_t TM_ACTION_WRITE_PARAMS = 0x0B000045;
 inline constexpr uint32_t TM_ACTION_READ_PARAMS = 0x0B000046;

@@ -269,6 +269,13 @@ struct Document {
   // The arrowheads of the current stroke settings (SetStartArrowhead and
   // SetEndArrowhead of no object), kept while the document is open.
   Arrowheads currentArrowheads;
+  // The stroke of the objects the drawing tools make (SetDefaultStrokeData),
+  // kept while the document is open; none leaves them the plain pen.
+  struct DefaultStroke {
+    uint32_t kind = 0;
+    std::vector<std::byte> data;
+  };
+  std::optional<DefaultStroke> defaultStroke;
   MacroSet macros;
   // The frames an animation shows as onion skin around the current one.
   OnionSkinRange onionSkin{};

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "sdk/message_record.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm {
@@ -252,6 +253,13 @@ struct GuideDialogRequest {
   int32_t a;
   intptr_t b;
 };
+template <>
+struct MessageRecord<TM_GUIDE_DIALOG_REQUEST> {
+  using type = GuideDialogRequest;
+};
+// A broadcast without its request is not the guides module's (0).
+template <>
+struct MessageDoor<TM_GUIDE_DIALOG_REQUEST> : EventDoor {};
 inline constexpr int16_t kGuideRequestGrids = 1;
 inline constexpr int16_t kGuideRequestGuide = 3;
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "sdk/host_types.h"
+#include "sdk/message_record.h"
 #include "sdk/procs/messages_types.h"
 #include "sdk/procs/ui_types.h"
 
@@ -47,6 +48,31 @@ struct StrokeStyleMetrics {
 inline constexpr uint32_t TM_STROKE_STYLE_DESCRIBE = 0x0D000003;
 // and for its name: at most 40 bytes into the buffer given.
 inline constexpr uint32_t TM_STROKE_STYLE_NAME = 0x0D000004;
+template <>
+struct MessageRecord<TM_STROKE_STYLE_DIALOG> {
+  using type = StrokeStyleDialogRecord;
+};
+template <>
+struct MessageRecord<TM_STROKE_STYLE_METRICS> {
+  using type = StrokeStyleMetrics;
+};
+template <>
+struct MessageRecord<TM_STROKE_STYLE_DESCRIBE> {
+  using type = StrokeStyleRecord;
+};
+template <>
+struct MessageRecord<TM_STROKE_STYLE_NAME> {
+  using type = char;  // the first of the buffer's 40 bytes
+};
+// A style asked without its record answers nothing (0).
+template <>
+struct MessageDoor<TM_STROKE_STYLE_DIALOG> : EventDoor {};
+template <>
+struct MessageDoor<TM_STROKE_STYLE_METRICS> : EventDoor {};
+template <>
+struct MessageDoor<TM_STROKE_STYLE_DESCRIBE> : EventDoor {};
+template <>
+struct MessageDoor<TM_STROKE_STYLE_NAME> : EventDoor {};
 
 struct StrokeStyleSuite {
   // A style for the tool `code`, asked through `proc`; its handle (from 1),
