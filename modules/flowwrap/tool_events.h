@@ -8,6 +8,9 @@
 
 namespace lm::flowwrap {
 
+// The event that asks a tool for its pointer again.
+inline constexpr uint32_t kToolCursorAgain = 0x0300000E;
+
 // TM_TOOL_GET_NAME: the name and its terminating zero when the buffer holds
 // both; otherwise an empty, terminated text, so that the caller never reads
 // what the buffer held before. Answers 1 either way.
