@@ -1,7 +1,11 @@
 #include "later_parts.h"
 
+#include "chain_repair.h"
 #include "linked_frame_locks.h"
 #include "rewrap_queue.h"
+#include "sdk/procs/documents_types.h"
+#include "sdk/procs/layout_types.h"
+#include "shell/message_table.h"
 #include "slant_lines.h"
 #include "wrap_actions.h"
 #include "wrap_build.h"
@@ -12,12 +16,31 @@
 
 namespace lm::flowwrap {
 
-void MakeTextLinkSlot() {}
-int32_t FlowMarkerHookProc(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
-int32_t LayerStateListenerProc(ProcRecord*, int32_t, uint32_t code, void* data) {
-  if (code != TM_NOTIFY_LAYER_STATE_CHANGED || data == nullptr) return 0;
-  SetLinkedTextFlags(*static_cast<const LayerStateNotice*>(data));
+namespace {
+
+// An object whose edit ended may have left its chains out of step (a frame
+// copied, cut or emptied meanwhile): they are repaired at once.
+const MessageTable kEditedListener = MessageTable{}.On<TM_OBJECT_EDITED>([](const ObjectRef& object) {
+  CheckChainsOf(object);
   return 1;
+});
+
+const MessageTable kLayerStateListener =
+    MessageTable{}.On<TM_NOTIFY_LAYER_STATE_CHANGED, LayerStateNotice>([](const LayerStateNotice& notice) {
+      SetLinkedTextFlags(notice);
+      return 1;
+    });
+
+}  // namespace
+
+void MakeTextLinkSlot() {}
+int32_t FlowMarkerHookProc(ProcRecord*, int32_t, uint32_t code, void* data) {
+  return kEditedListener.Dispatch(code, data);
+}
+int32_t LayerStateListenerProc(ProcRecord*, int32_t, uint32_t code, void* data) {
+  // A notice without its record is not heard (0), as the listener always answered.
+  if (data == nullptr) return 0;
+  return kLayerStateListener.Dispatch(code, data);
 }
 
 int32_t LineSlantOffset(const void* line, const void* shapeBlock) {
