@@ -174,7 +174,7 @@ const MessageTable kMessages =
         .On<TM_CHECK_TEXT_CHAINS_FROM>([](ToolParams& p) { CheckAllChains(LowWord(p.messageData)); })
         .On<TM_CHECK_TEXT_CHAINS_FROM_FIRST>([] { CheckAllChains(1); })
         .On<TM_TEXT_LENGTH_CHANGED>(&TextLengthChanged)
-        .On<TM_WRAP_REQUEST>([](ToolParams& p) { WrapRequestHandler(p.messageData); })
+        .On<TM_WRAP_REQUEST>([](const WrapRequest& request) { WrapRequestHandler(request); })
         // The tool's own data block and its size.
         .On<TM_SWAP_TOOL_DATA, WrapRecord>(
             [](WrapRecord& record, uintptr_t size) { SwapWrapRecord(&record, uint32_t(size)); })
@@ -182,7 +182,7 @@ const MessageTable kMessages =
         // A request without objects has nothing to wrap and answers 0, as the tool always has.
         .On<TM_WRAP_OBJECTS>([](ToolParams& p) { WrapObjects(static_cast<const WrapObjectsRequest*>(p.messageData)); })
         .On<TM_SET_FLOW_DEFERRAL>([](ToolParams& p) { Flow().deferralMode = LowWord(p.messageData); })
-        .On<TM_LINK_TEXT_OBJECTS>([](ToolParams& p) { LinkRequestedObjects(p.messageData); })
+        .On<TM_LINK_TEXT_OBJECTS>([](const LinkTextObjectsRequest& request) { LinkRequestedObjects(request); })
         .On<TM_MENU_COMMAND>([](const MenuCommandRecord& menu) { return RunCommand(menu.command, menu.item); })
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& menu) { MenuEnable(menu.command, menu.item); })
         .On<TM_MENU_HELP>([](const MenuCommandRecord& menu) { MenuHelp(menu.command); })

@@ -47,7 +47,7 @@ int32_t LineSlantOffset(const void* line, const void* shapeBlock) {
   return SlantShiftOfLine(const_cast<void*>(line), shapeBlock);
 }
 void RescaleSlant(const void* change) { RescaleSlantOfEditedText(change); }
-void WrapRequestHandler(const void* request) { HandleWrapRequest(request); }
+void WrapRequestHandler(const WrapRequest& request) { HandleWrapRequest(request); }
 void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object) {
   BuildWrapOf(mode, recordUndo, objects, object);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "sdk/sdk.h"
+#include "sdk/text_tool_messages.h"
 
 namespace lm::flowwrap {
 
@@ -29,7 +30,7 @@ int32_t LayerStateListenerProc(ProcRecord* record, int32_t word, uint32_t code, 
 
 int32_t LineSlantOffset(const void* line, const void* shapeBlock);
 void RescaleSlant(const void* change);
-void WrapRequestHandler(const void* request);
+void WrapRequestHandler(const WrapRequest& request);
 void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object);
 void CopyWrapsAfterDuplicate(const void* copyMap);
 void QueueRewrap(ObjectRef text);

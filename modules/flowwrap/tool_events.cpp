@@ -201,11 +201,11 @@ const LinkToolEvents kLinkToolEvents =
 
 }  // namespace
 
-void LinkRequestedObjects(const void* message) {
-  const auto* request = static_cast<const LinkTextObjectsRequest*>(message);
-  if (request == nullptr || request->objects == nullptr) return;
-  const auto* listed = static_cast<const ObjectRef*>(request->objects);
-  const uint32_t count = Host().GetBlockSize(request->objects) / sizeof(ObjectRef);
+void LinkRequestedObjects(const LinkTextObjectsRequest& request) {
+  if (request.objects == nullptr) return;
+  // The block is the sender's list of references.
+  const auto* listed = static_cast<const ObjectRef*>(request.objects);
+  const uint32_t count = Host().GetBlockSize(request.objects) / sizeof(ObjectRef);
   std::vector<ObjectRef> objects;
   for (uint32_t i = 0; i < count; ++i) {
     ObjectRef object = listed[i];

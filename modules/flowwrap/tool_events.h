@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sdk/sdk.h"
+#include "sdk/text_tool_messages.h"
 
 namespace lm::flowwrap {
 
@@ -21,7 +22,7 @@ int32_t AnswerToolTexts(uint32_t code, void* data, uint32_t textId, uint32_t nam
 
 // TM_LINK_TEXT_OBJECTS: links the listed objects (a block of references)
 // into one chain, the first one's, as one undo step.
-void LinkRequestedObjects(const void* request);
+void LinkRequestedObjects(const LinkTextObjectsRequest& request);
 
 // The Link Info tool: a press on a frame shows its chain's links while the
 // button is held.
