@@ -4,8 +4,9 @@
 # chain, and once the user has edited the duplicate (opened it, then chosen
 # other objects) it stands alone, while the story keeps its three frames in
 # order; editing a frame of the story itself leaves the story as it was. A
-# shadow made of a frame of the story is a copy too: it stands alone once
-# the text flow has had its moment. The documents are read with json.
+# shadow made of a frame of the story is a copy too, which the Shadow
+# module tells the tools of: it stands alone once the text flow's deferred
+# check has run. The documents are read with json.
 # usage: text_chain_edit_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -58,5 +59,18 @@ check story-stays 0 "^0 72 - 1
 1 180 0 2
 2 288 1 -
 chains \[\['0', '1', '2'\]\]$" -- links "$work/edit.out.json"
+
+# A shadow of the story's first frame, an Object shadow behind it: the copy
+# the shadow is made of stands alone once the text flow's check has run.
+if [ -e "$modules/Shadow.LMT" ]; then
+  echo "[{\"select\": [\"$frame/0\"]}, {\"menu\": [1185, \"Shadow...\"]}, {\"dialog\": [6511]}, {\"dialog\": [1]},
+ {\"clock\": 20000}]" >"$work/shadow.json"
+  check play-shadow 0 'apply a shadow effect' -- run play "$story" "$work/shadow.json" "$work/shadow.out.json"
+  check shadow-stands-alone 0 "^0 90 alone
+1 72 - 2
+2 180 1 3
+3 288 2 -
+chains \[\['1', '2', '3'\]\]$" -- links "$work/shadow.out.json"
+fi
 
 finish
