@@ -1,5 +1,6 @@
 #include "flow_markers.h"
 
+#include <optional>
 #include <set>
 
 #include "chain_repair.h"
@@ -9,6 +10,7 @@
 #include "sdk/draw_port.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
 
@@ -135,20 +137,47 @@ int16_t FlowMarkerState(ObjectRef object, bool onCurrentPage, const TextRecord* 
   return VerticalFlags(info.flags) ? 3 : 1;
 }
 
-bool FlowMarkerBand(ObjectRef object, FixedRect* band) {
-  const int16_t state = FlowMarkerState(object, false, nullptr);
+namespace {
+
+// The band in the frame's own space: under (or beside) its frame when it is
+// turned, slanted or scaled by a transformation, which `matrix` then holds
+// (its bounds are the box of the transformed frame), else under its bounds.
+bool OwnBand(ObjectRef object, int16_t state, FixedRect* band, std::optional<Matrix>* matrix) {
   if (state == 0) return false;
-  Host().GetObjectBounds(object, band);
+  Matrix transform{};
+  if (Services().transform->GetEffectiveTransform(object, &transform) != 0) {
+    *matrix = transform;
+    Host().GetObjectFrame(object, band);
+  } else {
+    matrix->reset();
+    Host().GetObjectBounds(object, band);
+  }
   MarkBand(*band, state == 3);
   return true;
 }
 
-void InvalidateFlowMarker(ObjectRef frame, TextRecord* record) {
-  const int16_t state = FlowMarkerState(frame, true, record);
-  if (state == 0) return;
+}  // namespace
+
+bool FlowMarkerBand(ObjectRef object, FixedRect* band) {
+  std::optional<Matrix> matrix;
+  if (!OwnBand(object, FlowMarkerState(object, false, nullptr), band, &matrix)) return false;
+  if (matrix) Host().TransformRect(band, &*matrix);
+  return true;
+}
+
+bool FlowMarkerBandHolds(ObjectRef object, FixedPoint point) {
   FixedRect band{};
-  Host().GetObjectBounds(frame, &band);
-  MarkBand(band, state == 3);
+  std::optional<Matrix> matrix;
+  if (!OwnBand(object, FlowMarkerState(object, false, nullptr), &band, &matrix)) return false;
+  if (matrix) Host().UntransformFixedPoint(&point, &*matrix);
+  return point.v >= band.top && point.v <= band.bottom && point.h >= band.left && point.h <= band.right;
+}
+
+void InvalidateFlowMarker(ObjectRef frame, TextRecord* record) {
+  FixedRect band{};
+  std::optional<Matrix> matrix;
+  if (!OwnBand(frame, FlowMarkerState(frame, true, record), &band, &matrix)) return;
+  if (matrix) Host().TransformRect(&band, &*matrix);
   Services().document->InvalidateDocumentRect(&band);
 }
 
