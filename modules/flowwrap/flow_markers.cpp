@@ -30,16 +30,20 @@ bool IsFrameKind(ObjectRef object) {
 bool VerticalFlags(uint32_t flags) { return (flags & kTextVertical) != 0 && ModuleHostGlobals->doubleByteText != 0; }
 
 // The marker is laid out in window pixels of the view, on the text's window
-// rectangle (top, left, bottom, right), and drawn in document units.
+// rectangle (top, left, bottom, right), and drawn in document units, turned
+// with the frame when a transformation places it (`matrix`).
 struct MarkerFrame {
   int16_t top, left, bottom, right;
   bool vertical;
+  std::optional<Matrix> matrix;
   // A point `along` the frame's edge, `depth` away from the text.
   FixedPoint At(int32_t along, int32_t depth) const {
     return vertical ? Document(along, left - depth) : Document(bottom + depth, along);
   }
-  static FixedPoint Document(int32_t y, int32_t x) {
-    return {Host().PixelsToDocumentUnits(y), Host().PixelsToDocumentUnits(x)};
+  FixedPoint Document(int32_t y, int32_t x) const {
+    FixedPoint point{Host().PixelsToDocumentUnits(y), Host().PixelsToDocumentUnits(x)};
+    if (matrix) Host().TransformFixedPoint(&point, &*matrix);
+    return point;
   }
   // Three quarters along the edge, in whole-pixel steps.
   int32_t Anchor() const {
@@ -58,10 +62,9 @@ void DrawMarker(const MarkerFrame& frame, bool filled) {
   const int32_t m = Host().DocumentUnitsToPixels(kMarkerHalf), s = Host().DocumentUnitsToPixels(kMarkerDepth);
   const int32_t x = frame.Anchor();
   if (frame.vertical) {
-    DrawSegment(port, MarkerFrame::Document(frame.top, frame.left), MarkerFrame::Document(frame.bottom, frame.left));
+    DrawSegment(port, frame.Document(frame.top, frame.left), frame.Document(frame.bottom, frame.left));
   } else {
-    DrawSegment(port, MarkerFrame::Document(frame.bottom, frame.left),
-                MarkerFrame::Document(frame.bottom, frame.right));
+    DrawSegment(port, frame.Document(frame.bottom, frame.left), frame.Document(frame.bottom, frame.right));
   }
   DrawSegment(port, frame.At(x - m, 0), frame.At(x - m, s - m / 2));
   DrawSegment(port, frame.At(x - m, s - m / 2), frame.At(x, s));
@@ -201,8 +204,10 @@ void DrawFlowMarker(const TextObjectInfo* info) {
     if ((link->flowFlags & 0x2) == 0 && !nextHasText) return;
     filled = true;
   }
-  DrawMarker({info->windowTop, info->windowLeft, info->windowBottom, info->windowRight, VerticalFlags(info->flags)},
-             filled);
+  MarkerFrame frame{info->windowTop,   info->windowLeft,           info->windowBottom,
+                    info->windowRight, VerticalFlags(info->flags), std::nullopt};
+  if (Matrix matrix{}; Services().transform->GetEffectiveTransform(link->self, &matrix) != 0) frame.matrix = matrix;
+  DrawMarker(frame, filled);
 }
 
 }  // namespace lm::flowwrap

@@ -4,8 +4,9 @@
 # the view picture then shows the marker and the printed page does not. The
 # next press places a new frame of the chain there, between the first frame
 # and its old next one, every character kept. With the first frame turned
-# half round, the marker is picked where the turn took its band, not where
-# the band lay before. Pictures are read with Pillow, documents with json.
+# half round, the marker is drawn and picked where the turn took its band,
+# not where the band lay before. Pictures are read with Pillow, documents
+# with json.
 # usage: flow_marker_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -39,6 +40,18 @@ place='{"press": [400, 420]}, {"release": [400, 420]}'
 echo "[$turn, {\"press\": [122, 68]}, {\"release\": [122, 68]}, $place]" >"$work/turned.json"
 check play-turned 0 '' -- run play "$work/marked.json" "$work/turned.json" "$work/turned-placed.json"
 check turned-marker-picked 0 '^$' -- "$python" "$checker" "$work/marked.json" "$work/turned-placed.json" 400 420
+# While picked, the view shows the marker where the turn took it: above the
+# frame, pointing up, and nothing below it.
+echo "[$turn, {\"press\": [122, 68]}, {\"release\": [122, 68]}]" >"$work/turned-pick.json"
+mkdir -p "$work/turned-snapshots"
+check play-turned-pick 0 '' -- run --snapshot "$work/turned-snapshots" play "$work/marked.json" "$work/turned-pick.json" \
+  "$work/turned-picked.json"
+check turned-marker-drawn 0 '^above [1-9][0-9]+ below 0$' -- "$python" -c '
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert("L")
+dark = lambda box: sum(1 for p in image.crop(box).getdata() if p < 128)
+print("above", dark((112, 63, 133, 72)), "below", dark((212, 133, 233, 141)))' "$work/turned-snapshots/01-view.png"
 echo "[$turn, $pick, $place]" >"$work/turned-beside.json"
 check play-turned-beside 0 '' -- run play "$work/marked.json" "$work/turned-beside.json" "$work/turned-beside-out.json"
 check old-band-picks-nothing 0 '^3$' -- "$python" -c '
