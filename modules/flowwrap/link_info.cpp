@@ -11,6 +11,7 @@
 #include "sdk/procs/documents_types.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
@@ -41,16 +42,24 @@ Placement PlacementOf(ObjectRef object) {
   return {};
 }
 
-FixedPoint BottomRight(ObjectRef object) {
+// A corner of the frame where the frame's transformation takes it (a turned
+// or slanted frame's bounds are the box around it, whose corners are not
+// the frame's), or of its bounds when it has none.
+FixedPoint Corner(ObjectRef object, bool bottomRight) {
   FixedRect r{};
-  Host().GetObjectBounds(object, &r);
-  return {r.bottom, r.right};
+  Matrix matrix{};
+  const bool transformed = Services().transform->GetEffectiveTransform(object, &matrix) != 0;
+  if (transformed) {
+    Host().GetObjectFrame(object, &r);
+  } else {
+    Host().GetObjectBounds(object, &r);
+  }
+  FixedPoint corner = bottomRight ? FixedPoint{r.bottom, r.right} : FixedPoint{r.top, r.left};
+  if (transformed) Host().TransformFixedPoint(&corner, &matrix);
+  return corner;
 }
-FixedPoint TopLeft(ObjectRef object) {
-  FixedRect r{};
-  Host().GetObjectBounds(object, &r);
-  return {r.top, r.left};
-}
+FixedPoint BottomRight(ObjectRef object) { return Corner(object, true); }
+FixedPoint TopLeft(ObjectRef object) { return Corner(object, false); }
 
 std::string PageName(PageRef page) {
   char name[128] = {};
