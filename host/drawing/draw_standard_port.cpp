@@ -369,7 +369,7 @@ int32_t DrawTextRun(void*, int16_t h, int16_t v, const char* text, int32_t lengt
   if (text == nullptr || length <= 0 || flags == 0) return 0;
   DrawState& s = S();
   if (h != 0 || v != 0) s.penLocation = {static_cast<Fixed>(v) << 16, static_cast<Fixed>(h) << 16};
-  NoteXorText(s.penMode, text, length, s.penLocation);
+  NoteXorText(s.penMode, text, length, s.penLocation, s.fontSize);
   TextRun run = CurrentDrawing().currentRun() ? *CurrentDrawing().currentRun() : TextRun{};
   run.pen = s.penLocation;
   run.text.assign(text, static_cast<size_t>(length));

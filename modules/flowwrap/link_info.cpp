@@ -1,5 +1,6 @@
 #include "link_info.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -81,13 +82,22 @@ void UseLinkPen() {
   port.SetPenMode(kPenXor);
 }
 
+// The label reads 12 points on the screen at every zoom: in document units
+// 12 divided by the view's scale, at least 1.
+int16_t LabelSize() {
+  const DrawState* state = Context().drawState;
+  const double scale = state != nullptr && state->viewTransformed != 0 ? state->viewMatrix.m[0] : 1.0;
+  if (!(scale > 0)) return kLabelPoints;
+  return int16_t(std::max(1, FixedRound(DoubleToFixed(kLabelPoints / scale))));
+}
+
 // The label's text starts at `at`, or ends 13 points before it.
 void DrawLinkLabel(FixedPoint at, const std::string& text, bool toRight) {
   DrawPortProcs& port = Port();
   int16_t font = 0;
   const uint8_t name[] = {5, 'A', 'r', 'i', 'a', 'l'};
   if (Host().GetFontNumber(name, &font) != 0 || font < 1) font = 1;
-  port.TextSetup(font, kLabelPoints, 0, 0);
+  port.TextSetup(font, LabelSize(), 0, 0);
   const int32_t length = int32_t(text.size());
   if (!toRight) at.h -= port.MeasureText(text.c_str(), length) + kLabelGap;
   port.SetPenLocation(at.h, at.v);

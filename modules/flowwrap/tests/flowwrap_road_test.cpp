@@ -180,6 +180,24 @@ TEST_F(FlowwrapRoad, TheLinkToolsShowTheNextSlidesNameAndChangeNoLink) {
   }
 }
 
+// With the view zoomed in twice as large, the label of the arrow to the next
+// slide is drawn half as tall in document units, so that it reads the same
+// on the screen.
+TEST_F(FlowwrapRoad, TheLinkInfoLabelKeepsItsSizeOnTheScreenAtAnyZoom) {
+  const std::string folder = Path("snapshots-zoom"), out = Path("out-zoom.json"), script = Path("press-zoom.json");
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(lm::testing::WriteFile(
+      script, R"([{"view": {"zoom": 2}}, {"tool": "TxLi"}, {"press": [150, 100]}, {"release": [150, 100]}])"));
+  int status = -1;
+  std::string said =
+      Lumaro("--snapshot " + folder + " play " + kData + "slides-story.json " + script + " " + out, &status);
+  ASSERT_EQ(status, 0) << said;
+  said = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + kData + "check_link_info.py " + kData +
+                                     "slides-story.json " + out + " " + folder + "/01-feedback.json size=6 2>&1",
+                                 &status);
+  EXPECT_EQ(status, 0) << said;
+}
+
 // The view turned to the second slide, a press of the Link Info tool on the
 // frame there shows the slide its text comes from; the frame after it is the
 // story's last, which gets no arrow.

@@ -15,7 +15,10 @@ ending left of the arrow's start; the arrow to the next frame is drawn only
 when that frame is not the last of the chain (the last one holds what the
 frames cannot).
 
-usage: check_link_info.py INPUT OUTPUT FEEDBACK [FRAME]"""
+Every label is drawn SIZE points tall in document units (12 at the view's
+100%, less as the view zooms in, so that it reads the same on the screen).
+
+usage: check_link_info.py INPUT OUTPUT FEEDBACK [FRAME] [size=SIZE]"""
 import json
 import sys
 
@@ -44,10 +47,17 @@ def chain_of(found):
 
 
 def main():
+    size = 12.0
+    for arg in [a for a in sys.argv if a.startswith("size=")]:
+        size = float(arg[5:])
+        sys.argv.remove(arg)
     source = json.load(open(sys.argv[1]))
     written = json.load(open(sys.argv[2]))
     feedback = json.load(open(sys.argv[3]))
     problems = []
+    sizes = {t.pop("size", None) for t in feedback["texts"]}
+    if feedback["texts"] and sizes != {size}:
+        problems.append(f"label sizes {sizes}, expected {size}")
     before, after = frames(source), frames(written)
     # Ids are numbered again when a document is written: a link is compared
     # as the places of the frames it joins.
