@@ -51,21 +51,15 @@ void WrapRequestHandler(const WrapRequest& request) { HandleWrapRequest(request)
 void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object) {
   BuildWrapOf(mode, recordUndo, objects, object);
 }
-void CopyWrapsAfterDuplicate(const void* copyMap) {
-  if (copyMap != nullptr) CopyWrapsOf(*static_cast<const AttachmentCopyEvent*>(copyMap));
-}
+void CopyWrapsAfterDuplicate(const AttachmentCopyEvent& copies) { CopyWrapsOf(copies); }
 void QueueRewrap(ObjectRef text) { QueueTextRewrap(text); }
-void UpdateWrapMembers(const void* event, int16_t deleted) {
-  if (event != nullptr) UpdateWrapMembersOf(*static_cast<const AttachmentEvent*>(event), deleted != 0);
-}
+void UpdateWrapMembers(const AttachmentEvent& event, int16_t deleted) { UpdateWrapMembersOf(event, deleted != 0); }
 void SelectAttachmentMembers(const void*) {}
 void ReplaceMemberRef(const void*) {}
 int32_t RunCommand(int32_t command, MenuHandle item) { return RunWrapCommand(command, item); }
 void MenuEnable(int32_t command, MenuHandle item) { EnableWrapMenuItem(command, item); }
 void MenuHelp(int32_t command) { ShowWrapMenuHelp(command); }
-void PlayWrapAction(void* record) {
-  if (record != nullptr) PlayWrapActionOf(*static_cast<ActionPlayRecord*>(record));
-}
+void PlayWrapAction(ActionPlayRecord& record) { PlayWrapActionOf(record); }
 UndoRecord* RecordWrapUndo(ObjectRef text) {
   RecordTextWrapUndo(text);
   return nullptr;
