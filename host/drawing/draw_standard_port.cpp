@@ -165,6 +165,8 @@ int32_t DrawLine(const FixedPoint* from, const FixedPoint* to) {
   const int32_t count = 2;
   const int32_t result = P().DrawPolygonPaths(kPathStroke, points.data(), &count, 1);
   if (ends) DrawArrowheads(P(), heads, ends->start, ends->startAngle, ends->end, ends->endAngle);
+  if (ends && heads.start) NoteXorArrowhead(S().penMode, *from);
+  if (ends && heads.end) NoteXorArrowhead(S().penMode, *to);
   return result;
 }
 int32_t LineTo(const FixedPoint* to) {

@@ -72,6 +72,49 @@ std::string PageName(PageRef page) {
 
 DrawPortProcs& Port() { return *Context().drawPort; }
 
+// The arrowhead of the link pen's lines, as the drawing state takes it: the
+// outline (0, 0), (7.0001, 15), (15, 0), (7.0001, 5), across and along the
+// line, its tip moved onto the line's end, filled in the pen's colour.
+struct LinkArrowhead {
+  ArrowheadPicture header;
+  PictureShape shape;
+  FixedPoint points[5];  // (across, along)
+};
+static_assert(sizeof(LinkArrowhead) == sizeof(ArrowheadPicture) + sizeof(PictureShape) + 5 * sizeof(FixedPoint));
+
+const LinkArrowhead& TheLinkArrowhead() {
+  constexpr Fixed kHalf = 0x70005, kLength = 0xF0000, kNotch = 0x50000;
+  static const LinkArrowhead head{
+      {uint32_t(sizeof(PictureShape) + 5 * sizeof(FixedPoint)), -kHalf, -kLength, 0, 0, 1, 0, 0},
+      {kPathFill, 5},
+      {{0, 0}, {kHalf, kLength}, {kLength, 0}, {kHalf, kNotch}, {0, 0}}};
+  return head;
+}
+
+// While it lives, the lines drawn end in the link arrowhead; the drawing
+// state's own arrowheads come back after.
+class LinkArrowheads {
+ public:
+  LinkArrowheads() : state_(Context().drawState) {
+    if (state_ == nullptr) return;
+    start_ = state_->startArrowhead, end_ = state_->endArrowhead;
+    state_->startArrowhead = nullptr;
+    state_->endArrowhead = &TheLinkArrowhead();
+  }
+  ~LinkArrowheads() {
+    if (state_ == nullptr) return;
+    state_->startArrowhead = start_;
+    state_->endArrowhead = end_;
+  }
+  LinkArrowheads(const LinkArrowheads&) = delete;
+  LinkArrowheads& operator=(const LinkArrowheads&) = delete;
+
+ private:
+  DrawState* state_;
+  const void* start_ = nullptr;
+  const void* end_ = nullptr;
+};
+
 void UseLinkPen() {
   ColorRecord color{};
   Host().SetColorRGB(&kLinkColor, &color);
@@ -111,6 +154,7 @@ void DrawLinkInfo(ObjectRef a, ObjectRef b) {
   if (from.layer != current && to.layer != current) return;
   const PageRef currentPage = pages.GetCurrentPage();
   UseLinkPen();
+  const LinkArrowheads arrowheads;
   if (from.layer == to.layer || from.page == to.page) {
     if (from.page != currentPage) return;
     const FixedPoint start = BottomRight(a), end = TopLeft(b);

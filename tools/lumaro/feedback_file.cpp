@@ -45,6 +45,7 @@ std::string SaveDragFeedback(lm::host::Host& host) {
   for (const auto& text : feedback.xorTexts)
     out["texts"].push_back(
         {{"text", text.text}, {"at", PointsOf({text.at})[0]}, {"size", lm::FixedToDouble(text.size)}});
+  if (!feedback.xorArrowheads.empty()) out["arrowheads"] = PointsOf(feedback.xorArrowheads);
   return SaveSnapshotJson("feedback", out);
 }
 

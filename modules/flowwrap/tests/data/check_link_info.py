@@ -15,6 +15,8 @@ ending left of the arrow's start; the arrow to the next frame is drawn only
 when that frame is not the last of the chain (the last one holds what the
 frames cannot).
 
+Every arrow ends in an arrowhead, at the end of its line.
+
 Every label is drawn SIZE points tall in document units (12 at the view's
 100%, less as the view zooms in, so that it reads the same on the screen).
 
@@ -71,6 +73,9 @@ def main():
     want_text = {"text": label, "at": [right + 4, bottom]}
     want_line = [[right, bottom], [right + 128, bottom]]
     texts, lines = feedback["texts"], feedback["lines"]
+    heads = sorted(feedback.get("arrowheads", []))
+    if heads != sorted(line[1] for line in lines):
+        problems.append(f"arrowheads at {heads}, expected one at the end of each of the lines {lines}")
     if pressed != head:
         previous_page = before[link["previous"]][0]
         from_label = "From slide " + previous_page
