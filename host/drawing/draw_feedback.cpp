@@ -28,8 +28,13 @@ void NoteXorLine(int32_t penMode, const FixedPoint& from, const FixedPoint& to) 
   if (penMode == kPenXor) CurrentDrawing().dragFeedback().xorLines.push_back({from, to});
 }
 
-void NoteXorText(int32_t penMode, const char* text, int32_t length, const FixedPoint& at) {
-  if (penMode == kPenXor) CurrentDrawing().dragFeedback().xorTexts.push_back({std::string(text, size_t(length)), at});
+void NoteXorArrowhead(int32_t penMode, const FixedPoint& at) {
+  if (penMode == kPenXor) CurrentDrawing().dragFeedback().xorArrowheads.push_back(at);
+}
+
+void NoteXorText(int32_t penMode, const char* text, int32_t length, const FixedPoint& at, Fixed size) {
+  if (penMode == kPenXor)
+    CurrentDrawing().dragFeedback().xorTexts.push_back({std::string(text, size_t(length)), at, size});
 }
 
 void InstallFeedbackProcs(HostProcs& procs) {

@@ -165,6 +165,8 @@ int32_t DrawLine(const FixedPoint* from, const FixedPoint* to) {
   const int32_t count = 2;
   const int32_t result = P().DrawPolygonPaths(kPathStroke, points.data(), &count, 1);
   if (ends) DrawArrowheads(P(), heads, ends->start, ends->startAngle, ends->end, ends->endAngle);
+  if (ends && heads.start) NoteXorArrowhead(S().penMode, *from);
+  if (ends && heads.end) NoteXorArrowhead(S().penMode, *to);
   return result;
 }
 int32_t LineTo(const FixedPoint* to) {
@@ -369,7 +371,7 @@ int32_t DrawTextRun(void*, int16_t h, int16_t v, const char* text, int32_t lengt
   if (text == nullptr || length <= 0 || flags == 0) return 0;
   DrawState& s = S();
   if (h != 0 || v != 0) s.penLocation = {static_cast<Fixed>(v) << 16, static_cast<Fixed>(h) << 16};
-  NoteXorText(s.penMode, text, length, s.penLocation);
+  NoteXorText(s.penMode, text, length, s.penLocation, s.fontSize);
   TextRun run = CurrentDrawing().currentRun() ? *CurrentDrawing().currentRun() : TextRun{};
   run.pen = s.penLocation;
   run.text.assign(text, static_cast<size_t>(length));

@@ -158,6 +158,7 @@ bool Text::BackspaceIntoPreviousFrame() {
 
 std::string Text::UserEdit(ObjectRef object, int32_t start, int32_t end) {
   if (SetEditObject(object) != kResultOk) return "not a text object";
+  userEdited_ = object;
   TextRecord& record = *edit_.record;
   BeginEditing(&record);
   const int32_t length = record.length;
@@ -171,6 +172,14 @@ std::string Text::UserEdit(ObjectRef object, int32_t start, int32_t end) {
   // What shows the selection's type (palettes, rulers) reads it again.
   if (selected.empty()) host_.messages().Broadcast(TM_NOTIFY_SELECTION_CHANGED, nullptr);
   return selected;
+}
+
+void Text::EndUserEdit() {
+  ObjectRef edited = userEdited_;
+  userEdited_ = kNoObject;
+  EndEdit();
+  const DrawingObject* object = host_.documents().FindObject(edited);
+  if (object != nullptr && object->kind() == kObjectText) host_.documents().Broadcast(TM_OBJECT_EDITED, &edited);
 }
 
 std::string Text::UserType(std::string_view typed) {

@@ -408,7 +408,7 @@ void Ui::TellHooksToolChanged(uint32_t code) {
 }
 
 void Ui::EndEdits() {
-  host_.text().EndEdit();
+  host_.text().EndUserEdit();
   // Every hook hears the finish, whatever an earlier one answered: each
   // may hold an edit of its own.
   SendToInstalledHooks(TM_HOOK_FINISH, nullptr, true);

@@ -154,7 +154,7 @@ std::string Ui::Play(const UserAction& action) {
   switch (action.kind) {
     case Kind::kSelectObjects: {
       // Choosing objects ends the editing of text.
-      text.EndEdit();
+      text.EndUserEdit();
       documents.ClearSelection();
       for (ObjectRef object : action.objects) {
         if (documents.Select(object) != kResultOk) return "the object cannot be selected";

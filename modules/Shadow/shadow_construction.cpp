@@ -13,6 +13,7 @@
 #include "sdk/services/transform_service.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/text_records.h"
+#include "sdk/text_tool_messages.h"
 #include "shadow_ids.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
@@ -147,6 +148,9 @@ ObjectRef CopyForShadow(ObjectRef source, bool* skip, int32_t* status) {
     const std::string operation = ConstructionModuleString(kStrCopyOperation);
     Host().ShowErrorAlert(int16_t(*status), operation.c_str(), nullptr);
   }
+  // The tools hear of the copy: a copied frame of a linked story still names
+  // the original's chain until the text flow repairs it.
+  if (copy != -1) Host().NotifyTools(TM_OBJECT_CHANGED, 2, 16, 0, reinterpret_cast<void*>(intptr_t(copy)));
   return copy;
 }
 

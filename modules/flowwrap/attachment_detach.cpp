@@ -24,6 +24,7 @@ AttachmentRef* Listed(AttachmentListUndo& undo) { return static_cast<AttachmentR
 
 int32_t AttachmentListUndoProc(UndoRecord*, int32_t code, void* data) {
   if (data == nullptr) return 0;
+  // The undo record's own data, as this module wrote it.
   auto& undo = *static_cast<AttachmentListUndo*>(data);
   if (code == kUndoCodeUndo || code == kUndoCodeRedo) {
     for (int32_t i = 0; i < undo.count; ++i) {

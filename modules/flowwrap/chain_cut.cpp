@@ -14,6 +14,7 @@
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
 #include "wrap_records.h"
@@ -191,68 +192,80 @@ int32_t UnlinkAfter(ObjectRef frame) {
   return 0;
 }
 
+namespace {
+
+// Joined again: the holder's text goes on into the former next frame and
+// the holder leaves the chain, hidden.
+void JoinAgain(UnlinkUndoData& data) {
+  data.state = 1;
+  if (TextLinkData* held = StoredFrameLink(data.holder)) held->next = data.formerNext;
+  if (TextLinkData* after = StoredFrameLink(data.formerNext)) after->previous = data.holder;
+  const ObjectRef target = Host().GetLinkedObject(data.formerNext, kFieldLink);
+  Host().SetLinkedObject(data.frame, target, kFieldLink);
+  Host().SetLinkedObject(data.formerNext, kNoObject, kFieldLink);
+  PushOverflowOn(data.holder, true);
+  DisposeChainAttachment(data.frame);
+  DisposeChainAttachment(data.formerNext);
+  const TextLinkData* held = StoredFrameLink(data.holder);
+  const ObjectRef before = held != nullptr ? held->previous : data.frame;
+  if (TextLinkData* link = StoredFrameLink(before)) {
+    link->next = data.formerNext;
+    link->flowFlags = 0;
+  }
+  if (TextLinkData* after = StoredFrameLink(data.formerNext)) after->previous = before;
+  SetStoredLinkFlag(data.holder, false);
+  Host().SetObjectKind(data.holder, kRemovedTextKind);
+  RebuildChainAttachment(ChainHead(data.frame));
+  Host().InvalidateObject(data.frame, 0);
+}
+
+void CutAgain(UnlinkUndoData& data) {
+  data.state = 0;
+  Host().SetObjectKind(data.holder, kTextObjectKind);
+  SetStoredLinkFlag(data.holder, true);
+  const ObjectRef before = data.frame;
+  if (TextLinkData* link = StoredFrameLink(before)) {
+    link->next = data.holder;
+    link->flowFlags = 1;
+  }
+  if (TextLinkData* held = StoredFrameLink(data.holder)) {
+    held->previous = before;
+    held->next = data.formerNext;
+  }
+  if (TextLinkData* after = StoredFrameLink(data.formerNext)) after->previous = data.holder;
+  CutAtHolder(data.frame, data.holder, data.formerNext);
+  const ObjectRef target = Host().GetLinkedObject(data.frame, kFieldLink);
+  Host().SetLinkedObject(data.frame, data.holder, kFieldLink);
+  if (target != kNoObject && target != data.holder) Host().SetLinkedObject(data.formerNext, target, kFieldLink);
+}
+
+void ToggleCut(UnlinkUndoData& data) {
+  if (Context().editObject != kNoObject) Host().EndTextEdit();
+  data.state == 0 ? JoinAgain(data) : CutAgain(data);
+}
+
+void UnlinkUndoFreed(UnlinkUndoData& data) {
+  if (data.state != 0) DisposeRemovedFrame(data.holder);
+}
+
+using UnlinkUndoEvents = ContextMessageTable<UnlinkUndoData&>;
+const UnlinkUndoEvents kUnlinkUndoEvents = UnlinkUndoEvents{}
+                                               .On<TM_UNDO>(&ToggleCut)
+                                               .On<TM_REDO>(&ToggleCut)
+                                               .On<TM_UNDO_FREED_UNDONE>(&UnlinkUndoFreed)
+                                               .On<TM_UNDO_FREED_DONE>(&UnlinkUndoFreed)
+                                               .On<TM_UNDO_QUERY>([](UnlinkUndoData& data, UndoQuery& query) {
+                                                 if (ObjectRef(query.object) == data.holder && data.state != 0)
+                                                   query.answer = 1;
+                                               });
+
+}  // namespace
+
 uint8_t UnlinkUndoProc(UndoRecord* record, void*, uint32_t code, void* message) {
   if (code < TM_UNDO || code > TM_UNDO_QUERY) return 0;
+  // The record's own data, as this module wrote it.
   auto* data = static_cast<UnlinkUndoData*>(Host().GetUndoRecordData(record));
-  if (data == nullptr) return 1;
-  switch (code) {
-    case TM_UNDO:
-    case TM_REDO:
-      if (Context().editObject != kNoObject) Host().EndTextEdit();
-      if (data->state == 0) {
-        // Joined again: the holder's text goes on into the former next
-        // frame and the holder leaves the chain, hidden.
-        data->state = 1;
-        if (TextLinkData* held = StoredFrameLink(data->holder)) held->next = data->formerNext;
-        if (TextLinkData* after = StoredFrameLink(data->formerNext)) after->previous = data->holder;
-        const ObjectRef target = Host().GetLinkedObject(data->formerNext, kFieldLink);
-        Host().SetLinkedObject(data->frame, target, kFieldLink);
-        Host().SetLinkedObject(data->formerNext, kNoObject, kFieldLink);
-        PushOverflowOn(data->holder, true);
-        DisposeChainAttachment(data->frame);
-        DisposeChainAttachment(data->formerNext);
-        const TextLinkData* held = StoredFrameLink(data->holder);
-        const ObjectRef before = held != nullptr ? held->previous : data->frame;
-        if (TextLinkData* link = StoredFrameLink(before)) {
-          link->next = data->formerNext;
-          link->flowFlags = 0;
-        }
-        if (TextLinkData* after = StoredFrameLink(data->formerNext)) after->previous = before;
-        SetStoredLinkFlag(data->holder, false);
-        Host().SetObjectKind(data->holder, kRemovedTextKind);
-        RebuildChainAttachment(ChainHead(data->frame));
-        Host().InvalidateObject(data->frame, 0);
-      } else {
-        data->state = 0;
-        Host().SetObjectKind(data->holder, kTextObjectKind);
-        SetStoredLinkFlag(data->holder, true);
-        const ObjectRef before = data->frame;
-        if (TextLinkData* link = StoredFrameLink(before)) {
-          link->next = data->holder;
-          link->flowFlags = 1;
-        }
-        if (TextLinkData* held = StoredFrameLink(data->holder)) {
-          held->previous = before;
-          held->next = data->formerNext;
-        }
-        if (TextLinkData* after = StoredFrameLink(data->formerNext)) after->previous = data->holder;
-        CutAtHolder(data->frame, data->holder, data->formerNext);
-        const ObjectRef target = Host().GetLinkedObject(data->frame, kFieldLink);
-        Host().SetLinkedObject(data->frame, data->holder, kFieldLink);
-        if (target != kNoObject && target != data->holder) Host().SetLinkedObject(data->formerNext, target, kFieldLink);
-      }
-      break;
-    case TM_UNDO_FREED_UNDONE:
-    case TM_UNDO_FREED_DONE:
-      if (data->state != 0) DisposeRemovedFrame(data->holder);
-      break;
-    case TM_UNDO_QUERY:
-      if (auto* query = static_cast<UndoQuery*>(message);
-          query != nullptr && ObjectRef(query->object) == data->holder && data->state != 0)
-        query->answer = 1;
-      break;
-    default: break;
-  }
+  if (data != nullptr) kUnlinkUndoEvents.Dispatch(code, message, 0, *data);
   return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "reflow_queue.h"
 #include "sdk/services/undo_service.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
 #include "wrap_records.h"
@@ -278,48 +279,58 @@ bool LinkObjectList(const std::vector<ObjectRef>& objects, bool withUndo) {
   return all;
 }
 
+namespace {
+
+void ToggleLink(UndoRecord* record, LinkUndoView& view) {
+  LinkUndoHeader& header = *view.header;
+  if (Context().editObject != kNoObject) Host().EndTextEdit();
+  if (header.state == 0) {
+    PutBack(view.saved, header.savedCount, view.made, header.madeCount);
+    header.state = 1;
+    return;
+  }
+  // Linked again from the texts as they are now, saved anew.
+  const std::vector<ObjectRef> objects(view.objects, view.objects + header.objectCount);
+  FreeSaved(view.saved, header.savedCount);
+  const std::vector<ObjectRef> before = FramesOfChains(objects);
+  std::vector<SavedFrame> saved = SaveFrames(before);
+  std::vector<ObjectRef> made;
+  LinkAll(objects, before, &made);
+  if (!FillRecord(record, 0, saved, made, objects)) {
+    FreeSaved(saved.data(), int32_t(saved.size()));
+    Host().SetUndoRecordDataSize(record, 0);
+  }
+}
+
+// With the links made, the hidden holders wait for nothing any more.
+void LinkUndoFreed(UndoRecord*, LinkUndoView& view) {
+  LinkUndoHeader& header = *view.header;
+  for (int32_t i = 0; header.state == 0 && i < header.madeCount; ++i) DisposeRemovedFrame(view.made[i]);
+  FreeSaved(view.saved, header.savedCount);
+  header.savedCount = 0;
+}
+
+void AnswerLinkQuery(UndoRecord*, LinkUndoView& view, UndoQuery& query) {
+  if (view.header->state != 0) return;
+  for (int32_t i = 0; i < view.header->madeCount; ++i)
+    if (ObjectRef(query.object) == view.made[i] && Host().GetObjectKind(view.made[i]) == kRemovedTextKind)
+      query.answer = 1;
+}
+
+using LinkUndoEvents = ContextMessageTable<UndoRecord*, LinkUndoView&>;
+const LinkUndoEvents kLinkUndoEvents = LinkUndoEvents{}
+                                           .On<TM_UNDO>(&ToggleLink)
+                                           .On<TM_REDO>(&ToggleLink)
+                                           .On<TM_UNDO_FREED_UNDONE>(&LinkUndoFreed)
+                                           .On<TM_UNDO_FREED_DONE>(&LinkUndoFreed)
+                                           .On<TM_UNDO_QUERY>(&AnswerLinkQuery);
+
+}  // namespace
+
 uint8_t LinkUndoProc(UndoRecord* record, void*, uint32_t code, void* message) {
   if (code < TM_UNDO || code > TM_UNDO_QUERY) return 0;
   LinkUndoView view{};
-  if (!ViewOf(record, &view)) return 1;
-  LinkUndoHeader& header = *view.header;
-  switch (code) {
-    case TM_UNDO:
-    case TM_REDO:
-      if (Context().editObject != kNoObject) Host().EndTextEdit();
-      if (header.state == 0) {
-        PutBack(view.saved, header.savedCount, view.made, header.madeCount);
-        header.state = 1;
-      } else {
-        // Linked again from the texts as they are now, saved anew.
-        const std::vector<ObjectRef> objects(view.objects, view.objects + header.objectCount);
-        FreeSaved(view.saved, header.savedCount);
-        const std::vector<ObjectRef> before = FramesOfChains(objects);
-        std::vector<SavedFrame> saved = SaveFrames(before);
-        std::vector<ObjectRef> made;
-        LinkAll(objects, before, &made);
-        if (!FillRecord(record, 0, saved, made, objects)) {
-          FreeSaved(saved.data(), int32_t(saved.size()));
-          Host().SetUndoRecordDataSize(record, 0);
-        }
-      }
-      break;
-    case TM_UNDO_FREED_UNDONE:
-    case TM_UNDO_FREED_DONE:
-      // With the links made, the hidden holders wait for nothing any more.
-      for (int32_t i = 0; header.state == 0 && i < header.madeCount; ++i) DisposeRemovedFrame(view.made[i]);
-      FreeSaved(view.saved, header.savedCount);
-      header.savedCount = 0;
-      break;
-    case TM_UNDO_QUERY:
-      if (auto* query = static_cast<UndoQuery*>(message); query != nullptr && header.state == 0) {
-        for (int32_t i = 0; i < header.madeCount; ++i)
-          if (ObjectRef(query->object) == view.made[i] && Host().GetObjectKind(view.made[i]) == kRemovedTextKind)
-            query->answer = 1;
-      }
-      break;
-    default: break;
-  }
+  if (ViewOf(record, &view)) kLinkUndoEvents.Dispatch(code, message, 0, record, view);
   return 1;
 }
 

@@ -22,9 +22,8 @@ ObjectRef Neighbour(ObjectRef link, ObjectRef frame) { return link > 0 && link !
 
 }  // namespace
 
-void RepairChainMembers(const void* event) {
-  if (event == nullptr) return;
-  const ObjectRef frame = static_cast<const AttachmentEvent*>(event)->object;
+void RepairChainMembers(const AttachmentEvent& event) {
+  const ObjectRef frame = event.object;
   const TextLinkData* link = StoredFrameLink(frame);
   if (link == nullptr) return;
   const ObjectRef previous = Neighbour(link->previous, frame), next = Neighbour(link->next, frame);

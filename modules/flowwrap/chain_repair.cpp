@@ -1,5 +1,6 @@
 #include "chain_repair.h"
 
+#include <set>
 #include <vector>
 
 #include "flow_markers.h"
@@ -368,10 +369,18 @@ void CheckAllChains(int16_t firstLayer) {
   }
 }
 
+// The repair is given every frame of the object's chain, from its head, and
+// then the object itself (a copy of a frame is not reached from the head):
+// given one frame alone it would take its neighbours for frames that are
+// gone and cut a sound chain apart.
 void CheckChainsOf(ObjectRef object) {
   ItemList* list = Host().NewList(sizeof(ChainItem), 1);
   if (list == nullptr) return;
-  CollectChainItems(list, object, 0);
+  std::set<ObjectRef> collected;
+  for (ObjectRef frame = ChainHead(object); frame > 0 && collected.insert(frame).second;
+       frame = GetPrevNext(frame, nullptr).next)
+    CollectChainItems(list, frame, 0);
+  if (collected.count(object) == 0) CollectChainItems(list, object, 0);
   RepairCollectedChains(list);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "flow_chain.h"
+#include "sdk/procs/attachments_types.h"
 #include "sdk/sdk.h"
 
 namespace lm::flowwrap {
@@ -22,7 +23,7 @@ void CutChainFromEnd(ObjectRef last, int32_t amount);
 void DistributeText(int32_t target, int32_t newLength, int32_t oldLength);
 // A frame of a chain is deleted (the attachment event naming it): its text
 // moves on, its neighbours are linked to each other, all undoably.
-void RepairChainMembers(const void* event);
+void RepairChainMembers(const AttachmentEvent& event);
 
 // The pieces of a repair, in the order a check uses them: the chain list is
 // made, every object of interest collected (a group member by member; with

@@ -69,10 +69,6 @@ const MessageTable kMarkerHookEvents = MessageTable{}
 
 int32_t MarkerHook(uint32_t code, void* data) { return kMarkerHookEvents.Dispatch(code, data); }
 
-bool Inside(const FixedRect& band, const FixedPoint& point) {
-  return point.v >= band.top && point.v <= band.bottom && point.h >= band.left && point.h <= band.right;
-}
-
 }  // namespace
 
 int32_t FlowMarkerHit(ObjectRef object, const ToolMouseEvent* press) {
@@ -84,8 +80,7 @@ int32_t FlowMarkerHit(ObjectRef object, const ToolMouseEvent* press) {
     CheckAllChains(1);
     return 0;
   }
-  FixedRect band{};
-  if (!FlowMarkerBand(object, &band) || StoredTextLength(link.next) == 0 || !Inside(band, press->point)) return 0;
+  if (StoredTextLength(link.next) == 0 || !FlowMarkerBandHolds(object, press->point)) return 0;
   EndMarkerHook();
   if (Host().InstallToolEventHook(Guarded<&MarkerHook>) == 0) return 0;
   gPicked = object;

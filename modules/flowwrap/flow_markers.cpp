@@ -1,5 +1,6 @@
 #include "flow_markers.h"
 
+#include <optional>
 #include <set>
 
 #include "chain_repair.h"
@@ -9,6 +10,7 @@
 #include "sdk/draw_port.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
 
@@ -28,16 +30,20 @@ bool IsFrameKind(ObjectRef object) {
 bool VerticalFlags(uint32_t flags) { return (flags & kTextVertical) != 0 && ModuleHostGlobals->doubleByteText != 0; }
 
 // The marker is laid out in window pixels of the view, on the text's window
-// rectangle (top, left, bottom, right), and drawn in document units.
+// rectangle (top, left, bottom, right), and drawn in document units, turned
+// with the frame when a transformation places it (`matrix`).
 struct MarkerFrame {
   int16_t top, left, bottom, right;
   bool vertical;
+  std::optional<Matrix> matrix;
   // A point `along` the frame's edge, `depth` away from the text.
   FixedPoint At(int32_t along, int32_t depth) const {
     return vertical ? Document(along, left - depth) : Document(bottom + depth, along);
   }
-  static FixedPoint Document(int32_t y, int32_t x) {
-    return {Host().PixelsToDocumentUnits(y), Host().PixelsToDocumentUnits(x)};
+  FixedPoint Document(int32_t y, int32_t x) const {
+    FixedPoint point{Host().PixelsToDocumentUnits(y), Host().PixelsToDocumentUnits(x)};
+    if (matrix) Host().TransformFixedPoint(&point, &*matrix);
+    return point;
   }
   // Three quarters along the edge, in whole-pixel steps.
   int32_t Anchor() const {
@@ -56,10 +62,9 @@ void DrawMarker(const MarkerFrame& frame, bool filled) {
   const int32_t m = Host().DocumentUnitsToPixels(kMarkerHalf), s = Host().DocumentUnitsToPixels(kMarkerDepth);
   const int32_t x = frame.Anchor();
   if (frame.vertical) {
-    DrawSegment(port, MarkerFrame::Document(frame.top, frame.left), MarkerFrame::Document(frame.bottom, frame.left));
+    DrawSegment(port, frame.Document(frame.top, frame.left), frame.Document(frame.bottom, frame.left));
   } else {
-    DrawSegment(port, MarkerFrame::Document(frame.bottom, frame.left),
-                MarkerFrame::Document(frame.bottom, frame.right));
+    DrawSegment(port, frame.Document(frame.bottom, frame.left), frame.Document(frame.bottom, frame.right));
   }
   DrawSegment(port, frame.At(x - m, 0), frame.At(x - m, s - m / 2));
   DrawSegment(port, frame.At(x - m, s - m / 2), frame.At(x, s));
@@ -135,20 +140,47 @@ int16_t FlowMarkerState(ObjectRef object, bool onCurrentPage, const TextRecord* 
   return VerticalFlags(info.flags) ? 3 : 1;
 }
 
-bool FlowMarkerBand(ObjectRef object, FixedRect* band) {
-  const int16_t state = FlowMarkerState(object, false, nullptr);
+namespace {
+
+// The band in the frame's own space: under (or beside) its frame when it is
+// turned, slanted or scaled by a transformation, which `matrix` then holds
+// (its bounds are the box of the transformed frame), else under its bounds.
+bool OwnBand(ObjectRef object, int16_t state, FixedRect* band, std::optional<Matrix>* matrix) {
   if (state == 0) return false;
-  Host().GetObjectBounds(object, band);
+  Matrix transform{};
+  if (Services().transform->GetEffectiveTransform(object, &transform) != 0) {
+    *matrix = transform;
+    Host().GetObjectFrame(object, band);
+  } else {
+    matrix->reset();
+    Host().GetObjectBounds(object, band);
+  }
   MarkBand(*band, state == 3);
   return true;
 }
 
-void InvalidateFlowMarker(ObjectRef frame, TextRecord* record) {
-  const int16_t state = FlowMarkerState(frame, true, record);
-  if (state == 0) return;
+}  // namespace
+
+bool FlowMarkerBand(ObjectRef object, FixedRect* band) {
+  std::optional<Matrix> matrix;
+  if (!OwnBand(object, FlowMarkerState(object, false, nullptr), band, &matrix)) return false;
+  if (matrix) Host().TransformRect(band, &*matrix);
+  return true;
+}
+
+bool FlowMarkerBandHolds(ObjectRef object, FixedPoint point) {
   FixedRect band{};
-  Host().GetObjectBounds(frame, &band);
-  MarkBand(band, state == 3);
+  std::optional<Matrix> matrix;
+  if (!OwnBand(object, FlowMarkerState(object, false, nullptr), &band, &matrix)) return false;
+  if (matrix) Host().UntransformFixedPoint(&point, &*matrix);
+  return point.v >= band.top && point.v <= band.bottom && point.h >= band.left && point.h <= band.right;
+}
+
+void InvalidateFlowMarker(ObjectRef frame, TextRecord* record) {
+  FixedRect band{};
+  std::optional<Matrix> matrix;
+  if (!OwnBand(frame, FlowMarkerState(frame, true, record), &band, &matrix)) return;
+  if (matrix) Host().TransformRect(&band, &*matrix);
   Services().document->InvalidateDocumentRect(&band);
 }
 
@@ -172,8 +204,10 @@ void DrawFlowMarker(const TextObjectInfo* info) {
     if ((link->flowFlags & 0x2) == 0 && !nextHasText) return;
     filled = true;
   }
-  DrawMarker({info->windowTop, info->windowLeft, info->windowBottom, info->windowRight, VerticalFlags(info->flags)},
-             filled);
+  MarkerFrame frame{info->windowTop,   info->windowLeft,           info->windowBottom,
+                    info->windowRight, VerticalFlags(info->flags), std::nullopt};
+  if (Matrix matrix{}; Services().transform->GetEffectiveTransform(link->self, &matrix) != 0) frame.matrix = matrix;
+  DrawMarker(frame, filled);
 }
 
 }  // namespace lm::flowwrap

@@ -26,8 +26,13 @@ bool AnyLaterFrameHasText(ObjectRef object);
 // `record` when the frame's text is open in it.
 int16_t FlowMarkerState(ObjectRef object, bool onCurrentPage, const TextRecord* record);
 // The band the frame's marker lies in, 8 points deep under the frame (left
-// of it for vertical text); false when the frame has no marker place.
+// of it for vertical text), as the frame's transformation places it (the
+// box of the band turned with the frame); false when the frame has no
+// marker place.
 bool FlowMarkerBand(ObjectRef object, FixedRect* band);
+// True when the document point lies in the band, taken in the frame's own
+// space: a press beside a turned frame's band does not hit it.
+bool FlowMarkerBandHolds(ObjectRef object, FixedPoint point);
 
 // The band of the frame's flow marker is to be drawn again (`record`: the
 // frame's open record, or null).

@@ -15,6 +15,7 @@
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
 #include "wrap_records.h"
@@ -290,38 +291,46 @@ UndoRecord* RecordFlowUndo(ObjectRef holder, ObjectRef head, bool isCreate) {
   return undo;
 }
 
+namespace {
+
+void ToggleFlow(FlowUndoData& data) {
+  if (Context().editObject != kNoObject) Host().EndTextEdit();
+  Host().InvalidateObject(data.head, 0);
+  if (data.state == 1) {
+    if (RemoveFlow(data)) {
+      data.state = 0;
+    } else {
+      Host().ShowErrorAlert(kResultOutOfMemory, ToolString().FromResource(kStrUndoCreateFlow), ToolString());
+    }
+  } else {
+    data.state = 1;
+    RestoreFlow(data);
+  }
+  Host().InvalidateObject(data.head, 0);
+}
+
+void FlowUndoFreed(FlowUndoData& data) {
+  if (data.state == 0) DisposeRemovedFrame(data.holder);
+}
+
+using FlowUndoEvents = ContextMessageTable<FlowUndoData&>;
+const FlowUndoEvents kFlowUndoEvents = FlowUndoEvents{}
+                                           .On<TM_UNDO>(&ToggleFlow)
+                                           .On<TM_REDO>(&ToggleFlow)
+                                           .On<TM_UNDO_FREED_UNDONE>(&FlowUndoFreed)
+                                           .On<TM_UNDO_FREED_DONE>(&FlowUndoFreed)
+                                           .On<TM_UNDO_QUERY>([](FlowUndoData& data, UndoQuery& query) {
+                                             if (ObjectRef(query.object) == data.holder && data.state == 0)
+                                               query.answer = 1;
+                                           });
+
+}  // namespace
+
 uint8_t FlowUndoProc(UndoRecord* record, void*, uint32_t code, void* message) {
   if (code < TM_UNDO || code > TM_UNDO_QUERY) return 0;
+  // The record's own data, as this module wrote it.
   auto* data = static_cast<FlowUndoData*>(Host().GetUndoRecordData(record));
-  if (data == nullptr) return 1;
-  switch (code) {
-    case TM_UNDO:
-    case TM_REDO:
-      if (Context().editObject != kNoObject) Host().EndTextEdit();
-      Host().InvalidateObject(data->head, 0);
-      if (data->state == 1) {
-        if (RemoveFlow(*data)) {
-          data->state = 0;
-        } else {
-          Host().ShowErrorAlert(kResultOutOfMemory, ToolString().FromResource(kStrUndoCreateFlow), ToolString());
-        }
-      } else {
-        data->state = 1;
-        RestoreFlow(*data);
-      }
-      Host().InvalidateObject(data->head, 0);
-      break;
-    case TM_UNDO_FREED_UNDONE:
-    case TM_UNDO_FREED_DONE:
-      if (data->state == 0) DisposeRemovedFrame(data->holder);
-      break;
-    case TM_UNDO_QUERY:
-      if (auto* query = static_cast<UndoQuery*>(message);
-          query != nullptr && ObjectRef(query->object) == data->holder && data->state == 0)
-        query->answer = 1;
-      break;
-    default: break;
-  }
+  if (data != nullptr) kFlowUndoEvents.Dispatch(code, message, 0, *data);
   return 1;
 }
 

@@ -85,15 +85,15 @@ int32_t WrapDataMapped(const ObjectsDuplicatedRecord* record) {
 // A member joining or leaving a group stays in its chain.
 void MemberGrouped(const AttachmentEvent& event) {
   const AttachmentEvent copy = event;
-  if (OfWrap(copy)) UpdateWrapMembers(&copy, 0);
+  if (OfWrap(copy)) UpdateWrapMembers(copy, 0);
 }
 
 void MemberDeleted(const AttachmentEvent& event) {
   AttachmentEvent copy = event;
-  if (AttachmentKind(copy.attachment) == kChainAttachmentKey) RepairChainMembers(&copy);
+  if (AttachmentKind(copy.attachment) == kChainAttachmentKey) RepairChainMembers(copy);
   if (!OfWrap(event)) return;
   copy.value2 = 0;
-  UpdateWrapMembers(&copy, 1);
+  UpdateWrapMembers(copy, 1);
 }
 
 // 0x06008000: the selection of an attachment's members.
@@ -107,7 +107,7 @@ const MessageTable kAttachmentEvents =
         .On<TM_ATTACHMENT_MOVE_END>([](const AttachmentEvent& event) {
           if (OfWrap(event)) MemberMoveEnds(event);
         })
-        .On<TM_ATTACHMENT_COPIED>([](const AttachmentCopyEvent& event) { CopyWrapsAfterDuplicate(&event); })
+        .On<TM_ATTACHMENT_COPIED>([](const AttachmentCopyEvent& event) { CopyWrapsAfterDuplicate(event); })
         .On<TM_ATTACHMENT_SETTLED>(&MemberChanged)
         .On<TM_ATTACHMENT_TRANSFORMED>(&MemberChanged)
         .On<TM_ATTACHMENT_POINTS_CHANGED>(&MemberChanged)
@@ -174,7 +174,7 @@ const MessageTable kMessages =
         .On<TM_CHECK_TEXT_CHAINS_FROM>([](ToolParams& p) { CheckAllChains(LowWord(p.messageData)); })
         .On<TM_CHECK_TEXT_CHAINS_FROM_FIRST>([] { CheckAllChains(1); })
         .On<TM_TEXT_LENGTH_CHANGED>(&TextLengthChanged)
-        .On<TM_WRAP_REQUEST>([](ToolParams& p) { WrapRequestHandler(p.messageData); })
+        .On<TM_WRAP_REQUEST>([](const WrapRequest& request) { WrapRequestHandler(request); })
         // The tool's own data block and its size.
         .On<TM_SWAP_TOOL_DATA, WrapRecord>(
             [](WrapRecord& record, uintptr_t size) { SwapWrapRecord(&record, uint32_t(size)); })
@@ -182,11 +182,11 @@ const MessageTable kMessages =
         // A request without objects has nothing to wrap and answers 0, as the tool always has.
         .On<TM_WRAP_OBJECTS>([](ToolParams& p) { WrapObjects(static_cast<const WrapObjectsRequest*>(p.messageData)); })
         .On<TM_SET_FLOW_DEFERRAL>([](ToolParams& p) { Flow().deferralMode = LowWord(p.messageData); })
-        .On<TM_LINK_TEXT_OBJECTS>([](ToolParams& p) { LinkRequestedObjects(p.messageData); })
+        .On<TM_LINK_TEXT_OBJECTS>([](const LinkTextObjectsRequest& request) { LinkRequestedObjects(request); })
         .On<TM_MENU_COMMAND>([](const MenuCommandRecord& menu) { return RunCommand(menu.command, menu.item); })
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& menu) { MenuEnable(menu.command, menu.item); })
         .On<TM_MENU_HELP>([](const MenuCommandRecord& menu) { MenuHelp(menu.command); })
-        .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) { PlayWrapAction(&record); })
+        .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) { PlayWrapAction(record); })
         .On<TM_ATTACHMENT_REFS_MAPPED>([](const ObjectsDuplicatedRecord& record) { return WrapDataMapped(&record); })
         .Otherwise([](ToolParams& p) {
           OtherMessage(p);

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+#include "sdk/procs/attachments_types.h"
 #include "sdk/sdk.h"
+#include "sdk/services/action_service.h"
+#include "sdk/text_tool_messages.h"
 
 namespace lm::flowwrap {
 
@@ -29,18 +32,18 @@ int32_t LayerStateListenerProc(ProcRecord* record, int32_t word, uint32_t code, 
 
 int32_t LineSlantOffset(const void* line, const void* shapeBlock);
 void RescaleSlant(const void* change);
-void WrapRequestHandler(const void* request);
+void WrapRequestHandler(const WrapRequest& request);
 void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object);
-void CopyWrapsAfterDuplicate(const void* copyMap);
+void CopyWrapsAfterDuplicate(const AttachmentCopyEvent& copies);
 void QueueRewrap(ObjectRef text);
-void UpdateWrapMembers(const void* event, int16_t deleted);
+void UpdateWrapMembers(const AttachmentEvent& event, int16_t deleted);
 void SelectAttachmentMembers(const void* event);
 void DetachObjectAttachments(ObjectRef object);
 void ReplaceMemberRef(const void* event);
 int32_t RunCommand(int32_t command, MenuHandle item);
 void MenuEnable(int32_t command, MenuHandle item);
 void MenuHelp(int32_t command);
-void PlayWrapAction(void* record);
+void PlayWrapAction(ActionPlayRecord& record);
 // The undo record of a wrap change of the text, or null.
 UndoRecord* RecordWrapUndo(ObjectRef text);
 

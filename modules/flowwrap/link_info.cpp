@@ -1,5 +1,6 @@
 #include "link_info.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "sdk/procs/documents_types.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
@@ -41,16 +43,24 @@ Placement PlacementOf(ObjectRef object) {
   return {};
 }
 
-FixedPoint BottomRight(ObjectRef object) {
+// A corner of the frame where the frame's transformation takes it (a turned
+// or slanted frame's bounds are the box around it, whose corners are not
+// the frame's), or of its bounds when it has none.
+FixedPoint Corner(ObjectRef object, bool bottomRight) {
   FixedRect r{};
-  Host().GetObjectBounds(object, &r);
-  return {r.bottom, r.right};
+  Matrix matrix{};
+  const bool transformed = Services().transform->GetEffectiveTransform(object, &matrix) != 0;
+  if (transformed) {
+    Host().GetObjectFrame(object, &r);
+  } else {
+    Host().GetObjectBounds(object, &r);
+  }
+  FixedPoint corner = bottomRight ? FixedPoint{r.bottom, r.right} : FixedPoint{r.top, r.left};
+  if (transformed) Host().TransformFixedPoint(&corner, &matrix);
+  return corner;
 }
-FixedPoint TopLeft(ObjectRef object) {
-  FixedRect r{};
-  Host().GetObjectBounds(object, &r);
-  return {r.top, r.left};
-}
+FixedPoint BottomRight(ObjectRef object) { return Corner(object, true); }
+FixedPoint TopLeft(ObjectRef object) { return Corner(object, false); }
 
 std::string PageName(PageRef page) {
   char name[128] = {};
@@ -62,6 +72,49 @@ std::string PageName(PageRef page) {
 
 DrawPortProcs& Port() { return *Context().drawPort; }
 
+// The arrowhead of the link pen's lines, as the drawing state takes it: the
+// outline (0, 0), (7.0001, 15), (15, 0), (7.0001, 5), across and along the
+// line, its tip moved onto the line's end, filled in the pen's colour.
+struct LinkArrowhead {
+  ArrowheadPicture header;
+  PictureShape shape;
+  FixedPoint points[5];  // (across, along)
+};
+static_assert(sizeof(LinkArrowhead) == sizeof(ArrowheadPicture) + sizeof(PictureShape) + 5 * sizeof(FixedPoint));
+
+const LinkArrowhead& TheLinkArrowhead() {
+  constexpr Fixed kHalf = 0x70005, kLength = 0xF0000, kNotch = 0x50000;
+  static const LinkArrowhead head{
+      {uint32_t(sizeof(PictureShape) + 5 * sizeof(FixedPoint)), -kHalf, -kLength, 0, 0, 1, 0, 0},
+      {kPathFill, 5},
+      {{0, 0}, {kHalf, kLength}, {kLength, 0}, {kHalf, kNotch}, {0, 0}}};
+  return head;
+}
+
+// While it lives, the lines drawn end in the link arrowhead; the drawing
+// state's own arrowheads come back after.
+class LinkArrowheads {
+ public:
+  LinkArrowheads() : state_(Context().drawState) {
+    if (state_ == nullptr) return;
+    start_ = state_->startArrowhead, end_ = state_->endArrowhead;
+    state_->startArrowhead = nullptr;
+    state_->endArrowhead = &TheLinkArrowhead();
+  }
+  ~LinkArrowheads() {
+    if (state_ == nullptr) return;
+    state_->startArrowhead = start_;
+    state_->endArrowhead = end_;
+  }
+  LinkArrowheads(const LinkArrowheads&) = delete;
+  LinkArrowheads& operator=(const LinkArrowheads&) = delete;
+
+ private:
+  DrawState* state_;
+  const void* start_ = nullptr;
+  const void* end_ = nullptr;
+};
+
 void UseLinkPen() {
   ColorRecord color{};
   Host().SetColorRGB(&kLinkColor, &color);
@@ -72,13 +125,22 @@ void UseLinkPen() {
   port.SetPenMode(kPenXor);
 }
 
+// The label reads 12 points on the screen at every zoom: in document units
+// 12 divided by the view's scale, at least 1.
+int16_t LabelSize() {
+  const DrawState* state = Context().drawState;
+  const double scale = state != nullptr && state->viewTransformed != 0 ? state->viewMatrix.m[0] : 1.0;
+  if (!(scale > 0)) return kLabelPoints;
+  return int16_t(std::max(1, FixedRound(DoubleToFixed(kLabelPoints / scale))));
+}
+
 // The label's text starts at `at`, or ends 13 points before it.
 void DrawLinkLabel(FixedPoint at, const std::string& text, bool toRight) {
   DrawPortProcs& port = Port();
   int16_t font = 0;
   const uint8_t name[] = {5, 'A', 'r', 'i', 'a', 'l'};
   if (Host().GetFontNumber(name, &font) != 0 || font < 1) font = 1;
-  port.TextSetup(font, kLabelPoints, 0, 0);
+  port.TextSetup(font, LabelSize(), 0, 0);
   const int32_t length = int32_t(text.size());
   if (!toRight) at.h -= port.MeasureText(text.c_str(), length) + kLabelGap;
   port.SetPenLocation(at.h, at.v);
@@ -92,6 +154,7 @@ void DrawLinkInfo(ObjectRef a, ObjectRef b) {
   if (from.layer != current && to.layer != current) return;
   const PageRef currentPage = pages.GetCurrentPage();
   UseLinkPen();
+  const LinkArrowheads arrowheads;
   if (from.layer == to.layer || from.page == to.page) {
     if (from.page != currentPage) return;
     const FixedPoint start = BottomRight(a), end = TopLeft(b);

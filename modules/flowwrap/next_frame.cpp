@@ -10,6 +10,7 @@
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
 #include "wrap_records.h"
@@ -182,35 +183,44 @@ void PutBack(ObjectRef frame) {
 
 }  // namespace
 
+namespace {
+
+void ToggleFrame(FrameInsertUndoData& data) {
+  if (Context().editObject != kNoObject) Host().EndTextEdit();
+  Host().BeginObjectChanges();
+  if (data.state == 1) {
+    data.state = 0;
+    TakeOut(data.frame);
+  } else {
+    data.state = 1;
+    PutBack(data.frame);
+  }
+  Host().EndObjectChanges();
+}
+
+void FrameUndoFreed(FrameInsertUndoData& data) {
+  if (data.state == 0) DisposeRemovedFrame(data.frame);
+}
+
+using FrameUndoEvents = ContextMessageTable<FrameInsertUndoData&>;
+const FrameUndoEvents kFrameUndoEvents = FrameUndoEvents{}
+                                             .On<TM_UNDO>(&ToggleFrame)
+                                             .On<TM_REDO>(&ToggleFrame)
+                                             .On<TM_UNDO_FREED_UNDONE>(&FrameUndoFreed)
+                                             .On<TM_UNDO_FREED_DONE>(&FrameUndoFreed)
+                                             .On<TM_UNDO_QUERY>([](FrameInsertUndoData& data, UndoQuery& query) {
+                                               if (ObjectRef(query.object) == data.frame && data.state == 0)
+                                                 query.answer = 1;
+                                             });
+
+}  // namespace
+
 uint8_t FrameInsertUndoProc(UndoRecord* record, void*, uint32_t code, void* message) {
   if (code < TM_UNDO || code > TM_UNDO_QUERY) return 0;
+  // The record's own data, as this module wrote it.
   auto* data = static_cast<FrameInsertUndoData*>(Host().GetUndoRecordData(record));
   if (data == nullptr || Host().GetUndoRecordDataSize(record) < sizeof *data) return 1;
-  switch (code) {
-    case TM_UNDO:
-    case TM_REDO:
-      if (Context().editObject != kNoObject) Host().EndTextEdit();
-      Host().BeginObjectChanges();
-      if (data->state == 1) {
-        data->state = 0;
-        TakeOut(data->frame);
-      } else {
-        data->state = 1;
-        PutBack(data->frame);
-      }
-      Host().EndObjectChanges();
-      break;
-    case TM_UNDO_FREED_UNDONE:
-    case TM_UNDO_FREED_DONE:
-      if (data->state == 0) DisposeRemovedFrame(data->frame);
-      break;
-    case TM_UNDO_QUERY:
-      if (auto* query = static_cast<UndoQuery*>(message);
-          query != nullptr && ObjectRef(query->object) == data->frame && data->state == 0)
-        query->answer = 1;
-      break;
-    default: break;
-  }
+  kFrameUndoEvents.Dispatch(code, message, 0, *data);
   return 1;
 }
 

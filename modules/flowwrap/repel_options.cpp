@@ -49,6 +49,7 @@ RepelRecord FreshRepelRecord() {
 
 int32_t RepelOptionsUndoProc(UndoRecord*, int32_t code, void* data) {
   if ((code != kUndoCodeUndo && code != kUndoCodeRedo) || data == nullptr) return 0;
+  // The undo record's own data, as this module wrote it.
   auto& undo = *static_cast<RepelOptionsUndo*>(data);
   undo.state = undo.state != 0 ? 0 : 1;
   const AttachmentRef related = Host().FindRelatedObject(undo.object, kRepelOwner, kRepelKey);

@@ -24,6 +24,7 @@ static_assert(sizeof(RepelUndo) == 48);
 
 int32_t RepelUndoProc(UndoRecord*, int32_t code, void* data) {
   if ((code != kUndoCodeUndo && code != kUndoCodeRedo) || data == nullptr) return 0;
+  // The undo record's own data, as this module wrote it.
   auto& undo = *static_cast<RepelUndo*>(data);
   undo.state = undo.state != 0 ? 0 : 1;
   if (undo.state == 0) {

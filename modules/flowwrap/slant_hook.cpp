@@ -1,7 +1,5 @@
 #include "slant_hook.h"
 
-#include <cstddef>
-#include <cstring>
 #include <utility>
 
 #include "flowwrap_ids.h"
@@ -14,6 +12,7 @@
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "slant_margin.h"
 #include "text_geometry.h"
@@ -166,48 +165,64 @@ void Press(const ToolMouseEvent& event) {
   view.EndViewDrawing();
 }
 
-void DisableItemAt(const void* data, size_t offset) {
-  if (data == nullptr) return;
-  MenuHandle item{};
-  std::memcpy(&item, static_cast<const uint8_t*>(data) + offset, sizeof item);
+void DisableItem(MenuHandle item) {
   if (item != nullptr) Host().DisableMenuItem(item);
 }
 
+// The first Edit-menu query of the hooks: the item to enable or not.
+struct HookMenuItemEvent {
+  MenuHandle item;
+};
+
+int32_t EndHookAnswering(int32_t answer) {
+  EndSlantHook();
+  return answer;
+}
+
+// While the hook runs the press is the hook's: the selection tool does not
+// move the text.
+const MessageTable kSlantHookEvents =
+    MessageTable{}
+        .On<TM_TOOL_MOUSE_DOWN>([] { return 1; })
+        .On<TM_TOOL_SET_CURSOR>([] { return 1; })
+        .On<TM_HOOK_MOUSE_DOWN>([](const ToolMouseEvent& event) {
+          Press(event);
+          return 1;
+        })
+        .On<kHookEndPlacing>([] { return EndHookAnswering(0); })
+        .On<TM_HOOK_SET_CURSOR>([](const ToolMouseEvent& event) {
+          Host().SetStandardCursor(HandleAt(event.window) != 0 ? kCursorOnHandle : kCursorArrow);
+          return 1;
+        })
+        .On<TM_HOOK_KEY_DOWN>([](const ToolKeyRecord& key) {
+          if (key.key != kSlantEscapeKey && key.key != kSlantCancelKey) return 0;
+          return EndHookAnswering(1);
+        })
+        .On<TM_HOOK_FINISH>([] { return EndHookAnswering(1); })
+        .On<kHookEndForTool>([] { return EndHookAnswering(1); })
+        .On<TM_HOOK_REDRAW>([] {
+          ViewProcs& view = *Context().viewProcs;
+          view.BeginViewDrawing();
+          MarkHandles(false);
+          view.EndViewDrawing();
+          return 1;
+        })
+        .On<kHookMenuItemFirst, HookMenuItemEvent>([](const HookMenuItemEvent& event) {
+          DisableItem(event.item);
+          return 1;
+        })
+        .On<TM_TOOL_EDIT_CAN_PASTE, EditCanPasteRecord>([](const EditCanPasteRecord& record) {
+          DisableItem(record.item);
+          return 1;
+        })
+        .On<TM_TOOL_EDIT_CAN_COPY, EditCanCopyRecord>([](const EditCanCopyRecord& record) {
+          DisableItem(record.item);
+          return 1;
+        });
+
 int32_t SlantHook(uint32_t code, void* data) {
   if (gHook.object == kNoObject) return 0;
-  switch (code) {
-    // The press is the hook's: the selection tool does not move the text.
-    case TM_TOOL_MOUSE_DOWN:
-    case TM_TOOL_SET_CURSOR: return 1;
-    case TM_HOOK_MOUSE_DOWN:
-      if (data != nullptr) Press(*static_cast<const ToolMouseEvent*>(data));
-      return 1;
-    case kHookEndPlacing: EndSlantHook(); return 0;
-    case TM_HOOK_SET_CURSOR:
-      if (data != nullptr)
-        Host().SetStandardCursor(HandleAt(static_cast<const ToolMouseEvent*>(data)->window) != 0 ? kCursorOnHandle
-                                                                                                 : kCursorArrow);
-      return 1;
-    case TM_HOOK_KEY_DOWN: {
-      const auto* key = static_cast<const ToolKeyRecord*>(data);
-      if (key == nullptr || (key->key != kSlantEscapeKey && key->key != kSlantCancelKey)) return 0;
-      EndSlantHook();
-      return 1;
-    }
-    case TM_HOOK_FINISH:
-    case kHookEndForTool: EndSlantHook(); return 1;
-    case TM_HOOK_REDRAW: {
-      ViewProcs& view = *Context().viewProcs;
-      view.BeginViewDrawing();
-      MarkHandles(false);
-      view.EndViewDrawing();
-      return 1;
-    }
-    case kHookMenuItemFirst:
-    case TM_TOOL_EDIT_CAN_PASTE: DisableItemAt(data, 0); return 1;
-    case TM_TOOL_EDIT_CAN_COPY: DisableItemAt(data, offsetof(EditCanCopyRecord, item)); return 1;
-    default: return 0;
-  }
+  return kSlantHookEvents.Dispatch(code, data);
 }
 
 }  // namespace

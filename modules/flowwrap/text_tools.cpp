@@ -17,6 +17,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/text_tool_messages.h"
 #include "shell/guard.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
 #include "tool_events.h"
@@ -32,8 +33,6 @@ constexpr int32_t kBrushLoadedCursor = 11496;
 constexpr uint32_t kBrushStyleMask = 0xF151800Fu;
 // Set on the record of every text a tool of this module made.
 constexpr uint32_t kMadeByTextTool = 0x8;
-// The event that asks a tool for its pointer again.
-constexpr uint32_t kToolCursorAgain = 0x0300000E;
 
 struct Brush {
   TextStyle style{};
@@ -163,79 +162,120 @@ void BrushClick(PaletteTool* tool, const ToolMouseEvent& event) {
   brush.loaded = 0;
 }
 
-int32_t AnswerLayerState(void* data) {
-  if (data != nullptr) SetLinkedTextFlags(*static_cast<const LayerStateNotice*>(data));
+int32_t AnswerLayerState(const LayerStateNotice& notice) {
+  SetLinkedTextFlags(notice);
   return 1;
 }
 
-bool IsPassedOnByCreatingTools(uint32_t code) {
-  switch (code) {
-    case TM_TOOL_DESELECT:
-    case 0x03000008:
-    case TM_EDIT_OBJECT:
-    case TM_HOOK_FINISH:
-    case 0x08000001:
-    case TM_OBJECT_EDITED:
-    case 0x1D000010: return true;
-    default: return false;
-  }
+// The events of the Text Object and Vertical Text Object tools: the tool,
+// and whether it makes vertical text.
+using CreatingToolEvents = ContextMessageTable<PaletteTool*, bool>;
+
+int32_t PassOn(PaletteTool*, bool, ToolParams& params) {
+  return PassToHostTextTool(params.messageCode, params.messageData);
 }
 
-// The Text Object and Vertical Text Object tools.
-int32_t CreatingToolEvent(PaletteTool* tool, uint32_t code, void* data, bool vertical) {
-  const uint32_t textId = vertical ? kStrVerticalTextTool : kStrTextObjectTool;
-  const uint32_t nameId = vertical ? kStrVerticalTextToolName : kStrTextObjectToolName;
-  if (IsPassedOnByCreatingTools(code) || code == kToolCursorAgain || (code == TM_TOOL_SET_CURSOR && !vertical))
-    return PassToHostTextTool(code, data);
-  switch (code) {
-    case TM_TOOL_SET_CURSOR: Host().SetTextToolCursor(data, 1); return 1;
-    case TM_TOOL_MOUSE_DOWN:
-    case TM_TOOL_DOUBLE_CLICK:
-      if (data != nullptr) TextToolClick(*static_cast<const ToolMouseEvent*>(data), vertical, false);
-      Host().FinishToolClick(tool);
-      return 1;
-    case TM_NOTIFY_LAYER_STATE_CHANGED: return vertical ? 0 : AnswerLayerState(data);
-    default: return AnswerToolTexts(code, data, textId, nameId);
-  }
+int32_t CreatingToolClick(PaletteTool* tool, bool vertical, const ToolMouseEvent& event) {
+  TextToolClick(event, vertical, false);
+  Host().FinishToolClick(tool);
+  return 1;
 }
+
+// What the host's text tool answers for these tools is passed on to it
+// untouched, records included.
+const CreatingToolEvents kCreatingToolEvents =
+    CreatingToolEvents{}
+        .On<TM_TOOL_DESELECT>(&PassOn)
+        .On<TM_TOOL_KEY_DOWN>(&PassOn)
+        .On<TM_EDIT_OBJECT>(&PassOn)
+        .On<TM_HOOK_FINISH>(&PassOn)
+        .On<0x08000001>(&PassOn)
+        .On<TM_OBJECT_EDITED>(&PassOn)
+        .On<0x1D000010>(&PassOn)
+        .On<kToolCursorAgain>(&PassOn)
+        .On<TM_TOOL_SET_CURSOR>([](PaletteTool* tool, bool vertical, ToolParams& params) {
+          if (!vertical) return PassOn(tool, vertical, params);
+          Host().SetTextToolCursor(params.messageData, 1);
+          return 1;
+        })
+        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>(&CreatingToolClick)
+        .On<TM_TOOL_DOUBLE_CLICK, ToolMouseEvent>(&CreatingToolClick)
+        .On<TM_NOTIFY_LAYER_STATE_CHANGED, LayerStateNotice>(
+            [](PaletteTool*, bool vertical, const LayerStateNotice& notice) {
+              return vertical ? 0 : AnswerLayerState(notice);
+            })
+        .Otherwise([](PaletteTool*, bool vertical, ToolParams& params) {
+          return AnswerToolTexts(params.messageCode, params.messageData,
+                                 vertical ? kStrVerticalTextTool : kStrTextObjectTool,
+                                 vertical ? kStrVerticalTextToolName : kStrTextObjectToolName);
+        });
+
+// The Text Form Field tool's and the Text Format Brush's events, with the tool.
+using OwnToolEvents = ContextMessageTable<PaletteTool*>;
+
+int32_t ToolLayerState(PaletteTool*, const LayerStateNotice& notice) { return AnswerLayerState(notice); }
+
+int32_t FormFieldClick(PaletteTool* tool, const ToolMouseEvent& event) {
+  TextToolClick(event, false, true);
+  Host().FinishToolClick(tool);
+  return 1;
+}
+
+int32_t FormFieldCursor() {
+  SetModuleCursor(kFormFieldCursor);
+  return 1;
+}
+
+const OwnToolEvents kFormFieldEvents =
+    OwnToolEvents{}
+        .On<TM_TOOL_SET_CURSOR>(&FormFieldCursor)
+        .On<kToolCursorAgain>(&FormFieldCursor)
+        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>(&FormFieldClick)
+        .On<TM_TOOL_DOUBLE_CLICK, ToolMouseEvent>(&FormFieldClick)
+        .On<TM_NOTIFY_LAYER_STATE_CHANGED, LayerStateNotice>(&ToolLayerState)
+        .Otherwise([](PaletteTool*, ToolParams& params) {
+          return AnswerToolTexts(params.messageCode, params.messageData, kStrFormFieldTool, kStrFormFieldTool);
+        });
+
+int32_t BrushEvent(PaletteTool* tool, const ToolMouseEvent& event) {
+  BrushClick(tool, event);
+  return 1;
+}
+
+int32_t BrushCursor() {
+  SetModuleCursor(TheBrush().loaded != 0 ? kBrushLoadedCursor : kBrushEmptyCursor);
+  return 1;
+}
+
+const OwnToolEvents kFormatBrushEvents =
+    OwnToolEvents{}
+        .On<TM_TOOL_SET_CURSOR>(&BrushCursor)
+        .On<kToolCursorAgain>(&BrushCursor)
+        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>(&BrushEvent)
+        .On<TM_TOOL_DOUBLE_CLICK, ToolMouseEvent>(&BrushEvent)
+        .On<TM_NOTIFY_LAYER_STATE_CHANGED, LayerStateNotice>(&ToolLayerState)
+        .Otherwise([](PaletteTool*, ToolParams& params) {
+          return AnswerToolTexts(params.messageCode, params.messageData, kStrFormatBrush, kStrFormatBrush);
+        });
 
 }  // namespace
 
 bool IsMadeByTextTool(ObjectRef object) { return MadeTexts().count(object) != 0; }
 
 int32_t TextObjectToolProc(PaletteTool* tool, uint32_t code, void* data) {
-  return CreatingToolEvent(tool, code, data, false);
+  return kCreatingToolEvents.Dispatch(code, data, 0, tool, false);
 }
 
 int32_t VerticalTextToolProc(PaletteTool* tool, uint32_t code, void* data) {
-  return CreatingToolEvent(tool, code, data, true);
+  return kCreatingToolEvents.Dispatch(code, data, 0, tool, true);
 }
 
 int32_t FormFieldToolProc(PaletteTool* tool, uint32_t code, void* data) {
-  switch (code) {
-    case TM_TOOL_SET_CURSOR:
-    case kToolCursorAgain: SetModuleCursor(kFormFieldCursor); return 1;
-    case TM_TOOL_MOUSE_DOWN:
-    case TM_TOOL_DOUBLE_CLICK:
-      if (data != nullptr) TextToolClick(*static_cast<const ToolMouseEvent*>(data), false, true);
-      Host().FinishToolClick(tool);
-      return 1;
-    case TM_NOTIFY_LAYER_STATE_CHANGED: return AnswerLayerState(data);
-    default: return AnswerToolTexts(code, data, kStrFormFieldTool, kStrFormFieldTool);
-  }
+  return kFormFieldEvents.Dispatch(code, data, 0, tool);
 }
 
 int32_t FormatBrushToolProc(PaletteTool* tool, uint32_t code, void* data) {
-  switch (code) {
-    case TM_TOOL_SET_CURSOR:
-    case kToolCursorAgain: SetModuleCursor(TheBrush().loaded != 0 ? kBrushLoadedCursor : kBrushEmptyCursor); return 1;
-    case TM_TOOL_MOUSE_DOWN:
-    case TM_TOOL_DOUBLE_CLICK:
-      if (data != nullptr) BrushClick(tool, *static_cast<const ToolMouseEvent*>(data));
-      return 1;
-    case TM_NOTIFY_LAYER_STATE_CHANGED: return AnswerLayerState(data);
-    default: return AnswerToolTexts(code, data, kStrFormatBrush, kStrFormatBrush);
-  }
+  return kFormatBrushEvents.Dispatch(code, data, 0, tool);
 }
 
 }  // namespace lm::flowwrap

@@ -16,6 +16,7 @@
 #include "sdk/services/undo_service.h"
 #include "sdk/text_tool_messages.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
 
@@ -147,24 +148,64 @@ struct ClickTool {
   uint32_t textId;
   uint32_t nameId;
 };
-int32_t ClickToolEvent(uint32_t code, void* data, const ClickTool& tool) {
-  switch (code) {
-    case TM_TOOL_SET_CURSOR:
-    case 0x0300000E: SetModuleCursor(tool.cursor); return 1;
-    case TM_TOOL_MOUSE_DOWN:
-      if (data != nullptr) tool.click(*static_cast<const ToolMouseEvent*>(data));
-      return 1;
-    default: return AnswerToolTexts(code, data, tool.textId, tool.nameId);
-  }
+
+int32_t ClickToolCursor(const ClickTool& tool) {
+  SetModuleCursor(tool.cursor);
+  return 1;
 }
+
+using ClickToolEvents = ContextMessageTable<const ClickTool&>;
+const ClickToolEvents kClickToolEvents =
+    ClickToolEvents{}
+        .On<TM_TOOL_SET_CURSOR>(&ClickToolCursor)
+        .On<kToolCursorAgain>(&ClickToolCursor)
+        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>([](const ClickTool& tool, const ToolMouseEvent& event) {
+          tool.click(event);
+          return 1;
+        })
+        .Otherwise([](const ClickTool& tool, ToolParams& params) {
+          return AnswerToolTexts(params.messageCode, params.messageData, tool.textId, tool.nameId);
+        });
+
+int32_t LinkToolCursor(LinkToolState&) {
+  SetModuleCursor(ClickLinks() ? kLinkingCursor : kLinkCursor);
+  return 1;
+}
+
+using LinkToolEvents = ContextMessageTable<LinkToolState&>;
+const LinkToolEvents kLinkToolEvents =
+    LinkToolEvents{}
+        .On<TM_TOOL_SET_CURSOR>(&LinkToolCursor)
+        .On<kToolCursorAgain>(&LinkToolCursor)
+        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>([](LinkToolState&, const ToolMouseEvent& event) {
+          LinkClick(event);
+          return 1;
+        })
+        .On<TM_TOOL_SELECTED>([](LinkToolState& tool) {
+          tool.lastLinked = kNoObject;
+          tool.lastDocument = 0;
+          return 1;
+        })
+        .On<TM_TOOL_DESELECT>([](LinkToolState& tool) {
+          tool.pending = 0;
+          return 0;
+        })
+        .On<TM_HOOK_KEY_DOWN>([](LinkToolState& tool, const ToolKeyRecord& key) {
+          if (key.key != 27 && key.key != 3) return 0;
+          tool.pending = 0;
+          return 1;
+        })
+        .Otherwise([](LinkToolState&, ToolParams& params) {
+          return AnswerToolTexts(params.messageCode, params.messageData, kStrTextLinkTool, kStrTextLinkToolName);
+        });
 
 }  // namespace
 
-void LinkRequestedObjects(const void* message) {
-  const auto* request = static_cast<const LinkTextObjectsRequest*>(message);
-  if (request == nullptr || request->objects == nullptr) return;
-  const auto* listed = static_cast<const ObjectRef*>(request->objects);
-  const uint32_t count = Host().GetBlockSize(request->objects) / sizeof(ObjectRef);
+void LinkRequestedObjects(const LinkTextObjectsRequest& request) {
+  if (request.objects == nullptr) return;
+  // The block is the sender's list of references.
+  const auto* listed = static_cast<const ObjectRef*>(request.objects);
+  const uint32_t count = Host().GetBlockSize(request.objects) / sizeof(ObjectRef);
   std::vector<ObjectRef> objects;
   for (uint32_t i = 0; i < count; ++i) {
     ObjectRef object = listed[i];
@@ -180,13 +221,31 @@ void LinkRequestedObjects(const void* message) {
   if (objects.size() >= 2) LinkAsOneStep(objects);
 }
 
+namespace {
+
+struct ToolTexts {
+  uint32_t textId;
+  uint32_t nameId;
+};
+
+using ToolTextEvents = ContextMessageTable<const ToolTexts&>;
+const ToolTextEvents kToolTextEvents = ToolTextEvents{}
+                                           .On<TM_TOOL_SHOW_TIP>([](const ToolTexts& texts) {
+                                             Host().SetStatusText(ToolString().FromResource(texts.textId).Text(), 3, 1);
+                                             return 1;
+                                           })
+                                           .On<TM_TOOL_STATUS>([](const ToolTexts& texts) {
+                                             ShowStatus(texts.textId);
+                                             return 1;
+                                           })
+                                           .On<TM_TOOL_GET_NAME>([](const ToolTexts& texts, ToolNameRecord& record) {
+                                             return AnswerToolName(&record, texts.nameId);
+                                           });
+
+}  // namespace
+
 int32_t AnswerToolTexts(uint32_t code, void* data, uint32_t textId, uint32_t nameId) {
-  switch (code) {
-    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(textId).Text(), 3, 1); return 1;
-    case TM_TOOL_STATUS: ShowStatus(textId); return 1;
-    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), nameId);
-    default: return 0;
-  }
+  return kToolTextEvents.Dispatch(code, data, 0, ToolTexts{textId, nameId});
 }
 
 int32_t AnswerToolName(ToolNameRecord* record, uint32_t nameId) {
@@ -208,37 +267,17 @@ void SetModuleCursor(int32_t id) {
 }
 
 int32_t TextLinkToolProc(PaletteTool*, uint32_t code, void* data) {
-  LinkToolState& tool = LinkTool();
-  switch (code) {
-    case TM_TOOL_SET_CURSOR:
-    case 0x0300000E: SetModuleCursor(ClickLinks() ? kLinkingCursor : kLinkCursor); return 1;
-    case TM_TOOL_MOUSE_DOWN:
-      if (data != nullptr) LinkClick(*static_cast<const ToolMouseEvent*>(data));
-      return 1;
-    case TM_TOOL_SELECTED:
-      tool.lastLinked = kNoObject;
-      tool.lastDocument = 0;
-      return 1;
-    case TM_TOOL_DESELECT: tool.pending = 0; return 0;
-    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(kStrTextLinkTool).Text(), 3, 1); return 1;
-    case TM_TOOL_STATUS: ShowStatus(kStrTextLinkTool); return 1;
-    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), kStrTextLinkToolName);
-    case TM_HOOK_KEY_DOWN: {
-      const auto* key = static_cast<const ToolKeyRecord*>(data);
-      if (key == nullptr || (key->key != 27 && key->key != 3)) return 0;
-      tool.pending = 0;
-      return 1;
-    }
-    default: return 0;
-  }
+  return kLinkToolEvents.Dispatch(code, data, 0, LinkTool());
 }
 
 int32_t TextUnlinkToolProc(PaletteTool*, uint32_t code, void* data) {
-  return ClickToolEvent(code, data, {kUnlinkCursor, &UnlinkClick, kStrTextUnlinkTool, kStrTextUnlinkToolName});
+  static constexpr ClickTool kUnlink{kUnlinkCursor, &UnlinkClick, kStrTextUnlinkTool, kStrTextUnlinkToolName};
+  return kClickToolEvents.Dispatch(code, data, 0, kUnlink);
 }
 
 int32_t LinkInfoToolProc(PaletteTool*, uint32_t code, void* data) {
-  return ClickToolEvent(code, data, {kLinkInfoCursor, &LinkInfoClick, kStrLinkInfoTool, kStrLinkInfoToolName});
+  static constexpr ClickTool kLinkInfo{kLinkInfoCursor, &LinkInfoClick, kStrLinkInfoTool, kStrLinkInfoToolName};
+  return kClickToolEvents.Dispatch(code, data, 0, kLinkInfo);
 }
 
 }  // namespace lm::flowwrap

@@ -5,8 +5,12 @@
 #include <cstdint>
 
 #include "sdk/sdk.h"
+#include "sdk/text_tool_messages.h"
 
 namespace lm::flowwrap {
+
+// The event that asks a tool for its pointer again.
+inline constexpr uint32_t kToolCursorAgain = 0x0300000E;
 
 // TM_TOOL_GET_NAME: the name and its terminating zero when the buffer holds
 // both; otherwise an empty, terminated text, so that the caller never reads
@@ -18,7 +22,7 @@ int32_t AnswerToolTexts(uint32_t code, void* data, uint32_t textId, uint32_t nam
 
 // TM_LINK_TEXT_OBJECTS: links the listed objects (a block of references)
 // into one chain, the first one's, as one undo step.
-void LinkRequestedObjects(const void* request);
+void LinkRequestedObjects(const LinkTextObjectsRequest& request);
 
 // The Link Info tool: a press on a frame shows its chain's links while the
 // button is held.

@@ -78,9 +78,7 @@ void WrapAroundSelection(int16_t recordUndo) {
   BuildWrapOf(kWrapAround, recordUndo, nullptr, kNoObject);
 }
 
-void HandleWrapRequest(const void* data) {
-  if (data == nullptr) return;
-  const auto& request = *static_cast<const WrapRequest*>(data);
+void HandleWrapRequest(const WrapRequest& request) {
   const int16_t recordUndo = int16_t(request.recordUndo & 0xFF);
   if (request.mode != 0) {
     WrapAroundSelection(recordUndo);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "sdk/sdk.h"
+#include "sdk/text_tool_messages.h"
 
 namespace lm::flowwrap {
 
@@ -14,7 +15,7 @@ void WrapSelection(MemBlock objects, int16_t recordUndo, ObjectRef object);
 // Wraps the selection's first text around the other selected objects.
 void WrapAroundSelection(int16_t recordUndo);
 // TM_WRAP_REQUEST: {byte mode, 16-bit undo flag, object}.
-void HandleWrapRequest(const void* request);
+void HandleWrapRequest(const WrapRequest& request);
 // The changes of the Wrap commands, inside the caller's undo group; 0 or
 // the failure. Inside Shape of the selected text and shape (or the lone text
 // of a shaped frame); the selected text kept clear of the other selected

@@ -82,6 +82,7 @@ void CopyWrapsOf(const AttachmentCopyEvent& event) {
     MemBlock data = Host().AllocMemBlock(WrapRecordSize(int32_t(members.size())), 2);
     if (data == nullptr) continue;
     std::memset(data, 0, WrapRecordSize(int32_t(members.size())));
+    // The block just allocated for the new wrap's record.
     auto* made = static_cast<WrapRecord*>(data);
     made->memberCount = int32_t(members.size());
     made->mode = mode;

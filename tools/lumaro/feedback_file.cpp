@@ -43,7 +43,9 @@ std::string SaveDragFeedback(lm::host::Host& host) {
   for (const auto& line : feedback.xorLines) out["lines"].push_back(PointsOf(line));
   for (const auto& frame : feedback.xorPolylines) out["frames"].push_back(PointsOf(frame));
   for (const auto& text : feedback.xorTexts)
-    out["texts"].push_back({{"text", text.text}, {"at", PointsOf({text.at})[0]}});
+    out["texts"].push_back(
+        {{"text", text.text}, {"at", PointsOf({text.at})[0]}, {"size", lm::FixedToDouble(text.size)}});
+  if (!feedback.xorArrowheads.empty()) out["arrowheads"] = PointsOf(feedback.xorArrowheads);
   return SaveSnapshotJson("feedback", out);
 }
 

@@ -40,6 +40,24 @@ class FlowwrapRoad : public lm::testing::LumaroRoad {
                                    &status);
     return status == 0 ? "" : said;
   }
+  // Plays the steps on the slides story with snapshots kept, then the Link
+  // Info checker on the written document and the pointer feedback (then
+  // `extra`); what it said, its status in *status (the play's when the play
+  // failed).
+  std::string PlayLinkInfo(const std::string& name, const std::string& steps, const std::string& extra, int* status) {
+    const std::string folder = Path("snapshots-" + name), out = Path("out-" + name + ".json");
+    const std::string script = Path("press-" + name + ".json");
+    std::filesystem::create_directories(folder);
+    *status = -1;
+    if (!lm::testing::WriteFile(script, steps)) return "cannot write " + script;
+    const std::string said =
+        Lumaro("--snapshot " + folder + " play " + kData + "slides-story.json " + script + " " + out, status);
+    if (*status != 0) return "play: " + said;
+    return lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + kData + "check_link_info.py " + kData +
+                                       "slides-story.json " + out + " " + folder + "/01-feedback.json " + extra +
+                                       " 2>&1",
+                                   status);
+  }
 };
 
 TEST_F(FlowwrapRoad, TypedTextFlowsOverTheThreeFramesOfTheStory) {
@@ -180,24 +198,28 @@ TEST_F(FlowwrapRoad, TheLinkToolsShowTheNextSlidesNameAndChangeNoLink) {
   }
 }
 
+// With the view zoomed in twice as large, the label of the arrow to the next
+// slide is drawn half as tall in document units, so that it reads the same
+// on the screen.
+TEST_F(FlowwrapRoad, TheLinkInfoLabelKeepsItsSizeOnTheScreenAtAnyZoom) {
+  int status = -1;
+  const std::string said = PlayLinkInfo(
+      "zoom", R"([{"view": {"zoom": 2}}, {"tool": "TxLi"}, {"press": [150, 100]}, {"release": [150, 100]}])", "size=6",
+      &status);
+  EXPECT_EQ(status, 0) << said;
+}
+
 // The view turned to the second slide, a press of the Link Info tool on the
 // frame there shows the slide its text comes from; the frame after it is the
 // story's last, which gets no arrow.
 TEST_F(FlowwrapRoad, LinkInfoOnTheSecondSlideShowsTheSlideTheTextComesFrom) {
-  const std::string folder = Path("snapshots-from"), out = Path("out-from.json"), script = Path("press-from.json");
-  std::filesystem::create_directories(folder);
-  ASSERT_TRUE(lm::testing::WriteFile(
-      script, R"([{"page": 2}, {"tool": "TxLi"}, {"press": [150, 210]}, {"release": [150, 210]}])"));
   int status = -1;
-  std::string said =
-      Lumaro("--snapshot " + folder + " play " + kData + "slides-story.json " + script + " " + out, &status);
-  ASSERT_EQ(status, 0) << said;
-  said = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + kData + "check_link_info.py " + kData +
-                                     "slides-story.json " + out + " " + folder + "/01-feedback.json 1 2>&1",
-                                 &status);
+  std::string said = PlayLinkInfo(
+      "from", R"([{"page": 2}, {"tool": "TxLi"}, {"press": [150, 210]}, {"release": [150, 210]}])", "1", &status);
   EXPECT_EQ(status, 0) << said;
   EXPECT_NE(said.find("'From slide Opening' from Closing"), std::string::npos) << said;
 
+  const std::string script = Path("page-three.json"), out = Path("out-page-three.json");
   ASSERT_TRUE(lm::testing::WriteFile(script, R"([{"page": 3}])"));
   said = Lumaro("play " + kData + "slides-story.json " + script + " " + out, &status);
   EXPECT_NE(status, 0);

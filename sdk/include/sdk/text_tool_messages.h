@@ -113,6 +113,10 @@ struct WrapRequest {
   ObjectRef object;    // +4
 };
 static_assert(sizeof(WrapRequest) == 8);
+template <>
+struct MessageRecord<TM_WRAP_REQUEST> {
+  using type = WrapRequest;
+};
 // 237: the frame of the text in edit was scaled; the edges it had before.
 inline constexpr uint32_t TM_TEXT_FRAME_SCALED = 237;
 struct TextFrameScaled {
@@ -139,6 +143,10 @@ inline constexpr uint32_t TM_SET_FLOW_DEFERRAL = 246;
 inline constexpr uint32_t TM_LINK_TEXT_OBJECTS = 259;
 struct LinkTextObjectsRequest {
   MemBlock objects;  // +0 a block of object references
+};
+template <>
+struct MessageRecord<TM_LINK_TEXT_OBJECTS> {
+  using type = LinkTextObjectsRequest;
 };
 // 0x1D000007 to 'TexU': the member references of a wrap were mapped (the
 // host's copy map at +8), as TM_REMAP_OBJECT_REFS.

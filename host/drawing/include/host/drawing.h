@@ -138,12 +138,16 @@ class Drawing {
     // whether the last one is still shown.
     std::vector<FixedRect> shown;
     bool showing = false;
-    // The texts drawn with the XOR pen, each with the pen point it starts at.
+    // The texts drawn with the XOR pen, each with the pen point it starts at
+    // and its size in document units.
     struct Text {
       std::string text;
       FixedPoint at;
+      Fixed size;
     };
     std::vector<Text> xorTexts;
+    // The ends of those lines that got an arrowhead.
+    std::vector<FixedPoint> xorArrowheads;
   };
   DragFeedback& dragFeedback() { return dragFeedback_; }
 
@@ -325,7 +329,8 @@ void InstallPreviewDataProcs(HostProcs& procs);  // draw_preview_data.cpp
 void NoteXorPolyline(int32_t penMode, int32_t verb, const FixedPoint* points, int32_t count);
 // Keeps a straight line the port draws with the XOR pen (draw_feedback.cpp).
 void NoteXorLine(int32_t penMode, const FixedPoint& from, const FixedPoint& to);
-void NoteXorText(int32_t penMode, const char* text, int32_t length, const FixedPoint& at);
+void NoteXorArrowhead(int32_t penMode, const FixedPoint& at);
+void NoteXorText(int32_t penMode, const char* text, int32_t length, const FixedPoint& at, Fixed size);
 void InstallShapePictureProcs(HostProcs& procs);  // draw_shape_pictures.cpp
 // The frame of a picture of drawn shapes (the bounds of its points); none for
 // a block that is not one or holds no point.

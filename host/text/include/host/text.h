@@ -190,6 +190,9 @@ class Text {
 
   // --- the user at the keyboard (text_typing.cpp); "" or what went wrong.
   std::string UserEdit(ObjectRef object, int32_t start, int32_t end);
+  // The user leaves the text they edited: the edit ends, and every listener
+  // hears that the object the user opened was edited (TM_OBJECT_EDITED).
+  void EndUserEdit();
   std::string UserType(std::string_view text);
   std::string UserKey(TextKey key, char character, uint32_t modifiers);
   std::string SelectForUser(int32_t start, int32_t end);
@@ -288,6 +291,8 @@ class Text {
   int16_t hookOwner_ = -1;
   TextStream* current_ = nullptr;
   EditSession edit_;
+  // The object the user opened for editing, until they leave it.
+  ObjectRef userEdited_ = kNoObject;
   std::vector<SavedContext> contexts_;
   std::vector<char> typing_;  // HostGlobals::typingBuffer
   std::pair<TextRecord*, UndoRecord*> lastDelete_{nullptr, nullptr};

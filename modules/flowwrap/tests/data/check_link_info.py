@@ -15,7 +15,12 @@ ending left of the arrow's start; the arrow to the next frame is drawn only
 when that frame is not the last of the chain (the last one holds what the
 frames cannot).
 
-usage: check_link_info.py INPUT OUTPUT FEEDBACK [FRAME]"""
+Every arrow ends in an arrowhead, at the end of its line.
+
+Every label is drawn SIZE points tall in document units (12 at the view's
+100%, less as the view zooms in, so that it reads the same on the screen).
+
+usage: check_link_info.py INPUT OUTPUT FEEDBACK [FRAME] [size=SIZE]"""
 import json
 import sys
 
@@ -44,10 +49,17 @@ def chain_of(found):
 
 
 def main():
+    size = 12.0
+    for arg in [a for a in sys.argv if a.startswith("size=")]:
+        size = float(arg[5:])
+        sys.argv.remove(arg)
     source = json.load(open(sys.argv[1]))
     written = json.load(open(sys.argv[2]))
     feedback = json.load(open(sys.argv[3]))
     problems = []
+    sizes = {t.pop("size", None) for t in feedback["texts"]}
+    if feedback["texts"] and sizes != {size}:
+        problems.append(f"label sizes {sizes}, expected {size}")
     before, after = frames(source), frames(written)
     # Ids are numbered again when a document is written: a link is compared
     # as the places of the frames it joins.
@@ -61,6 +73,9 @@ def main():
     want_text = {"text": label, "at": [right + 4, bottom]}
     want_line = [[right, bottom], [right + 128, bottom]]
     texts, lines = feedback["texts"], feedback["lines"]
+    heads = sorted(feedback.get("arrowheads", []))
+    if heads != sorted(line[1] for line in lines):
+        problems.append(f"arrowheads at {heads}, expected one at the end of each of the lines {lines}")
     if pressed != head:
         previous_page = before[link["previous"]][0]
         from_label = "From slide " + previous_page

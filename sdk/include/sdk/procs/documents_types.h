@@ -708,6 +708,10 @@ inline constexpr uint32_t TM_OBJECT_DRAW_HANDLES = 76;  // ObjectHandlesRecord; 
 inline constexpr uint32_t TM_OBJECT_CLICK_MARK = 153;
 // Listeners hear it after an edit of an object ended; the data points to it.
 inline constexpr uint32_t TM_OBJECT_EDITED = 0x1D00000E;
+template <>
+struct MessageRecord<TM_OBJECT_EDITED> {
+  using type = ObjectRef;
+};
 // ObjectQueryFlagRecord: the owner sets the byte when it handles the
 // object's selection itself (the host's selection tool leaves it alone).
 inline constexpr uint32_t TM_OBJECT_QUERY_FLAG = 0x1D00001C;
