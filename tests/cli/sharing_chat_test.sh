@@ -85,6 +85,7 @@ cat >"$work/options.json" <<'EOF'
  {"dialog": [5065]}, {"dialog": [3]}, {"dialog": [1]}, {"dialog": [1]},
  {"wait": 3000}]
 EOF
+store_earlier_password "$work/settings" pass
 check play-options 0 '' -- run --program-folder "$program" --settings "$work/settings" \
   --snapshot "$work/options" play "$sample" "$work/options.json" "$work/options-out.json"
 # The two dialogs as they opened: the limits as stored, in their ranges; a
@@ -129,6 +130,7 @@ cat >"$work/share.json" <<'EOF'
  {"drop": [339, 0]}, {"dialog": [6010, "../Escape"]}, {"dialog": [1]}, {"alert": 1}, {"dialog": [2]},
  {"drop": [339, 0], "modifiers": ["alt"]}, {"alert": "Plan"}]
 EOF
+store_earlier_password "$work/settings" pass
 check play-share 0 '' -- run --program-folder "$program" --settings "$work/settings" \
   --snapshot "$work/share" play "$sample" "$work/share.json" "$work/share-out.json"
 shared=$XDG_DATA_HOME/lumaro/Shared

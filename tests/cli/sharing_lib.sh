@@ -75,6 +75,18 @@ write("secrets", "lumaro-secrets 1\nsecret Pelagon.UserPass %s\n" % password.enc
 PY
 }
 
+# store_earlier_password FOLDER PASSWORD: the earlier release's plain store
+# alone, as before a run: the run that reads it deletes it.
+store_earlier_password() {
+  "$python" - "$1" "$2" <<'PY'
+import os, sys
+folder, password = sys.argv[1], sys.argv[2]
+fd = os.open(os.path.join(folder, "secrets"), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+with os.fdopen(fd, "w") as out:
+    out.write("lumaro-secrets 1\nsecret Pelagon.UserPass %s\n" % password.encode().hex())
+PY
+}
+
 # The record of every server this runtime folder saw: the peers, and calls of a procedure.
 stub_saw() {
   "$python" -c '

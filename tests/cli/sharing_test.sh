@@ -118,6 +118,10 @@ cat >"$work/fetch.json" <<'EOF'
 EOF
 check play-fetches 0 '' -- run --program-folder "$program" --settings "$work/fetch-settings" \
   --snapshot "$work/fetch" play "$sample" "$work/fetch.json" "$work/fetch-out.json"
+# The earlier release's plain store served that run and is gone: a password
+# in the clear does not stay on disk. Without a keyring the next run has to
+# be given it again, as the earlier release's file gives it here.
+check earlier-store-deleted 0 '' -- test ! -e "$work/fetch-settings/secrets"
 check one-transfer 0 '^1 download, grey.png$' -- "$python" -c '
 import json, sys
 events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
@@ -204,6 +208,7 @@ cat >"$work/commands.json" <<'EOF'
  {"dialog": [340, {"row": 2, "context": "Download File"}]}, {"wait": 1000},
  {"dialog": [340, {"row": 1, "context": "Refresh current view."}]}, {"wait": 1000}]
 EOF
+store_earlier_password "$work/fetch-settings" pass
 check play-commands 0 '' -- run --program-folder "$program" --settings "$work/fetch-settings" \
   --snapshot "$work/commands" play "$sample" "$work/commands.json" "$work/commands-out.json"
 check folder-made 0 '' -- test -d "$XDG_DATA_HOME/lumaro/Shared/Sketches"
@@ -245,6 +250,7 @@ cat >"$work/place.json" <<'EOF'
  {"dialog": [341, 4]}, {"wait": 1500},
  {"drag": [3855, 339, 2, {"page": [150, 120]}]}, {"wait": 500}]
 EOF
+store_earlier_password "$work/fetch-settings" pass
 check play-places-shared-file 0 '' -- run --program-folder "$program" --settings "$work/fetch-settings" \
   play "$sample" "$work/place.json" "$work/place-out.json"
 
@@ -290,6 +296,7 @@ PY
 check control-refused 0 '^refused$' -- control wrong
 check control-taken 0 '^OK$' -- control right
 echo '[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000}, {"dialog": [341, 3]}, {"wait": 500}]' >"$work/upload.json"
+store_earlier_password "$work/fetch-settings" pass
 check play-upload 0 '' -- run --program-folder "$program" --settings "$work/fetch-settings" \
   --snapshot "$work/upload" play "$sample" "$work/upload.json" "$work/upload-out.json"
 check upload-row-in-snapshot 0 '^77$
