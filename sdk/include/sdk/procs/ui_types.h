@@ -296,6 +296,13 @@ struct MessageRecord<TM_HOOK_TOOL_CHANGED> {
 // A colour of the ink palette dropped on the view while the hooks run
 // (ColorDropRecord, sdk/procs/pointer_types.h).
 inline constexpr uint32_t TM_HOOK_COLOR_DROP = 0x030000D7;
+struct ColorDropRecord;
+template <>
+struct MessageRecord<TM_HOOK_COLOR_DROP> {
+  using type = ColorDropRecord;
+};
+template <>
+struct MessageDoor<TM_HOOK_COLOR_DROP> : EventDoor {};
 
 // TM_TOOL_GET_NAME.
 struct ToolNameRecord {
