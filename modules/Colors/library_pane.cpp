@@ -211,7 +211,14 @@ const PaneEvents kListRowEvents =
           if (state.paneWindow != pane) return 0;
           if (row.row > 0) ChooseEntry(state, uint32_t(row.row));
           return 1;
-        });
+        })
+        .On<TM_DIALOG_LIST_TOP_ROW>(
+            [](ColorManagerState& state, DialogWindow* pane, int32_t, const ListRowRecord& top) {
+              // The page field follows the list as it scrolls.
+              if (state.paneWindow != pane || top.row < 1) return 0;
+              ShowPage(state, uint32_t(top.row));
+              return 0;
+            });
 
 int32_t ListRowProc(DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
   return DispatchPaneEvent(kListRowEvents, GetColorState(pane), pane, item, code, extra);
