@@ -11,6 +11,7 @@
 
 #include "host/host.h"
 #include "host/image_channel.h"
+#include "host/image_color.h"
 #include "host/images.h"
 #include "host/memory.h"
 #include "host/painting.h"
@@ -155,30 +156,44 @@ uint8_t GetMouseEvent(PaintMouseEvent* event) {
 }
 
 int32_t DrawPixelMap(void* target, const PixelMap* map, const Point16* where, const uint8_t* colorTable) {
-  if (map == nullptr || where == nullptr || map->baseAddr == nullptr || map->imageMode < kModeBitmap ||
-      map->imageMode > kModeCMYK) {
+  const bool lab = map != nullptr && map->imageMode == kModeLab;
+  if (map == nullptr || where == nullptr || map->baseAddr == nullptr ||
+      ((map->imageMode < kModeBitmap || map->imageMode > kModeCMYK) && !lab)) {
     return kImageBadArgument;
   }
   const int64_t rows = int64_t(map->bounds.bottom) - map->bounds.top;
   const int64_t columns = int64_t(map->bounds.right) - map->bounds.left;
   if (rows <= 0 || columns <= 0 || rows > 32767 || columns > 32767) return kImageBadArgument;
   // Rows and pixels must not overlap their neighbours.
-  const int64_t planes = map->imageMode == kModeCMYK ? 4 : map->imageMode == kModeRGB ? 3 : 1;
+  const int64_t planes = map->imageMode == kModeCMYK ? 4 : map->imageMode == kModeRGB || lab ? 3 : 1;
   const int64_t rowNeeded = map->imageMode == kModeBitmap ? (columns + 7) / 8 : columns * map->colBytes;
   if (map->rowBytes < rowNeeded || (map->imageMode != kModeBitmap && map->colBytes < 1) ||
       (planes > 1 && map->planeBytes < 1)) {
     return kImageBadArgument;
+  }
+  // A Lab map is shown through its colours: each pixel made RGB first.
+  std::vector<uint8_t> converted;
+  if (lab) {
+    converted.resize(size_t(rows * columns * 3));
+    const auto* base = static_cast<const uint8_t*>(map->baseAddr);
+    for (int64_t y = 0; y < rows; ++y) {
+      for (int64_t x = 0; x < columns; ++x) {
+        const uint8_t* pixel = base + y * map->rowBytes + x * map->colBytes;
+        const uint8_t in[3] = {pixel[0], pixel[map->planeBytes], pixel[2 * map->planeBytes]};
+        LabToRgb(in, &converted[size_t((y * columns + x) * 3)]);
+      }
+    }
   }
   const PixelMapRecord record{0,
                               0,
                               0,
                               int32_t(rows),
                               int32_t(columns),
-                              map->imageMode,
-                              map->rowBytes,
-                              map->colBytes,
-                              map->planeBytes,
-                              static_cast<const uint8_t*>(map->baseAddr),
+                              lab ? int32_t(kModeRGB) : map->imageMode,
+                              lab ? int32_t(columns * 3) : map->rowBytes,
+                              lab ? 3 : map->colBytes,
+                              lab ? 1 : map->planeBytes,
+                              lab ? converted.data() : static_cast<const uint8_t*>(map->baseAddr),
                               {}};
   const std::vector<uint8_t> rgba = PixelMapToRgba(record, colorTable, nullptr);
   return BlendPixelsOntoDC(target, where->v, where->h, int32_t(rows), int32_t(columns), rgba.data());

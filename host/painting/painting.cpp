@@ -257,6 +257,30 @@ void ApplyViewMatrix(const double m[3][3], double h, double v, double* outH, dou
   *outV = w != 0.0 ? y / w : y;
 }
 
+// A pointer that travels from the last sample to the next passes every pixel
+// between them, and the pointer's road reports each position it passes (a
+// script step is one move of the hand, not one report of the pointer): the
+// positions one pixel apart along the straight way, with the clock and the
+// pen pressure taken along with them. The keys stay as they were until the
+// sample the step gave.
+void AddTravelledSamples(std::vector<PointerSample>& samples, const PointerSample& next) {
+  if (samples.empty()) return;
+  const PointerSample from = samples.back();
+  const double dh = next.h - from.h, dv = next.v - from.v;
+  const double longest = std::ceil(std::max(std::fabs(dh), std::fabs(dv)));
+  if (!(longest > 1.0) || longest > 65536.0) return;
+  const int32_t steps = int32_t(longest);
+  for (int32_t k = 1; k < steps; ++k) {
+    PointerSample between(from.h + (next.h - from.h) * k / steps, from.v + (next.v - from.v) * k / steps,
+                          from.pressure + (next.pressure - from.pressure) * k / steps);
+    if (from.time && next.time && *next.time >= *from.time)
+      between.time = *from.time + (*next.time - *from.time) * uint64_t(k) / uint64_t(steps);
+    else
+      between.time = next.time;
+    samples.push_back(between);
+  }
+}
+
 std::optional<std::string> Painting::Play(const UserAction& action) {
   using Kind = UserAction::Kind;
   if (action.kind == Kind::kEditText) {
@@ -320,6 +344,7 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
   if (!scriptPress_) return "the pointer is not down";
   // The keys a move or the release holds go with its sample.
   sample.modifiers = action.modifiers | scriptBaseModifiers_;
+  AddTravelledSamples(*scriptPress_, sample);
   scriptPress_->push_back(sample);
   if (action.kind == Kind::kPointerMove) return "";
   const std::vector<PointerSample> samples = std::move(*scriptPress_);

@@ -343,8 +343,10 @@ TEST_F(PaintEditTest, PlayedPressPaintsThroughTheTool) {
   EXPECT_EQ(host().procs().IsPaintEditMode(), grey);
   PaintLog log;
   modules.Send(probe, kTakeLog, &log);
-  EXPECT_EQ(log.strokeSteps, 3);
-  for (int32_t x : {20, 40, 60}) EXPECT_EQ(plane.Get(30, x), 0) << x;  // (h, v): column x, row 30
+  // The pointer passes every pixel between the press, the move and the
+  // release: one stroke step for each of columns 20 to 60.
+  EXPECT_EQ(log.strokeSteps, 41);
+  for (int32_t x = 20; x <= 60; ++x) EXPECT_EQ(plane.Get(30, x), 0) << x;  // (h, v): column x, row 30
   EXPECT_EQ(plane.Get(10, 20), 200);
   EXPECT_EQ(undo().UndoStepCount(), steps + 1);
   EXPECT_NE(play(R"([{"release": [60, 30]}])").find("the pointer is not down"), std::string::npos);
@@ -364,7 +366,7 @@ TEST_F(PaintEditTest, APlayedPenPressIsClampedAndMakesThePenKnown) {
   EXPECT_EQ(painting().utilsSuite().IsPenPressureAvailable(), 1);
   PaintLog log;
   modules.Send(probe, kTakeLog, &log);
-  EXPECT_EQ(log.strokeSteps, 3);
+  EXPECT_EQ(log.strokeSteps, 5) << "columns 10 to 14, each passed";
 }
 
 // The host's own commands on the session: the pixel clipboard, the repeated

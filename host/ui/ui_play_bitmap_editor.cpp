@@ -3,6 +3,8 @@
 // 8-bit DIB and handed to the library's entry, ordinal 100; the answers and
 // window input after the step are the user of its modal dialog, and the
 // bitmap the entry returns is written as an 8-bit BMP (nothing on Cancel).
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -113,6 +115,20 @@ std::optional<std::string> WritePalettedBmp(HBITMAP bitmap) {
 }
 
 // The dialog's user: one scripted action, or a problem.
+// The pointer moved one pixel at a time along the straight way to `to`
+// (`to` itself is left to the caller).
+void TravelTo(POINT to) {
+  POINT from{};
+  if (!GetCursorPos(&from)) return;
+  const LONG dx = to.x - from.x, dy = to.y - from.y;
+  const LONG steps = std::max(std::labs(dx), std::labs(dy));
+  if (steps > 4096) return;  // a jump across the screen, not a move of the hand
+  for (LONG k = 1; k < steps; ++k) {
+    MoveMouseTo(POINT{from.x + dx * k / steps, from.y + dy * k / steps});
+    PumpMessages();
+  }
+}
+
 std::string Perform(HWND dialog, const UserAction& action) {
   using Kind = UserAction::Kind;
   switch (action.kind) {
@@ -127,6 +143,9 @@ std::string Perform(HWND dialog, const UserAction& action) {
       if (item == nullptr) return "the dialog has no item " + std::to_string(action.item);
       POINT at{LONG(action.point[0]), LONG(action.point[1])};
       ClientToScreen(item, &at);
+      // A move or a release travels from where the pointer was: the pointer
+      // reports each pixel it passes on the way, as a hand's move does.
+      if (action.value != 0) TravelTo(at);
       MoveMouseTo(at);
       if (action.value == 0) MouseDown(at, action.button);
       if (action.value == 2) MouseUp(at, action.button);

@@ -309,6 +309,12 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     }
     return action;
   }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("top-row")) {
+    // A drawn list scrolled (its scroll bar dragged) until the row shows first.
+    UserAction action(UserAction::Kind::kScrollList, item);
+    action.value = double(read.Integer(answer["top-row"], 1, 32767, "the row shown first"));
+    return action;
+  }
   if (answer.is_object() && answer.size() == 1 && answer.contains("column")) {
     // A list view's column header clicked.
     UserAction action(UserAction::Kind::kClickColumn, item);

@@ -591,11 +591,33 @@ Rect16 ListRowRect(DialogItem& item, int32_t row) {
                 int16_t(item.rect.top + cell.bottom), int16_t(item.rect.left + cell.right)};
 }
 
+namespace {
+
+// The first row a drawn list shows (from 1).
+int32_t ListTopRow(DialogItem& item) {
+  PushScope reading;
+  return int32_t(CallWindowProcA(item.controlProc, item.window, LB_GETTOPINDEX, 0, 0)) + 1;
+}
+
+}  // namespace
+
 LRESULT SendToList(DialogWindow& window, DialogItem& item, UINT message, WPARAM wParam, LPARAM lParam) {
   if (item.window == nullptr) return LB_ERR;
-  PushItem(window, item);
-  PushScope pushing;
-  return CallWindowProcA(item.controlProc, item.window, message, wParam, lParam);
+  const bool scrolls = message == LB_SETTOPINDEX && item.kind == DialogItemKind::kDrawnList;
+  const int32_t before = scrolls ? ListTopRow(item) : 0;
+  LRESULT answer = 0;
+  {
+    PushItem(window, item);
+    PushScope pushing;
+    answer = CallWindowProcA(item.controlProc, item.window, message, wParam, lParam);
+  }
+  // A list that scrolled tells its row procedure the row it shows first.
+  if (scrolls && item.window != nullptr) {
+    ListRowRecord record{};
+    record.row = ListTopRow(item);
+    if (record.row != before) Host::Current()->ui().ListEvent(window, item, TM_DIALOG_LIST_TOP_ROW, &record);
+  }
+  return answer;
 }
 
 bool SaveDialogPng(DialogWindow& window, const std::string& path) {

@@ -8,6 +8,7 @@
 #include "color_manager_dialog.h"
 #include "color_spectrum.h"
 #include "color_swatches.h"
+#include "pane_events.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/sdk.h"
@@ -275,49 +276,62 @@ void RefreshBarsPane(ColorManagerState& state) {
   InvalidateBars(pane);
 }
 
-int32_t BarsPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
-  switch (code) {
-    case TM_DIALOG_INIT: SetUpBarsItems(pane); return 1;
-    case TM_DIALOG_CHANGED:
-      if (state.paneWindow != pane) return 0;
-      if (item >= kFirstValueItem && item < kFirstValueItem + 4) {
-        OnValueField(state, pane, item - kFirstValueItem);
-        return 1;
-      }
-      if (item >= kFirstWebSafeItem && item < kFirstWebSafeItem + 3) {
-        OnWebSafeField(state, pane, item - kFirstWebSafeItem);
-        return 1;
-      }
-      return 0;
-    case TM_DIALOG_DRAW_ITEM: {
-      if (extra == nullptr) return 0;
-      const auto& draw = *static_cast<const DialogDrawItemRecord*>(extra);
-      if (item >= kFirstBarItem && item < kFirstBarItem + 4) {
-        PaintBar(state, pane, item - kFirstBarItem, draw);
-        return 1;
-      }
-      if (item >= kFirstScaleItem && item < kFirstScaleItem + 4) {
-        PaintScale(pane, draw);
-        return 1;
-      }
-      if (item == kSpectrumItem) {
-        DrawSpectrumStrip(static_cast<platform::HDC>(draw.target),
-                          platform::RECT{draw.rect.left, draw.rect.top, draw.rect.right, draw.rect.bottom});
-        return 1;
-      }
-      return 0;
-    }
-    case TM_DIALOG_MOUSE_DOWN:
-      if (extra == nullptr || state.paneWindow != pane) return 0;
-      if (item == kSpectrumItem) {
-        PickInSpectrum(state, pane, *static_cast<const DialogMouseRecord*>(extra));
-        return 1;
-      }
-      if (item < kFirstBarItem || item >= kFirstBarItem + 4) return 0;
-      DragThumb(state, pane, item - kFirstBarItem, *static_cast<const DialogMouseRecord*>(extra));
-      return 1;
-    default: return 0;
+namespace {
+
+int32_t OnBarsChanged(ColorManagerState& state, DialogWindow* pane, int32_t item) {
+  if (state.paneWindow != pane) return 0;
+  if (item >= kFirstValueItem && item < kFirstValueItem + 4) {
+    OnValueField(state, pane, item - kFirstValueItem);
+    return 1;
   }
+  if (item >= kFirstWebSafeItem && item < kFirstWebSafeItem + 3) {
+    OnWebSafeField(state, pane, item - kFirstWebSafeItem);
+    return 1;
+  }
+  return 0;
+}
+
+int32_t DrawBarsItem(ColorManagerState& state, DialogWindow* pane, int32_t item, const DialogDrawItemRecord& draw) {
+  if (item >= kFirstBarItem && item < kFirstBarItem + 4) {
+    PaintBar(state, pane, item - kFirstBarItem, draw);
+    return 1;
+  }
+  if (item >= kFirstScaleItem && item < kFirstScaleItem + 4) {
+    PaintScale(pane, draw);
+    return 1;
+  }
+  if (item == kSpectrumItem) {
+    DrawSpectrumStrip(static_cast<platform::HDC>(draw.target),
+                      platform::RECT{draw.rect.left, draw.rect.top, draw.rect.right, draw.rect.bottom});
+    return 1;
+  }
+  return 0;
+}
+
+int32_t PressBarsItem(ColorManagerState& state, DialogWindow* pane, int32_t item, const DialogMouseRecord& press) {
+  if (state.paneWindow != pane) return 0;
+  if (item == kSpectrumItem) {
+    PickInSpectrum(state, pane, press);
+    return 1;
+  }
+  if (item < kFirstBarItem || item >= kFirstBarItem + 4) return 0;
+  DragThumb(state, pane, item - kFirstBarItem, press);
+  return 1;
+}
+
+const PaneEvents kBarsPaneEvents = PaneEvents{}
+                                       .On<TM_DIALOG_INIT>([](ColorManagerState&, DialogWindow* pane, int32_t) {
+                                         SetUpBarsItems(pane);
+                                         return 1;
+                                       })
+                                       .On<TM_DIALOG_CHANGED>(&OnBarsChanged)
+                                       .On<TM_DIALOG_DRAW_ITEM>(&DrawBarsItem)
+                                       .On<TM_DIALOG_MOUSE_DOWN>(&PressBarsItem);
+
+}  // namespace
+
+int32_t BarsPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  return DispatchPaneEvent(kBarsPaneEvents, state, pane, item, code, extra);
 }
 
 }  // namespace lm::colors

@@ -11,6 +11,7 @@
 #include "color_library_store.h"
 #include "color_manager_dialog.h"
 #include "color_swatches.h"
+#include "pane_events.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/fourcc.h"
@@ -198,19 +199,29 @@ bool DragEntryToDocument(ColorManagerState& state, DialogWindow* pane, const Dia
   return DropColorOnDocument(state, color, EntryName(state, uint32_t(row)));
 }
 
-int32_t ListRowProc(DialogWindow* pane, int32_t, uint32_t code, void* extra) {
-  ColorManagerState& state = GetColorState(pane);
-  if (state.paneWindow != pane || extra == nullptr) return 0;
-  if (code == TM_DIALOG_DRAW_LIST_ROW) {
-    DrawRow(state, *static_cast<const ListRowDrawRecord*>(extra));
-    return 1;
-  }
-  if (code == TM_DIALOG_LIST_SELECT) {
-    const int32_t row = static_cast<const ListRowRecord*>(extra)->row;
-    if (row > 0) ChooseEntry(state, uint32_t(row));
-    return 1;
-  }
-  return 0;
+const PaneEvents kListRowEvents =
+    PaneEvents{}
+        .On<TM_DIALOG_DRAW_LIST_ROW>(
+            [](ColorManagerState& state, DialogWindow* pane, int32_t, const ListRowDrawRecord& row) {
+              if (state.paneWindow != pane) return 0;
+              DrawRow(state, row);
+              return 1;
+            })
+        .On<TM_DIALOG_LIST_SELECT>([](ColorManagerState& state, DialogWindow* pane, int32_t, const ListRowRecord& row) {
+          if (state.paneWindow != pane) return 0;
+          if (row.row > 0) ChooseEntry(state, uint32_t(row.row));
+          return 1;
+        })
+        .On<TM_DIALOG_LIST_TOP_ROW>(
+            [](ColorManagerState& state, DialogWindow* pane, int32_t, const ListRowRecord& top) {
+              // The page field follows the list as it scrolls.
+              if (state.paneWindow != pane || top.row < 1) return 0;
+              ShowPage(state, uint32_t(top.row));
+              return 0;
+            });
+
+int32_t ListRowProc(DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  return DispatchPaneEvent(kListRowEvents, GetColorState(pane), pane, item, code, extra);
 }
 
 void ShowLibraryItems(ColorManagerState& state, const LibraryPaneKind& kind) {
@@ -291,35 +302,58 @@ void RefreshLibraryPane(ColorManagerState& state) {
   ChooseEntry(state, n);
 }
 
-int32_t LibraryPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+namespace {
+
+int32_t OnLibraryChanged(ColorManagerState& state, DialogWindow* pane, int32_t item) {
   const LibraryPaneKind kind = KindOf(state.pane);
-  if (code == TM_DIALOG_INIT) {
-    // The pane is made for the pane number about to be shown.
-    SetUpLibraryItems(pane, kind);
-    return 1;
-  }
   if (state.paneWindow != pane || !IsListedLibraryPane(state.pane)) return 0;
-  if (code == TM_DIALOG_CHANGED && item == kind.page) {
+  if (item == kind.page) {
     OnPageField(state);
     return 1;
   }
-  if (code == TM_DIALOG_CHANGED && item == kLibraryTintItem && kind.tint) {
-    if (state.selectedEntry != 0) ChooseEntry(state, state.selectedEntry);
-    return 1;
-  }
-  if (code == TM_DIALOG_MOUSE_DOWN && item == kind.list && extra != nullptr) {
-    DragEntryToDocument(state, pane, *static_cast<const DialogMouseRecord*>(extra));
-    return 1;
-  }
-  if (code == TM_DIALOG_ITEM_HIT && item == kind.find) {
-    OnFind(state);
-    return 1;
-  }
-  if (code == TM_DIALOG_ITEM_HIT && item == kSpotBoxItem && kind.spotBox) {
+  if (item == kLibraryTintItem && kind.tint) {
     if (state.selectedEntry != 0) ChooseEntry(state, state.selectedEntry);
     return 1;
   }
   return 0;
+}
+
+int32_t PressLibraryItem(ColorManagerState& state, DialogWindow* pane, int32_t item, const DialogMouseRecord& press) {
+  if (state.paneWindow != pane || !IsListedLibraryPane(state.pane)) return 0;
+  if (item != KindOf(state.pane).list) return 0;
+  DragEntryToDocument(state, pane, press);
+  return 1;
+}
+
+int32_t OnLibraryHit(ColorManagerState& state, DialogWindow* pane, int32_t item) {
+  const LibraryPaneKind kind = KindOf(state.pane);
+  if (state.paneWindow != pane || !IsListedLibraryPane(state.pane)) return 0;
+  if (item == kind.find) {
+    OnFind(state);
+    return 1;
+  }
+  if (item == kSpotBoxItem && kind.spotBox) {
+    if (state.selectedEntry != 0) ChooseEntry(state, state.selectedEntry);
+    return 1;
+  }
+  return 0;
+}
+
+const PaneEvents kLibraryPaneEvents =
+    PaneEvents{}
+        .On<TM_DIALOG_INIT>([](ColorManagerState& state, DialogWindow* pane, int32_t) {
+          // The pane is made for the pane number about to be shown.
+          SetUpLibraryItems(pane, KindOf(state.pane));
+          return 1;
+        })
+        .On<TM_DIALOG_CHANGED>(&OnLibraryChanged)
+        .On<TM_DIALOG_MOUSE_DOWN>(&PressLibraryItem)
+        .On<TM_DIALOG_ITEM_HIT>(&OnLibraryHit);
+
+}  // namespace
+
+int32_t LibraryPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  return DispatchPaneEvent(kLibraryPaneEvents, state, pane, item, code, extra);
 }
 
 }  // namespace lm::colors

@@ -9,6 +9,7 @@
 #include "color_bar.h"
 #include "color_manager_dialog.h"
 #include "color_swatches.h"
+#include "pane_events.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/sdk.h"
@@ -190,33 +191,50 @@ void RefreshSwatchPane(ColorManagerState& state) {
   Host().InvalidateDialogItem(pane, kFieldItem);
 }
 
-int32_t SwatchPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
-  if (code == TM_DIALOG_INIT) {
-    SetUpSwatchItems(pane);
+namespace {
+
+bool SwatchPaneLive(const ColorManagerState& state, DialogWindow* pane) {
+  return state.paneWindow == pane && state.pane == kPaneCmykSwatch;
+}
+
+int32_t OnSwatchChanged(ColorManagerState& state, DialogWindow* pane, int32_t item) {
+  if (!SwatchPaneLive(state, pane)) return 0;
+  if (item >= kFirstSwatchField && item < kFirstSwatchField + 4) {
+    OnSwatchValueField(state, pane, item - kFirstSwatchField);
     return 1;
   }
-  if (state.paneWindow != pane || state.pane != kPaneCmykSwatch) return 0;
-  switch (code) {
-    case TM_DIALOG_CHANGED:
-      if (item >= kFirstSwatchField && item < kFirstSwatchField + 4) {
-        OnSwatchValueField(state, pane, item - kFirstSwatchField);
-        return 1;
-      }
-      if (item == kAcrossPopup || item == kDownPopup) {
-        OnAxisPopup(state, pane, item == kAcrossPopup ? 0 : 1);
-        return 1;
-      }
-      return 0;
-    case TM_DIALOG_DRAW_ITEM:
-      if (extra == nullptr || item != kFieldItem) return 0;
-      PaintSwatchField(state, pane, *static_cast<const DialogDrawItemRecord*>(extra));
-      return 1;
-    case TM_DIALOG_MOUSE_DOWN:
-      if (extra == nullptr || item != kFieldItem) return 0;
-      DragSwatchMarker(state, pane, *static_cast<const DialogMouseRecord*>(extra));
-      return 1;
-    default: return 0;
+  if (item == kAcrossPopup || item == kDownPopup) {
+    OnAxisPopup(state, pane, item == kAcrossPopup ? 0 : 1);
+    return 1;
   }
+  return 0;
+}
+
+int32_t DrawSwatchItem(ColorManagerState& state, DialogWindow* pane, int32_t item, const DialogDrawItemRecord& draw) {
+  if (!SwatchPaneLive(state, pane) || item != kFieldItem) return 0;
+  PaintSwatchField(state, pane, draw);
+  return 1;
+}
+
+int32_t PressSwatchItem(ColorManagerState& state, DialogWindow* pane, int32_t item, const DialogMouseRecord& press) {
+  if (!SwatchPaneLive(state, pane) || item != kFieldItem) return 0;
+  DragSwatchMarker(state, pane, press);
+  return 1;
+}
+
+const PaneEvents kSwatchPaneEvents = PaneEvents{}
+                                         .On<TM_DIALOG_INIT>([](ColorManagerState&, DialogWindow* pane, int32_t) {
+                                           SetUpSwatchItems(pane);
+                                           return 1;
+                                         })
+                                         .On<TM_DIALOG_CHANGED>(&OnSwatchChanged)
+                                         .On<TM_DIALOG_DRAW_ITEM>(&DrawSwatchItem)
+                                         .On<TM_DIALOG_MOUSE_DOWN>(&PressSwatchItem);
+
+}  // namespace
+
+int32_t SwatchPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  return DispatchPaneEvent(kSwatchPaneEvents, state, pane, item, code, extra);
 }
 
 }  // namespace lm::colors

@@ -10,6 +10,7 @@
 #include "color_bar.h"
 #include "color_manager_dialog.h"
 #include "color_swatches.h"
+#include "pane_events.h"
 #include "sdk/fourcc.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
@@ -195,53 +196,66 @@ void LeaveTintsPane(ColorManagerState& state) {
   }
 }
 
-int32_t TintsPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
-  if (code == TM_DIALOG_INIT) {
-    SetUpTintsItems(pane);
+namespace {
+
+bool TintsPaneLive(const ColorManagerState& state, DialogWindow* pane) {
+  return state.paneWindow == pane && UsesTintsPane(state.pane);
+}
+
+int32_t OnTintsChanged(ColorManagerState& state, DialogWindow* pane, int32_t item) {
+  if (!TintsPaneLive(state, pane)) return 0;
+  if (item == kTintFieldItem || item == kTintColorItem) {
+    OnTintField(state);
     return 1;
   }
-  if (state.paneWindow != pane || !UsesTintsPane(state.pane)) return 0;
-  switch (code) {
-    case TM_DIALOG_CHANGED:
-      if (item == kTintFieldItem) {
-        OnTintField(state);
-        return 1;
-      }
-      if (item == kTintColorItem) {
-        OnTintField(state);
-        return 1;
-      }
-      return 0;
-    case TM_DIALOG_ITEM_HIT:
-      if (item != kSpotBoxItem) return 0;
-      ShowTintColor(state, !Spot(state));
-      OnTintField(state);
-      return 1;
-    case TM_DIALOG_DRAW_ITEM: {
-      if (extra == nullptr) return 0;
-      const auto& draw = *static_cast<const DialogDrawItemRecord*>(extra);
-      auto* dc = static_cast<platform::HDC>(draw.target);
-      if (item == kTintBar) {
-        DrawColorBar(dc, draw.rect, TintRampEnds(state),
-                     BarThumbPercent(TintBarModel(state), 0, FieldValue(state), true));
-        return 1;
-      }
-      if (item == kScaleItem) {
-        DrawBarScale(dc, draw.rect);
-        return 1;
-      }
-      return 0;
-    }
-    case TM_DIALOG_MOUSE_DOWN:
-      if (extra == nullptr || item != kTintBar) return 0;
-      FollowBarThumb(pane, kTintBar, *static_cast<const DialogMouseRecord*>(extra), [&](int32_t x, int32_t width) {
-        SetField(state, BarDragValue(TintBarModel(state), 0, x, width, true));
-        OnTintField(state);
-        return state.paneWindow == pane;
-      });
-      return 1;
-    default: return 0;
+  return 0;
+}
+
+int32_t OnTintsHit(ColorManagerState& state, DialogWindow* pane, int32_t item) {
+  if (!TintsPaneLive(state, pane) || item != kSpotBoxItem) return 0;
+  ShowTintColor(state, !Spot(state));
+  OnTintField(state);
+  return 1;
+}
+
+int32_t DrawTintsItem(ColorManagerState& state, DialogWindow* pane, int32_t item, const DialogDrawItemRecord& draw) {
+  if (!TintsPaneLive(state, pane)) return 0;
+  auto* dc = static_cast<platform::HDC>(draw.target);
+  if (item == kTintBar) {
+    DrawColorBar(dc, draw.rect, TintRampEnds(state), BarThumbPercent(TintBarModel(state), 0, FieldValue(state), true));
+    return 1;
   }
+  if (item == kScaleItem) {
+    DrawBarScale(dc, draw.rect);
+    return 1;
+  }
+  return 0;
+}
+
+int32_t PressTintsItem(ColorManagerState& state, DialogWindow* pane, int32_t item, const DialogMouseRecord& press) {
+  if (!TintsPaneLive(state, pane) || item != kTintBar) return 0;
+  FollowBarThumb(pane, kTintBar, press, [&](int32_t x, int32_t width) {
+    SetField(state, BarDragValue(TintBarModel(state), 0, x, width, true));
+    OnTintField(state);
+    return state.paneWindow == pane;
+  });
+  return 1;
+}
+
+const PaneEvents kTintsPaneEvents = PaneEvents{}
+                                        .On<TM_DIALOG_INIT>([](ColorManagerState&, DialogWindow* pane, int32_t) {
+                                          SetUpTintsItems(pane);
+                                          return 1;
+                                        })
+                                        .On<TM_DIALOG_CHANGED>(&OnTintsChanged)
+                                        .On<TM_DIALOG_ITEM_HIT>(&OnTintsHit)
+                                        .On<TM_DIALOG_DRAW_ITEM>(&DrawTintsItem)
+                                        .On<TM_DIALOG_MOUSE_DOWN>(&PressTintsItem);
+
+}  // namespace
+
+int32_t TintsPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  return DispatchPaneEvent(kTintsPaneEvents, state, pane, item, code, extra);
 }
 
 }  // namespace lm::colors

@@ -12,6 +12,7 @@
 #include "color_manager_dialog.h"
 #include "color_swatches.h"
 #include "palettekit/bitmaps.h"
+#include "pane_events.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
@@ -193,49 +194,62 @@ void RefreshWheelPane(ColorManagerState& state) {
   Redraw(state, pane);
 }
 
-int32_t WheelPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
-  if (code == TM_DIALOG_INIT) {
-    SetUpWheelItems(pane);
+namespace {
+
+bool WheelPaneLive(const ColorManagerState& state, DialogWindow* pane) {
+  return state.paneWindow == pane && state.pane == kPaneHslWheel;
+}
+
+int32_t OnWheelChanged(ColorManagerState& state, DialogWindow* pane, int32_t item) {
+  if (!WheelPaneLive(state, pane)) return 0;
+  if (item != kHueField && item != kSaturationField && item != kLightnessField) return 0;
+  OnField(state, pane, int16_t(item));
+  return 1;
+}
+
+int32_t DrawWheelItem(ColorManagerState& state, DialogWindow* pane, int32_t item, const DialogDrawItemRecord& draw) {
+  if (!WheelPaneLive(state, pane)) return 0;
+  if (item == kWheelItem) {
+    PaintWheel(state, pane, draw);
+  } else if (item == kWheelScaleItem) {
+    DrawBarScale(static_cast<platform::HDC>(draw.target), draw.rect);
+  } else if (item == kLightnessBar) {
+    DrawColorBar(static_cast<platform::HDC>(draw.target), draw.rect, LightnessRamp(pane),
+                 Field(pane, kLightnessField, 100));
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+int32_t PressWheelItem(ColorManagerState& state, DialogWindow* pane, int32_t item, const DialogMouseRecord& press) {
+  if (!WheelPaneLive(state, pane)) return 0;
+  if (item == kWheelItem) {
+    DragWheelMarker(state, pane, press);
     return 1;
   }
-  if (state.paneWindow != pane || state.pane != kPaneHslWheel) return 0;
-  switch (code) {
-    case TM_DIALOG_CHANGED:
-      if (item != kHueField && item != kSaturationField && item != kLightnessField) return 0;
-      OnField(state, pane, int16_t(item));
-      return 1;
-    case TM_DIALOG_DRAW_ITEM: {
-      if (extra == nullptr) return 0;
-      const auto& draw = *static_cast<const DialogDrawItemRecord*>(extra);
-      if (item == kWheelItem) {
-        PaintWheel(state, pane, draw);
-      } else if (item == kWheelScaleItem) {
-        DrawBarScale(static_cast<platform::HDC>(draw.target), draw.rect);
-      } else if (item == kLightnessBar) {
-        DrawColorBar(static_cast<platform::HDC>(draw.target), draw.rect, LightnessRamp(pane),
-                     Field(pane, kLightnessField, 100));
-      } else {
-        return 0;
-      }
-      return 1;
-    }
-    case TM_DIALOG_MOUSE_DOWN: {
-      if (extra == nullptr) return 0;
-      const auto& press = *static_cast<const DialogMouseRecord*>(extra);
-      if (item == kWheelItem) {
-        DragWheelMarker(state, pane, press);
-        return 1;
-      }
-      if (item != kLightnessBar) return 0;
-      FollowBarThumb(pane, kLightnessBar, press, [&](int32_t x, int32_t width) {
-        SetNumberField(pane, kLightnessField, BarDragValue(BarModel::kCmyk, 0, x, width, false));
-        OnField(state, pane, kLightnessField);
-        return state.paneWindow == pane;
-      });
-      return 1;
-    }
-    default: return 0;
-  }
+  if (item != kLightnessBar) return 0;
+  FollowBarThumb(pane, kLightnessBar, press, [&](int32_t x, int32_t width) {
+    SetNumberField(pane, kLightnessField, BarDragValue(BarModel::kCmyk, 0, x, width, false));
+    OnField(state, pane, kLightnessField);
+    return state.paneWindow == pane;
+  });
+  return 1;
+}
+
+const PaneEvents kWheelPaneEvents = PaneEvents{}
+                                        .On<TM_DIALOG_INIT>([](ColorManagerState&, DialogWindow* pane, int32_t) {
+                                          SetUpWheelItems(pane);
+                                          return 1;
+                                        })
+                                        .On<TM_DIALOG_CHANGED>(&OnWheelChanged)
+                                        .On<TM_DIALOG_DRAW_ITEM>(&DrawWheelItem)
+                                        .On<TM_DIALOG_MOUSE_DOWN>(&PressWheelItem);
+
+}  // namespace
+
+int32_t WheelPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  return DispatchPaneEvent(kWheelPaneEvents, state, pane, item, code, extra);
 }
 
 }  // namespace lm::colors

@@ -21,6 +21,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
 #include "session_drawing.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "transparency_tools.h"
 
@@ -31,6 +32,20 @@ namespace {
 constexpr uint32_t kHookEndA = 0x03000033, kHookEndB = 0x03000040, kHookEndUnlessOwn = 0x0300003F;
 constexpr uint32_t kHookSelectionChanged = 0x03000034;
 constexpr uint32_t kHookObjectChanging = 0x030000D1, kHookObjectChanged = 0x030000D2;
+
+}  // namespace
+}  // namespace lm::gradient
+
+namespace lm {
+// An object-change hook without its object is not handled.
+template <>
+struct MessageDoor<gradient::kHookObjectChanging> : EventDoor {};
+template <>
+struct MessageDoor<gradient::kHookObjectChanged> : EventDoor {};
+}  // namespace lm
+
+namespace lm::gradient {
+namespace {
 constexpr int16_t kKeyEscapeChar = 27;
 
 struct Session {
@@ -281,48 +296,56 @@ bool DropColor(const ColorDropRecord& drop) {
   return true;
 }
 
+bool EndSessionAnswer() { return EndEditSession(false); }
+
+int32_t OnObjectChange(uint32_t code, const ObjectRef& object) {
+  if (object != Running()->object) return 0;
+  FlushFeedback(*Running(), code == kHookObjectChanged);
+  return 1;
+}
+
+const MessageTable kSessionHookEvents =
+    MessageTable{}
+        .On<TM_HOOK_MOUSE_DOWN>([] { return 1; })  // the tool's own press does the work
+        .On<kHookEndUnlessOwn>([](ToolParams& params) {
+          // The ink record is read by its offsets (the type at +12), and may be missing.
+          if (params.messageData != nullptr) {
+            uint32_t owner = 0;
+            std::memcpy(&owner, static_cast<const uint8_t*>(params.messageData) + 12, sizeof owner);
+            if (owner == kGradientToolCode) return true;
+          }
+          return EndSessionAnswer();
+        })
+        .On<kHookEndA>(&EndSessionAnswer)
+        .On<TM_HOOK_FINISH>(&EndSessionAnswer)
+        .On<kHookEndB>(&EndSessionAnswer)
+        .On<TM_HOOK_TOOL_CHANGED>(&EndSessionAnswer)
+        .On<kHookSelectionChanged>([] {
+          if (Services().selection->GetSelectionCount() == 1) {
+            const bool transparency = Running()->gradient.hasColors == 0;
+            return (transparency ? EditObjectTransparency(0) : EditObjectGradient(0, nullptr)) == 1;
+          }
+          return EndSessionAnswer();
+        })
+        .On<TM_HOOK_KEY_DOWN>([](const ToolKeyRecord& key) {
+          if (key.modifiers != 0 || key.key != kKeyEscapeChar) return false;
+          return EndSessionAnswer();
+        })
+        .On<kHookObjectChanging, const ObjectRef>(&OnObjectChange)
+        .On<kHookObjectChanged, const ObjectRef>(&OnObjectChange)
+        .On<TM_HOOK_REDRAW>([](ToolParams& params) {
+          // The area is optional: without it the whole view is redrawn.
+          RedrawInArea(static_cast<const FixedRect*>(params.messageData));
+          return 1;
+        })
+        .On<TM_HOOK_COLOR_DROP>([](ColorDropRecord& drop) {
+          if (drop.kind == kColorDropColor && drop.color != nullptr && DropColor(drop)) drop.handled = 1;
+          return drop.handled;
+        });
+
 int32_t SessionHook(uint32_t code, void* data) {
   if (!Running()) return 0;
-  switch (code) {
-    case TM_HOOK_MOUSE_DOWN: return 1;  // the tool's own press does the work
-    case kHookEndUnlessOwn:
-      if (data != nullptr) {
-        uint32_t owner = 0;
-        std::memcpy(&owner, static_cast<const uint8_t*>(data) + 12, sizeof owner);
-        if (owner == kGradientToolCode) return 1;
-      }
-      [[fallthrough]];
-    case kHookEndA:
-    case TM_HOOK_FINISH:
-    case kHookEndB:
-    case TM_HOOK_TOOL_CHANGED: return EndEditSession(false) ? 1 : 0;
-    case kHookSelectionChanged:
-      if (Services().selection->GetSelectionCount() == 1) {
-        const bool transparency = Running()->gradient.hasColors == 0;
-        return (transparency ? EditObjectTransparency(0) : EditObjectGradient(0, nullptr)) == 1 ? 1 : 0;
-      }
-      return EndEditSession(false) ? 1 : 0;
-    case TM_HOOK_KEY_DOWN: {
-      const auto* key = static_cast<const ToolKeyRecord*>(data);
-      if (key == nullptr || key->modifiers != 0 || key->key != kKeyEscapeChar) return 0;
-      return EndEditSession(false) ? 1 : 0;
-    }
-    case kHookObjectChanging:
-    case kHookObjectChanged: {
-      const auto* object = static_cast<const ObjectRef*>(data);
-      if (object == nullptr || *object != Running()->object) return 0;
-      FlushFeedback(*Running(), code == kHookObjectChanged);
-      return 1;
-    }
-    case TM_HOOK_REDRAW: RedrawInArea(static_cast<const FixedRect*>(data)); return 1;
-    case TM_HOOK_COLOR_DROP: {
-      auto* drop = static_cast<ColorDropRecord*>(data);
-      if (drop != nullptr && drop->kind == kColorDropColor && drop->color != nullptr && DropColor(*drop))
-        drop->handled = 1;
-      return drop != nullptr ? drop->handled : 0;
-    }
-    default: return 0;
-  }
+  return kSessionHookEvents.Dispatch(code, data);
 }
 
 bool BeginSession(ObjectRef object, const GradientRecord& record) {

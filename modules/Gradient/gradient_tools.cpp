@@ -17,6 +17,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
 #include "transparency_tools.h"
@@ -66,35 +67,38 @@ int32_t VectorGradientPress(const ToolMouseEvent& event) {
   return 0;
 }
 
-int32_t VectorGradientTool(PaletteTool*, uint32_t code, void* data) {
-  switch (code) {
-    case TM_TOOL_SELECTED:
-      if (!SelectionTakesGradientTool()) {
-        TellToolDoesNotApply();
-        return 0;
-      }
-      EditObjectGradient(0, nullptr);
-      return 1;
-    case TM_TOOL_DESELECT: EndEditSession(false); return 1;
-    case TM_TOOL_MOUSE_DOWN:
-      return data != nullptr ? VectorGradientPress(*static_cast<const ToolMouseEvent*>(data)) : 0;
-    case TM_TOOL_SET_CURSOR: return SetSessionCursor(static_cast<const ToolMouseEvent*>(data));
-    case TM_TOOL_CONTEXT_MENU: {
-      const auto* click = static_cast<const ToolContextEvent*>(data);
-      return click != nullptr ? InsertStopWithColor(click->point, click->window) : 0;
-    }
-    case TM_TOOL_GET_NAME: {
-      auto* name = static_cast<ToolNameRecord*>(data);
-      if (name == nullptr) return 0;
-      const std::string text = ToolString().FromResource(kStrToolName).Text();
-      if (name->buffer != nullptr && int32_t(text.size()) < name->size) {
-        std::memcpy(name->buffer, text.c_str(), text.size() + 1);
-        name->given = 1;
-      }
-      return 1;
-    }
-    default: return 0;
-  }
+using VectorGradientEvents = ContextMessageTable<PaletteTool*>;
+const VectorGradientEvents kVectorGradientEvents =
+    VectorGradientEvents{}
+        .On<TM_TOOL_SELECTED>([](PaletteTool*) {
+          if (!SelectionTakesGradientTool()) {
+            TellToolDoesNotApply();
+            return 0;
+          }
+          EditObjectGradient(0, nullptr);
+          return 1;
+        })
+        .On<TM_TOOL_DESELECT>([](PaletteTool*) {
+          EndEditSession(false);
+          return 1;
+        })
+        .On<TM_TOOL_MOUSE_DOWN, const ToolMouseEvent>(
+            [](PaletteTool*, const ToolMouseEvent& event) { return VectorGradientPress(event); })
+        .On<TM_TOOL_SET_CURSOR, const ToolMouseEvent>(
+            [](PaletteTool*, const ToolMouseEvent& event) { return SetSessionCursor(&event); })
+        .On<TM_TOOL_CONTEXT_MENU, const ToolContextEvent>(
+            [](PaletteTool*, const ToolContextEvent& click) { return InsertStopWithColor(click.point, click.window); })
+        .On<TM_TOOL_GET_NAME>([](PaletteTool*, ToolNameRecord& name) {
+          const std::string text = ToolString().FromResource(kStrToolName).Text();
+          if (name.buffer != nullptr && int32_t(text.size()) < name.size) {
+            std::memcpy(name.buffer, text.c_str(), text.size() + 1);
+            name.given = 1;
+          }
+          return 1;
+        });
+
+int32_t VectorGradientTool(PaletteTool* tool, uint32_t code, void* data) {
+  return kVectorGradientEvents.Dispatch(code, data, 0, tool);
 }
 
 template <int32_t Kind>

@@ -13,6 +13,7 @@
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
+#include "shell/dialog_events.h"
 
 namespace lm::gradient {
 namespace {
@@ -33,32 +34,34 @@ void ReadPercent(DialogWindow* window) {
   Host().UpdateDialogItem(window, kLevelPopupText);
 }
 
-int32_t LevelPopupProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
-  switch (code) {
-    case TM_DIALOG_INIT: {
-      SliderItemSetup setup{};
-      setup.style22 = 2;
-      setup.style24 = 5;
-      setup.minimum = 0;
-      setup.maximum = kFixedOne;
-      Host().InitSliderItem(window, kLevelPopupSlider, &setup);
-      Host().SetDialogItemValue(window, kLevelPopupSlider, gPercent / 100.0);
-      ReadPercent(window);
-      return 1;
-    }
-    case TM_DIALOG_ITEM_HIT:
-      if (item != kLevelPopupSlider) return 0;
-      if (ObjectRef edited = EditSessionObject(); edited != -1)
-        Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
-      ReadPercent(window);
-      Host().CloseDialog(window, 1);
-      return 1;
-    case TM_DIALOG_CHANGED:
-      if (item != kLevelPopupSlider) return 0;
-      ReadPercent(window);
-      return 1;
-    default: return 0;
-  }
+const DialogEvents kLevelPopupEvents = DialogEvents{}
+                                           .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t) {
+                                             SliderItemSetup setup{};
+                                             setup.style22 = 2;
+                                             setup.style24 = 5;
+                                             setup.minimum = 0;
+                                             setup.maximum = kFixedOne;
+                                             Host().InitSliderItem(window, kLevelPopupSlider, &setup);
+                                             Host().SetDialogItemValue(window, kLevelPopupSlider, gPercent / 100.0);
+                                             ReadPercent(window);
+                                             return 1;
+                                           })
+                                           .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
+                                             if (item != kLevelPopupSlider) return 0;
+                                             if (ObjectRef edited = EditSessionObject(); edited != -1)
+                                               Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
+                                             ReadPercent(window);
+                                             Host().CloseDialog(window, 1);
+                                             return 1;
+                                           })
+                                           .On<TM_DIALOG_CHANGED>([](DialogWindow* window, int32_t item) {
+                                             if (item != kLevelPopupSlider) return 0;
+                                             ReadPercent(window);
+                                             return 1;
+                                           });
+
+int32_t LevelPopupProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kLevelPopupEvents.Dispatch(code, extra, 0, window, item);
 }
 
 }  // namespace

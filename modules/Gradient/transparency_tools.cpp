@@ -13,6 +13,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
+#include "shell/message_table.h"
 #include "shell/module_globals.h"
 
 namespace lm::gradient {
@@ -123,30 +124,46 @@ void TellToolDoesNotApply() {
                    ToolString(), ToolString());
 }
 
+namespace {
+
+using TransparencyEvents = ContextMessageTable<PaletteTool*, int32_t>;
+const TransparencyEvents kTransparencyEvents =
+    TransparencyEvents{}
+        .On<TM_TOOL_SET_CURSOR, const ToolMouseEvent>(
+            [](PaletteTool*, int32_t, const ToolMouseEvent& event) { return SetSessionCursor(&event); })
+        .On<TM_TOOL_MOUSE_DOWN, const ToolMouseEvent>(
+            [](PaletteTool*, int32_t, const ToolMouseEvent& event) { return Press(event); })
+        .On<TM_TOOL_SELECTED>([](PaletteTool* tool, int32_t kind, ToolParams& params) {
+          // The record is optional: without it the tool chosen is this one.
+          return Selected(tool, static_cast<ToolSelectedRecord*>(params.messageData), kind);
+        })
+        .On<TM_TOOL_DESELECT>([](PaletteTool* tool, int32_t, ToolParams& params) {
+          // The next tool is optional: without it the session ends.
+          const auto* next = static_cast<PaletteTool* const*>(params.messageData);
+          if (EditSessionRuns() && (next == nullptr || *next != tool)) EndEditSession(false);
+          return 1;
+        })
+        .On<TM_TOOL_CONTEXT_MENU, const ToolContextEvent>([](PaletteTool*, int32_t, const ToolContextEvent& click) {
+          return InsertStopWithLevel(click.point, click.window);
+        })
+        .On<TM_TOOL_SHOW_TIP>([](PaletteTool*, int32_t kind) {
+          Host().SetStatusText(TransparencyToolName(kind).c_str(), kStatusTipField, 1);
+          return 1;
+        })
+        .On<TM_TOOL_STATUS>([](PaletteTool*, int32_t kind) {
+          Host().SetStatusText(TransparencyToolName(kind).c_str(), kStatusNameField, 1);
+          Host().SetStatusText("", kStatusHintField, 1);
+          return 1;
+        })
+        .On<TM_TOOL_GET_NAME>([](PaletteTool*, int32_t kind, ToolNameRecord& name) {
+          CopyName(name, TransparencyToolName(kind));
+          return 1;
+        });
+
+}  // namespace
+
 int32_t TransparencyToolProc(PaletteTool* tool, uint32_t code, void* data, int32_t kind) {
-  switch (code) {
-    case TM_TOOL_SET_CURSOR: return SetSessionCursor(static_cast<const ToolMouseEvent*>(data));
-    case TM_TOOL_MOUSE_DOWN: return data != nullptr ? Press(*static_cast<const ToolMouseEvent*>(data)) : 0;
-    case TM_TOOL_SELECTED: return Selected(tool, static_cast<ToolSelectedRecord*>(data), kind);
-    case TM_TOOL_DESELECT: {
-      const auto* next = static_cast<PaletteTool* const*>(data);
-      if (EditSessionRuns() && (next == nullptr || *next != tool)) EndEditSession(false);
-      return 1;
-    }
-    case TM_TOOL_CONTEXT_MENU: {
-      const auto* click = static_cast<const ToolContextEvent*>(data);
-      return click != nullptr ? InsertStopWithLevel(click->point, click->window) : 0;
-    }
-    case TM_TOOL_SHOW_TIP: Host().SetStatusText(TransparencyToolName(kind).c_str(), kStatusTipField, 1); return 1;
-    case TM_TOOL_STATUS:
-      Host().SetStatusText(TransparencyToolName(kind).c_str(), kStatusNameField, 1);
-      Host().SetStatusText("", kStatusHintField, 1);
-      return 1;
-    case TM_TOOL_GET_NAME:
-      if (data != nullptr) CopyName(*static_cast<ToolNameRecord*>(data), TransparencyToolName(kind));
-      return 1;
-    default: return 0;
-  }
+  return kTransparencyEvents.Dispatch(code, data, 0, tool, kind);
 }
 
 }  // namespace lm::gradient

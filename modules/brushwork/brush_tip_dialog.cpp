@@ -10,6 +10,7 @@
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
@@ -316,37 +317,44 @@ int32_t OnHit(DialogWindow* window, int32_t item, BrushTipDialogState& state) {
   }
 }
 
-int32_t BrushTipDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  auto* state = static_cast<BrushTipDialogState*>(Host().GetDialogUserData(window));
-  if (state == nullptr) return 0;
-  switch (code) {
-    case TM_DIALOG_INIT: InitTipDialog(window, *state); return 1;
-    case TM_DIALOG_CHANGED: {
-      // A field or slider moved: its partner follows, and the pictures with it.
-      const int32_t handled = OnChanged(window, item, *state);
-      if (handled != 0) OnHit(window, item, *state);
-      return handled;
-    }
-    case TM_DIALOG_ITEM_HIT: return OnHit(window, item, *state);
-    case TM_DIALOG_DRAW_ITEM: {
-      if (extra == nullptr || state->kind != 1) return 0;
-      const auto& draw = *static_cast<const DialogDrawItemRecord*>(extra);
-      if (item == kPreview) {
-        DrawPreview(*state, draw);
-        return 1;
-      }
-      if (item == kTipEditor) {
-        DrawTipEditor(*state, draw);
-        return 1;
-      }
-      return 0;
-    }
-    case TM_DIALOG_MOUSE_DOWN:
-      if (item != kTipEditor || extra == nullptr || state->kind != 1) return 0;
-      EditTip(window, *state, *static_cast<const DialogMouseRecord*>(extra));
-      return 1;
-    default: return 0;
+int32_t DrawTipItem(BrushTipDialogState& state, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+  if (state.kind != 1) return 0;
+  if (item == kPreview) {
+    DrawPreview(state, draw);
+    return 1;
   }
+  if (item == kTipEditor) {
+    DrawTipEditor(state, draw);
+    return 1;
+  }
+  return 0;
+}
+
+int32_t PressTipItem(BrushTipDialogState& state, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
+  if (item != kTipEditor || state.kind != 1) return 0;
+  EditTip(window, state, press);
+  return 1;
+}
+
+const DialogTable<BrushTipDialogState> kTipDialogEvents =
+    DialogTable<BrushTipDialogState>{}
+        .On<TM_DIALOG_INIT>([](BrushTipDialogState& state, DialogWindow* window, int32_t) {
+          InitTipDialog(window, state);
+          return 1;
+        })
+        .On<TM_DIALOG_CHANGED>([](BrushTipDialogState& state, DialogWindow* window, int32_t item) {
+          // A field or slider moved: its partner follows, and the pictures with it.
+          const int32_t handled = OnChanged(window, item, state);
+          if (handled != 0) OnHit(window, item, state);
+          return handled;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(
+            [](BrushTipDialogState& state, DialogWindow* window, int32_t item) { return OnHit(window, item, state); })
+        .On<TM_DIALOG_DRAW_ITEM>(&DrawTipItem)
+        .On<TM_DIALOG_MOUSE_DOWN>(&PressTipItem);
+
+int32_t BrushTipDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kTipDialogEvents.Dispatch(window, item, code, extra);
 }
 
 bool RunTipDialog(BrushTipDialogState& state, int32_t title) {

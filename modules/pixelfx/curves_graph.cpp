@@ -10,6 +10,9 @@
 namespace lm::pixelfx {
 namespace {
 
+// The module's bitmaps of the mode buttons and of the ramp's two markers.
+constexpr int32_t kModeButtonsBitmap = 5205, kRampValueMarker = 1337, kRampPercentMarker = 1338;
+
 Rect16 Inset(const Rect16& r, int32_t by) {
   return {int16_t(r.top + by), int16_t(r.left + by), int16_t(r.bottom - by), int16_t(r.right - by)};
 }
@@ -100,19 +103,19 @@ void DrawCurveRamp(void* dc, const Rect16& rect, bool percent) {
     const uint8_t rgb[3] = {grey, grey, grey};
     Fill(dc, in.top, in.left + x, in.bottom, in.left + x + 1, 0, rgb);
   }
+  // The marker says which way the ramp runs: values or ink percentages.
+  Host().DrawBitmapResourceAt(dc, (rect.left + rect.right) / 2 - 8, rect.top, ModuleInstance,
+                              percent ? kRampPercentMarker : kRampValueMarker, platform::SRCCOPY);
 }
 
 void DrawCurveModeButtons(void* dc, const Rect16& rect, bool freehand) {
-  const int32_t w = rect.right - rect.left, middle = rect.left + w / 2;
-  Host().FillRectWithColor(dc, &rect, nullptr, kStandardFace);
-  Host().FrameRectWithColor(dc, &rect, nullptr, kStandardBlack);
-  Fill(dc, rect.top, middle, rect.bottom, middle + 1, kStandardBlack);
-  // The active half is shown pressed.
-  const Rect16 active = freehand ? Rect16{int16_t(rect.top + 1), int16_t(rect.left + 1 + w / 2),
-                                          int16_t(rect.bottom - 1), int16_t(rect.right - 1)}
-                                 : Rect16{int16_t(rect.top + 1), int16_t(rect.left + 1), int16_t(rect.bottom - 1),
-                                          int16_t(rect.right - w / 2 - 1)};
-  Host().FillRectWithColor(dc, &active, nullptr, kStandardShadow);
+  const int32_t w = rect.right - rect.left;
+  Host().DrawBitmapResourceAt(dc, rect.left, rect.top, ModuleInstance, kModeButtonsBitmap, platform::SRCCOPY);
+  // The active half is shown pressed: inverted.
+  const platform::RECT active =
+      freehand ? platform::RECT{rect.left + 1 + w / 2, rect.top + 1, rect.right - 1, rect.bottom - 1}
+               : platform::RECT{rect.left + 1, rect.top + 1, rect.right - w / 2 - 1, rect.bottom - 1};
+  if (auto* target = static_cast<platform::HDC>(dc); target != nullptr) platform::InvertRect(target, &active);
 }
 
 }  // namespace lm::pixelfx

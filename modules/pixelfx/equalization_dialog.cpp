@@ -8,12 +8,16 @@
 #include "equalization.h"
 #include "filter_dialog.h"
 #include "histogram_drag.h"
+#include "pixelkit/colour_conversions.h"
 #include "platform/gdi.h"
 #include "sdk/fourcc.h"
+#include "sdk/image_records.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/paint_session.h"
 #include "sdk/tool_string.h"
 #include "shell/dialog_table.h"
+#include "shell/held_suite.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
@@ -38,11 +42,14 @@ enum EqualizerItem : int32_t {
 
 struct EqualizerDialog {
   FilterRecord* record;
+  void* background = nullptr;  // made on the first draw, freed when the dialog has closed
 };
 
-FilterRecord& RecordOf(DialogWindow* window) {
-  return *static_cast<EqualizerDialog*>(Host().GetDialogUserData(window))->record;
+EqualizerDialog& DialogOf(DialogWindow* window) {
+  return *static_cast<EqualizerDialog*>(Host().GetDialogUserData(window));
 }
+
+FilterRecord& RecordOf(DialogWindow* window) { return *DialogOf(window).record; }
 
 Point16 EqualizerPointToItem(const Rect16& r, int32_t hue, int32_t value) {
   return {int16_t((r.top + 4) + (200 - (value + 100)) * ((r.bottom - 4) - (r.top + 4)) / 200),
@@ -75,14 +82,55 @@ int16_t MoveAllValues(DialogWindow* window, int32_t step, int32_t limit, bool mo
   return RerunEqualization(record);
 }
 
+// The picture behind the curve: hue across, saturation down (full at the
+// top), at a middle lightness in the colours of the image's mode.
+void MakeEqualizerBackground(uint8_t* pixels, int32_t width, int32_t height, bool lab) {
+  for (int32_t y = 0; y < height; ++y) {
+    const auto saturation = int16_t((height - y) * 255 / height);
+    for (int32_t x = 0; x < width; ++x) {
+      const auto hue = int16_t(x * 360 / width);
+      uint16_t c[3] = {0, 0, 0};
+      if (lab)
+        pixelkit::LchToLab(hue, saturation, 226, &c[0], &c[1], &c[2]);
+      else
+        pixelkit::HslToRgb(hue, saturation, 127, &c[0], &c[1], &c[2]);
+      uint8_t* pixel = pixels + (ptrdiff_t(y) * width + x) * 3;
+      for (int i = 0; i < 3; ++i) pixel[i] = uint8_t(std::clamp<int32_t>(c[i], 0, 255));
+    }
+  }
+}
+
+void DrawEqualizerBackground(EqualizerDialog& dialog, const Rect16& in, void* target) {
+  const int32_t width = in.right - in.left, height = in.bottom - in.top;
+  if (width <= 0 || height <= 0) return;
+  const bool lab = dialog.record->imageMode == kModeLab;
+  if (dialog.background == nullptr) {
+    dialog.background = Host().AllocMemBlock(width * height * 3, 2);
+    // No picture: the graph is drawn without its background.
+    if (dialog.background == nullptr) return;
+    MakeEqualizerBackground(static_cast<uint8_t*>(dialog.background), width, height, lab);
+  }
+  HeldSuite<PaintUtilsSuite> utils(kPaintUtilsSuiteName, 1);
+  if (!utils) return;
+  PixelMap map{};
+  map.version = 1;
+  map.bounds = {0, 0, height, width};
+  map.imageMode = lab ? kModeLab : kModeRGB;
+  map.rowBytes = width * 3;
+  map.colBytes = 3;
+  map.planeBytes = 1;
+  map.baseAddr = dialog.background;
+  const Point16 at{in.top, in.left};
+  utils->DrawPixelMap(target, &map, &at, nullptr);
+}
+
 void DrawEqualizerGraph(DialogWindow* window, const DialogDrawItemRecord& draw) {
   const EqualizationSettings& s = EqualizationOf(RecordOf(window));
   ItemDrawState state{};
   if (!Host().BeginItemDrawing(window, kEqualizerGraph, draw.target, 0x20, &state)) return;
   const Rect16& r = draw.rect;
   const Rect16 in{int16_t(r.top + 1), int16_t(r.left + 1), int16_t(r.bottom - 1), int16_t(r.right - 1)};
-  const uint8_t white[3] = {255, 255, 255};
-  Host().FillRectWithColor(state.target, &in, white, 0);
+  DrawEqualizerBackground(DialogOf(window), in, state.target);
   Host().FrameRectWithColor(state.target, &r, nullptr, kStandardBlack);
   const int32_t m = ((r.top + 1) + (r.bottom - 1)) / 2;
   const Rect16 zero{int16_t(m), int16_t(r.left + 1), int16_t(m + 1), int16_t(r.right - 2)};
@@ -255,7 +303,9 @@ int32_t EqualizerDialogProc(DialogWindow* window, int32_t item, uint32_t code, v
 int16_t RunEqualizationDialog(FilterRecord& record) {
   auto dialog = std::make_unique<EqualizerDialog>();
   dialog->record = &record;
-  return RunFilterDialog(kEqualizationDialog, kEqualizationTitle, &EqualizerDialogProc, dialog.get());
+  const int16_t result = RunFilterDialog(kEqualizationDialog, kEqualizationTitle, &EqualizerDialogProc, dialog.get());
+  if (dialog->background != nullptr) Host().FreeMemBlock(dialog->background);
+  return result;
 }
 
 }  // namespace lm::pixelfx

@@ -11,6 +11,7 @@
 #include "filter_base.h"
 #include "filter_dialog.h"
 #include "histogram_drag.h"
+#include "histogram_ramp.h"
 #include "image_histograms.h"
 #include "sdk/fourcc.h"
 #include "sdk/tool_string.h"
@@ -51,6 +52,7 @@ static_assert(sizeof(HistogramViewBlock) == 34312);
 
 struct ViewDialog {
   FilterRecord* record;
+  HistogramRamp ramp;
   int32_t dragging = 0;
   int32_t levelUnderPointer = -1;
   int32_t rangeLow = 0, rangeHigh = 0;
@@ -271,7 +273,9 @@ const DialogTable<ViewDialog> kHistogramViewEvents =
         .On<TM_DIALOG_IDLE>([](ViewDialog&, DialogWindow*, int32_t) { return true; })
         .On<TM_DIALOG_DRAW_ITEM>([](ViewDialog& dialog, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
           if (item == kHistogramGraph) DrawGraph(draw, dialog);
-          return item == kHistogramGraph;
+          if (item == kHistogramRamp)
+            DrawHistogramRamp(dialog.ramp, *dialog.record, BlockOf(*dialog.record).viewChannel, draw);
+          return item == kHistogramGraph || item == kHistogramRamp;
         })
         .On<TM_DIALOG_MOUSE_DOWN>(
             [](ViewDialog& dialog, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
@@ -302,6 +306,7 @@ int16_t CountAndShow(FilterRecord& record) {
   auto dialog = std::make_unique<ViewDialog>();
   dialog->record = &record;
   RunFilterDialog(kHistogramDialog, kHistogramTitleString, &HistogramViewDialogProc, dialog.get());
+  FreeHistogramRamp(dialog->ramp);
   // The view changes nothing: no pass runs, nothing is recorded.
   return kResultCancelled;
 }

@@ -1,6 +1,7 @@
 #include "marker_bitmaps.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace lm::pixelfx {
 namespace {
@@ -69,7 +70,38 @@ uint8_t StripPixelOf(int32_t x, int32_t y, uint8_t ink) {
   return shaft || bulb || plus || minus ? ink : uint8_t(kLightGray);
 }
 
+// The mode buttons: a frame round each half, a rising curve with three
+// point marks on the left, a slanted pencil with its tip on the right.
+uint8_t ModePixelOf(int32_t x, int32_t y) {
+  if (y == 0 || y == 24 || x == 0 || x == 24 || x == 48) return kBlack;
+  if (x < 24) {
+    // The curve y = 20 - (x - 4)^2 / 16 on the left half, with its points.
+    const int32_t curve = 20 - (x - 4) * (x - 4) / 20;
+    const bool onCurve = x >= 4 && x <= 20 && (y == curve || y == curve + 1);
+    const bool point = (x == 4 || x == 12 || x == 20) && std::abs(y - (20 - (x - 4) * (x - 4) / 20)) <= 1;
+    return onCurve || point ? kBlack : kLightGray;
+  }
+  // The pencil from (29, 20) to (43, 6): a shaft two pixels wide, a white tip.
+  const int32_t along = x - 29, across = (20 - y) - along;
+  if (along >= 0 && along <= 14 && across >= -1 && across <= 1) return along <= 2 ? kWhite : kBlack;
+  return kLightGray;
+}
+
+// The ramp marker: an arrow pointing right (values) or left (percent).
+uint8_t RampMarkerPixelOf(int32_t x, int32_t y, bool percent) {
+  const int32_t ax = percent ? 13 - x : x;
+  const bool shaft = y >= 5 && y <= 6 && ax >= 1 && ax <= 8;
+  const bool head = ax >= 8 && ax <= 12 && std::abs(2 * y - 11) <= 2 * (12 - ax) + 1;
+  return shaft || head ? kBlack : kLightGray;
+}
+
 }  // namespace
+
+std::vector<uint8_t> CurvesModeBitmap() { return FourBitBitmap(49, 25, kPalette, 4, &ModePixelOf); }
+
+std::vector<uint8_t> CurvesRampMarker(bool percent) {
+  return FourBitBitmap(14, 12, kPalette, 4, [&](int32_t x, int32_t y) { return RampMarkerPixelOf(x, y, percent); });
+}
 
 std::vector<uint8_t> MarkerBitmap(size_t which) {
   const uint8_t fill = which == 0 ? kBlack : which == 1 ? kWhite : kMidGray;

@@ -422,7 +422,8 @@ constexpr size_t kMarkerCount = 3;
 constexpr size_t kColorRangeMenuCount = std::size(lm::pixelfx::kColorRangeMenus);
 constexpr size_t kMenuCount = kColorRangeMenuCount + std::size(lm::pixelfx::kFillMenus);
 constexpr size_t kStripCount = 2;
-constexpr size_t kBitmapCount = kMarkerCount + kStripCount;
+constexpr size_t kCurvesBitmapCount = 3;
+constexpr size_t kBitmapCount = kMarkerCount + kStripCount + kCurvesBitmapCount;
 constexpr size_t kCursorCount = lm::pixelfx::kDialCursorCount;
 lm::BlobResource gBlobs[kPiplCount + kDialogCount + kBitmapCount + kMenuCount + kCursorCount];
 std::array<std::vector<uint8_t>, kBitmapCount> gBitmaps;
@@ -460,12 +461,19 @@ std::array<std::vector<uint8_t>, kCursorCount> gCursors;
   for (size_t i = 0; i < lm::pixelfx::kArtisticDialogCount; ++i)
     gBlobs[kPiplCount + kDialogCount - lm::pixelfx::kArtisticDialogCount + i] =
         lm::DialogBlob(lm::pixelfx::ArtisticDialogs()[i]);
-  // Levels' slider markers (black point, white point, gamma), then Color
-  // Range's tool strip, enabled and disabled.
-  const uint32_t bitmapIds[kBitmapCount] = {5253, 5254, 5255, 5300, 5315};
+  // Levels' slider markers (black point, white point, gamma), Color Range's
+  // tool strip, enabled and disabled, then Curves' mode buttons and its
+  // ramp markers of values and of percentages.
+  const uint32_t bitmapIds[kBitmapCount] = {5253, 5254, 5255, 5300, 5315, 5205, 1337, 1338};
   for (size_t i = 0; i < kBitmapCount; ++i) {
-    gBitmaps[i] =
-        i < kMarkerCount ? lm::pixelfx::MarkerBitmap(i) : lm::pixelfx::ColorRangeToolsBitmap(i == kMarkerCount);
+    if (i < kMarkerCount)
+      gBitmaps[i] = lm::pixelfx::MarkerBitmap(i);
+    else if (i < kMarkerCount + kStripCount)
+      gBitmaps[i] = lm::pixelfx::ColorRangeToolsBitmap(i == kMarkerCount);
+    else if (i == kMarkerCount + kStripCount)
+      gBitmaps[i] = lm::pixelfx::CurvesModeBitmap();
+    else
+      gBitmaps[i] = lm::pixelfx::CurvesRampMarker(i == kBitmapCount - 1);
     gBlobs[kPiplCount + kDialogCount + i] = {lm::pixelfx::kBitmapResource, bitmapIds[i], gBitmaps[i].data(),
                                              gBitmaps[i].size()};
   }

@@ -133,4 +133,20 @@ left = play([{"bitmap-editor": {"in": "button.bmp", "out": "open.bmp"}}] + click
 check("a dialog left open fails the play", left.returncode == 1 and "left open" in left.stderr, left.stderr)
 check("a dialog left open writes nothing", not os.path.exists(path("open.bmp")))
 
+# A drag of the Draw tool in two long moves, across cells it never stops on,
+# paints every cell the pointer passes: a line on row 13 from column 1 to 14,
+# not three dots.
+drag = [{"bitmap-editor": {"in": "button.bmp", "out": "dragged.bmp"}},
+        pointer(1002, "press", CELL + 5, 13 * CELL + 5), pointer(1002, "move", 8 * CELL + 5, 13 * CELL + 5),
+        pointer(1002, "release", 14 * CELL + 5, 13 * CELL + 5), {"dialog": [1]}]
+dragged = play(drag, "drag")
+check("the drag plays", dragged.returncode == 0, dragged.stderr)
+if os.path.exists(path("dragged.bmp")):
+    row = pillow_rgb(path("dragged.bmp"))[13]
+    check("the drag paints a line of cells, none left between",
+          (row[1:15] == (0, 0, 0)).all() and (row[0] == 255).all() and (row[15] == 255).all(),
+          "row 13: %s" % row.tolist())
+else:
+    check("the drag writes the bitmap", False, dragged.stderr)
+
 finish("bitmap editor")

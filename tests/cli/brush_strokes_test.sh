@@ -47,4 +47,42 @@ for run in pbrs:5:white penc::white eras:5:blue eras:0:blue-alpha pmrk:5:white n
   check "$name-same-statistics" 0 '' -- test "$(stats "$work/$name.png")" = "$(stats "$work/$name-model.png")"
   check "$name-painted" 1 '' -- test "$(compare -metric AE "$work/$name.png" "$work/$picture.png" null: 2>&1)" = 0
 done
+
+# A drag of 30 moves 5 pixels apart, with clock steps between them, paints a
+# continuous stroke with the Airbrush, the Paintbrush (at full opacity) and
+# the Pencil: the pointer passes every pixel between the moves, so every
+# column from the press to the release holds paint on the drag's row, and
+# the stroke equals the model of the tools' rules within two levels.
+drag() {
+  local tool=$1 digit=$2 x=40 i
+  printf '[{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "%s"}' "$tool"
+  [ "$tool" != penc ] && printf ', {"dialog": [1]}'
+  [ -n "$digit" ] && printf ', {"key": "%s"}' "$digit"
+  printf ', {"clock": 5000}, {"press": [%s, 150]}' $x
+  for i in $(seq 1 30); do x=$((x + 5)); printf ', {"clock": 16}, {"move": [%s, 150]}' $x; done
+  printf ', {"release": [%s, 150]}]\n' $x
+}
+for run in pair: pbrs:0 penc:; do
+  IFS=: read -r tool digit <<<"$run"
+  drag "$tool" "$digit" >"$work/drag-$tool.json"
+  check "drag-$tool-plays" 0 '^$' -- run play "$work/white.png" "$work/drag-$tool.json" "$work/drag-$tool.png"
+  check "drag-$tool-continuous" 0 '^$' -- "$python" - "$work/drag-$tool.png" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+row = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)[150, 40:191]
+bare = np.nonzero((row == 255).all(axis=1))[0] + 40
+if len(bare):
+    print("columns without paint:", bare.tolist()[:10])
+PY
+  check "drag-$tool-modelled" 0 '' -- "$python" "$model" "$work/drag-$tool.json" "$work/white.png" "$work/drag-$tool-model.png"
+  check "drag-$tool-equals-model" 0 '^$' -- "$python" - "$work/drag-$tool.png" "$work/drag-$tool-model.png" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+a, b = (np.asarray(Image.open(p).convert("RGB")).astype(int) for p in sys.argv[1:3])
+if np.abs(a - b).max() > 2:
+    print("the stroke differs from the model by", np.abs(a - b).max(), "levels")
+PY
+done
 finish

@@ -88,16 +88,27 @@ for cell in (1, 5):
 if len(strokes) == 2:
     check("strokes of brush 1 and 5 differ", (strokes[1] != strokes[5]).sum() > 1000)
 
-# Brush 9 (soft, 25 pixels, spacing 6): with a pointer position every 10
-# pixels the first dab lands at the press and, the counter keeping the one
-# position the press put past the spacing, the next five positions on; from
-# there the dabs lie six positions (60 pixels) apart, their centres darkest.
-picture, _ = play("spaced", [{"dialog": [100, {"cell": 9}]}] + drag(60, list(range(20, 290, 10))))
+# Brush 9 (soft, 25 pixels, spacing 6): the pointer, moved 10 pixels a step,
+# passes every pixel between, and a dab lands every six positions from the
+# press on. The stroke equals the model of the Paintbrush's rules (written
+# apart from the module) laying brush 9 at the positions the pointer passes.
+steps = [{"dialog": [100, {"cell": 9}]}] + drag(60, list(range(20, 290, 10)))
+picture, _ = play("spaced", steps)
 if picture is not None:
-    row = picture[60]
-    darkest = [x for x in range(1, len(row) - 1) if row[x] < 128 and row[x] <= row[x - 1] and row[x] < row[x + 1]]
-    check("spaced: dabs 50 and then every 60 pixels from the press", darkest == [20, 70, 130, 190, 250],
-          str(darkest))
+    from airbrush_model import RaisedStroke, read_script  # noqa: E402
+    samples, options = read_script(path("spaced.json"))
+    model = RaisedStroke(np.array(Image.open(path("white.png")).convert("RGB")), options)
+    model.mask, model.hotspot, model.spacing = brush_of_index(9)
+    model.size = model.mask.shape[0]
+    model.threshold = int(model.size * model.size * 2.26 + 4093.0)
+    model.counter = model.spacing
+    for h, v, ms in samples:
+        model.step(h, v, ms / 1000.0)
+    model.end(samples[-1][2] / 1000.0)
+    want = np.array(Image.fromarray(model.image.astype(np.uint8), "RGB").convert("L"), np.int64)
+    check("spaced: brush 9 laid every six positions the pointer passes, as the model", np.abs(picture - want).max() <= 2,
+          "largest difference %d" % np.abs(picture - want).max())
+    check("spaced: the stroke holds paint in every column it crosses", (picture[60, 20:281] < 255).all())
 
 # A press held and moved over the grid: the highlight follows the pointer
 # and the cell it is let go over is the brush; let go off the grid, the

@@ -67,4 +67,24 @@ check drop-fill 0 '^pton 65535 spot PANTONE Orange 021 CVC$' -- fill "$work/drop
 
 # A page past the last is the last page; a name in no entry is the host's alert, not a failure.
 play pages '{"dialog": [1102, 1568]}, {"dialog": [1256, "10000"]}, {"dialog": [1257]}, {"alert": "Nowhere 999"}'
+# The page field follows the list as it scrolls: PANTONE Coated lays its
+# entries 7 to a row (tests/data/make_resources.py of the module), so with
+# row 71 shown first the field reads page 11; scrolled back to the top, 1.
+page_after() {  # page_after NAME TOP-ROW...: the page field as the palette closed
+  local name=$1 steps='{"dialog": [1102, 1568]}' row
+  shift
+  for row in "$@"; do steps+=", {\"dialog\": [1255, {\"top-row\": $row}]}"; done
+  echo "[{\"menu\": [\"Palettes\", \"Color Manager\"]}, $steps]" >"$work/$name-script.json"
+  rm -rf "$work/$name-shots"
+  run --snapshot "$work/$name-shots" play "$sample" "$work/$name-script.json" "$work/$name.json" >/dev/null 2>&1
+  "$python" - "$work/$name-shots" <<'PY'
+import glob, json, sys
+for path in sorted(glob.glob(sys.argv[1] + "/*-end.json")):
+    for item in json.load(open(path))["items"]:
+        if item["id"] == 1256:
+            print(item["text"])
+PY
+}
+check scrolled-page 0 '^11$' -- page_after scrolled 71
+check scrolled-back-page 0 '^1$' -- page_after scrolled-back 71 1
 finish

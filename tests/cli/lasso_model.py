@@ -6,7 +6,9 @@ usage: lasso_model.py points SEED             12 vertices of a star-shaped polyg
        lasso_model.py hard OUT "X,Y X,Y ..."    pixels outside the one-pixel edge band
                                                 that differ from Pillow's polygon
        lasso_model.py smooth OUT "X,Y X,Y ..."  pixels more than 1/16 (and a level of
-                                                rounding) from cairo's fill
+                                                rounding) from cairo's fill of the
+                                                pixels the pointer passes on its way
+                                                through the vertices
        lasso_model.py feather OUT HARD RADIUS   pixels more than 2 levels from the
                                                 feather kernel applied to HARD (scipy)
        lasso_model.py count OUT                 pixels at 128 or more
@@ -15,11 +17,16 @@ The vertices are pixel corners: pixel (x, y) is the square from (x, y) to
 them half a pixel up and to the left.
 """
 import math
+import os
 import random
 import sys
 
 import numpy as np
 from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "modules", "brushwork",
+                                "tests", "data"))
+from pointer_path import travel  # noqa: E402
 
 
 def level(path):
@@ -85,6 +92,13 @@ def main():
         return
     if what == "smooth":
         import cairo
+        # A freehand outline holds every pixel the pointer passes (the
+        # pixel a position falls in, as the host's 16.16 point gives it).
+        passed = []
+        for x, y in points:
+            travel(passed, x, y, 0)
+            passed.append((x, y, 0))
+        points = [(int(round(x * 65536)) >> 16, int(round(y * 65536)) >> 16) for x, y, _ in passed]
         surface = cairo.ImageSurface(cairo.FORMAT_A8, w, h)
         context = cairo.Context(surface)
         context.move_to(*points[0])

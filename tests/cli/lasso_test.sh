@@ -136,7 +136,7 @@ json.dump(steps, open(sys.argv[2], "w"))' "$work/steps.json" "$work/$1-steps.jso
   check "$1-is-refused" 1 'action [0-9]+ \(replay\): This step cannot run here\.$' -- run play "$work/black.png" "$work/$1.json" "$work/$1.png"
   check "$1-writes-nothing" 1 '' -- test -e "$work/$1.png"
 }
-bad more-points-than-the-block 'item[35844]["value"] = 1000'
+bad more-points-than-the-block 'item[35844]["value"] = max(item[35845]["value"], 8 * item[35844]["value"]) // 8 + 1'
 bad reach-past-the-buffer 'item[35847]["value"] = 10; item[35855]["value"] = 224'
 bad feather-as-long 'item[35847]["type"] = "long"'
 bad missing-mode 'd.remove(item[35858])'

@@ -32,6 +32,10 @@ script() {
   printf ', {"clock": 5000}, {"press": [%s, 120%s]}' $x$half $half
   for i in $(seq 1 30); do x=$((x + 3)); printf ', {"clock": 10}, {"move": [%s, 120%s]}' $x$half $half; done
   for i in 1 2 3 4; do printf ', {"clock": 300}, {"move": [%s, 120%s]}' $x$half $half; done
+  # The pointer passes every pixel between the moves: the Smudge steps down
+  # to the second row on its own, so that the positions it passes stay at
+  # half pixels.
+  [ "$tool" = smuj ] && printf ', {"clock": 40}, {"move": [%s, 122%s]}' $x$half $half
   for i in $(seq 1 30); do x=$((x + 3)); printf ', {"clock": 40}, {"move": [%s, 122%s]}' $x$half $half; done
   printf ', {"release": [%s, 122%s]}]\n' $x$half $half
 }

@@ -313,6 +313,10 @@ class Painting {
 // horizontal first).
 void ApplyViewMatrix(const double m[3][3], double h, double v, double* outH, double* outV);
 
+// The positions a pointer passes on its way from the last of `samples` to
+// `next`, one pixel apart, added to `samples` (`next` itself is not).
+void AddTravelledSamples(std::vector<PointerSample>& samples, const PointerSample& next);
+
 // The suites' tables (paint_session_suite.cpp, paint_utils_suite.cpp).
 void FillSessionSuite(PESessionSuite& suite);
 void FillUtilsSuite(PaintUtilsSuite& suite);

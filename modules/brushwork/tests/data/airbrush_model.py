@@ -2,7 +2,8 @@
 """A model of one brush stroke, written apart from the module: it reads the
 played script (the tool, its clock steps, the options dialog's answers, a
 digit key and the pointer's press, moves and release), lays the dabs of the
-tool's starting brush by its spacing and timing rules into a coverage
+tool's starting brush by its spacing and timing rules at every position the
+pointer passes (one pixel apart between the script's points) into a coverage
 plane, composites the pending coverage into the image in the same batches
 with the Normal blend, and writes the picture. The Airbrush ('pair') sprays
 and builds up; the Paintbrush ('pbrs'), Eraser ('eras'), Marker ('pmrk') and
@@ -18,6 +19,7 @@ import sys
 import numpy as np
 from PIL import Image
 
+from pointer_path import travel
 from tool_brushes import tool_brush
 
 AMOUNT = 128
@@ -27,9 +29,13 @@ BACK = (255, 255, 255)  # and its pen colour
 DEFAULT_AMOUNT = {"pair": 128, "pbrs": 255, "eras": 255, "pmrk": 255, "neon": 200, "penc": 255}
 
 
+def fixed(value):
+    return int(round(value * 65536))
+
+
 def read_script(path):
     steps = json.load(open(path))
-    clock, samples = 0, []
+    clock, points = 0, []
     options = {"fadeSteps": 32, "fadeAmount": False, "fadeSize": False, "tool": "pair"}
     for step in steps:
         if "tool" in step:
@@ -55,7 +61,10 @@ def read_script(path):
             for kind in ("press", "move", "release"):
                 if kind in step:
                     x, y = step[kind]
-                    samples.append((int(round(x * 65536)), int(round(y * 65536)), clock))
+                    if kind != "press":
+                        travel(points, x, y, clock)
+                    points.append((x, y, clock))
+    samples = [(fixed(x), fixed(y), ms) for x, y, ms in points]
     if options["fadeSize"] or (options["tool"] != "pair" and options["fadeAmount"]):
         raise SystemExit("the model lays dabs of one size and strength only")
     return samples, options

@@ -2,8 +2,8 @@
 """A model of one stroke of a retouching tool, written apart from the module:
 it reads the played script (the tool, the clock steps, a digit key for the
 strength, a context-popup item for the mode or range, and the pointer's
-press, moves and release), lays the dabs of the host's round brush by the
-tool's spacing, timing and batching rules and writes the picture.
+press, moves and release), lays the dabs of the host's round brush at every
+position the pointer passes (pointer_path.py) by the tool's spacing, timing and batching rules and writes the picture.
 
 Blur ('blur') and Sharpen ('shrp') run their 3 x 3 kernel over every plane
 under each dab and blend the result back through the brush at once (the
@@ -22,6 +22,7 @@ import sys
 import numpy as np
 from PIL import Image
 
+from pointer_path import travel
 from tool_brushes import tool_brush
 
 
@@ -84,7 +85,7 @@ def trunc_div(a, b):
 
 
 def read_script(path):
-    clock, samples = 0, []
+    clock, points = 0, []
     options = {"amount": 128, "mode": None}
     for step in json.load(open(path)):
         if "tool" in step:
@@ -102,7 +103,10 @@ def read_script(path):
             for kind in ("press", "move", "release"):
                 if kind in step:
                     x, y = step[kind]
-                    samples.append((int(round(x * 65536)), int(round(y * 65536)), clock / 1000.0))
+                    if kind != "press":
+                        travel(points, x, y, clock)
+                    points.append((x, y, clock))
+    samples = [(int(round(x * 65536)), int(round(y * 65536)), ms / 1000.0) for x, y, ms in points]
     if options["mode"] is None:
         options["mode"] = DEFAULT_MODE[options["tool"]]
     return samples, options

@@ -122,6 +122,15 @@ struct MessageRecord<TM_DIALOG_LIST_DOUBLE_CLICK> {
 };
 template <>
 struct MessageDoor<TM_DIALOG_LIST_DOUBLE_CLICK> : EventDoor {};
+// A drawn list scrolled: the row (ListRowRecord's `row`, from 1) it shows
+// first now; only `row` is set. It goes to the list's row procedure.
+inline constexpr uint32_t TM_DIALOG_LIST_TOP_ROW = 0x0A000053;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_TOP_ROW> {
+  using type = ListRowRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_TOP_ROW> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_DRAW_LIST_ROW = 0x0A000024;
 struct ListRowDrawRecord;
 template <>
@@ -296,6 +305,13 @@ struct MessageRecord<TM_HOOK_TOOL_CHANGED> {
 // A colour of the ink palette dropped on the view while the hooks run
 // (ColorDropRecord, sdk/procs/pointer_types.h).
 inline constexpr uint32_t TM_HOOK_COLOR_DROP = 0x030000D7;
+struct ColorDropRecord;
+template <>
+struct MessageRecord<TM_HOOK_COLOR_DROP> {
+  using type = ColorDropRecord;
+};
+template <>
+struct MessageDoor<TM_HOOK_COLOR_DROP> : EventDoor {};
 
 // TM_TOOL_GET_NAME.
 struct ToolNameRecord {
