@@ -123,6 +123,21 @@ TEST_F(DocumentFileLimitsTest, LoadAndSaveGrowWithTheSizeNotTheDepth) {
   EXPECT_EQ(shallowSaved, nlohmann::json::parse(shallowSaved).dump(1) + "\n");
 }
 
+// A group of many members opens in about the time of as many objects in
+// small groups: joining each member must not go over those before it.
+TEST_F(DocumentFileLimitsTest, AWideGroupLoadsInTimeLinearInItsMembers) {
+  const std::string wide = NestedGroupsDocument(1, 20000);
+  const std::string narrow = NestedGroupsDocument(1000, 20);
+  const auto [wideTime, wideSaved] = LoadAndSave(wide);
+  const auto [narrowTime, narrowSaved] = LoadAndSave(narrow);
+  EXPECT_LT(wideTime, 3 * narrowTime + 0.05) << wideTime << " s against " << narrowTime << " s";
+  // Every member is kept, with the bounds it was saved with.
+  const nlohmann::json saved = nlohmann::json::parse(wideSaved);
+  const nlohmann::json& group = saved["pages"][0]["layers"][0]["objects"][0];
+  ASSERT_EQ(group["members"].size(), 20000u);
+  EXPECT_EQ(group["members"][19999]["bounds"], nlohmann::json::parse("[10,10,20,20]"));
+}
+
 TEST_F(DocumentFileLimitsTest, ValuesTheFileCannotHoldAreRefusedWhereTheyStand) {
   const std::string good = NestedGroupsDocument(1, 1);
   const auto with = [&good](const std::string& from, const std::string& to) {
