@@ -1,8 +1,7 @@
 # Bevel of the filter module through the
 # filter host beside MagickCore's (libmagickcore-6.q16-dev); the module is
 # loaded from the build.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(MAGICKCORE REQUIRED IMPORTED_TARGET MagickCore)
+lumaro_bench_pkg(MAGICKCORE MagickCore)
 target_link_libraries(${name} PRIVATE lumaro_host PkgConfig::MAGICKCORE)
 target_compile_definitions(${name} PRIVATE LUMARO_MODULE_DIR="${LUMARO_MODULE_DIR}")
 add_dependencies(${name} pixelfx)

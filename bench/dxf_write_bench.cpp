@@ -33,18 +33,22 @@ lines, paths = 100000, 10000
 if mode == "document":
     objects = []
     for i in range(lines):
-        x, y = (i % 500) * 1.2, (i // 500) * 3.5
-        objects.append({"kind": 3, "frame": [y, x, y + 2, x + 1], "points": [[x, y], [x + 1, y + 2]],
+        x, y = (i % 500) * 1.25, (i // 500) * 3.5
+        objects.append({"kind": 3, "bounds": [y, x, y + 2, x + 1], "frame": [y, x, y + 2, x + 1], "points": [[x, y], [x + 1, y + 2]],
                         "pen": 0, "stroke": 0})
     for i in range(paths):
         x, y = (i % 100) * 6.0, (i // 100) * 7.0
-        objects.append({"kind": 10, "frame": [y, x, y + 4, x + 5], "pen": 0, "stroke": 0,
+        objects.append({"kind": 10, "bounds": [y, x, y + 4, x + 5], "frame": [y, x, y + 4, x + 5], "pen": 0, "stroke": 0,
                         "points": [[x, y], [x + 1, y + 4], [x + 4, y + 4], [x + 5, y]]})
     doc = {"format": "lumaro-document", "version": 2, "dashes": [],
            "inks": [{"type": "solid", "name": "Black",
                      "color": {"components": [0, 0, 0, 0], "model": "rgb ", "tint": 65535}}],
            "strokes": [{"type": 1, "width": 1.0, "cap": "round", "join": "miter", "miterLimit": 4.0, "dash": 0}],
-           "pages": [{"name": "P", "layers": [{"name": "L", "visible": True, "printable": True, "objects": objects}]}],
+           "pages": [{"name": "P", "master": 0, "type": 0, "value": 0, "rect": [0, 0, 792, 612],
+                      "layers": [{"name": "L", "visible": True, "printable": True, "locked": False, "grayed": False,
+                                  "hasColor": False, "whiteFill": False, "protected": False, "restricted": False,
+                                  "special": False, "shared": False, "notEditable": False, "notExportable": False,
+                                  "objects": objects}]}],
            "document": {"kind": "illustration", "layout": "pages", "units": "points", "pageSize": [612.0, 792.0],
                         "facingPages": 0, "margins": [36.0, 36.0, 36.0, 36.0], "animation": 0,
                         "currentPage": 0, "currentLayer": 0,

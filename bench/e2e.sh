@@ -7,6 +7,9 @@
 # raster imports.
 #
 # usage: bench/e2e.sh [BUILD_DIR] [WORK_DIR]   (defaults build-release, a fresh /tmp folder)
+# ONLY=REGEX runs only the cases whose label matches (grep -E); the lines of
+# memory run when it matches their names ("BMP -> JPEG memory", "DXF memory",
+# "import memory").
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build-release}
@@ -15,6 +18,7 @@ lumaro=$build/bin/lumaro
 magick=/usr/bin/convert
 python=/usr/bin/python3
 rounds=${ROUNDS:-5}
+only=${ONLY:-.}
 [ -x "$lumaro" ] || { echo "no $lumaro: build the release preset first" >&2; exit 2; }
 command -v hyperfine > /dev/null || { echo "hyperfine is missing: tools/install-bench-deps.sh" >&2; exit 2; }
 mkdir -p "$work"
@@ -31,9 +35,13 @@ median() {
   $python -c 'import json,statistics,sys; print(statistics.median(json.load(open(f))["results"][int(sys.argv[1])]["times"][0] for f in sys.argv[2:]))' "$@"
 }
 
+# Whether ONLY asks for the case or the lines of this label.
+wanted() { grep -qE -- "$only" <<< "$1"; }
+
 # case LABEL TARGET OURS THEIRS: both commands in alternation, `rounds` runs each.
 case_() {
   local label=$1 target=$2 ours=$3 theirs=$4 round
+  wanted "$label" || return 0
   local runs=()
   for round in $(seq 0 "$rounds"); do
     hyperfine --style basic --runs 1 --export-json "$work/t$round.json" \
@@ -57,11 +65,11 @@ case_ "shapes -> SVG (vs cairo SVG)" 1.0 "$lumaro convert $work/shapes.json $out
   "$python $here/cairo_shapes.py $work/shapes.json $out-b.svg"
 case_ "shapes -> PDF (vs cairo PDF)" 1.0 "$lumaro convert $work/shapes.json $out-a.pdf" \
   "$python $here/cairo_shapes.py $work/shapes.json $out-b.pdf"
-echo "PDF size ours / cairo: $(stat -c %s "$out-a.pdf") / $(stat -c %s "$out-b.pdf")"
-$python "$here/make_text_doc.py" "$work/text.json" 20
+wanted "shapes -> PDF" && echo "PDF size ours / cairo: $(stat -c %s "$out-a.pdf") / $(stat -c %s "$out-b.pdf")"
+wanted "text -> PDF" && $python "$here/make_text_doc.py" "$work/text.json" 20
 case_ "text -> PDF (vs cairo PDF)" 1.0 "rm -f $out-t.pdf && $lumaro convert $work/text.json $out-t.pdf" \
   "$python $here/cairo_text.py $work/text.json $out-u.pdf"
-echo "PDF text size ours / cairo: $(stat -c %s "$out-t.pdf") / $(stat -c %s "$out-u.pdf") (target <= 1.1)"
+wanted "text -> PDF" && echo "PDF text size ours / cairo: $(stat -c %s "$out-t.pdf") / $(stat -c %s "$out-u.pdf") (target <= 1.1)"
 
 # JPEG at several qualities (the Export Preview's quality field, item 140),
 # beside ImageMagick's writer at the same quality: time, size and PSNR
@@ -70,9 +78,45 @@ psnr() { /usr/bin/compare -metric PSNR "$work/in.png" "$1" null: 2>&1 || true; }
 for quality in 50 75 90; do
   case_ "PNG -> JPEG quality $quality (vs convert)" 1.0 "$lumaro convert $work/in.png $out-q.jpg --set 140=$quality" \
     "$magick $work/in.png -quality $quality $out-r.jpg"
-  echo "  quality $quality: ours $(stat -c %s "$out-q.jpg") bytes, PSNR $(psnr "$out-q.jpg") dB;" \
+  wanted "PNG -> JPEG quality $quality" && echo "  quality $quality: ours $(stat -c %s "$out-q.jpg") bytes, PSNR $(psnr "$out-q.jpg") dB;" \
     "convert $(stat -c %s "$out-r.jpg") bytes, PSNR $(psnr "$out-r.jpg") dB"
 done
+
+# The JPEG export beside cjpeg (libjpeg-turbo) on the same BMP, at the
+# quantisation each tool calls quality 85 (compres 70: convert --help), with
+# the sizes, the PSNR against the source and the peak memory of both.
+$magick "$work/in.png" BMP3:"$work/in.bmp"  # the BMP version cjpeg reads
+case_ "BMP -> JPEG quality 85 (vs cjpeg)" 1.0 "$lumaro convert $work/in.bmp $out-c.jpg --set compres=70" \
+  "cjpeg -quality 85 -outfile $out-d.jpg $work/in.bmp"
+if wanted "BMP -> JPEG memory"; then
+  $lumaro convert "$work/in.bmp" "$out-c.jpg" --set compres=70
+  cjpeg -quality 85 -outfile "$out-d.jpg" "$work/in.bmp"
+  echo "  quality 85: ours $(stat -c %s "$out-c.jpg") bytes, PSNR $(psnr "$out-c.jpg") dB;" \
+    "cjpeg $(stat -c %s "$out-d.jpg") bytes, PSNR $(psnr "$out-d.jpg") dB"
+  peak=$(/usr/bin/time -f %M "$lumaro" convert "$work/in.bmp" "$out-c.jpg" --set compres=70 2>&1 > /dev/null | tail -1)
+  theirs=$(/usr/bin/time -f %M cjpeg -quality 85 -outfile "$out-d.jpg" "$work/in.bmp" 2>&1 > /dev/null | tail -1)
+  $python -c 'import sys; p,t,i=int(sys.argv[1])*1024,int(sys.argv[2])*1024,int(sys.argv[3]); print("  peak memory of the JPEG export: %.1f MiB = %.2f x the image (target <= 2); cjpeg %.1f MiB" % (p/2**20, p/i, t/2**20))' \
+    "$peak" "$theirs" $((4000 * 3000 * 3))
+fi
+
+# A document of 50 MB of rectangles in groups 10 levels deep beside the same
+# rectangles 1,000 levels deep, each opened and saved again (linear: 1).
+if wanted "document 10 levels"; then
+  $python "$here/make_nested_doc.py" "$work/deep10.json" 10 59000
+  $python "$here/make_nested_doc.py" "$work/deep1000.json" 1000 590
+fi
+case_ "document 10 levels (vs 1,000 levels)" 1.5 "$lumaro convert $work/deep10.json $out-e.json" \
+  "$lumaro convert $work/deep1000.json $out-f.json"
+
+# The DXF import's peak memory: 80,000 lines against 20,000, a line's share
+# of the difference (linear, target <= 1 KB a line).
+if wanted "DXF memory"; then
+  for lines in 20000 80000; do $python "$here/make_lines_dxf.py" "$work/lines$lines.dxf" $lines; done
+  small=$(/usr/bin/time -f %M "$lumaro" convert "$work/lines20000.dxf" "$out-l.json" 2>&1 > /dev/null | tail -1)
+  large=$(/usr/bin/time -f %M "$lumaro" convert "$work/lines80000.dxf" "$out-l.json" 2>&1 > /dev/null | tail -1)
+  $python -c 'import sys; s,l=map(int,sys.argv[1:3]); print("peak memory of a DXF import to JSON: 20,000 lines %.1f MiB, 80,000 lines %.1f MiB: %.2f KiB a line (target <= 1)" % (s/1024, l/1024, (l-s)/60000))' \
+    "$small" "$large"
+fi
 
 # The Gaussian and neighbourhood filters through `lumaro filter`, beside
 # ImageMagick (MagickCore's GaussianBlurImage, StatisticImage and
@@ -141,6 +185,7 @@ fi
 
 # Peak resident memory of an import against the decoded image (4000 x 3000 RGB).
 image=$((4000 * 3000 * 3))
+wanted "import memory" || exit 0
 for ext in tif png jpg; do
   peak=$(/usr/bin/time -f %M "$lumaro" convert "$work/in.$ext" "$out-m.json" 2>&1 > /dev/null | tail -1)
   theirs=$(/usr/bin/time -f %M $magick "$work/in.$ext" "$out-m.bmp" 2>&1 > /dev/null | tail -1)

@@ -1,5 +1,5 @@
 # The import's stream reader and record maps beside libwmf's metafile player
 # (libwmf-dev) playing as many records into a device that draws nothing.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-target_link_libraries(${name} PRIVATE Import_engine lumaro_host wmflite PkgConfig::FREETYPE)
+lumaro_bench_pkg(FREETYPE freetype2)
+lumaro_bench_lib(WMFLITE wmflite)
+target_link_libraries(${name} PRIVATE Import_engine lumaro_host ${WMFLITE} PkgConfig::FREETYPE)

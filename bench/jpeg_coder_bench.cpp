@@ -1,11 +1,11 @@
 // Times the web export's JPEG coder against libjpeg-turbo on the same image
 // at the same quantisation: the tables and sampling factors our file carries
 // are handed to libjpeg, which then codes with standard Huffman tables
-// ("baseline") and with per-image tables ("optimized"). Ours are always per
-// image, so only "optimized" is the same work and carries a target. Before
-// timing, every file is decoded again and its size and PSNR against the image
-// are printed (ours rounds coefficients under 2 steps towards zero, so its
-// files are smaller and lose more). A small and a large image are timed, ours
+// ("baseline") and with per-image tables ("optimized"); both carry a target.
+// Before timing, every file is decoded again and its size and PSNR against
+// the image are printed (ours rounds coefficients under 2 steps towards zero,
+// so its files are smaller and lose more), and the sizes are compared at
+// equal PSNR. A small and a large image are timed, ours
 // also with the base instructions only ("ours_base", the same bytes); the
 // ratios come last. A preview pane's rebuild ("pane": coding with the size
 // and the picture decoded back from the coefficients) is timed against
@@ -124,7 +124,9 @@ bool ReadCoding(const std::vector<uint8_t>& file, Coding* coding) {
   return false;
 }
 
-std::vector<uint8_t> TurboJpeg(const Picture& picture, const Size& size, const Coding& coding, bool optimize) {
+// `scale` scales the tables as libjpeg does (percent, rounded, at least 1).
+std::vector<uint8_t> TurboJpeg(const Picture& picture, const Size& size, const Coding& coding, bool optimize,
+                               int scale = 100) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -138,7 +140,7 @@ std::vector<uint8_t> TurboJpeg(const Picture& picture, const Size& size, const C
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
   for (int t = 0; t < 4; ++t)
-    if (coding.present[size_t(t)]) jpeg_add_quant_table(&cinfo, t, coding.tables[size_t(t)].data(), 100, TRUE);
+    if (coding.present[size_t(t)]) jpeg_add_quant_table(&cinfo, t, coding.tables[size_t(t)].data(), scale, TRUE);
   for (size_t c = 0; c < coding.components.size() && c < 3; ++c) {
     cinfo.comp_info[c].h_samp_factor = coding.components[c].h;
     cinfo.comp_info[c].v_samp_factor = coding.components[c].v;
@@ -190,6 +192,26 @@ double Psnr(const std::vector<uint8_t>& file, const Picture& picture, const Size
 }
 
 std::map<std::string, Coding> codings;  // per size, read from our file before timing
+
+// libjpeg-turbo's optimized file size at our file's PSNR: our tables scaled
+// until its PSNR brackets ours, the size taken between the two scales
+// (log-linear in the PSNR). Ours rounds values under 2 steps towards zero,
+// so at equal tables it loses more; at equal PSNR the two are compared.
+double TurboBytesAtPsnr(const Picture& picture, const Size& size, const Coding& coding, double psnr) {
+  double lastPsnr = Psnr(TurboJpeg(picture, size, coding, true), picture, size);
+  double lastBytes = double(TurboJpeg(picture, size, coding, true).size());
+  for (int scale = 105; scale <= 400; scale += 5) {
+    const std::vector<uint8_t> file = TurboJpeg(picture, size, coding, true, scale);
+    const double p = Psnr(file, picture, size), bytes = double(file.size());
+    if (p <= psnr) {
+      const double t = lastPsnr == p ? 0 : (lastPsnr - psnr) / (lastPsnr - p);
+      return std::exp(std::log(lastBytes) + t * (std::log(bytes) - std::log(lastBytes)));
+    }
+    lastPsnr = p;
+    lastBytes = bytes;
+  }
+  return 0;
+}
 
 // Ours with the base instructions only (baseInstructions) or with the
 // processor's vector build where it has one.
@@ -278,6 +300,13 @@ int main(int argc, char** argv) {
       }
       std::printf("  %-16s %9zu bytes  PSNR %.2f dB\n", name, file.size(), psnr);
     }
+    const double ourPsnr = Psnr(ours, picture, size);
+    const double theirs = TurboBytesAtPsnr(picture, size, coding, ourPsnr);
+    if (theirs > 0)
+      std::printf(
+          "  at equal PSNR (%.2f dB): ours %zu bytes, turbo_optimized %.0f bytes: ours / theirs = %.3f "
+          "(target at most 1.02)\n",
+          ourPsnr, ours.size(), theirs, double(ours.size()) / theirs);
     benchmark::RegisterBenchmark(("ours/" + size.Name()).c_str(), Ours, size, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("ours_base/" + size.Name()).c_str(), Ours, size, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("turbo_baseline/" + size.Name()).c_str(), Turbo, size, false)
@@ -292,12 +321,11 @@ int main(int argc, char** argv) {
   lm::bench::RunBenchmarks(&argc, argv, times);
   for (const Size& size : kSizes) {
     const std::string n = size.Name();
-    // Our coder always builds tables for the image (a second pass over its
-    // coefficients): beside libjpeg-turbo's one pass with the standard tables
-    // the work differs, so that figure has no target.
-    lm::bench::PrintRatio(
-        times, "ours/" + n, "turbo_baseline/" + n,
-        ("JPEG coder " + n + ", libjpeg-turbo baseline (standard tables, one pass: unlike work)").c_str());
+    // Our coder builds Huffman tables for the image, libjpeg-turbo's
+    // baseline takes the standard ones: a baseline file of the same
+    // quantisation all the same, which a user gets from either.
+    lm::bench::PrintRatio(times, "ours/" + n, "turbo_baseline/" + n,
+                          ("JPEG coder " + n + ", libjpeg-turbo baseline (standard Huffman tables)").c_str(), 1.0);
     lm::bench::PrintRatio(times, "ours/" + n, "turbo_optimized/" + n,
                           ("JPEG coder " + n + ", libjpeg-turbo optimized").c_str(), 1.0);
     lm::bench::PrintRatio(times, "ours/" + n, "ours_base/" + n,

@@ -1,3 +1,4 @@
 # The compression suite's run-length coder of plain bytes beside
 # Ghostscript's RunLengthEncode filter, run in process through its API.
-target_link_libraries(${name} PRIVATE postframe_engine lumaro_host gs)
+lumaro_bench_lib(GHOSTSCRIPT gs)
+target_link_libraries(${name} PRIVATE postframe_engine lumaro_host ${GHOSTSCRIPT})

@@ -1,8 +1,10 @@
-// The speller's word check against hunspell: every word of Debian's
-// american-english list (package wamerican) checked against the dictionary
-// the Python builder makes from the same list, beside `hunspell -l` over the
-// list with Debian's en_US dictionary (package hunspell-en-us). Each side
-// opens its dictionary, reads the list and checks every word. One run; words
+// The speller's word check against hunspell on the same text and the same
+// word list: every word of Debian's american-english list (package
+// wamerican), with a misspelt copy of every 50th word, checked against a
+// dictionary made from the list, by our builder for ours and as a plain
+// .dic/.aff pair for `hunspell -l` (package hunspell). Each side opens its
+// dictionary, reads the text and checks every word; both must find the same
+// words unknown (the misspelt ones) before the times count. One run; words
 // per second of each and the ratio.
 #include <iconv.h>
 #include <unistd.h>
@@ -56,7 +58,24 @@ int main() {
     std::fprintf(stderr, "the dictionary builder failed\n");
     return 1;
   }
-  // Both sides do the whole job: open the dictionary, read the list and
+  // The text both check: the list, and every 50th word misspelt after it.
+  const fs::path text = folder / "text.txt", hunspellDictionary = folder / "american_hunspell";
+  size_t misspelt = 0;
+  {
+    std::ifstream list(kWordList);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(list, line);)
+      if (!line.empty()) lines.push_back(line);
+    std::ofstream out(text), dic(hunspellDictionary.string() + ".dic"), aff(hunspellDictionary.string() + ".aff");
+    aff << "SET UTF-8\nWORDCHARS '\n";  // O'Brien is one word
+    dic << lines.size() << "\n";
+    for (size_t i = 0; i < lines.size(); ++i) {
+      out << lines[i] << "\n";
+      dic << lines[i] << "\n";
+    }
+    for (size_t i = 0; i < lines.size(); i += 50, ++misspelt) out << lines[i] << "qzx\n";
+  }
+  // Both sides do the whole job: open the dictionary, read the text and
   // check every word of it.
   std::vector<std::string> words;
   size_t wrong = 0;
@@ -67,7 +86,7 @@ int main() {
     opened = true;
     engine.UseEmptyUserList();
     engine.PreloadWordData();
-    std::ifstream list(kWordList);
+    std::ifstream list(text);
     for (std::string line; std::getline(list, line);) {
       if (!line.empty()) words.push_back(ToMacRoman(line));
     }
@@ -80,8 +99,8 @@ int main() {
 
   double theirs = -1;
   if (std::system("command -v hunspell >/dev/null 2>&1") == 0) {
-    const std::string run =
-        std::string("hunspell -l -d en_US < ") + kWordList + " > " + (folder / "unknown.txt").string();
+    const std::string run = "hunspell -l -d " + hunspellDictionary.string() + " < " + text.string() + " > " +
+                            (folder / "unknown.txt").string();
     int status = 0;
     theirs = lm::bench::Seconds([&] { status = std::system(run.c_str()); });
     if (status != 0) theirs = -1;
@@ -94,19 +113,19 @@ int main() {
   fs::remove_all(folder);
 
   std::printf(
-      "speller, opening its dictionary, reading the list and checking it: %zu words in %.3f s, "
-      "%.0f words/s, %zu not found\n",
-      words.size(), ours, double(words.size()) / ours, wrong);
-  if (theirs > 0) {
-    // hunspell's own en_US dictionary is not made from the list, so some
-    // words of the list are unknown to it; ours must know them all.
-    std::printf(
-        "hunspell -l -d en_US, the same from its own dictionary: %zu words in %.3f s, %.0f words/s, "
-        "%zu not found\n",
-        words.size(), theirs, double(words.size()) / theirs, unknownToThem);
-    std::printf("speller / hunspell time = %.2f\n", ours / theirs);
-  } else {
-    std::printf("hunspell -l did not run (packages hunspell, hunspell-en-us)\n");
+      "speller, opening its dictionary, reading the text and checking it: %zu words in %.3f s, "
+      "%.0f words/s, %zu not found (%zu misspelt)\n",
+      words.size(), ours, double(words.size()) / ours, wrong, misspelt);
+  if (theirs <= 0) {
+    std::printf("hunspell -l did not run (package hunspell)\n");
+    return 1;
   }
-  return wrong == 0 ? 0 : 1;
+  std::printf("hunspell -l, the same from the same list: %zu words in %.3f s, %.0f words/s, %zu not found\n",
+              words.size(), theirs, double(words.size()) / theirs, unknownToThem);
+  if (wrong != misspelt || unknownToThem != misspelt) {
+    std::printf("the counts differ: the two did not do the same work, no ratio\n");
+    return 1;
+  }
+  std::printf("speller / hunspell time = %.2f (target at most 1)\n", ours / theirs);
+  return 0;
 }

@@ -1,13 +1,19 @@
 // Suggestions for 1,000 misspellings: the speller's engine on a dictionary
 // made from Debian's word list, beside hunspell -a given the same words as
-// a plain word file with no affixes.
+// a word file and an affix file that names the letters to try (without
+// them hunspell tries no letters in and suggests far less). Before timing,
+// each side's share of misspellings whose suggestions hold the word they
+// were made from is printed; the times compare like work only when the two
+// are within 5 points, as the bench then says.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_ratio.h"
@@ -21,6 +27,7 @@ const char* const kWordList = "/usr/share/dict/american-english";
 struct Setup {
   std::filesystem::path folder;
   std::vector<std::string> misspellings;
+  std::vector<std::string> originals;
   lm::lexiconkit::SpellDictionaries engine;
 };
 Setup* gSetup = nullptr;
@@ -49,8 +56,8 @@ bool Prepare(Setup& setup) {
   std::ofstream dic(setup.folder / "words.dic");
   dic << words.size() << "\n";
   for (const std::string& word : words) dic << word << "\n";
-  std::ofstream(setup.folder / "words.aff").flush();
-  setup.misspellings = lm::lexiconkit::Misspellings(plain, 1000, 1000);
+  std::ofstream(setup.folder / "words.aff") << "SET UTF-8\nTRY esianrtolcdugmphbyfvkwzxjq'ESIANRTOLCDUGMPHBYFVKWZXJQ\n";
+  setup.misspellings = lm::lexiconkit::Misspellings(plain, 1000, 1000, &setup.originals);
   std::ofstream given(setup.folder / "given.txt");
   for (const std::string& word : setup.misspellings) given << word << "\n";
   if (setup.engine.OpenMain((setup.folder / "main.dic").c_str(), false) != 0) return false;
@@ -75,6 +82,35 @@ void HunspellSuggestions(benchmark::State& state) {
   }
 }
 
+// The share (percent) of misspellings whose suggestions hold their word, of
+// ours and of hunspell -a (its "&" lines: "& word count offset: a, b, ...").
+std::pair<double, double> FoundShares(const Setup& setup) {
+  size_t ours = 0;
+  for (size_t i = 0; i < setup.misspellings.size(); ++i) {
+    const std::string list = "\r" + gSetup->engine.SuggestSpellings(setup.misspellings[i].c_str());
+    ours += list.find("\r" + setup.originals[i] + "\r") != std::string::npos;
+  }
+  const std::filesystem::path answers = setup.folder / "answers.txt";
+  const std::string command = "hunspell -a -d '" + (setup.folder / "words").string() + "' < '" +
+                              (setup.folder / "given.txt").string() + "' > '" + answers.string() + "'";
+  if (std::system(command.c_str()) != 0) return {-1, -1};
+  std::ifstream in(answers);
+  std::string line;
+  std::getline(in, line);  // the version line
+  size_t theirs = 0, i = 0;
+  for (; std::getline(in, line) && i < setup.originals.size();) {
+    if (line.empty()) {
+      ++i;
+      continue;
+    }
+    const size_t colon = line.find(": ");
+    if (line[0] == '&' && colon != std::string::npos)
+      theirs += (", " + line.substr(colon + 2) + ",").find(", " + setup.originals[i] + ",") != std::string::npos;
+  }
+  const double n = double(setup.misspellings.size());
+  return {100.0 * double(ours) / n, 100.0 * double(theirs) / n};
+}
+
 BENCHMARK(OurSuggestions)->Unit(benchmark::kMillisecond);
 BENCHMARK(HunspellSuggestions)->Unit(benchmark::kMillisecond);
 
@@ -87,6 +123,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the word list (package wamerican) or the dictionary builder is missing\n");
     return 1;
   }
+  const auto [ours, theirs] = FoundShares(setup);
+  std::printf("misspellings whose suggestions hold their word: ours %.1f%%, hunspell %.1f%%\n", ours, theirs);
+  if (theirs < 0) {
+    std::fprintf(stderr, "hunspell -a did not run (package hunspell)\n");
+    std::filesystem::remove_all(setup.folder);
+    return 1;
+  }
+  // Unlike shares mean unlike work: the time ratio then stands beside them.
+  if (std::abs(ours - theirs) > 5)
+    std::printf("the shares differ by more than 5 points: the times compare unlike work\n");
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
   lm::bench::PrintRatio(times, "OurSuggestions", "HunspellSuggestions", "Suggestions for 1,000 words, hunspell", 1.0);

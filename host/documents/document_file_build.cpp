@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "document_file_plans.h"
 #include "host/document_file.h"
@@ -235,10 +236,13 @@ class Builder : public DocumentFileTables {
     if (made == nullptr || docs_.MakeKind(*made, plan.kind) != kResultOk) Fail(path, "could not be made");
     // Members first: adding them recomputes the group's bounds, which the
     // file then sets as they were saved.
+    std::vector<ObjectRef> members;
+    members.reserve(plan.members.size());
     for (size_t i = 0; i < plan.members.size(); ++i) {
-      const JsonPath at = path + "/members/" + std::to_string(i);
-      const ObjectRef memberRef = BuildObject(plan.members[i], at);
-      if (docs_.InsertMember(ref, memberRef, SIZE_MAX) != kResultOk) Fail(at, "could not join its group");
+      members.push_back(BuildObject(plan.members[i], path + "/members/" + std::to_string(i)));
+    }
+    if (const size_t joined = docs_.AppendMembers(ref, members); joined < members.size()) {
+      Fail(path + "/members/" + std::to_string(joined), "could not join its group");
     }
     SetFields(*docs_.FindObject(ref), plan);
     for (const ObjectPlan& linked : plan.linkedObject) {

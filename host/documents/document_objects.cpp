@@ -187,23 +187,45 @@ ObjectRef Documents::DuplicateTree(ObjectRef ref, std::vector<ObjectRefPair>& pa
 
 // --- groups
 
-int32_t Documents::InsertMember(ObjectRef groupRef, ObjectRef ref, size_t index) {
-  DrawingObject* group = FindObject(groupRef);
-  DrawingObject* object = FindObject(ref);
-  if (group == nullptr || object == nullptr || groupRef == ref || object->placed() ||
+bool Documents::MayJoin(const DrawingObject* group, ObjectRef ref) {
+  const DrawingObject* object = FindObject(ref);
+  if (group == nullptr || object == nullptr || group->ref == ref || object->placed() ||
       (group->kind() != kObjectGroup && group->kind() != kObjectComposite) || group->document != object->document) {
-    return kResultRefused;
+    return false;
   }
   // A group may not end up inside itself.
-  for (DrawingObject* up = group; up != nullptr; up = FindObject(up->parent)) {
-    if (up->ref == ref) return kResultRefused;
+  for (const DrawingObject* up = group; up != nullptr; up = FindObject(up->parent)) {
+    if (up->ref == ref) return false;
   }
+  return true;
+}
+
+int32_t Documents::InsertMember(ObjectRef groupRef, ObjectRef ref, size_t index) {
+  DrawingObject* group = FindObject(groupRef);
+  if (!MayJoin(group, ref)) return kResultRefused;
+  DrawingObject* object = FindObject(ref);
   index = std::min(index, group->members.size());
   group->members.insert(group->members.begin() + ptrdiff_t(index), ref);
   object->parent = groupRef;
   SyncGroupRecord(*group);
   RecalcBounds(*group);
   return kResultOk;
+}
+
+size_t Documents::AppendMembers(ObjectRef groupRef, const std::vector<ObjectRef>& refs) {
+  DrawingObject* group = FindObject(groupRef);
+  size_t joined = 0;
+  for (; joined < refs.size() && MayJoin(group, refs[joined]); ++joined) {
+    group->members.push_back(refs[joined]);
+    FindObject(refs[joined])->parent = groupRef;
+  }
+  // The record and the bounds once for all of them: once a member, they
+  // would cost the group's size each and the whole group its size squared.
+  if (joined > 0) {
+    SyncGroupRecord(*group);
+    RecalcBounds(*group);
+  }
+  return joined;
 }
 
 int32_t Documents::RemoveMember(ObjectRef groupRef, ObjectRef ref) {

@@ -123,6 +123,33 @@ TEST_F(DocumentFileLimitsTest, LoadAndSaveGrowWithTheSizeNotTheDepth) {
   EXPECT_EQ(shallowSaved, nlohmann::json::parse(shallowSaved).dump(1) + "\n");
 }
 
+// A group of many members opens in about the time of as many objects in
+// small groups: joining each member must not go over those before it.
+TEST_F(DocumentFileLimitsTest, AWideGroupLoadsInTimeLinearInItsMembers) {
+  const std::string wide = NestedGroupsDocument(1, 10000);
+  const std::string narrow = NestedGroupsDocument(500, 20);
+  // The best of two loads, as in LoadAndSave.
+  const auto load = [this](const std::string& text) {
+    double best = 1e9;
+    for (int run = 0; run < 2; ++run) {
+      const Clock::time_point start = Clock::now();
+      const lm::DocumentRef ref = lm::host::LoadDocumentText(host(), text);
+      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+      host().documents().CloseDocument(ref);
+    }
+    return best;
+  };
+  const double wideTime = load(wide), narrowTime = load(narrow);
+  EXPECT_LT(wideTime, 3 * narrowTime + 0.05) << wideTime << " s against " << narrowTime << " s";
+  // Every member is kept, with the bounds it was saved with.
+  const lm::DocumentRef ref = lm::host::LoadDocumentText(host(), wide);
+  const nlohmann::json saved = nlohmann::json::parse(lm::host::SaveDocumentText(host(), ref));
+  host().documents().CloseDocument(ref);
+  const nlohmann::json& group = saved["pages"][0]["layers"][0]["objects"][0];
+  ASSERT_EQ(group["members"].size(), 10000u);
+  EXPECT_EQ(group["members"][9999]["bounds"], nlohmann::json::parse("[10,10,20,20]"));
+}
+
 TEST_F(DocumentFileLimitsTest, ValuesTheFileCannotHoldAreRefusedWhereTheyStand) {
   const std::string good = NestedGroupsDocument(1, 1);
   const auto with = [&good](const std::string& from, const std::string& to) {

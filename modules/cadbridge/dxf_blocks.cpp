@@ -8,6 +8,7 @@
 #include "dxf_entity_groups.h"
 #include "dxf_layers.h"
 #include "dxf_services.h"
+#include "dxf_shared_paint.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
 #include "dxf_tables.h"
@@ -77,7 +78,7 @@ void ColourBlockGroup(int16_t colour, ObjectRef group) {
   DxfColorToRGB(colour >= 0 ? colour : Import().currentColor, &rgb);
   ColorRecord record{};
   Host().SetColorRGB(&rgb, &record);
-  Host().SetObjectPenInkData(group, kInkSolid, &record, sizeof record, "");
+  SetSharedPenInk(group, record);
 }
 
 // The BLOCK header read again: its layer becomes current; *base is its base

@@ -6,6 +6,7 @@
 #include "dxf_converters.h"
 #include "dxf_layers.h"
 #include "dxf_page_fitting.h"
+#include "dxf_shared_paint.h"
 #include "dxf_splines.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
@@ -109,15 +110,11 @@ void ApplyEntityPen(ObjectRef object, int16_t colour, int16_t /*lineType*/, Fixe
   ColorRecord record{};
   DxfColorToColorRecord(&record, colour);
   if (penWidth != 0)
-    Host().SetObjectPenInkData(object, 1, &record, sizeof record, "");
+    SetSharedPenInk(object, record);
   else
     Host().SetObjectPenInkData(object, 0, nullptr, 0, "");
   Host().SetObjectFillInkData(object, 0, nullptr, 0, "");
-  if (penWidth != 0) {
-    const Fixed stroke[8] = {penWidth, penWidth, 0, 0, 0, 0, 0, 0};
-    static_assert(sizeof stroke == 32);
-    Host().SetObjectStrokeData(object, 1, stroke, sizeof stroke);
-  }
+  if (penWidth != 0) SetSharedPlainStroke(object, penWidth);
 }
 
 void ExtendImportExtents(Fixed top, Fixed left, Fixed bottom, Fixed right) {

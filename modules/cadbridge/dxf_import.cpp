@@ -12,6 +12,7 @@
 #include "dxf_ids.h"
 #include "dxf_layers.h"
 #include "dxf_page_fitting.h"
+#include "dxf_shared_paint.h"
 #include "dxf_state.h"
 #include "dxf_stream.h"
 #include "dxf_tables.h"
@@ -272,6 +273,7 @@ int32_t ImportDxf(FileRecord* record) {
   if (stream.file != 0) Files().CloseFile(stream.file);
   stream.file = 0;
   DxfFreeBuffer();
+  ReleaseSharedPaint();
   // The tables live for one import.
   Import().layers.clear();
   Import().lineTypes.clear();

@@ -4,6 +4,7 @@
 
 #include "dxf_colors.h"
 #include "dxf_entities.h"
+#include "dxf_shared_paint.h"
 #include "dxf_state.h"
 #include "sdk/fixed.h"
 #include "shell/module_globals.h"
@@ -58,7 +59,7 @@ int16_t MakePolygon(const FixedPoint* points, int32_t count, bool closed, Object
 void FillWithColour(ObjectRef object, int16_t colour) {
   ColorRecord record{};
   DxfColorToColorRecord(&record, colour);
-  Host().SetObjectFillInkData(object, 1, &record, sizeof record, "");
+  SetSharedFillInk(object, record);
 }
 
 void ExtendByObject(ObjectRef object) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -124,6 +125,10 @@ class GifEncoder final : public WebImageEncoder {
 
 // An RGB image of the suite's own from planar or interleaved samples.
 int32_t ImageFromPlanes(const PlanarImageRecord& planes, ImageDoc** out);
+// The same from three planes wherever each lies, `rowStep` apart in each;
+// `written` hears of each plane once the image holds it.
+int32_t ImageFromThreePlanes(const uint8_t* const planes[3], int32_t width, int32_t height, int32_t columnStep,
+                             int32_t rowStep, ImageDoc** out, const std::function<void(int32_t)>& written = {});
 
 int32_t ImageFromSamples(const uint8_t* pixels, int32_t width, int32_t height, int32_t columnStep, int32_t planeStep,
                          ImageDoc** out) {
@@ -140,14 +145,42 @@ int32_t ImageFromSamples(const uint8_t* pixels, int32_t width, int32_t height, i
 
 // The decoded preview as an image: three planes one after another (a grey
 // preview repeats its one plane).
-int32_t ImageFromJpegPreview(const jpeg::JpegImage& preview, ImageDoc** out) {
-  const size_t count = size_t(preview.width) * preview.height;
-  std::vector<uint8_t> planes(count * 3);
-  for (size_t p = 0; p < 3; ++p) {
-    const std::vector<uint8_t>& plane = preview.channels[preview.channels.size() == 1 ? 0 : p];
-    std::memcpy(planes.data() + p * count, plane.data(), count);
+// Each colour plane of the preview goes once the image holds it.
+int32_t ImageFromJpegPreview(jpeg::JpegImage&& preview, ImageDoc** out) {
+  const bool grey = preview.channels.size() == 1;
+  const uint8_t* planes[3];
+  for (size_t p = 0; p < 3; ++p) planes[p] = preview.channels[grey ? 0 : p].data();
+  return ImageFromThreePlanes(planes, int32_t(preview.width), int32_t(preview.height), 1, int32_t(preview.width), out,
+                              [&](int32_t p) {
+                                if (!grey) std::vector<uint8_t>().swap(preview.channels[size_t(p)]);
+                              });
+}
+
+// The image's pixels as the JPEG coder's planes, read channel by channel
+// into them: an interleaved copy besides would hold the image once more.
+int32_t ReadJpegPlanes(const ImageDoc& image, jpeg::JpegImage* planes) {
+  const Rect32 all{0, 0, image.height, image.width};
+  if (image.mode == kModeRGB) {
+    if (image.depth != 8 || image.channelCount < 3) return kStatusModeNotWritable;
+    for (int32_t p = 0; p < 3; ++p) {
+      if (Services().channel->ReadChannelRect(image.channels[p].channel, &all, planes->channels[size_t(p)].data(),
+                                              image.width, 1))
+        return kStatusBadImage;
+    }
+    return 0;
   }
-  return ImageFromSamples(planes.data(), int32_t(preview.width), int32_t(preview.height), 1, int32_t(count), out);
+  std::vector<uint8_t> pixels;
+  const bool grey = image.mode == kModeGray;
+  if (int32_t status = ReadPixels(image, grey, &pixels)) return status;
+  if (grey) {
+    planes->channels[0] = std::move(pixels);
+    return 0;
+  }
+  const size_t count = size_t(image.width) * size_t(image.height);
+  for (size_t p = 0; p < 3; ++p) {
+    for (size_t i = 0; i < count; ++i) planes->channels[p][i] = pixels[i * 3 + p];
+  }
+  return 0;
 }
 
 // The parts of a preview build that the caller asked for (null: not made).
@@ -164,20 +197,11 @@ int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, con
   using jpeg::JpegImageMode;
   if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
   const bool grey = image.mode == kModeGray;
-  std::vector<uint8_t> pixels;
-  if (int32_t status = ReadPixels(image, grey, &pixels)) return status;
   JpegImage source =
       JpegImage::Make(grey ? JpegImageMode::kGrey : JpegImageMode::kRgb, uint32_t(image.width), uint32_t(image.height));
   source.xResolution = uint32_t(image.horizontalResolution);
   source.yResolution = uint32_t(image.verticalResolution);
-  const size_t count = size_t(image.width) * size_t(image.height);
-  if (grey) {
-    source.channels[0] = pixels;
-  } else {
-    for (size_t p = 0; p < 3; ++p) {
-      for (size_t i = 0; i < count; ++i) source.channels[p][i] = pixels[i * 3 + p];
-    }
-  }
+  if (int32_t status = ReadJpegPlanes(image, &source)) return status;
   jpeg::JpegSettings coding;
   coding.quality = settings.quality;
   coding.progressive = settings.progressive != 0;
@@ -188,12 +212,12 @@ int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, con
   std::unique_ptr<jpeg::JpegPreviewCoder> coder;
   std::optional<JpegImage> decoded;
   uint32_t size = 0;
-  const int32_t status = jpeg::BuildJpegPreview(source, out.preview != nullptr ? &decoded : nullptr, coding, &coder,
-                                                &size, out.preview != nullptr ? jpeg::kJpegBuildPreview : 0);
+  const int32_t status = jpeg::BuildJpegPreview(std::move(source), out.preview != nullptr ? &decoded : nullptr, coding,
+                                                &coder, &size, out.preview != nullptr ? jpeg::kJpegBuildPreview : 0);
   if (status != 0) return status;
   if (coder == nullptr) return kStatusModeNotWritable;
   if (out.preview != nullptr && decoded.has_value()) {
-    if (int32_t e = ImageFromJpegPreview(*decoded, out.preview)) return e;
+    if (int32_t e = ImageFromJpegPreview(std::move(*decoded), out.preview)) return e;
   }
   if (out.size != nullptr) *out.size = size;
   if (out.encoder == nullptr) return 0;
@@ -386,24 +410,31 @@ int32_t WriteToMemory(WebImageEncoder& encoder, MemBlock* memory, uint32_t* leng
 // An RGB image of the suite's own holding the pixels of a planar source.
 int32_t ImageFromPlanes(const PlanarImageRecord& planes, ImageDoc** out) {
   *out = nullptr;
-  const int64_t width = planes.width, height = planes.height;
-  if (planes.pixels == nullptr || planes.channels != 3 || width <= 0 || height <= 0 || planes.columnStep < 1 ||
-      planes.rowStep < planes.columnStep * (width - 1) + 1)
+  if (planes.pixels == nullptr || planes.channels != 3) return kStatusBadImage;
+  const uint8_t* starts[3];
+  for (int32_t p = 0; p < 3; ++p) starts[p] = planes.pixels + ptrdiff_t(p) * planes.planeStep;
+  return ImageFromThreePlanes(starts, planes.width, planes.height, planes.columnStep, planes.rowStep, out);
+}
+
+int32_t ImageFromThreePlanes(const uint8_t* const planes[3], int32_t width, int32_t height, int32_t columnStep,
+                             int32_t rowStep, ImageDoc** out, const std::function<void(int32_t)>& written) {
+  *out = nullptr;
+  if (width <= 0 || height <= 0 || columnStep < 1 || rowStep < int64_t(columnStep) * (width - 1) + 1)
     return kStatusBadImage;
-  if (width * height > kMostExportPixels) return kStatusTooLarge;
+  if (int64_t(width) * height > kMostExportPixels) return kStatusTooLarge;
   ImageDocService& images = *Services().imageDoc;
   ImageDoc* image = nullptr;
-  if (int32_t e = images.NewImageDoc(kModeRGB, planes.height, planes.width, &image)) return e;
+  if (int32_t e = images.NewImageDoc(kModeRGB, height, width, &image)) return e;
   images.SetHorizontalResolution(image, IntToFixed(72));
   images.SetVerticalResolution(image, IntToFixed(72));
-  const Rect32 all{0, 0, planes.height, planes.width};
+  const Rect32 all{0, 0, height, width};
   for (int32_t p = 0; p < 3; ++p) {
-    const uint8_t* plane = planes.pixels + ptrdiff_t(p) * planes.planeStep;
-    if (int32_t e = Services().channel->WriteChannelRect(image->channels[p].channel, &all, plane, planes.rowStep,
-                                                         planes.columnStep)) {
+    if (int32_t e =
+            Services().channel->WriteChannelRect(image->channels[p].channel, &all, planes[p], rowStep, columnStep)) {
       images.DisposeImageDoc(image);
       return e;
     }
+    if (written) written(p);
   }
   *out = image;
   return 0;

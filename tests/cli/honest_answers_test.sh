@@ -92,8 +92,9 @@ for value in 200 0 -5 abc; do
   row "quality-$value" 1 "compres takes a whole number from 1 to 100, not \"$value\"" "$out/q$value.jpg" absent -- \
     run convert "$sample" "$out/q$value.jpg" --set "compres=$value"
 done
-row unknown-key-lists-keys 2 "the \.jpg exporter has no option 'quality'; its options: .*compres" "$out/k.jpg" absent -- \
-  run convert "$sample" "$out/k.jpg" --set quality=2
+row unknown-key-lists-keys 2 "the \.jpg exporter has no option 'quality'; its options: .*compres \(1 to 100, default 80" \
+  "$out/k.jpg" absent -- run convert "$sample" "$out/k.jpg" --set quality=2
+row help-maps-compres 0 "compres 70 is about" - - -- run convert --help
 row unknown-option 2 '^lumaro: convert has no option --page$' "$out/page.svg" absent -- \
   run convert "$sample" "$out/page.svg" --page 2
 row render-unknown-option 2 '^lumaro: render has no option --zoom$' "$out/page.png" absent -- \

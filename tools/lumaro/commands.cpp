@@ -18,7 +18,11 @@ constexpr const char* kSetOption =
     "  --set KEY=VALUE   an option of the exporter OUTPUT is written with (as its\n"
     "                    option text names it); --set ITEM=VALUE with a number\n"
     "                    answers a dialog item (see lumaro --help); a JPEG's\n"
-    "                    quality is --set compres=1..100 (default 80)\n"
+    "                    quality is --set compres=1..100 (default 80), a scale\n"
+    "                    of its own: compres C quantises about as quality 50 + C/2\n"
+    "                    does on the usual 1..100 scale (compres 70 is about\n"
+    "                    quality 85, 90 about 95; none is as coarse as under 50);\n"
+    "                    a TIFF's compression is --set compres=RLE or LZW\n"
     "  --layers A,B,...  export only these layers of the current page, in this\n"
     "                    order (by name; not for json)\n";
 

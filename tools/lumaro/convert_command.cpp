@@ -50,6 +50,24 @@ std::string ExtensionOf(const fs::path& path) {
   return Lower(extension.empty() ? std::string() : extension.substr(1));
 }
 
+// What the options users most often get wrong take, for a refusal that
+// lists them: the exporters' formats, the key and its values.
+struct OptionValues {
+  std::set<std::string> formats;
+  const char* key;
+  const char* values;
+};
+const OptionValues kOptionValues[] = {
+    {{"jpg", "jpeg", "jpe"}, "compres", "compres (1 to 100, default 80; see lumaro convert --help)"},
+    {{"tif", "tiff"}, "compres", "compres (RLE or LZW; any other value: none)"},
+};
+
+std::string WithValues(const std::string& format, const std::string& key) {
+  for (const OptionValues& option : kOptionValues)
+    if (key == option.key && option.formats.count(format) != 0) return option.values;
+  return key;
+}
+
 // Null with a message on stderr when the words are not a convert command.
 std::optional<ConvertArgs> Parse(const std::vector<std::string>& args) {
   ConvertArgs parsed;
@@ -319,7 +337,8 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     if (files.askedOptionKeys().count(key) == 0) {
       discard();
       std::string keys;
-      for (const std::string& asked : files.askedOptionKeys()) keys += (keys.empty() ? "" : ", ") + asked;
+      for (const std::string& asked : files.askedOptionKeys())
+        keys += (keys.empty() ? "" : ", ") + WithValues(args.format, asked);
       throw OptionMistake("--set " + set + ": the ." + args.format + " exporter has no option '" + key + "'" +
                           (keys.empty() ? "; it has no options" : "; its options: " + keys));
     }

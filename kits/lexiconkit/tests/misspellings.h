@@ -9,12 +9,15 @@
 
 namespace lm::lexiconkit {
 
-// `words` must hold words of at least two letters.
-inline std::vector<std::string> Misspellings(const std::vector<std::string>& words, int count, unsigned seed) {
+// `words` must hold words of at least two letters; `originals`, when given,
+// receives the word each misspelling was made from.
+inline std::vector<std::string> Misspellings(const std::vector<std::string>& words, int count, unsigned seed,
+                                             std::vector<std::string>* originals = nullptr) {
   std::mt19937 random(seed);
   std::vector<std::string> out;
   for (int i = 0; i < count; ++i) {
     std::string word = words[random() % words.size()];
+    if (originals != nullptr) originals->push_back(word);
     const size_t at = random() % (word.size() - 1);
     switch (i % 4) {
       case 0: std::swap(word[at], word[at + 1]); break;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,36 @@ TEST_F(DxfConvertersTest, PolylinesBecomePolygonsLinesOvalsOrSegments) {
     EXPECT_EQ(Import().warningFlags, c.warnings);
     EXPECT_EQ(Import().objectCount, int32_t(c.kinds.size()));
   }
+}
+
+// A drawing of many lines holds one ink a colour and one stroke a pen, not
+// one of each a line; a new document gets inks of its own.
+TEST_F(DxfConvertersTest, LinesOfOneColourShareTheirInkAndStroke) {
+  std::string body;
+  for (int i = 0; i < 40; ++i) {
+    const std::string y = std::to_string(i);
+    body += Pairs({{0, "LINE"}, {62, i % 2 == 0 ? "1" : "5"}, {10, "0"}, {20, y}, {11, "4"}, {21, y}});
+  }
+  ASSERT_EQ(Read(body), 0);
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), 40u);
+  std::set<InkRef> inks;
+  std::set<StrokeRef> strokes;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    EXPECT_EQ(Pen(*objects[i]), i % 2 == 0 ? kRed : kBlue) << i;
+    EXPECT_EQ(objects[i]->header.penInk, objects[i % 2]->header.penInk) << i;
+    inks.insert(objects[i]->header.penInk);
+    strokes.insert(objects[i]->header.stroke);
+  }
+  EXPECT_EQ(inks.size(), 2u);
+  EXPECT_EQ(strokes.size(), 1u);
+  EXPECT_NE(*strokes.begin(), 0);
+
+  const InkRef red = objects[0]->header.penInk;
+  engine.host.procs().NewDocumentOfKind(kDocumentIllustration);
+  ASSERT_EQ(Read(Pairs({{0, "LINE"}, {62, "1"}, {10, "0"}, {20, "0"}, {11, "4"}, {21, "0"}})), 0);
+  EXPECT_NE(Only().header.penInk, red);
+  EXPECT_EQ(Pen(Only()), kRed);
 }
 
 TEST_F(DxfConvertersTest, PolylineDetailsFollowTheirVertices) {

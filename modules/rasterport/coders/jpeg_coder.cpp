@@ -414,9 +414,13 @@ int16_t JpegPreviewCoder::Write(JpegSink& sink, const ExifTags* exif) {
   return sink.Put(eoi, 2);
 }
 
-int32_t BuildJpegPreview(const JpegImage& source, std::optional<JpegImage>* previewOut, const JpegSettings& settings,
-                         std::unique_ptr<JpegPreviewCoder>* coderOut, uint32_t* sizeOut, uint32_t flags,
-                         const JpegProgress* progress) {
+namespace {
+
+// `drop`, when given, is the source itself: its pixels go once coded, before
+// the preview is decoded beside the coefficients.
+int32_t BuildPreview(const JpegImage& source, JpegImage* drop, std::optional<JpegImage>* previewOut,
+                     const JpegSettings& settings, std::unique_ptr<JpegPreviewCoder>* coderOut, uint32_t* sizeOut,
+                     uint32_t flags, const JpegProgress* progress) {
   coderOut->reset();
   if (previewOut) previewOut->reset();
   if (source.mode == JpegImageMode::kMultichannel) return -1;
@@ -436,6 +440,7 @@ int32_t BuildJpegPreview(const JpegImage& source, std::optional<JpegImage>* prev
   } catch (const std::bad_alloc&) {
     return -108;
   }
+  if (drop != nullptr) std::vector<std::vector<uint8_t>>().swap(drop->channels);
   if (int32_t status = coder->Status()) return status;
   coder->SetIncludeExif(settings.includeExif);
   coder->BuildHuffmanTables();
@@ -452,6 +457,20 @@ int32_t BuildJpegPreview(const JpegImage& source, std::optional<JpegImage>* prev
   if (sizeOut) *sizeOut = coder->EstimatedSize();
   *coderOut = std::move(coder);
   return result;
+}
+
+}  // namespace
+
+int32_t BuildJpegPreview(const JpegImage& source, std::optional<JpegImage>* previewOut, const JpegSettings& settings,
+                         std::unique_ptr<JpegPreviewCoder>* coderOut, uint32_t* sizeOut, uint32_t flags,
+                         const JpegProgress* progress) {
+  return BuildPreview(source, nullptr, previewOut, settings, coderOut, sizeOut, flags, progress);
+}
+
+int32_t BuildJpegPreview(JpegImage&& source, std::optional<JpegImage>* previewOut, const JpegSettings& settings,
+                         std::unique_ptr<JpegPreviewCoder>* coderOut, uint32_t* sizeOut, uint32_t flags,
+                         const JpegProgress* progress) {
+  return BuildPreview(source, &source, previewOut, settings, coderOut, sizeOut, flags, progress);
 }
 
 }  // namespace lm::rasterport::jpeg

@@ -165,5 +165,11 @@ inline constexpr uint32_t kJpegBuildPreview = 1;  // also decode a preview image
 int32_t BuildJpegPreview(const JpegImage& source, std::optional<JpegImage>* previewOut, const JpegSettings& settings,
                          std::unique_ptr<JpegPreviewCoder>* coderOut, uint32_t* sizeOut, uint32_t flags,
                          const JpegProgress* progress = nullptr);
+// The same, taking the source: its pixels are dropped once coded, so that
+// the image is not held twice beside the coefficients while the preview is
+// decoded.
+int32_t BuildJpegPreview(JpegImage&& source, std::optional<JpegImage>* previewOut, const JpegSettings& settings,
+                         std::unique_ptr<JpegPreviewCoder>* coderOut, uint32_t* sizeOut, uint32_t flags,
+                         const JpegProgress* progress = nullptr);
 
 }  // namespace lm::rasterport::jpeg

@@ -17,7 +17,9 @@ JpegImage JpegImage::Make(JpegImageMode mode, uint32_t width, uint32_t height) {
   image.mode = mode;
   image.width = width;
   image.height = height;
-  image.channels.assign(ChannelCount(mode), std::vector<uint8_t>(size_t(width) * height, 0));
+  // Each channel made in place: a prototype to copy from would be one more.
+  image.channels.resize(ChannelCount(mode));
+  for (std::vector<uint8_t>& channel : image.channels) channel.assign(size_t(width) * height, 0);
   return image;
 }
 

@@ -200,15 +200,22 @@ void YccSampleBuffer::WriteBand(uint32_t r0, uint32_t r1) {
   uint8_t* outR = TileWritable(0);
   uint8_t* outG = TileWritable(1);
   uint8_t* outB = TileWritable(2);
-  const uint32_t hb = hDiv_[1], vb = vDiv_[1], hr = hDiv_[2], vr = vDiv_[2];
+  // The chroma divisors are 1 or 2: a shift, not a division, a sample.
+  const uint32_t hb = hDiv_[1] / 2, vb = vDiv_[1] / 2, hr = hDiv_[2] / 2, vr = vDiv_[2] / 2;
   for (uint32_t r = r0; r < r1; ++r) {
+    const float* __restrict yRow = y + r * kTileSize;
+    const float* __restrict cbRow = cb + (r >> vb) * kTileSize;
+    const float* __restrict crRow = cr + (r >> vr) * kTileSize;
+    uint8_t* __restrict red = outR + r * Stride(0);
+    uint8_t* __restrict green = outG + r * Stride(1);
+    uint8_t* __restrict blue = outB + r * Stride(2);
     for (uint32_t c = 0; c < w; ++c) {
-      const float Y = y[r * kTileSize + c];
-      const float Cb = cb[(r / vb) * kTileSize + c / hb] - 128.0f;
-      const float Cr = cr[(r / vr) * kTileSize + c / hr] - 128.0f;
-      outR[r * Stride(0) + c] = ClampSample(float(Y + 1.402 * Cr));
-      outG[r * Stride(1) + c] = ClampSample(float(Y - 0.34414 * Cb - 0.71414 * Cr));
-      outB[r * Stride(2) + c] = ClampSample(float(Y + 1.772 * Cb));
+      const float Y = yRow[c];
+      const float Cb = cbRow[c >> hb] - 128.0f;
+      const float Cr = crRow[c >> hr] - 128.0f;
+      red[c] = ClampSample(float(Y + 1.402 * Cr));
+      green[c] = ClampSample(float(Y - 0.34414 * Cb - 0.71414 * Cr));
+      blue[c] = ClampSample(float(Y + 1.772 * Cb));
     }
   }
 }

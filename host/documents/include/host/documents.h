@@ -165,6 +165,9 @@ class Documents {
   std::vector<ObjectRef>* Container(const DrawingObject& object, size_t* index = nullptr);
   // Groups: insert at `index` (0-based; past the end: last), remove, dissolve.
   int32_t InsertMember(ObjectRef group, ObjectRef object, size_t index);
+  // Appends the objects in order, each as InsertMember would at the end, up
+  // to the first it refuses; the number that joined. Linear in the objects.
+  size_t AppendMembers(ObjectRef group, const std::vector<ObjectRef>& objects);
   int32_t RemoveMember(ObjectRef group, ObjectRef object);
   int32_t Dissolve(ObjectRef group);
   void SyncGroupRecord(DrawingObject& group);
@@ -288,6 +291,8 @@ class Documents {
 
  private:
   void FreeObjectTree(ObjectRef ref);
+  // Whether the object may become a member of the group.
+  bool MayJoin(const DrawingObject* group, ObjectRef ref);
   ObjectRef DuplicateTree(ObjectRef ref, std::vector<ObjectRefPair>& pairs);
   void InstallOwnerHook();
 
