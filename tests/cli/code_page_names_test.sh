@@ -15,7 +15,7 @@ sys.exit(0 if "Sh\u00e9pes \u20ac" in names else 1)' "$work/cp1252.json"
 check "the saved document opens again" 0 '^$' -- run convert "$work/cp1252.json" "$work/again.json"
 check "and is saved the same" 0 '' -- cmp "$work/cp1252.json" "$work/again.json"
 check "the layer is found by the name the user types" 0 '^$' -- \
-  run convert "$work/cp1252.json" "$work/listed.psd" --layers "Shépes €"
+  run convert "$work/cp1252.json" "$work/listed.dxf" --layers "Shépes €"
 # A name of characters no host name holds opens, each such character a '?'.
 /usr/bin/python3 -c 'import json, sys
 doc = json.load(open(sys.argv[1]))
