@@ -2,6 +2,7 @@
 """Finds a module's pictures in a window's snapshot, as the module's
 build-time picture script draws them.
 
+Each LOOK is one of:
 - ITEM:BITMAP:WIDTH[:SKIP,...]: the toolbar item's rectangle (from the
   picture's item list) shows every image of the bitmap strip, cut into images
   of WIDTH, pixel for pixel somewhere along it. The images are searched for,
@@ -9,9 +10,9 @@ build-time picture script draws them.
   images (from 0) that are not looked for, such as buttons shown disabled.
 - ITEM:BITMAP: a picture button shows the bitmap in its middle.
 
-  toolbar_pictures_check.py PICTURE SCRIPT SPEC...
+  toolbar_pictures_check.py PICTURE SCRIPT LOOK...
 
-Prints one line per spec, "ITEM: N of M images shown", and exits 1 when an
+Prints one line per look, "ITEM: N of M images shown", and exits 1 when an
 image is missing.
 """
 import json
