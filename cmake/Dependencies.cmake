@@ -23,6 +23,9 @@ pkg_check_modules(LIBCRYPT REQUIRED IMPORTED_TARGET GLOBAL libcrypt)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET GLOBAL libdeflate)
 # Clipping of polygons for the path-combining host tool (libpolyclipping-dev).
 find_library(POLYCLIPPING_LIBRARY polyclipping REQUIRED)
+# Word breaks for hyphenated paragraphs, from the system's pattern dictionaries.
+find_library(HYPHEN_LIBRARY hyphen REQUIRED)
+find_path(HYPHEN_INCLUDE_DIR hyphen.h REQUIRED)
 # Douglas-Peucker thinning of imported polylines (libboost-dev, headers only).
 find_package(Boost 1.74 REQUIRED GLOBAL)
 # Build-time generators and test helpers run on Debian's interpreter, which

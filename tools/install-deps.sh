@@ -9,6 +9,8 @@ packages=(
   zlib1g-dev libjpeg-dev libpng-dev libgif-dev libtiff-dev libcairo2-dev
   libfreetype-dev libfontconfig-dev nlohmann-json3-dev libpolyclipping-dev libcrypt-dev libssl-dev
   libsimdjson-dev libcurl4-openssl-dev libdeflate-dev
+  # word breaks of hyphenated paragraphs: the library and its English patterns
+  libhyphen-dev hyphen-en-us
   # the user's keyring through the Secret Service
   libsecret-1-dev
   libboost-dev

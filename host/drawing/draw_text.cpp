@@ -61,6 +61,20 @@ void LineRuns(const std::string& chars, const std::vector<TextStyle>& styles, co
     out.push_back(std::move(run));
     i = j;
   }
+  // A word broken at the line's end: its hyphen, in the last letter's look.
+  if (line.hyphen > 0 && line.visibleEnd > line.start) {
+    const TextStyle& s = styleOf(line.visibleEnd - 1);
+    TextRun run;
+    run.text = "-";
+    run.font = s.font;
+    run.size = DoubleToFixed(StyleSize(s));
+    run.style = StyleFace(s);
+    run.ink = s.ink;
+    run.pen = {DoubleToFixed(line.Baseline() + FixedToDouble(s.shift)), DoubleToFixed(caret(line.visibleEnd))};
+    run.lineTop = DoubleToFixed(line.top);
+    run.lineNextTop = DoubleToFixed(line.top + line.height);
+    out.push_back(std::move(run));
+  }
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 #include "host/text_layout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "host/fonts.h"
 #include "host/text.h"
+#include "hyphenation.h"
 #include "platform/codepage.h"
 #include "sdk/fixed.h"
 #include "text_layout_cache.h"
@@ -42,6 +46,13 @@ bool SameFace(const TextStyle& a, const TextStyle& b) {
 // baseline the picture's bottom lies.
 constexpr char kPictureChar = 0x02;
 constexpr double kPictureDrop = 1.0;
+// What a paragraph that hyphenates takes when its numbers are not set: the
+// fewest letters before and after a break, the shortest word broken, the
+// most lines in a row that end broken.
+constexpr int kHyphenMinHead = 3;
+constexpr int kHyphenMinTail = 2;
+constexpr int16_t kHyphenMinWord = 6;
+constexpr int16_t kHyphenMaxLines = 3;
 
 double Percent(Fixed value, double otherwise) { return value > 0 ? FixedToDouble(value) / 100 : otherwise; }
 
@@ -259,7 +270,14 @@ class Breaker {
   // Where a line from `from` in `width` ends: after the last word that fits
   // (its spaces hang past the edge), else inside a word too long for the
   // line; one character at least. The caret walks only as far as the line.
-  int32_t Fill(int32_t from, int32_t to, double width, const ParagraphFormat& format, double edge) const {
+  // In a paragraph that hyphenates, the word that does not fit is broken
+  // where its patterns allow and the head with its hyphen fits.
+  struct LineEnd {
+    int32_t end = 0;
+    double hyphen = 0;  // the advance of the hyphen drawn after `end`; 0: none
+  };
+  LineEnd Fill(int32_t from, int32_t to, double width, const ParagraphFormat& format, double edge,
+               bool mayHyphenate) const {
     CaretWalk walk(*this, to, format, edge);
     int32_t lastBreak = -1;
     for (int32_t i = from; i < to; ++i) {
@@ -272,9 +290,53 @@ class Breaker {
       // A double-byte character's trail bytes add nothing: the caret is
       // already past the whole character.
       if (trail_[size_t(i)]) continue;
-      if (walk.x > width + 1e-6 && i > from) return lastBreak > from ? lastBreak : i;
+      if (walk.x > width + 1e-6 && i > from) {
+        const int32_t wordStart = lastBreak > from ? lastBreak : from;
+        if (mayHyphenate) {
+          if (const std::optional<LineEnd> broken = Hyphenate(from, wordStart, to, width, format, edge)) {
+            return *broken;
+          }
+        }
+        return {lastBreak > from ? lastBreak : i};
+      }
     }
-    return to;
+    return {to};
+  }
+
+  // The latest break of the word at `wordStart` whose head and hyphen fit
+  // the line from `from`.
+  std::optional<LineEnd> Hyphenate(int32_t from, int32_t wordStart, int32_t to, double width,
+                                   const ParagraphFormat& format, double edge) const {
+    auto isLetter = [&](int32_t i) { return std::isalpha(static_cast<unsigned char>(chars_[size_t(i)])) != 0; };
+    int32_t first = wordStart;
+    while (first < to && !isLetter(first) && chars_[size_t(first)] != ' ') ++first;
+    int32_t last = first;
+    while (last < to && isLetter(last)) ++last;
+    const int32_t minWord = format.hyphenation[2] > 0 ? format.hyphenation[2] : kHyphenMinWord;
+    if (last - first < minWord) return std::nullopt;
+    if ((format.flags & kParagraphSkipCaps) != 0 && std::isupper(static_cast<unsigned char>(chars_[size_t(first)]))) {
+      return std::nullopt;
+    }
+    const int minHead = format.hyphenation[0] > 0 ? format.hyphenation[0] : kHyphenMinHead;
+    const int minTail = format.hyphenation[1] > 0 ? format.hyphenation[1] : kHyphenMinTail;
+    const std::vector<int32_t> heads =
+        HyphenationPoints(std::string_view(chars_).substr(size_t(first), size_t(last - first)), minHead, minTail);
+    for (auto head = heads.rbegin(); head != heads.rend(); ++head) {
+      const int32_t end = first + *head;
+      if (end <= from) break;
+      CaretWalk walk(*this, to, format, edge);
+      for (int32_t i = from; i < end; ++i) walk.Past(i);
+      const double hyphen = HyphenAdvance(end - 1);
+      if (walk.x + hyphen <= width + 1e-6) return LineEnd{end, hyphen};
+    }
+    return std::nullopt;
+  }
+
+  // The hyphen after character `i`, in its style.
+  double HyphenAdvance(int32_t i) const {
+    const TextStyle& s = StyleOf(i);
+    const std::vector<ShapedGlyph> glyphs = fonts_.Shape(s.font, StyleFace(s), StyleSize(s), "-");
+    return glyphs.empty() ? 0 : std::max(0.0, glyphs.front().advance + FixedToDouble(s.kerning));
   }
 
   // The room of the row at the current top, for a line of `height`.
@@ -319,6 +381,8 @@ class Breaker {
     const bool hasReturn = size_t(to) < chars_.size();
     int32_t at = from;
     bool first = true;
+    const int16_t maxHyphenated = format.hyphenation[3] > 0 ? format.hyphenation[3] : kHyphenMaxLines;
+    int16_t hyphenatedInARow = 0;
     while (!stopped_) {
       const Metrics estimate = MetricsOf(at, at + 1);
       const double height = HeightOf(estimate, format, out_.lines.size());
@@ -334,9 +398,12 @@ class Breaker {
         continue;
       }
       const double edge = left - frameStart;
-      int32_t end = at < to ? Fill(at, to, right - left, format, edge) : to;
+      const bool mayHyphenate = (format.flags & kParagraphHyphenate) != 0 && hyphenatedInARow < maxHyphenated;
+      const LineEnd fill = at < to ? Fill(at, to, right - left, format, edge, mayHyphenate) : LineEnd{to};
+      const int32_t end = fill.end;
       const bool last = end >= to;
-      PlaceLine(at, end, last && hasReturn ? to + 1 : end, format, left, right, last, edge);
+      hyphenatedInARow = fill.hyphen > 0 ? int16_t(hyphenatedInARow + 1) : int16_t(0);
+      PlaceLine(at, end, last && hasReturn ? to + 1 : end, format, left, right, last, edge, fill.hyphen);
       if (stopped_) return;
       at = end;
       first = false;
@@ -346,7 +413,7 @@ class Breaker {
   }
 
   void PlaceLine(int32_t from, int32_t end, int32_t stored, const ParagraphFormat& format, double left, double right,
-                 bool lastOfParagraph, double edge) {
+                 bool lastOfParagraph, double edge, double hyphen) {
     int32_t visible = end;
     while (visible > from && (chars_[size_t(visible - 1)] == ' ')) --visible;
     const Metrics m = MetricsOf(from, visible);
@@ -361,7 +428,8 @@ class Breaker {
     line.fontHeight = m.fontHeight;
     if (out_.lines.size() < request_.lineSpacing.size()) line.extraSpacing = request_.lineSpacing[out_.lines.size()];
     line.carets = Carets(from, stored, format, edge);
-    const double width = line.carets[size_t(visible - from)];
+    line.hyphen = hyphen;
+    const double width = line.carets[size_t(visible - from)] + hyphen;
     double spare = request_.frame.autoSize ? 0 : std::max(0.0, right - left - width);
     double shift = 0;
     if (format.alignment == 1) {
@@ -466,6 +534,7 @@ std::vector<TextLineEntry> TextLayout::LineTable(const LayoutFrame& frame) const
     e.width = DoubleToFixed(line.Width());
     e.left = DoubleToFixed(line.left - frame.left);
     e.top = DoubleToFixed(line.top - frame.top);
+    e.flags = line.hyphen > 0 ? uint32_t(kLineEndsHyphenated) : 0u;
   }
   return table;
 }

@@ -350,6 +350,8 @@ int32_t SvgTextWriter::Write(lm::ObjectRef object, MarkupNode& root, const lm::F
       }
       if (ok && link != nullptr) ok = root.AddChild(kNameA, kMarkupClose, 0);
     }
+    // A word the host broke at the line's end shows its hyphen there.
+    if (ok && (line.flags & lm::kLineEndsHyphenated) != 0) ok = root.AddText("-", 0);
     ok = ok && root.AddChild(kNameText, kMarkupClose, 0);
   }
   return ok && root.AddChild(kNameG, kMarkupClose, 1) ? 1 : 0;

@@ -223,12 +223,18 @@ int32_t OpenRunElements(MarkupNode& root, const CssStyleRecord& paragraph, const
 }
 
 // Where the host breaks the paragraph's lines: the starts of its lines
-// after the first, except where a line ends the paragraph.
-std::vector<size_t> LineBreaksIn(const lm::TextObjectInfo& info, const std::string& text, const Paragraph& p) {
+// after the first, except where a line ends the paragraph; `hyphenated`
+// gets those where the line before breaks a word and shows a hyphen.
+std::vector<size_t> LineBreaksIn(const lm::TextObjectInfo& info, const std::string& text, const Paragraph& p,
+                                 std::vector<size_t>& hyphenated) {
   std::vector<size_t> breaks;
+  const auto* lines = static_cast<const lm::TextLineEntry*>(info.lineHeights);  // the host's line table
   for (int32_t n = 1; info.lineStarts != nullptr && n < info.lineCount; ++n) {
     const auto start = size_t(std::clamp(info.lineStarts[n], 0, int32_t(text.size())));
-    if (start > p.first && start < p.end && text[start - 1] != '\r' && text[start - 1] != '\n') breaks.push_back(start);
+    if (start > p.first && start < p.end && text[start - 1] != '\r' && text[start - 1] != '\n') {
+      breaks.push_back(start);
+      if (lines != nullptr && (lines[n - 1].flags & lm::kLineEndsHyphenated) != 0) hyphenated.push_back(start);
+    }
   }
   return breaks;
 }
@@ -509,7 +515,8 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLin
     if (ok && RunStyleDifference(box, paragraph, &difference)) ok = WriteCssStyle(root, difference, family);
     // An empty paragraph keeps its height.
     if (ok && p.end == p.first) ok = root.AddText("&nbsp;", 0);
-    const std::vector<size_t> breaks = LineBreaksIn(info, text, p);
+    std::vector<size_t> hyphenated;
+    const std::vector<size_t> breaks = LineBreaksIn(info, text, p, hyphenated);
     bool lineStarted = false;
     for (const StyledRun& run : runs) {
       const size_t from = std::max(run.first, p.first), to = std::min(run.end, p.end);
@@ -523,7 +530,9 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLin
         const size_t end = next != breaks.end() && *next < to ? *next : to;
         ok = WriteLineText(root, text.substr(at, end - at), &lineStarted);
         if (ok && std::binary_search(breaks.begin(), breaks.end(), end)) {
-          ok = LineEnd(root, p.align == kCssJustify);
+          // A broken word keeps its hyphen where the document's line ends.
+          if (std::binary_search(hyphenated.begin(), hyphenated.end(), end)) ok = root.AddText("-", 0);
+          ok = ok && LineEnd(root, p.align == kCssJustify);
           lineStarted = false;
         }
         at = end;

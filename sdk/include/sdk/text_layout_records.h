@@ -27,9 +27,13 @@ struct TextLineEntry {
   Fixed width;         // +16 the visible width of the laid-out characters
   Fixed left;          // +20 the first character's start, from the frame's left edge
   Fixed top;           // +24 the line's top, from the frame's top edge
-  uint32_t reserved28;
+  uint32_t flags;      // +28 TextLineFlag
 };
 static_assert(sizeof(TextLineEntry) == 32 && offsetof(TextLineEntry, extraSpacing) == 12);
+
+enum TextLineFlag : uint32_t {
+  kLineEndsHyphenated = 0x1,  // the line breaks a word and draws a hyphen after it
+};
 
 // --- the shape block (TextRecord::shapeBlock, TextObjectInfo::shapeBlock)
 

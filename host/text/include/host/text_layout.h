@@ -82,6 +82,9 @@ struct LaidLine {
   double height = 0;  // to the next line's top, its extra spacing included
   double extraSpacing = 0;
   double left = 0;  // the line's first caret
+  // The advance of the hyphen drawn after the last character when the line
+  // breaks a word; 0 for the other lines.
+  double hyphen = 0;
   // Caret positions of the line's characters: carets[i] is where character
   // start + i begins; one more for the end of the line. Tracking, tabs,
   // alignment and justification are in them.
@@ -90,7 +93,7 @@ struct LaidLine {
   // before puts them (tracking, tabs, spacing, justification moved them):
   // a drawn run of glyphs starts at each.
   std::vector<int32_t> moved;
-  double Width() const { return carets.empty() ? 0 : carets[size_t(visibleEnd - start)] - carets.front(); }
+  double Width() const { return carets.empty() ? 0 : carets[size_t(visibleEnd - start)] + hyphen - carets.front(); }
   double Baseline() const { return top + ascent; }
 };
 
