@@ -62,8 +62,10 @@ void DrawMacroObject(ObjectRef object) {
   HostProcs& host = Host();
   MacroObjectData data{};
   if (!ReadInstanceData(object, &data)) return;
+  // The frame, not the bounds: a turned instance's bounds are its turned
+  // box, and the port turns what is drawn in the frame already.
   FixedRect bounds{};
-  host.GetObjectBounds(object, &bounds);
+  host.GetObjectFrame(object, &bounds);
   const void* picture = host.GetMacroPicture(data.macro);
   if (gMacroGuard != nullptr && SameEntry(*gMacroGuard, data.macro)) gMacroGuard = nullptr;
   if (picture == nullptr) return;

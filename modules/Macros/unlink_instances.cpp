@@ -1,5 +1,6 @@
 #include "unlink_instances.h"
 
+#include <cstring>
 #include <vector>
 
 #include "macro_object_data.h"
@@ -55,18 +56,19 @@ uint32_t UnlinkInGroup() {
     host.DisposeObject(copy);
     return 0;
   }
-  FitCopyToMacroObject(instance, copy);
-  host.RecalcObjectBounds(copy, 0);
-  // The copy takes the instance's place in its layer or group.
+  // The copy takes the instance's place in its layer or group, its curve
+  // texts bound to their paths again, and is fitted to the instance.
   if (Services().object->ExchangeObjects(instance, copy) != 0) {
     host.DisposeObject(copy);
     return 0;
   }
+  ReattachCurveTexts(copy);
+  FitCopyToMacroObject(instance, copy);
+  host.RecalcObjectBounds(copy, 0);
   host.BeginObjectChanges();
   host.InvalidateObject(instance, 1);
   host.DisposeObject(instance);
   ObjectPosition position{};
-  ReattachCurveTexts(copy);
   if (Services().page->FindObjectLayer(0, copy, &position) != 0)
     Services().selection->SelectObject(copy, &position, 1, 0);
   host.RecalcObjectBounds(copy, 1);
@@ -98,17 +100,59 @@ bool IsMacroObject(ObjectRef object) {
          uint32_t(Host().GetObjectField(object, kOwnerField)) == kMacrosOwner;
 }
 
+namespace {
+
+// The path a curve text is bound to; none for other objects.
+ObjectRef BoundPathOf(ObjectRef text) {
+  HostProcs& host = Host();
+  if (host.GetObjectKind(text) != kObjectPlugin || uint32_t(host.GetObjectField(text, kOwnerField)) != kCurveTextOwner)
+    return kNoObject;
+  const AttachmentRef binding = host.FindRelatedObject(text, kCurveTextOwner, 0);
+  if (binding == -1 || host.CountAttachmentMembers(binding) != 2) return kNoObject;
+  MemBlock members = nullptr;
+  int32_t count = 0;
+  ObjectRef path = kNoObject;
+  if (host.GetAttachmentMembers(binding, &members, &count) == 0 && count == 2) {
+    ObjectRef refs[2];
+    std::memcpy(refs, members, sizeof refs);  // a block's value is its data
+    path = refs[0] == text ? refs[1] : refs[0];
+  }
+  if (members != nullptr) host.FreeMemBlock(members);
+  return path;
+}
+
+}  // namespace
+
 void FitCopyToMacroObject(ObjectRef instance, ObjectRef copy) {
   HostProcs& host = Host();
   MacroObjectData data{};
   ReadInstanceData(instance, &data);
   MacroRecord record{};
   host.GetMacroInfo(data.macro, &record);
-  // Where the instance draws its picture: its frame refitted as it is drawn.
+  // The picture's frame is drawn onto the instance's frame: the copy, made
+  // in the picture's places, is scaled and moved the same way (its own
+  // bounds may be smaller than the picture's frame).
   FixedRect place{};
   host.GetObjectFrame(instance, &place);
-  FitPictureToFrame(host.GetMacroPicture(data.macro), record.pictureFrame, &place);
-  Services().object->SetObjectRect(copy, &place);
+  const FixedRect& from = record.pictureFrame;
+  if (from.right > from.left && from.bottom > from.top) {
+    const Fixed sh = host.FixedDiv(place.right - place.left, from.right - from.left);
+    const Fixed sv = host.FixedDiv(place.bottom - place.top, from.bottom - from.top);
+    if (sh != kFixedOne || sv != kFixedOne) {
+      const FixedPoint corner{from.top, from.left};
+      // A curve text lays itself out along its path: a growing text after
+      // its path has grown, a shrinking one before it shrinks, so that its
+      // characters never overflow the path on the way. A group's members
+      // are scaled together.
+      const ObjectRef path = BoundPathOf(copy);
+      const bool grows = host.FixedMul(sh, sv) >= kFixedOne;
+      if (path != kNoObject && grows) host.ScaleObject(path, sh, sv, &corner);
+      host.ScaleObject(copy, sh, sv, &corner);
+      if (path != kNoObject && !grows) host.ScaleObject(path, sh, sv, &corner);
+    }
+    // A curve text's path goes with it.
+    host.OffsetObject(copy, place.left - from.left, place.top - from.top);
+  }
   TransformService& transforms = *Services().transform;
   Matrix turned = kIdentityMatrix;
   if (transforms.GetObjectTransform(instance, &turned) != 0) {
@@ -116,6 +160,8 @@ void FitCopyToMacroObject(ObjectRef instance, ObjectRef copy) {
     // The copy's own step acts first, then the instance's.
     if (transforms.GetObjectTransform(copy, &own) != 0) host.ConcatMatrix(&turned, &own);
     transforms.SetObjectTransform(copy, &turned);
+    // A curve text and its path are turned as one, as the picture drew them.
+    if (const ObjectRef path = BoundPathOf(copy); path != kNoObject) transforms.SetObjectTransform(path, &turned);
   }
 }
 
@@ -132,15 +178,15 @@ int32_t ReplaceWithCopies(ObjectList* instances) {
     const ObjectRef copy = picture != nullptr ? host.UnflattenObject(picture, nullptr) : kNoObject;
     host.UnlockMacroPicture(data.macro);
     if (copy == kNoObject) continue;
-    FitCopyToMacroObject(instance, copy);
-    host.RecalcObjectBounds(copy, 0);
     if (Services().object->ExchangeObjects(instance, copy) != 0) {
       host.DisposeObject(copy);
       continue;
     }
+    ReattachCurveTexts(copy);
+    FitCopyToMacroObject(instance, copy);
+    host.RecalcObjectBounds(copy, 0);
     host.InvalidateObject(copy, 1);
     host.DisposeObject(instance);
-    ReattachCurveTexts(copy);
     ++replaced;
   }
   return replaced;

@@ -103,4 +103,37 @@ objects = doc["pages"][0]["layers"][0]["objects"]
 assert [(o["kind"], o["owner"]) for o in objects] == [(52, "MACO")], objects
 assert not doc.get("attachments"), doc["attachments"]
 print("one instance")' "$work/undone.json"
+# Resized or turned, the instance unlinks into a copy drawn as the instance
+# was, the text's path fitted with it (ImageMagick counts the pixels that
+# differ) and nothing more on the page than the text and its hidden path.
+sized() {
+  "$python" -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+instance = doc["pages"][0]["layers"][0]["objects"][0]
+top, left, bottom, right = instance["frame"]
+k, fixed = float(sys.argv[2]), lambda x: round(x * 65536) / 65536
+instance["frame"] = instance["bounds"] = [100.0, 80.0, fixed(100 + k * (bottom - top)), fixed(80 + k * (right - left))]
+json.dump(doc, open(sys.argv[3], "w"))' "$work/inst.json" "$1" "$2"
+}
+sized 2 "$work/doubled.json"
+sized 0.5 "$work/halved.json"
+echo '[{"select": ["/pages/0/layers/0/objects/0"]}, {"transform": {"rotate": 30}}]' >"$work/turn.json"
+check turn-instance 0 '^$' -- run play "$work/doubled.json" "$work/turn.json" "$work/turned.json"
+for name in doubled halved turned; do
+  check "unlink-$name" 0 '^$' -- run --settings "$work/settings" play "$work/$name.json" "$work/unlink.json" \
+    "$work/$name-unlinked.json"
+  check "$name-text-and-path" 0 '^text and path$' -- "$python" -c '
+import json, sys
+objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
+assert [(o["kind"], o.get("owner")) for o in objects] == [(52, "LmTe"), (9, None)], objects
+print("text and path")' "$work/$name-unlinked.json"
+  run render "$work/$name.json" "$work/$name.png"
+  run render "$work/$name-unlinked.json" "$work/$name-unlinked.png"
+  check "$name-drawn-as-the-instance" 0 '^same$' -- "$python" -c '
+import subprocess, sys
+out = subprocess.run(["compare", "-metric", "AE", "-fuzz", "10%", sys.argv[1], sys.argv[2], "null:"],
+                     capture_output=True, text=True).stderr
+print("same" if float(out.split()[0]) < 40 else "differ in " + out)' "$work/$name.png" "$work/$name-unlinked.png"
+done
 finish
