@@ -589,6 +589,10 @@ void MoveDialogItem(DialogWindow* window, int32_t item, const Rect16* rect) {
     live->left = rect->left;
     live->height = int16_t(rect->bottom - rect->top);
     live->width = int16_t(rect->right - rect->left);
+    // The window shows the new size: a dialog that fits itself to what it
+    // offers is drawn, and its items clipped, at that size.
+    if (live->window != nullptr)
+      platform::MoveWindow(live->window, live->left, live->top, live->width, live->height, platform::TRUE);
     return;
   }
   DialogItem* target = ItemOf(window, item);

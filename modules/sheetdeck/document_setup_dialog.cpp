@@ -7,6 +7,9 @@
 #include "document_setup.h"
 #include "layout_ids.h"
 #include "layout_text.h"
+#include "palette/row_drawing.h"
+#include "palettekit/pane_drawing.h"
+#include "platform/gdi.h"
 #include "sdk/services/document_service.h"
 #include "shell/dialog_table.h"
 #include "shell/module_globals.h"
@@ -17,7 +20,13 @@ namespace {
 constexpr int16_t kUnitsItem = 410, kLayoutItem = 414, kFacingItem = 434, kSizeItem = 411, kWidthItem = 415,
                   kHeightItem = 416, kSwapItem = 405, kPageWidthText = 424, kPageHeightText = 425, kPreviewItem = 435,
                   kTopItem = 419, kBottomItem = 420, kLeftItem = 417, kRightItem = 418, kLeftLabel = 430,
-                  kRightLabel = 431, kColorItem = 512;
+                  kRightLabel = 431, kColorItem = 512, kWidthPicture = 432, kHeightPicture = 433, kMarginsGroup = 439,
+                  kSizeGroup = 426;
+// The pictures beside the width and height fields, and of each layout in the
+// preview: single pages, facing pages (2), facing pages (1), then the tent
+// card, greeting card and quarter fold.
+constexpr int32_t kWidthBitmap = 610, kHeightBitmap = 612;
+constexpr int32_t kFullPageBitmaps[] = {603, 605, 604}, kFoldedBitmaps[] = {600, 601, 602};
 constexpr int16_t kMarginItems[] = {kTopItem, kBottomItem, kLeftItem, kRightItem};  // the record's order
 constexpr int16_t kPageOnlyItems[] = {309,         kLayoutItem, kFacingItem, 439, kLeftItem, kRightItem, kTopItem,
                                       kBottomItem, kLeftLabel,  kRightLabel, 304, 305,       438,        kPreviewItem};
@@ -216,6 +225,33 @@ bool MatchSizeInTable(DialogWindow* dialog) {
   return false;
 }
 
+// The margins (and the preview above them) are for page documents only: the
+// other documents get the dialog without that column, OK and Cancel moved
+// with its edge.
+void FitDialogToType(DialogWindow* dialog) {
+  const DocumentSetupState& state = SetupOf(dialog);
+  Rect16 window{}, margins{}, size{};
+  Host().GetDialogItemRect(dialog, 0, &window);
+  Host().GetDialogItemRect(dialog, kMarginsGroup, &margins);
+  Host().GetDialogItemRect(dialog, kSizeGroup, &size);
+  const int16_t width = int16_t(window.right - window.left), column = int16_t(margins.right - size.right);
+  const bool pages = IsPagesDocument(state);
+  if (!pages && margins.right < width) {
+    window.right = int16_t(window.right - column);
+    for (const int16_t button : {1, 2}) {
+      Rect16 place{};
+      Host().GetDialogItemRect(dialog, button, &place);
+      place.left = int16_t(place.left - column), place.right = int16_t(place.right - column);
+      Host().MoveDialogItem(dialog, button, &place);
+    }
+  } else if (pages && width < margins.right) {
+    window.right = int16_t(window.right + column);
+  } else {
+    return;
+  }
+  Host().MoveDialogItem(dialog, 0, &window);
+}
+
 void EnableItemsForType(DialogWindow* dialog) {
   const DocumentSetupState& state = SetupOf(dialog);
   const bool pages = IsPagesDocument(state);
@@ -252,13 +288,14 @@ void InitSetupDialog(DialogWindow* dialog) {
   Host().InitCheckBoxItem(dialog, kFacingItem);
   for (const int16_t item : {kHeightItem, kWidthItem}) SetUpNumberField(dialog, item, 1.0);
   for (const int16_t item : kMarginItems) SetUpNumberField(dialog, item, 0.0);
-  Host().InitPushButtonItem(dialog, kSwapItem);
+  for (const int16_t item : {kSwapItem, kWidthPicture, kHeightPicture}) Host().InitUserDrawnItem(dialog, item);
   for (int32_t& position : state.sizePositions) position = 0;
   if (BuildSetupMenus(dialog) == 0) {
     AttachSetupMenu(dialog, kSizeItem, state.sizeMenus[state.documentType - 1]);
     AttachSetupMenu(dialog, kUnitsItem, SetupUnitsMenu(state));
     SelectSetupEntry(dialog, kUnitsItem, state.documentType == kLayoutSheets ? state.drawingUnitsPos : state.unitsPos);
   }
+  FitDialogToType(dialog);
   EnableItemsForType(dialog);
   state.layoutMenu = NewSetupListMenu("kLayoutTypeList", kLayoutNamesId, "LAYOUTTYPES");
   AttachSetupMenu(dialog, kLayoutItem, state.layoutMenu);
@@ -456,14 +493,57 @@ int32_t SetupItemHit(DialogWindow* dialog, int32_t item) {
     case kWidthItem:
     case kHeightItem: SizeTyped(dialog, int16_t(item)); return 1;
     case kSwapItem: {
+      // Drawn pressed while it acts.
+      state.swapButtonUp = 0;
+      Host().UpdateDialogItem(dialog, kSwapItem);
       const double width = state.widthPoints, height = state.heightPoints;
       SetFieldInUnits(dialog, kWidthItem, height);
       SetFieldInUnits(dialog, kHeightItem, width);
       UpdateOrientation(dialog);
       UpdatePageSizeTexts(dialog);
+      state.swapButtonUp = 1;
+      Host().UpdateDialogItem(dialog, kSwapItem);
       return 1;
     }
+    // The pictures beside the fields take no presses.
+    case kWidthPicture:
+    case kHeightPicture: return 1;
     default: return 0;
+  }
+}
+
+// The layout's picture, centred 8 pixels below the item's top on white,
+// inside the item's frame.
+void DrawSetupPreview(const DocumentSetupState& state, const DialogDrawItemRecord& draw) {
+  auto* dc = static_cast<platform::HDC>(draw.target);
+  const Rect16& r = draw.rect;
+  const platform::RECT area{r.left, r.top, r.right, r.bottom};
+  platform::FillRect(dc, &area, static_cast<platform::HBRUSH>(platform::GetStockObject(platform::WHITE_BRUSH)));
+  const int32_t bitmap = state.layout == 0 ? kFullPageBitmaps[std::clamp<int32_t>(state.facingPages, 0, 2) == 2 ? 2
+                                                              : state.facingPages == 1                          ? 1
+                                                                                                                : 0]
+                                           : kFoldedBitmaps[std::clamp<int32_t>(state.layout, 1, 3) - 1];
+  const int16_t pictureWidth = 64;
+  const Rect16 at{int16_t(r.top + 8), int16_t((r.left + r.right - pictureWidth) / 2), r.bottom, r.right};
+  palettekit::DrawBitmapResource(dc, at, bitmap, palettekit::kRopCopy, false);
+  const platform::RECT frame{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  platform::FrameRect(dc, &frame, static_cast<platform::HBRUSH>(platform::GetStockObject(platform::BLACK_BRUSH)));
+}
+
+bool DrawSetupItem(DocumentSetupState& state, DialogWindow* dialog, int32_t item, const DialogDrawItemRecord& draw) {
+  auto* dc = static_cast<platform::HDC>(draw.target);
+  switch (item) {
+    case kSwapItem:
+      DrawOwnerButton(kSwapItem, draw.rect, state.swapButtonUp != 0, false, dc);
+      UpdateOrientation(dialog);
+      return true;
+    case kPreviewItem: DrawSetupPreview(state, draw); return true;
+    case kWidthPicture:
+    case kHeightPicture:
+      palettekit::DrawBitmapResource(dc, draw.rect, item == kWidthPicture ? kWidthBitmap : kHeightBitmap,
+                                     palettekit::kRopCopy, false);
+      return true;
+    default: return false;
   }
 }
 
@@ -490,6 +570,7 @@ const DialogTable<DocumentSetupState> kSetupEvents =
         })
         .On<TM_DIALOG_ITEM_HIT>(
             [](DocumentSetupState&, DialogWindow* dialog, int32_t item) { return SetupItemHit(dialog, item); })
+        .On<TM_DIALOG_DRAW_ITEM>(&DrawSetupItem)
         .On<TM_DIALOG_CLOSING>([](DocumentSetupState& state, DialogWindow*, int32_t) { DisposeSetupMenus(state); });
 
 }  // namespace

@@ -211,6 +211,62 @@ def header(kind):
     return p
 
 
+def sheet(p, top, left, bottom, right, fold=None):
+    """A sheet outline with lines of text, and a dashed fold line."""
+    rect(p, top, left, bottom, right, BLACK)
+    rect(p, top + 1, left + 1, bottom - 1, right - 1, WHITE, True)
+    for y in range(top + 4, bottom - 3, 4):
+        hline(p, y, left + 3, right - 3, DARK)
+    if fold == "across":
+        for x in range(left, right, 2):
+            p[(top + bottom) // 2][x] = RED
+    elif fold == "down":
+        for y in range(top, bottom, 2):
+            p[y][(left + right) // 2] = RED
+
+
+def preview(layout):
+    """The Document Setup dialog's picture of a layout, 64 x 44."""
+    p = canvas(WHITE, 64, 44)
+    if layout == "single":
+        sheet(p, 4, 20, 42, 46)
+    elif layout == "facing":
+        sheet(p, 4, 6, 42, 32)
+        sheet(p, 4, 32, 42, 58)
+    elif layout == "facing-first":
+        sheet(p, 4, 32, 42, 58)
+        sheet(p, 4, 6, 42, 32)
+        rect(p, 5, 7, 41, 31, GREY, True)
+    elif layout == "tent":
+        sheet(p, 4, 12, 42, 52, "across")
+    elif layout == "greeting":
+        sheet(p, 4, 12, 42, 52, "across")
+        for y in range(4, 42, 2):
+            p[y][32] = RED
+    elif layout == "quarter":
+        sheet(p, 4, 12, 42, 52, "down")
+        for x in range(12, 52, 2):
+            p[23][x] = RED
+    return p
+
+
+def measure(across):
+    """The width (across) or height arrow beside the size fields, 16 x 16."""
+    p = canvas(GREY, 16, 16)
+    for k in range(2, 14):
+        if across:
+            p[8][k] = BLACK
+        else:
+            p[k][8] = BLACK
+    for k in range(1, 4):
+        for end in (2 + k, 13 - k):
+            if across:
+                p[8 - k][end] = p[8 + k][end] = BLACK
+            else:
+                p[end][8 - k] = p[end][8 + k] = BLACK
+    return p
+
+
 PICTURES = {
     700: box("+"), 710: box("-"),
     740: layers("stack"), 760: layers("grid"), 770: layers("columns"), 777: layers("protected"),
@@ -224,6 +280,8 @@ PICTURES = {
     3001: header("eye"), 3002: header("lock"), 3003: header("printer"), 3004: header("colour"),
     3007: header("master"), 3008: header("clock"), 3020: header("new-page"), 3021: header("new-layer"),
     3022: header("onion"), 3023: header("search"),
+    600: preview("tent"), 601: preview("greeting"), 602: preview("quarter"), 603: preview("single"),
+    604: preview("facing"), 605: preview("facing-first"), 610: measure(True), 612: measure(False),
 }
 
 
