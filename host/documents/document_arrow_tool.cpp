@@ -117,8 +117,6 @@ int32_t DuplicateSelection(Fixed h, Fixed v) {
   for (ObjectRef copy : copies) {
     if (status == kResultOk && (h != 0 || v != 0)) status = TranslateObjects(copy, h, v);
   }
-  // Copied frames of a linked text still name the originals' chain.
-  if (status == kResultOk && HoldsText(copies)) AskForChainCheck(TM_CHECK_TEXT_CHAINS);
   undo.EndGroup(status);
   if (status == kResultOk && !copies.empty()) {
     Docs().ClearSelection();

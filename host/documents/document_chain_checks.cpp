@@ -1,7 +1,8 @@
 // The text utilities keep the chains of linked text frames. Copies of
-// frames (Edit > Duplicate, copies dropped on layers, a copied layer) still
-// name the frames they were copied from, so the host asks the owner of the
-// chains to check them and give the copies chains of their own.
+// frames put on other layers (copies dropped on layers, a copied layer)
+// still name the frames they were copied from, so the host asks the owner
+// of the chains to check them and give the copies chains of their own. A
+// duplicate beside its original keeps naming the chain until it is edited.
 #include "host/object_commands.h"
 
 #include "document_services.h"

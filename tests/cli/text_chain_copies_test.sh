@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Copies of a linked story get a chain of their own, every module loaded:
-# the three frames duplicated (Edit > Duplicate), dropped as copies on a
-# page's row of the Document Layout palette, or copied with their layer onto
-# another page (Duplicate Layer...) link copy to copy, and the originals
-# keep their chain. Text >
+# Copies of a linked story on another page get a chain of their own, every
+# module loaded: the three frames dropped as copies on a page's row of the
+# Document Layout palette, or copied with their layer onto another page
+# (Duplicate Layer...), link copy to copy, and the originals keep their
+# chain. Text >
 # Link Frames links three unlinked frames in the order they were selected,
 # as one undo step. The documents are read with json.
 # usage: text_chain_copies_test.sh LUMARO MODULE_DIR
@@ -13,16 +13,8 @@ use_all_modules
 python=/usr/bin/python3
 checker=$here/text_chain_copies_check.py
 story=$root/modules/flowwrap/tests/data/story.json
-all='{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1", "/pages/0/layers/0/objects/2"]}'
 
 check story 0 '^chain 0>1>2$' -- "$python" "$checker" "$story"
-# Duplicate puts each copy above its original: places 1, 3 and 5.
-echo "[$all, {\"menu\": [\"Edit\", \"Duplicate\"]}]" >"$work/duplicate.json"
-check play-duplicate 0 '^$' -- run play "$story" "$work/duplicate.json" "$work/duplicated.json"
-check duplicated-own-chain 0 '^chain 0>2>4
-chain 1>3>5
-attachment 0 2 4
-attachment 1 3 5$' -- "$python" "$checker" "$work/duplicated.json"
 # The story on Intro's layer "Notes A" of the layout sample, the layer then
 # duplicated onto Body (palette rows with Intro opened: 4 Notes A; the
 # chooser's row 3 is Body): the copy on Body holds a chain of its own.
