@@ -3,7 +3,10 @@
 // a copy frees it when it was never placed, so that no layer is left
 // belonging to no page.
 #include "document_services.h"
+#include "host/object_commands.h"
 #include "page_service_parts.h"
+#include "sdk/services/page_service.h"
+#include "sdk/text_tool_messages.h"
 
 namespace lm::host {
 namespace {
@@ -38,10 +41,31 @@ int32_t CopyLayer(LayerRef ref, LayerRef* copy) {
   return kResultOk;
 }
 
+// The place of `layer` among all layers of the current document, counted
+// from 1 over its pages in order; 0 when it is on none of them.
+int32_t DocumentLayerIndex(LayerRef layer) {
+  const PageService& pages = *CurrentHost().services().page;
+  int32_t index = 0;
+  for (int32_t p = 1, count = pages.GetPageCount(); p <= count; ++p) {
+    const PageRef page = pages.GetPageByIndex(p);
+    for (int32_t l = 1, layers = pages.GetLayerCount(page); l <= layers; ++l) {
+      ++index;
+      if (pages.GetLayerByIndex(page, l) == layer) return index;
+    }
+  }
+  return 0;
+}
+
+// A copy that reached a page holds copies of text frames that still name
+// the source layer's chains: the chains are checked from the copy on.
 int32_t FinishLayerCopy(LayerRef ref) {
   const Layer* layer = Docs().FindLayer(ref);
   if (layer == nullptr) return kResultRefused;
-  if (layer->instances.empty()) Docs().FreeLayer(ref);
+  if (layer->instances.empty()) {
+    Docs().FreeLayer(ref);
+  } else if (const int32_t index = DocumentLayerIndex(ref); index > 0 && HoldsText(layer->objects)) {
+    AskForChainCheck(TM_CHECK_TEXT_CHAINS_FROM, index);
+  }
   return kResultOk;
 }
 

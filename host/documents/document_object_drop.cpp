@@ -6,10 +6,12 @@
 
 #include "document_services.h"
 #include "host/host.h"
+#include "host/object_commands.h"
 #include "page_service_parts.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
+#include "sdk/text_tool_messages.h"
 
 namespace lm::host {
 namespace {
@@ -64,6 +66,8 @@ int32_t Drop(const LayerDropTarget* targets, int32_t count, bool copies) {
       if (status == 0) placed.push_back(dropped);
     }
   }
+  // Dropped copies of linked text frames still name the originals' chain.
+  if (status == 0 && copies && HoldsText(placed)) AskForChainCheck(TM_CHECK_TEXT_CHAINS_FROM_FIRST);
   if (status == 0) {
     selection.DeselectAll();
     for (ObjectRef object : placed) selection.SelectObject(object, nullptr, 0, 0);

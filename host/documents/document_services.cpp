@@ -622,14 +622,40 @@ int32_t SetObjectFlagBits(ObjectRef object, uint32_t mask, int32_t on) {
   CurrentHost().procs().SetObjectFlags(object, mask, on);
   return kResultOk;
 }
+// The plug-in objects among `object`'s targets whose lock bit `bits` turns.
+std::vector<ObjectRef> PluginsLockTurned(ObjectRef object, uint32_t mask, uint32_t bits) {
+  std::vector<ObjectRef> turned;
+  if ((mask & kObjectLocked) == 0) return turned;
+  for (ObjectRef ref : Docs().Targets(object)) {
+    const DrawingObject* found = Docs().FindObject(ref);
+    if (found->kind() == kObjectPlugin && ((found->header.flags ^ bits) & kObjectLocked) != 0) turned.push_back(ref);
+  }
+  return turned;
+}
+
+// A plug-in object's owner hears that the object was locked or unlocked, so
+// that what it keeps beside the object (a text's path) is locked with it, in
+// the same undo step.
 int32_t ChangeObjectFlagBits(ObjectRef object, uint32_t mask, uint32_t bits) {
-  return ChangeObjects(
+  const std::vector<ObjectRef> turned = PluginsLockTurned(object, mask, bits);
+  Undo& undo = CurrentHost().undo();
+  if (!turned.empty()) undo.BeginGroup();
+  const int32_t status = ChangeObjects(
       object,
       [mask, bits](DrawingObject& o) {
         o.header.flags = (o.header.flags & ~mask) | (bits & mask);
         return kResultOk;
       },
       false);
+  if (turned.empty()) return status;
+  const uint32_t code = (bits & kObjectLocked) != 0 ? TM_OBJECT_PATH_FLAG_ON : TM_OBJECT_PATH_FLAG_OFF;
+  for (ObjectRef ref : turned) {
+    const DrawingObject* found = status == kResultOk ? Docs().FindObject(ref) : nullptr;
+    ObjectRef told = ref;
+    if (found != nullptr) Docs().SendToOwner(*found, code, &told);
+  }
+  undo.EndGroup(status);
+  return status;
 }
 
 }  // namespace

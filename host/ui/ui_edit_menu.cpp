@@ -62,6 +62,16 @@ std::string Ui::ChooseEditMenuItem(const std::string& label, bool* own) {
 }
 
 std::string Ui::ChooseArrangeMenuItem(const std::string& label, bool* own) {
+  const bool unlock = NamesMenuItem("Unlock", label);
+  if (unlock || NamesMenuItem("Lock", label)) {
+    *own = true;
+    host_.text().EndEdit();
+    const Document* document = host_.documents().current();
+    if (document == nullptr || document->selection.empty())
+      return "the menu \"Arrange\" has no enabled item \"" + label + "\": nothing is selected";
+    const int32_t status = unlock ? host_.procs().UnlockSelectedObjects(0) : host_.procs().LockSelectedObjects(0);
+    return status == 0 ? "" : "the objects could not be " + std::string(unlock ? "unlocked" : "locked");
+  }
   if (NamesMenuItem("Ungroup", label)) {
     *own = true;
     host_.text().EndEdit();

@@ -1,6 +1,7 @@
 // Menus, command items and the host's menus; the user's menu choices go to
 // the command item's owner as TM_MENU_ENABLE, then TM_MENU_COMMAND.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include "sdk/place_object.h"
 #include "sdk/text_exchange.h"
 #include "sdk/text_records.h"
+#include "sdk/text_tool_messages.h"
 #include "sdk/tool_param_records.h"
 #include "ui_internal.h"
 #include "ui_palette_placement.h"
@@ -43,6 +45,32 @@ std::string ConvertToText(Host& host) {
   if (document == nullptr || document->selection.empty())
     return "the menu \"Text\" has no enabled item \"Convert to Text\": nothing is selected";
   return ConvertSelection() == 0 ? "" : "nothing selected could be converted";
+}
+
+// Text > Link Frames: the selected text frames, in the order they were
+// selected, become one story; the owner of the chains links them as one
+// undo step, or refuses (a frame that cannot be linked) with a beep.
+std::string LinkTextFrames(Host& host) {
+  host.text().EndEdit();
+  const Document* document = host.documents().current();
+  std::vector<ObjectRef> frames;
+  for (ObjectRef ref : document != nullptr ? document->selection : std::vector<ObjectRef>{}) {
+    const DrawingObject* object = host.documents().FindObject(ref);
+    if (object != nullptr && object->kind() == kObjectText) frames.push_back(ref);
+  }
+  const int16_t owner = host.tools().Find(kTextFlowTool);
+  if (frames.size() < 2 || owner < 0)
+    return "the menu \"Text\" has no enabled item \"Link Frames\": " +
+           std::string(owner < 0 ? "no module links text frames" : "fewer than two text frames are selected");
+  const size_t beeps = host.alerts().beeps().size();
+  const uint32_t size = uint32_t(frames.size() * sizeof(ObjectRef));
+  MemBlock block = host.procs().AllocMemBlock(size, 66);
+  if (block == nullptr) return "out of memory";
+  std::memcpy(block, frames.data(), size);
+  LinkTextObjectsRequest request{block};
+  host.tools().Send(owner, TM_LINK_TEXT_OBJECTS, &request);
+  host.procs().FreeMemBlock(block);
+  return host.alerts().beeps().size() == beeps ? "" : "the frames could not be linked";
 }
 
 // The host menus modules place command items in.
@@ -245,6 +273,7 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
   // The View menu's "Rulers" are the host's: the document window's own.
   if (menuId == kViewHostMenu && NamesMenuItem("Rulers", label)) return ChooseViewMenuItem();
   if (menuId == kTextHostMenu && NamesMenuItem("Convert to Text", label)) return ConvertToText(host_);
+  if (menuId == kTextHostMenu && NamesMenuItem("Link Frames", label)) return LinkTextFrames(host_);
   if (menuId == kArrangeHostMenu) {
     bool own = false;
     std::string said = ChooseArrangeMenuItem(label, &own);

@@ -29,5 +29,11 @@ int32_t ConvertSelection();
 // them a pen ink, a fill ink or a stroke (`code`, the object as its value),
 // after the host changed their headers.
 void TellOwnersOfAttribute(const std::vector<ObjectRef>& targets, uint32_t code);
+// Asks the owner of the text chains for the chain check `code`, from the
+// document's layer `firstLayer` (counted from 1 over all pages) where the
+// code takes one.
+void AskForChainCheck(uint32_t code, int32_t firstLayer = 0);
+// Whether any of `objects`, or of their members, is a text object.
+bool HoldsText(const std::vector<ObjectRef>& objects);
 
 }  // namespace lm::host
