@@ -23,7 +23,7 @@ LMS   the export failed: the disk is full
 json  cannot write: the disk is full
 svg   the export failed: .*the disk is full
 swf   the export failed: .*the disk is full
-html  the export failed
+html  the export failed: .*the disk is full
 "
 while read -r format reason; do
   [ -n "$format" ] || continue

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "exportkit/filter_file.h"
 #include "exportkit/host_access.h"
 #include "exportkit/record_array.h"
 #include "exportkit/suites.h"
@@ -407,6 +408,11 @@ int32_t LmImage::ExportToFile(FileSpec file, int32_t* options) {
   const int32_t status = ExportWithSuite(file, nullptr, record, &length);
   for (int i = 0; i < 31; ++i) options[i] = static_cast<int32_t>(record.words[i]);
   if (status != 0) {
+    // The picture's file and why it could not be written, for the export's
+    // own message (a full disk, a folder gone).
+    char path[1024] = {};
+    fs.GetFileSpecPath(file, path, int32_t(sizeof path));
+    PushError(kErrorFileCannotWrite, DescribeFileProblem(path, status).c_str());
     fs.DeleteFile(file);
     return 0;
   }
