@@ -75,10 +75,9 @@ const ContextMessageTable<DialogWindow*> kPaletteNotices =
           UpdateApplyButton(window);
           return 1;
         })
-        .On<TM_ALIGN_ENABLE>([](DialogWindow* window, ToolParams& params) {
+        .On<TM_ALIGN_ENABLE, const int32_t>([](DialogWindow* window, const int32_t* flag) {
           // The flag is optional: none disables the button.
-          const int32_t flag = params.messageData != nullptr ? *static_cast<const int32_t*>(params.messageData) : 0;
-          if (flag != 0) {
+          if (flag != nullptr && *flag != 0) {
             Host().EnableDialogItem(window, kApplyButton);
           } else {
             Host().DisableDialogItem(window, kApplyButton);

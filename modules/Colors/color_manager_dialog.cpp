@@ -253,12 +253,11 @@ ColorManagerState& GetColorState(DialogWindow* window) {
 
 namespace {
 
-int32_t ColorManagerItemHit(DialogWindow* window, int32_t item, ColorManagerState& state, ToolParams& params) {
+int32_t ColorManagerItemHit(DialogWindow* window, int32_t item, ColorManagerState& state, const int32_t* pressed) {
   if (item == kToolbarItem) {
     // A click names its button (an int32_t in the event's data); a value the
     // user set names a button or a model menu's command.
-    const int32_t command = params.messageData != nullptr ? *static_cast<const int32_t*>(params.messageData)
-                                                          : int32_t(Host().GetDialogItemValue(window, kToolbarItem));
+    const int32_t command = pressed != nullptr ? *pressed : int32_t(Host().GetDialogItemValue(window, kToolbarItem));
     OnColorManagerCommand(state, command);
     return 1;
   }
@@ -310,7 +309,7 @@ const ColorManagerEvents kColorManagerEvents =
           CloseColorManager(state);
           return 0;
         })
-        .On<TM_DIALOG_ITEM_HIT>(&ColorManagerItemHit)
+        .On<TM_DIALOG_ITEM_HIT, const int32_t>(&ColorManagerItemHit)
         .On<TM_DIALOG_CHANGED>([](DialogWindow* window, int32_t item, ColorManagerState& state) {
           if (item != kNameItem) return 0;
           Host().GetDialogItemText(window, kNameItem, state.name, sizeof state.name);

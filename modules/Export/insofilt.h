@@ -30,8 +30,8 @@ class CExInsoFilt : public ShapeFilter {
   // A recorded kit export replayed, and one performed from its stored data
   // (a file record, and the option block after it for the Illustrator
   // format); see export_actions.h.
-  int32_t OnActionPlay(void* data) override;
-  int32_t OnActionPerform(void* data) override;
+  int32_t OnActionPlay(ActionPlayRecord* play) override;
+  int32_t OnActionPerform(const ActionPerformRecord* perform) override;
   // While the host records: the export just written becomes a step.
   void RecordExport(const FileRecord& record);
 

@@ -53,8 +53,8 @@ int32_t MessageFilter::OnProgress(int32_t event, int32_t steps, int32_t) {
   return 1;
 }
 
-int32_t MessageFilter::OnActionPlay(void*) { return 0; }
-int32_t MessageFilter::OnActionPerform(void*) { return 1; }
+int32_t MessageFilter::OnActionPlay(ActionPlayRecord*) { return 0; }
+int32_t MessageFilter::OnActionPerform(const ActionPerformRecord*) { return 1; }
 int32_t MessageFilter::OnInit() { return 0; }
 
 int32_t MessageFilter::RegisterFileType(FileDialogRecord* record) {

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "sdk/draw_port.h"
+#include "sdk/messages.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/records.h"
 #include "sdk/tool_params.h"
@@ -55,8 +56,8 @@ class MessageFilter {
   virtual int32_t OnProgress(int32_t event, int32_t steps, int32_t unused);
   // TM_ACTION_PLAY (an ActionPlayRecord): 0. TM_ACTION_PERFORM (an
   // ActionPerformRecord): 1 when performed, kResultRefused when not.
-  virtual int32_t OnActionPlay(void* data);
-  virtual int32_t OnActionPerform(void* data);
+  virtual int32_t OnActionPlay(ActionPlayRecord* play);
+  virtual int32_t OnActionPerform(const ActionPerformRecord* perform);
   virtual int32_t OnInit();
   // Registers one export file type with the host: 1 when it took it.
   virtual int32_t RegisterFileType(FileDialogRecord* record);

@@ -13,9 +13,9 @@
 
 namespace lm::exporter {
 
-int32_t CExInsoFilt::OnActionPlay(void* data) {
-  // The filter's message table checked the record; the hook keeps the untyped form its callers use.
-  auto& play = *static_cast<ActionPlayRecord*>(data);
+int32_t CExInsoFilt::OnActionPlay(ActionPlayRecord* request) {
+  // The filter's message table checked the record.
+  auto& play = *request;
   const int32_t formatId = ActionIdToFormat(play.actionId);
   if (formatId == 0) {
     EXPORT_REPORT("0");
@@ -25,9 +25,9 @@ int32_t CExInsoFilt::OnActionPlay(void* data) {
   return 0;
 }
 
-int32_t CExInsoFilt::OnActionPerform(void* data) {
+int32_t CExInsoFilt::OnActionPerform(const ActionPerformRecord* request) {
   // As above: the record was checked at the door.
-  const auto& perform = *static_cast<const ActionPerformRecord*>(data);
+  const auto& perform = *request;
   const int32_t formatId = ActionIdToFormat(perform.actionId);
   if (formatId == 0) {
     EXPORT_REPORT("0");

@@ -101,6 +101,7 @@ bool DrawTile(const void* picture, Tile& tile) {
     } job{picture, &drawn, -1};
     ShapeGate::DrawAsHost(
         [](void* data) {
+          // The drawing callback's data is the job above.
           auto& j = *static_cast<Job*>(data);
           const int32_t state = Host().SaveDrawingState();
           j.status = Host().DrawPicture(j.picture, j.frame, 0);

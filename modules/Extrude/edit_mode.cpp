@@ -207,9 +207,8 @@ int32_t ToolChanged(const ToolChangedRecord& record) {
 }
 
 // The finish hands the edited object back through an optional word.
-int32_t Finish(ToolParams& params) {
-  // The word is the caller's, not a record: nothing to check but presence.
-  if (params.messageData != nullptr) *static_cast<int32_t*>(params.messageData) = gEdit->object;
+int32_t Finish(int32_t* object) {
+  if (object != nullptr) *object = gEdit->object;
   return ExitExtrudeEdit();
 }
 
@@ -221,7 +220,7 @@ const MessageTable kEditHookEvents = MessageTable{}
                                          .On<TM_HOOK_SET_CURSOR>(&SetPointer)
                                          .On<TM_HOOK_END>([] { return ExitExtrudeEdit(); })
                                          .On<TM_HOOK_KEY_DOWN>(&Key)
-                                         .On<TM_HOOK_FINISH>(&Finish)
+                                         .On<TM_HOOK_FINISH, int32_t>(&Finish)
                                          .On<TM_HOOK_REDRAW>(&Redraw)
                                          .On<TM_HOOK_SET_INK>(&SetInk)
                                          .On<TM_HOOK_SELECT_ALL>([] {

@@ -56,6 +56,7 @@ int32_t OnPaletteToolbar(DialogWindow* window, const void* extra) {
   // An item hit carries no record of its own: the toolbar's hit may add the
   // pressed button's id, a plain hit leaves it in the item's value.
   const int32_t button =
+      // The toolbar's optional button id, not a record.
       extra != nullptr ? *static_cast<const int32_t*>(extra) : int32_t(Host().GetDialogItemValue(window, kItemToolbar));
   if (button >= kButtonParallelPresets && button <= kButtonLightPresets) return OnPaletteDropDown(window, button);
   if (button < kButtonTurnFirst || button > kButtonTurnLast) return 0;

@@ -353,6 +353,7 @@ void SelectObjects() {
 // The page change as an undo record: {page before, page after}; undo and
 // redo go to the one or the other.
 int32_t PageChangeUndo(UndoRecord* /*record*/, int32_t code, void* data) {
+  // The undo record's data is the two pages this file stored.
   const auto* pages = static_cast<const PageRef*>(data);
   if (code != kUndoCodeUndo && code != kUndoCodeRedo) return 0;
   const int32_t status = Services().page->GoToPage(pages[code == kUndoCodeUndo ? 0 : 1]);

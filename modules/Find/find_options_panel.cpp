@@ -37,6 +37,7 @@ int32_t AddFontToCombos(const uint8_t* name, void* data) {
   if (ModuleHostGlobals->doubleByteText != 0 && name[1] == '@') return 0;
   char text[32] = {};
   std::memcpy(text, name + 1, std::min<size_t>(name[0], 31));
+  // The font walk's data is the lists this file passed in.
   auto* lists = static_cast<FontLists*>(data);
   for (MenuHandle menu : {lists->find, lists->change})
     Host().InsertItemIntoMenu(menu, Host().NewMenuItem(text, 0, 0), -1);

@@ -311,6 +311,7 @@ const MessageTable kSessionHookEvents =
           // The ink record is read by its offsets (the type at +12), and may be missing.
           if (params.messageData != nullptr) {
             uint32_t owner = 0;
+            // The hook's record differs by sender: only its type word is read.
             std::memcpy(&owner, static_cast<const uint8_t*>(params.messageData) + 12, sizeof owner);
             if (owner == kGradientToolCode) return true;
           }
@@ -333,9 +334,9 @@ const MessageTable kSessionHookEvents =
         })
         .On<kHookObjectChanging, const ObjectRef>(&OnObjectChange)
         .On<kHookObjectChanged, const ObjectRef>(&OnObjectChange)
-        .On<TM_HOOK_REDRAW>([](ToolParams& params) {
+        .On<TM_HOOK_REDRAW, const FixedRect>([](const FixedRect* area) {
           // The area is optional: without it the whole view is redrawn.
-          RedrawInArea(static_cast<const FixedRect*>(params.messageData));
+          RedrawInArea(area);
           return 1;
         })
         .On<TM_HOOK_COLOR_DROP>([](ColorDropRecord& drop) {

@@ -34,9 +34,8 @@ const MessageTable kMessages =
         .On<TM_CONVERT_FILL_DATA>(&ConvertFillData)
         .On<TM_EXPORT_OLD_FILL_DATA>(&ExportOldFillData)
         // 0x104 is also another message (TM_LIST_OBJECT_RESOURCES): the code names no record.
-        .On<TM_ENUM_FILL_COLORS>([](ToolParams& p) {
-          return p.messageData ? EnumerateFillColors(*static_cast<EnumFillColorsRecord*>(p.messageData)) : 0;
-        })
+        .On<TM_ENUM_FILL_COLORS, EnumFillColorsRecord>(
+            [](EnumFillColorsRecord* record) { return record != nullptr ? EnumerateFillColors(*record) : 0; })
         .On<TM_QUERY_FILL_TRANSPARENCY>(&QueryFillTransparency)
         .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
           return PerformEditStep(record.actionId, record.data, record.size);
@@ -45,16 +44,16 @@ const MessageTable kMessages =
           PlayGradientAction(record);
           return 1;
         })
-        .On<TM_ACTION_RECORD_FILL>([](ToolParams& p) {
-          if (p.messageData) RecordGradientAction(*static_cast<const RecordFillMessage*>(p.messageData));
+        .On<TM_ACTION_RECORD_FILL, const RecordFillMessage>([](const RecordFillMessage* message) {
+          if (message != nullptr) RecordGradientAction(*message);
           return 1;
         })
-        .On<TM_ACTION_WRITE_FILL_PARAMS>([](ToolParams& p) {
-          if (p.messageData) WriteFillParams(*static_cast<WriteFillParamsMessage*>(p.messageData));
+        .On<TM_ACTION_WRITE_FILL_PARAMS, WriteFillParamsMessage>([](WriteFillParamsMessage* message) {
+          if (message != nullptr) WriteFillParams(*message);
           return 1;
         })
-        .On<TM_ACTION_READ_FILL_PARAMS>([](ToolParams& p) {
-          if (p.messageData) ReadFillParams(*static_cast<ReadFillParamsMessage*>(p.messageData));
+        .On<TM_ACTION_READ_FILL_PARAMS, ReadFillParamsMessage>([](ReadFillParamsMessage* message) {
+          if (message != nullptr) ReadFillParams(*message);
           return 1;
         })
         .On<TM_RESTORE_SUITES>(&RestoreGradientSuite)

@@ -74,6 +74,7 @@ void EndSession() {
 // points it showed back.
 int32_t ColorGradientUndo(UndoRecord*, int32_t code, void* data) {
   if ((code != kUndoCodeUndo && code != kUndoCodeRedo) || data == nullptr) return 0;
+  // The undo record's data is the block this file stored.
   const ColorUndoData d = ReadColorUndo(static_cast<const uint8_t*>(data));
   if (State().editSessionOpen) {
     // The host brings the fill back after this record on a redo: the
@@ -94,6 +95,7 @@ int32_t ColorGradientUndo(UndoRecord*, int32_t code, void* data) {
 // so that its tool begins a session on what the object now holds.
 int32_t TransparencyUndo(UndoRecord*, int32_t code, void* data) {
   if ((code != kUndoCodeUndo && code != kUndoCodeRedo) || data == nullptr) return 0;
+  // The undo record's data is the object this file stored.
   const ObjectRef object = ObjectRef(LoadLE32(static_cast<const uint8_t*>(data)));
   if (State().editSessionOpen) {
     EndSession();

@@ -75,8 +75,8 @@ InkRef MakeTwoStopGradient2(const GradientStop* stops, int32_t count, uint8_t re
 
 // The current ink changed: the fill's, or the pen's when the optional
 // target word (an int32_t) is nonzero.
-int32_t CurrentInkChanged(ToolParams& params) {
-  const int32_t target = params.messageData != nullptr ? *static_cast<const int32_t*>(params.messageData) : 0;
+int32_t CurrentInkChanged(const int32_t* targetWord) {
+  const int32_t target = targetWord != nullptr ? *targetWord : 0;
   const bool pen = target != 0;
   if ((pen ? Host().LockCurrentPen() : Host().LockCurrentFill()) != 0) {
     const void* ink = pen ? Host().GetCurrentPenColor() : Host().GetCurrentFillColor();
@@ -103,11 +103,12 @@ int32_t CurrentInkChanged(ToolParams& params) {
   return 1;
 }
 
-const MessageTable kGradientNotices =
-    MessageTable{}.On<TM_NOTIFY_CURRENT_INK_CHANGED>(&CurrentInkChanged).On<TM_NOTIFY_SELECTION_CHANGED>([] {
-      SyncPaletteWithSelection();
-      return 1;
-    });
+const MessageTable kGradientNotices = MessageTable{}
+                                          .On<TM_NOTIFY_CURRENT_INK_CHANGED, const int32_t>(&CurrentInkChanged)
+                                          .On<TM_NOTIFY_SELECTION_CHANGED>([] {
+                                            SyncPaletteWithSelection();
+                                            return 1;
+                                          });
 
 int32_t NotifyHandler(ProcRecord*, int32_t, uint32_t code, void* data) { return kGradientNotices.Dispatch(code, data); }
 

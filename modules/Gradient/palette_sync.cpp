@@ -73,6 +73,7 @@ int32_t FromSelection(int32_t count) {
   if (size >= kGradientHeaderSize && GradientDataFirstWord(data, size) == kGradientInkVersion && box) {
     GradientInkHeader header = ReadGradientHeader(data);
     if (FitDirectionalToBox(header, *box)) {
+      // The ink's own stored bytes, copied to be fitted.
       std::vector<uint8_t> shown(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
       ByteWriter out;
       WriteGradientHeader(out, header);

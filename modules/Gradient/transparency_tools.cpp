@@ -133,13 +133,11 @@ const TransparencyEvents kTransparencyEvents =
             [](PaletteTool*, int32_t, const ToolMouseEvent& event) { return SetSessionCursor(&event); })
         .On<TM_TOOL_MOUSE_DOWN, const ToolMouseEvent>(
             [](PaletteTool*, int32_t, const ToolMouseEvent& event) { return Press(event); })
-        .On<TM_TOOL_SELECTED>([](PaletteTool* tool, int32_t kind, ToolParams& params) {
-          // The record is optional: without it the tool chosen is this one.
-          return Selected(tool, static_cast<ToolSelectedRecord*>(params.messageData), kind);
-        })
-        .On<TM_TOOL_DESELECT>([](PaletteTool* tool, int32_t, ToolParams& params) {
+        // The record is optional: without it the tool chosen is this one.
+        .On<TM_TOOL_SELECTED, ToolSelectedRecord>(
+            [](PaletteTool* tool, int32_t kind, ToolSelectedRecord* record) { return Selected(tool, record, kind); })
+        .On<TM_TOOL_DESELECT, PaletteTool* const>([](PaletteTool* tool, int32_t, PaletteTool* const* next) {
           // The next tool is optional: without it the session ends.
-          const auto* next = static_cast<PaletteTool* const*>(params.messageData);
           if (EditSessionRuns() && (next == nullptr || *next != tool)) EndEditSession(false);
           return 1;
         })

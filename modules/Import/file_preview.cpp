@@ -148,8 +148,8 @@ int32_t PreviewFile(FilePreviewRecord& record) {
   return answer > 0 ? -1 : answer;
 }
 
-int32_t CLMIOFilterTool::OnFilePreview(int32_t, uint32_t, void* data) {
-  auto& record = *static_cast<FilePreviewRecord*>(data);
+int32_t CLMIOFilterTool::OnFilePreview(int32_t, uint32_t, FilePreviewRecord* preview) {
+  auto& record = *preview;
   const bool tiff = record.formatId > 0 && int32_t(record.formatId) <= GetFormatCount() &&
                     std::string_view(GetFormatEntry(int32_t(record.formatId) - 1).code) == "TIF";
   // A TIFF file's drawn byte is the raster module's.

@@ -49,7 +49,7 @@ int32_t PlainSlot(Tool& tool, ToolParams& params) {
 
 // A slot of a message that names its record: the record is there before the
 // slot is called.
-template <typename Tool, int32_t (Tool::*Slot)(int32_t, uint32_t, void*), typename Record>
+template <typename Tool, auto Slot, typename Record>
 int32_t RecordSlot(Tool& tool, uint32_t code, Record& record) {
   return CallSlot([&] { return (tool.*Slot)(CurrentToolId(), code, &record); });
 }
@@ -69,7 +69,7 @@ const IOMessages kIOMessages =
         .On<TM_FILE_EXPORT>(&RecordSlot<CLMIOToolBase, &CLMIOToolBase::OnFileExport, FileRecord>)
         .On<TM_FILE_PREVIEW>(&RecordSlot<CLMIOToolBase, &CLMIOToolBase::OnFilePreview, FilePreviewRecord>);
 
-template <int32_t (CLMIOFilterTool::*Slot)(int32_t, uint32_t, void*), typename Record>
+template <auto Slot, typename Record>
 constexpr auto kFilterSlot = &RecordSlot<CLMIOFilterTool, Slot, Record>;
 
 using FilterMessages = ContextMessageTable<CLMIOFilterTool&>;
@@ -96,9 +96,9 @@ int32_t CLMToolBase::OnRestoreSuites(int32_t, uint32_t, void*) { return 1; }
 
 int32_t CLMToolBase::HandleMessage() { return ThrowSlotError(kRootMessages.Dispatch(*CurrentToolParams, *this)); }
 
-int32_t CLMIOToolBase::OnFileImport(int32_t, uint32_t, void*) { return 0; }
-int32_t CLMIOToolBase::OnFileExport(int32_t, uint32_t, void*) { return 0; }
-int32_t CLMIOToolBase::OnFilePreview(int32_t, uint32_t, void*) { return 0; }
+int32_t CLMIOToolBase::OnFileImport(int32_t, uint32_t, FileRecord*) { return 0; }
+int32_t CLMIOToolBase::OnFileExport(int32_t, uint32_t, FileRecord*) { return 0; }
+int32_t CLMIOToolBase::OnFilePreview(int32_t, uint32_t, FilePreviewRecord*) { return 0; }
 
 int32_t CLMIOToolBase::HandleMessage() {
   const int32_t result = ThrowSlotError(kIOMessages.Dispatch(*CurrentToolParams, *this));
@@ -121,17 +121,15 @@ int32_t CLMIOFilterTool::OnQuit(int32_t, uint32_t, void*) {
   return 1;
 }
 
-int32_t CLMIOFilterTool::OnFileImport(int32_t, uint32_t, void* data) {
-  // The door admitted the message with its FileRecord.
-  RunFileImport(*static_cast<FileRecord*>(data));
+int32_t CLMIOFilterTool::OnFileImport(int32_t, uint32_t, FileRecord* record) {
+  RunFileImport(*record);
   return 0;
 }
 
-int32_t CLMIOFilterTool::OnFileExport(int32_t, uint32_t, void*) { return 0; }
+int32_t CLMIOFilterTool::OnFileExport(int32_t, uint32_t, FileRecord*) { return 0; }
 
-int32_t CLMIOFilterTool::OnQueryImportFilter(int32_t, uint32_t, void* data) {
-  // The door admitted the message with its QueryImportFilter.
-  auto& query = *static_cast<QueryImportFilter*>(data);
+int32_t CLMIOFilterTool::OnQueryImportFilter(int32_t, uint32_t, QueryImportFilter* asked) {
+  auto& query = *asked;
   query.row = 0;
   if (query.kind == 1 && (query.direction & 1) != 0) {
     const int32_t index = FindFormatByCode("EPS");
@@ -140,22 +138,20 @@ int32_t CLMIOFilterTool::OnQueryImportFilter(int32_t, uint32_t, void* data) {
   return 0;
 }
 
-int32_t CLMIOFilterTool::OnMenuHelp(int32_t, uint32_t, void* data) {
-  // The door admitted the message with its MenuCommandRecord.
-  AcquireMenuHelp(*static_cast<MenuCommandRecord*>(data));
+int32_t CLMIOFilterTool::OnMenuHelp(int32_t, uint32_t, MenuCommandRecord* record) {
+  AcquireMenuHelp(*record);
   return 0;
 }
-int32_t CLMIOFilterTool::OnMenuCommand(int32_t, uint32_t, void* data) {
-  AcquireMenuCommand(*static_cast<MenuCommandRecord*>(data));
+int32_t CLMIOFilterTool::OnMenuCommand(int32_t, uint32_t, MenuCommandRecord* record) {
+  AcquireMenuCommand(*record);
   return 0;
 }
-int32_t CLMIOFilterTool::OnMenuEnable(int32_t, uint32_t, void* data) {
-  AcquireMenuEnable(*static_cast<MenuCommandRecord*>(data));
+int32_t CLMIOFilterTool::OnMenuEnable(int32_t, uint32_t, MenuCommandRecord* record) {
+  AcquireMenuEnable(*record);
   return 0;
 }
-int32_t CLMIOFilterTool::OnExportImage(int32_t, uint32_t, void* data) {
-  // The door admitted the message with its ReadImageRequest.
-  RunReadTiffImage(*static_cast<ReadImageRequest*>(data));
+int32_t CLMIOFilterTool::OnExportImage(int32_t, uint32_t, ReadImageRequest* record) {
+  RunReadTiffImage(*record);
   return 0;
 }
 int32_t CLMIOFilterTool::OnAcquireImage(int32_t, uint32_t, void* data) {
@@ -163,19 +159,16 @@ int32_t CLMIOFilterTool::OnAcquireImage(int32_t, uint32_t, void* data) {
   CToolGate().Send(kAcquireRasterModule, TM_ACQUIRE_IMAGE, data);
   return 0;
 }
-int32_t CLMIOFilterTool::OnImportEpsFlat(int32_t, uint32_t, void* data) {
-  // The door admitted the message with its ImportEpsFlatRecord.
-  RunEpsFlatImport(*static_cast<ImportEpsFlatRecord*>(data));
+int32_t CLMIOFilterTool::OnImportEpsFlat(int32_t, uint32_t, ImportEpsFlatRecord* record) {
+  RunEpsFlatImport(*record);
   return 0;
 }
-int32_t CLMIOFilterTool::OnAcquireTiffProxy(int32_t, uint32_t, void* data) {
-  // The door admitted the message with its AcquireTiffProxyRequest.
-  RunAcquireTiffProxy(*static_cast<AcquireTiffProxyRequest*>(data));
+int32_t CLMIOFilterTool::OnAcquireTiffProxy(int32_t, uint32_t, AcquireTiffProxyRequest* record) {
+  RunAcquireTiffProxy(*record);
   return 0;
 }
-int32_t CLMIOFilterTool::OnActionPlay(int32_t, uint32_t, void* data) {
-  // The door admitted the message with its ActionPlayRecord.
-  auto& record = *static_cast<ActionPlayRecord*>(data);
+int32_t CLMIOFilterTool::OnActionPlay(int32_t, uint32_t, ActionPlayRecord* play) {
+  auto& record = *play;
   record.result = record.actionId == kAcquireTiffAction ? ReplayAcquireAction(record.descriptor, record.context) : -1;
   return 0;
 }

@@ -73,6 +73,7 @@ void CTiffAcquire::TiffGdpHandlerMap() {
 
 int32_t CTiffAcquire::OnBeginStream(void* data) {
   if (data == nullptr) return 0;
+  // The stream protocol is the filter kit's own, between this module and its importers.
   const auto& stream = *static_cast<const filterkit::StreamOptions*>(data);
   int32_t* options = stream.options;
   if (options == nullptr) return 0;

@@ -40,21 +40,20 @@ void Quit() {
   CurrentToolParams->toolData = 0;
 }
 
-int32_t Draw(ToolParams& params) {
-  if (params.messageData == nullptr) return 0;
-  return DrawNeonStroke(*static_cast<const StrokeEffectRecord*>(params.messageData),
-                        params.messageCode == TM_STROKE_EFFECT_DRAW_ALT);
+int32_t Draw(uint32_t code, const StrokeEffectRecord& record) {
+  return DrawNeonStroke(record, code == TM_STROKE_EFFECT_DRAW_ALT);
 }
 
 // The record whose pointer is the message's first word.
-int32_t Record(ToolParams& params) {
-  if (params.messageData != nullptr) RecordNeonAction(*static_cast<void* const*>(params.messageData));
+int32_t Record(void* const* record) {
+  if (record != nullptr) RecordNeonAction(*record);
   return 1;
 }
 
+// A missing record still answers 1.
 template <typename T, void (*Handler)(T&)>
-int32_t Answer1(ToolParams& params) {
-  if (params.messageData != nullptr) Handler(*static_cast<T*>(params.messageData));
+int32_t Answer1(T* record) {
+  if (record != nullptr) Handler(*record);
   return 1;
 }
 
@@ -71,11 +70,11 @@ const MessageTable kMessages =
         .On<TM_EFFECT_TRANSPARENCY_QUERY>(
             [](ToolParams& p) { return AnswerTransparency(p.messageData, uint32_t(p.messageData2)); })
         .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) { return PlayNeonAction(record); })
-        .On<TM_ACTION_RECORD>(&Record)
-        .On<TM_ACTION_WRITE_PARAMS>(&Answer1<NeonWriteParams, &WriteNeonParams>)
-        .On<TM_ACTION_READ_PARAMS>(&Answer1<NeonReadParams, &ReadNeonParams>)
-        .On<TM_EFFECT_RECORD_QUERY>(&Answer1<EffectRecordQuery, &AnswerEffectQuery>)
-        .On<TM_EFFECT_RECORD_DUPLICATE>(&Answer1<EffectRecordDuplicate, &DuplicateNeonRecord>)
+        .On<TM_ACTION_RECORD, void* const>(&Record)
+        .On<TM_ACTION_WRITE_PARAMS, NeonWriteParams>(&Answer1<NeonWriteParams, &WriteNeonParams>)
+        .On<TM_ACTION_READ_PARAMS, NeonReadParams>(&Answer1<NeonReadParams, &ReadNeonParams>)
+        .On<TM_EFFECT_RECORD_QUERY, EffectRecordQuery>(&Answer1<EffectRecordQuery, &AnswerEffectQuery>)
+        .On<TM_EFFECT_RECORD_DUPLICATE, EffectRecordDuplicate>(&Answer1<EffectRecordDuplicate, &DuplicateNeonRecord>)
         .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {
           if (record.command == kManagerCommand) OpenNeonPalette();
         })

@@ -145,16 +145,14 @@ const MessageTable kMessages =
         .On<TM_MENU_HELP>(&MenuHelpOf)
         .On<TM_WITHDRAW_SUITES>(&WithdrawSpellerSuite)
         .On<TM_RESTORE_SUITES>(&RestoreSpellerSuite)
-        .On<TM_TEXT_KEY>([](ToolParams& params) {
+        .On<TM_TEXT_KEY>([](TextKeyMessage& message, uintptr_t character) {
           if (!dictionariesOpen) return;
-          auto* message = static_cast<TextKeyMessage*>(params.messageData);
-          const auto* key = reinterpret_cast<const TextKeyCharacter*>(params.messageData2);
-          if (message != nullptr && key != nullptr) HandleTextKey(message->kind, key->character, &message->result);
+          // The second word is the host's pointer to the key typed.
+          const auto* key = reinterpret_cast<const TextKeyCharacter*>(character);
+          if (key != nullptr) HandleTextKey(message.kind, key->character, &message.result);
         })
-        .On<TM_SUGGEST_AT_POINT>([](ToolParams& params) -> int32_t {
-          const auto* point = static_cast<const WindowPoint*>(params.messageData);
-          return dictionariesOpen && point != nullptr ? ShowSuggestionMenu(*point) : 0;
-        });
+        .On<TM_SUGGEST_AT_POINT>(
+            [](const WindowPoint& point) -> int32_t { return dictionariesOpen ? ShowSuggestionMenu(point) : 0; });
 
 }  // namespace
 }  // namespace lm::speller

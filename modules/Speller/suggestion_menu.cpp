@@ -194,6 +194,7 @@ ObjectRef CurveTextAt(WindowPoint point) {
   } search{point, -1};
   Host().ForEachDocumentObject(
       [](ObjectRef object, void* data) -> int32_t {
+        // The walk's data is the search above.
         auto& search = *static_cast<Search*>(data);
         if (IsCurveText(object) && Host().IsObjectAtWindowPoint(search.point, object) != 0) search.found = object;
         return 0;

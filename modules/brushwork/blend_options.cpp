@@ -124,10 +124,8 @@ int32_t RunBlendStroke(PaintToolInstance& instance, const PaintMouseEvent& event
   return 1;
 }
 
-int16_t BlendImageModeOf(const ToolParams& params) {
-  const auto* record = static_cast<const PaintImageModeRecord*>(params.messageData);
-  return record != nullptr ? record->imageMode : int16_t(0);
-}
+using ModeRecord = const PaintImageModeRecord;
+int16_t BlendImageModeOf(ModeRecord* record) { return record != nullptr ? record->imageMode : int16_t(0); }
 
 void ShowBlendOnOptionBar(const PaintToolInstance& instance, int16_t imageMode) {
   const BlendSettings settings = BlendSettingsFrom(instance.settings);
@@ -162,15 +160,15 @@ const PaintToolEvents kBlendToolEvents =
           Host().SetStatusText("", 3, 1);
           return 1;
         })
-        .On<TM_PAINT_IMAGE_MODE_CHANGED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
+        .On<TM_PAINT_IMAGE_MODE_CHANGED, ModeRecord>([](PaletteTool*, PaintToolInstance& instance, ModeRecord* mode) {
           SyncBlendOptions(instance);
-          if (params.messageData != nullptr)
-            BuildModePopup(instance.modesMenu, BlendSettingsFrom(instance.settings).modeCommand,
-                           BlendImageModeOf(params), ModePopupRules::kBlend);
+          if (mode != nullptr)
+            BuildModePopup(instance.modesMenu, BlendSettingsFrom(instance.settings).modeCommand, BlendImageModeOf(mode),
+                           ModePopupRules::kBlend);
           return 1;
         })
-        .On<TM_PAINT_TOOL_ACTIVATED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
-          ShowBlendOnOptionBar(instance, BlendImageModeOf(params));
+        .On<TM_PAINT_TOOL_ACTIVATED, ModeRecord>([](PaletteTool*, PaintToolInstance& instance, ModeRecord* mode) {
+          ShowBlendOnOptionBar(instance, BlendImageModeOf(mode));
           return 1;
         })
         .On<TM_PAINT_TOOL_DEACTIVATED>([](PaletteTool*, PaintToolInstance& instance) {

@@ -314,9 +314,10 @@ PaintToolEvents PointerToolEvents() {
             return PaintToolContextMenu(instance.toolMenuId, event.window, tool);
           })
       // The modifier word alone, or none.
-      .On<TM_TOOL_REFRESH_CURSOR>([](PaletteTool* tool, PaintToolInstance& instance, ToolParams& params) {
-        return PaintToolRefreshCursor(tool, instance.moduleToolId, static_cast<const uint16_t*>(params.messageData));
-      });
+      .On<TM_TOOL_REFRESH_CURSOR, const uint16_t>(
+          [](PaletteTool* tool, PaintToolInstance& instance, const uint16_t* modifiers) {
+            return PaintToolRefreshCursor(tool, instance.moduleToolId, modifiers);
+          });
 }
 
 bool IsBrushTool(int32_t piplId) {
@@ -355,11 +356,9 @@ int32_t BrushSetPaintCursor(PaletteTool*, PaintToolInstance& instance) {
 }
 
 // The image mode, when the event gives one.
-int16_t ImageModeOf(const ToolParams& params) {
-  // These two events carry an optional record: none leaves the tool's last mode.
-  const auto* record = static_cast<const PaintImageModeRecord*>(params.messageData);
-  return record != nullptr ? record->imageMode : int16_t(0);
-}
+// These two events carry an optional record: none leaves the tool's last mode.
+using ModeRecord = const PaintImageModeRecord;
+int16_t ImageModeOf(ModeRecord* record) { return record != nullptr ? record->imageMode : int16_t(0); }
 
 const PaintToolEvents kBrushToolEvents =
     PointerToolEvents()
@@ -374,8 +373,7 @@ const PaintToolEvents kBrushToolEvents =
           return RunBrushStroke(instance, event);
         })
         // The Stamp reads the event's modifiers; the others need no record.
-        .On<TM_PAINT_SET_CURSOR>([](PaletteTool* tool, PaintToolInstance& instance, ToolParams& params) {
-          const auto* event = static_cast<const PaintCursorEvent*>(params.messageData);
+        .On<TM_PAINT_SET_CURSOR>([](PaletteTool* tool, PaintToolInstance& instance, const PaintCursorEvent* event) {
           if (KindOf(instance).retouch == Retouch::kStamp && event != nullptr) return StampSetCursor(*event);
           return BrushSetPaintCursor(tool, instance);
         })
@@ -392,23 +390,23 @@ const PaintToolEvents kBrushToolEvents =
         .On<TM_PAINT_KEY_EVENT_2>([](PaletteTool*, PaintToolInstance& instance, const PaintKeyEvent& event) {
           return KindOf(instance).retouch == Retouch::kStamp ? StampKeyUp(event) : 0;
         })
-        .On<TM_PAINT_IMAGE_MODE_CHANGED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
+        .On<TM_PAINT_IMAGE_MODE_CHANGED, ModeRecord>([](PaletteTool*, PaintToolInstance& instance, ModeRecord* mode) {
           const BrushToolKind& kind = KindOf(instance);
           if (kind.retouch == Retouch::kKernel || kind.retouch == Retouch::kSmudge) {
             SyncOptionsFromOptionBar(instance);
-            if (params.messageData != nullptr)
-              BuildKernelModePopup(instance.modesMenu, InstanceOptions(instance).modeCommand, ImageModeOf(params),
+            if (mode != nullptr)
+              BuildKernelModePopup(instance.modesMenu, InstanceOptions(instance).modeCommand, ImageModeOf(mode),
                                    KernelMenuOf(kind));
             return 1;
           }
           if (!kind.modes) return 0;
           SyncOptionsFromOptionBar(instance);
-          if (params.messageData != nullptr)
-            BuildModePopup(instance.modesMenu, InstanceOptions(instance).modeCommand, ImageModeOf(params));
+          if (mode != nullptr)
+            BuildModePopup(instance.modesMenu, InstanceOptions(instance).modeCommand, ImageModeOf(mode));
           return 1;
         })
-        .On<TM_PAINT_TOOL_ACTIVATED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
-          ShowOnOptionBar(instance, ImageModeOf(params));
+        .On<TM_PAINT_TOOL_ACTIVATED, ModeRecord>([](PaletteTool*, PaintToolInstance& instance, ModeRecord* mode) {
+          ShowOnOptionBar(instance, ImageModeOf(mode));
           return 1;
         })
         .On<TM_PAINT_TOOL_DEACTIVATED>([](PaletteTool*, PaintToolInstance& instance) {

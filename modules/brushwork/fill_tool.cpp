@@ -87,10 +87,8 @@ void ShowBucketOnOptionBar(const PaintToolInstance& instance, int16_t imageMode)
   BuildModePopup(instance.modesMenu, settings.modeCommand, imageMode);
 }
 
-int16_t FillImageModeOf(const ToolParams& params) {
-  const auto* record = static_cast<const PaintImageModeRecord*>(params.messageData);
-  return record != nullptr ? record->imageMode : int16_t(0);
-}
+using ModeRecord = const PaintImageModeRecord;
+int16_t FillImageModeOf(ModeRecord* record) { return record != nullptr ? record->imageMode : int16_t(0); }
 
 int32_t OpacityFromDigit(PaintToolInstance& instance, const PaintToolKeyEvent& event) {
   const int16_t percent = DigitPercent(event);
@@ -120,15 +118,15 @@ const PaintToolEvents kFillToolEvents =
           SetCursorFromResource(GetPaintToolMode() == kPointerStandard ? kBucketCursor : kFillPreciseCursor);
           return 1;
         })
-        .On<TM_PAINT_IMAGE_MODE_CHANGED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
+        .On<TM_PAINT_IMAGE_MODE_CHANGED, ModeRecord>([](PaletteTool*, PaintToolInstance& instance, ModeRecord* mode) {
           SyncBucketOptions(instance);
-          if (params.messageData != nullptr)
+          if (mode != nullptr)
             BuildModePopup(instance.modesMenu, BucketSettingsFrom(instance.settings).modeCommand,
-                           FillImageModeOf(params));
+                           FillImageModeOf(mode));
           return 1;
         })
-        .On<TM_PAINT_TOOL_ACTIVATED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
-          ShowBucketOnOptionBar(instance, FillImageModeOf(params));
+        .On<TM_PAINT_TOOL_ACTIVATED, ModeRecord>([](PaletteTool*, PaintToolInstance& instance, ModeRecord* mode) {
+          ShowBucketOnOptionBar(instance, FillImageModeOf(mode));
           return 1;
         })
         .On<TM_PAINT_TOOL_DEACTIVATED>([](PaletteTool*, PaintToolInstance& instance) {

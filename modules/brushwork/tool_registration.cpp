@@ -102,10 +102,11 @@ const PaintToolEvents kPaintingToolEvents =
               return PaintToolHandleDrop(tool, instance.moduleToolId, &event);
             })
         // The modifier word alone, or none.
-        .On<TM_TOOL_REFRESH_CURSOR>([](PaletteTool* tool, PaintToolInstance& instance, ToolParams& params) {
-          if (!UsesPointerHandlers(instance.spec->piplId)) return 0;
-          return PaintToolRefreshCursor(tool, instance.moduleToolId, static_cast<const uint16_t*>(params.messageData));
-        })
+        .On<TM_TOOL_REFRESH_CURSOR, const uint16_t>(
+            [](PaletteTool* tool, PaintToolInstance& instance, const uint16_t* modifiers) {
+              if (!UsesPointerHandlers(instance.spec->piplId)) return 0;
+              return PaintToolRefreshCursor(tool, instance.moduleToolId, modifiers);
+            })
         .On<TM_TOOL_CONTEXT_MENU, PaintToolContextEvent>(
             [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolContextEvent& event) {
               return PaintToolContextMenu(instance.toolMenuId, event.window, tool);

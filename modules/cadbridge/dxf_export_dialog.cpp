@@ -7,6 +7,7 @@
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/item_help.h"
 #include "shell/module_dialog.h"
@@ -82,20 +83,25 @@ int32_t HelpString(int32_t item) {
   }
 }
 
+int32_t ItemHelp(DialogWindow*, int32_t, DialogItemHelpRecord& record) {
+  const int32_t string = HelpString(int16_t(record.item));
+  if (string == 0) return 0;
+  return AnswerItemHelp(record, string) == kResultOk ? 1 : kResultOutOfMemory;
+}
+
+int32_t HitRunning(DialogWindow* window, int32_t item) { return running != nullptr ? Hit(window, item, *running) : 0; }
+
+const DialogEvents kEvents = DialogEvents{}
+                                 .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t) {
+                                   Init(window);
+                                   return 1;
+                                 })
+                                 .On<TM_DIALOG_ITEM_HELP>(&ItemHelp)
+                                 .On<TM_DIALOG_ITEM_HIT>(&HitRunning)
+                                 .On<TM_DIALOG_ITEM_CHANGED>(&HitRunning);
+
 int32_t Procedure(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  if (code == TM_DIALOG_INIT) {
-    Init(window);
-    return 1;
-  }
-  if (code == TM_DIALOG_ITEM_HELP && extra != nullptr) {
-    auto& record = *static_cast<DialogItemHelpRecord*>(extra);
-    const int32_t string = HelpString(int16_t(record.item));
-    if (string == 0) return 0;
-    return AnswerItemHelp(record, string) == kResultOk ? 1 : kResultOutOfMemory;
-  }
-  if ((code == TM_DIALOG_ITEM_HIT || code == TM_DIALOG_ITEM_CHANGED) && running != nullptr)
-    return Hit(window, item, *running);
-  return 0;
+  return kEvents.Dispatch(code, extra, 0, window, item);
 }
 
 }  // namespace

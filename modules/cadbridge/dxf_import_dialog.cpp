@@ -10,6 +10,7 @@
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/item_help.h"
 #include "shell/module_globals.h"
@@ -82,7 +83,7 @@ void ImportInit(DialogWindow* w) {
   }
 }
 
-int32_t Hit(DialogWindow* w, int32_t item) {
+int32_t ImportHit(DialogWindow* w, int32_t item) {
   DxfImportState& s = Import();
   switch (item) {
     case kItemFitToPage:
@@ -135,19 +136,23 @@ int32_t ImportHelpString(int32_t item) {
   }
 }
 
+int32_t ImportItemHelp(DialogWindow*, int32_t, DialogItemHelpRecord& record) {
+  const int32_t string = ImportHelpString(int16_t(record.item));
+  // Without memory the host hears so and the dialog goes on.
+  return string == 0 || AnswerItemHelp(record, string) == kResultOk ? 1 : kResultOutOfMemory;
+}
+
+const DialogEvents kImportEvents = DialogEvents{}
+                                       .On<TM_DIALOG_INIT>([](DialogWindow* window, int32_t) {
+                                         ImportInit(window);
+                                         return 1;
+                                       })
+                                       .On<TM_DIALOG_ITEM_HELP>(&ImportItemHelp)
+                                       .On<TM_DIALOG_ITEM_HIT>(&ImportHit)
+                                       .On<TM_DIALOG_ITEM_CHANGED>(&ImportHit);
+
 int32_t ImportProcedure(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  if (code == TM_DIALOG_INIT) {
-    ImportInit(window);
-    return 1;
-  }
-  if (code == TM_DIALOG_ITEM_HELP && extra != nullptr) {
-    auto& record = *static_cast<DialogItemHelpRecord*>(extra);
-    const int32_t string = ImportHelpString(int16_t(record.item));
-    // Without memory the host hears so and the dialog goes on.
-    return string == 0 || AnswerItemHelp(record, string) == kResultOk ? 1 : kResultOutOfMemory;
-  }
-  if (code == TM_DIALOG_ITEM_HIT || code == TM_DIALOG_ITEM_CHANGED) return Hit(window, item);
-  return 0;
+  return kImportEvents.Dispatch(code, extra, 0, window, item);
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ int32_t WriteSmartLine(ObjectWriteRecord& record) {
   const uint32_t size = Host().GetPluginObjectDataSize(record.object);
   const void* data = Host().GetObjectRecord(record.object);
   if (data == nullptr || size == 0) return 0;
+  // The object's own stored bytes, not a message record.
   const std::vector<uint8_t> copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
   record.status = Host().WritePipeBytes(static_cast<OutputPipe*>(record.output), copy.data(), size);
   return 1;

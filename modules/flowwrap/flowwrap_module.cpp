@@ -154,11 +154,11 @@ const MessageTable kMessages =
         .On<TM_TEXT_SLANT_OFFSET>(
             [](ToolParams& p) { return LineSlantOffset(p.messageData, reinterpret_cast<const void*>(p.messageData2)); })
         .On<TM_OBJECT_NOTIFY>(&ObjectNotified)
-        .On<TM_TEXT_REFLOW>([](ToolParams& p) {
-          ReflowLinkedText(static_cast<ReflowRequest*>(p.messageData), reinterpret_cast<void*>(p.messageData2));
+        .On<TM_TEXT_REFLOW>([](ReflowRequest& request, uintptr_t shapeBlock) {
+          ReflowLinkedText(&request, reinterpret_cast<void*>(shapeBlock));
         })
-        .On<TM_DRAW_FLOW_MARKER>([](ToolParams& p) {
-          if (FlowMarkersShown() != 0) DrawFlowMarker(static_cast<const TextObjectInfo*>(p.messageData));
+        .On<TM_DRAW_FLOW_MARKER>([](const TextObjectInfo& info) {
+          if (FlowMarkersShown() != 0) DrawFlowMarker(&info);
         })
         .On<TM_FLOW_MARKER_HIT>([](ToolParams& p) {
           // The host's press comes beside the frame it asks about.
@@ -180,7 +180,7 @@ const MessageTable kMessages =
             [](WrapRecord& record, uintptr_t size) { SwapWrapRecord(&record, uint32_t(size)); })
         .On<TM_TEXT_FRAME_SCALED>([](ToolParams& p) { RescaleSlant(p.messageData); })
         // A request without objects has nothing to wrap and answers 0, as the tool always has.
-        .On<TM_WRAP_OBJECTS>([](ToolParams& p) { WrapObjects(static_cast<const WrapObjectsRequest*>(p.messageData)); })
+        .On<TM_WRAP_OBJECTS>(&WrapObjects)
         .On<TM_SET_FLOW_DEFERRAL>([](ToolParams& p) { Flow().deferralMode = LowWord(p.messageData); })
         .On<TM_LINK_TEXT_OBJECTS>([](const LinkTextObjectsRequest& request) { LinkRequestedObjects(request); })
         .On<TM_MENU_COMMAND>([](const MenuCommandRecord& menu) { return RunCommand(menu.command, menu.item); })

@@ -25,6 +25,7 @@ int32_t AddFontName(const uint8_t* name, void* data) {
   if (name == nullptr) return 0;
   const std::string text(reinterpret_cast<const char*>(name + 1), name[0]);
   if (DoubleByteText() && !text.empty() && text[0] == '@') return 0;
+  // The font walk's data is the list this file passed in.
   static_cast<std::vector<std::string>*>(data)->push_back(text);
   return 0;
 }

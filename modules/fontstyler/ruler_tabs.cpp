@@ -29,6 +29,7 @@ bool ReadRuler(const void* data, size_t available, Ruler& ruler) {
   std::memcpy(&ruler.header, data, sizeof ruler.header);
   const size_t held = (available - sizeof(RulerRecord)) / sizeof(TabStop);
   const size_t count = std::min(size_t(std::max<int16_t>(ruler.header.tabCount, 0)), held);
+  // The tab stops follow the ruler's header in its stored block.
   const auto* bytes = static_cast<const std::byte*>(data) + sizeof(RulerRecord);
   for (size_t i = 0; i < count; ++i) {
     TabStop tab;

@@ -114,6 +114,7 @@ int32_t WalkText(ObjectRef object, void* data) {
   if (host.GetObjectKind(object) != kObjectText) return 0;
   TextObjectInfo info{};
   if (host.GetTextObjectInfo(object, &info) != 0) return 0;
+  // The object walk's data is the context this file passed in.
   WalkContext& walk = *static_cast<WalkContext*>(data);
   isCharacter ? UpdateRuns(object, info, walk) : UpdateFormats(object, info, walk);
   return 0;

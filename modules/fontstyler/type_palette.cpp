@@ -437,10 +437,8 @@ const PaletteEvents kPaletteEvents =
           return 1;
         })
         .On<TM_DIALOG_CLOSING>([] { CloseTypePalette(); })
-        .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item, ToolParams& params) {
-          // A toolbar click names its button in the event's data; a hit without it reads the bar's value.
-          return ToolbarHit(window, item, static_cast<const int32_t*>(params.messageData));
-        })
+        // A toolbar click names its button in the event's data; a hit without it reads the bar's value.
+        .On<TM_DIALOG_ITEM_HIT, const int32_t>(&ToolbarHit)
         .On<TM_DIALOG_CHANGED>(&FieldChanged)
         .On<TM_DIALOG_KEY_DOWN>(&FieldKey)
         .On<TM_DIALOG_DRAW_ITEM>([](DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {

@@ -350,6 +350,7 @@ int32_t ModifyComment(const void* ref, const char* reviewer, const char* comment
       return kResultRefused;
     // Copies: the records the texts and data live in move as new ones are made.
     const std::string text = old, newReviewer = reviewer, newComment = comment;
+    // The comment's own data bytes, not a message record.
     const auto* bytes = static_cast<const uint8_t*>(data);
     const std::vector<uint8_t> kept(bytes, bytes != nullptr ? bytes + size : bytes);
     return ModifyTextComment(

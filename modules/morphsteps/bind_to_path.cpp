@@ -128,6 +128,7 @@ bool FindSegmentAtPoint(const BindJob& job, const FixedPoint& point, FixedPoint 
 }
 
 int32_t PlaceOnPath(const FixedPoint* point, int32_t index, int32_t, void* data) {
+  // The point walk's data is the job this file passed in.
   auto* job = static_cast<BindJob*>(data);
   if (job == nullptr || point == nullptr || index < 0 || size_t(index) >= job->objects.size()) return 0;
   const ObjectRef object = job->objects[size_t(index)];

@@ -348,6 +348,7 @@ SplitUndo* PostSplitUndo(const StepList& before, const BlendRecord& beforeRecord
   if (Engine().error != kErrorNone) return nullptr;
   auto* data = static_cast<SplitUndo*>(Host().AllocMemBlock(sizeof(SplitUndo), 66));
   if (data == nullptr) return nullptr;
+  // Its own new undo block, cleared whole before its fields are set.
   std::memset(static_cast<void*>(data), 0, sizeof(SplitUndo));
   data->state = state;
   data->firstRecord = firstRecord;
@@ -598,6 +599,7 @@ bool PostSettingsUndo(ObjectRef group, AttachmentRef attachment, const StepList&
                       const StepList& oldSteps, const BlendRecord& oldRecord) {
   auto* data = static_cast<SettingsUndo*>(Host().AllocMemBlock(sizeof(SettingsUndo), 66));
   if (data == nullptr) return false;
+  // Its own new undo block, cleared whole before its fields are set.
   std::memset(static_cast<void*>(data), 0, sizeof(SettingsUndo));
   data->group = uint32_t(group);
   data->keyA = uint32_t(newRecord.keyA);

@@ -46,7 +46,9 @@ int32_t Reflow(void* data) {
   if (data == nullptr) return 0;
   ObjectRef object = -1;
   int32_t skip = 0;
+  // The suite call's block, read by its offsets: the object at +8, the skip at +12.
   std::memcpy(&object, static_cast<std::byte*>(data) + 8, 4);
+  // As above.
   std::memcpy(&skip, static_cast<std::byte*>(data) + 12, 4);
   if (skip != 0) return 0;
   const std::vector<ObjectRef> members = ChainMembers(object);
@@ -181,6 +183,7 @@ int32_t CollectTextObjects(ObjectRef source, ObjectRef copy, const ObjectRefPair
 // notification's shape), and loses the members that were not copied.
 int32_t RemapReferences(void* data) {
   if (data == nullptr) return 0;
+  // The suite's caller hands over the copy notification's record itself.
   const auto* request = static_cast<const ObjectsDuplicatedRecord*>(data);
   const AttachmentRef holder = request->object;
   const ObjectRefMap* map = request->map;

@@ -40,6 +40,7 @@ AttachmentRef NewChainAttachment(const ObjectRef* members, int32_t count) {
   if (data == nullptr) return -1;
   const CurveChainHead head{kChainNative, 60, 1, count, 0, 0};
   std::memcpy(data, &head, sizeof head);
+  // Its own new block: the members follow the head.
   std::memcpy(static_cast<std::byte*>(data) + sizeof head, members, 4 * size_t(count));
   const AttachmentRef made = Host().NewAttachment(count, members, kChainOwner, kChainEventMask, data, kChainKey);
   Host().FreeMemBlock(data);

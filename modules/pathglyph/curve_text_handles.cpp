@@ -136,6 +136,7 @@ void StepAlong(DragState& drag, CurveTextRecord& record, FixedPoint pointer) {
 }
 
 int32_t FollowHandle(MouseState*, const FixedPoint* pointer, void* data) {
+  // The drag procedure's data is the drag this file passed in.
   auto& drag = *static_cast<DragState*>(data);
   if (pointer->v == drag.last.v && pointer->h == drag.last.h) return 1;
   drag.last = *pointer;
@@ -196,6 +197,7 @@ void DrawFrameOutline(const FixedRect& r) {
 }
 
 int32_t FollowFrame(MouseState*, const FixedPoint* pointer, void* data) {
+  // The drag procedure's data is the drag this file passed in.
   auto& drag = *static_cast<FrameDrag*>(data);
   if (pointer->v == drag.last.v && pointer->h == drag.last.h) return 1;
   drag.last = *pointer;

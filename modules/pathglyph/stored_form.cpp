@@ -237,6 +237,7 @@ void ResolveStoredFonts(CurveTextRecord* record, const std::byte* fonts, uint32_
 
 bool SwapStoredForm(void* data, uint32_t size, bool foreign) {
   if (data == nullptr) return false;
+  // The stored form's own bytes, swapped in place.
   auto* block = static_cast<std::byte*>(data);
   const bool full = HasTrailerMark(block, size, foreign);
   if (!full && !IsRecordAndPath(block, size, foreign)) return SwapCurveTextBlock(block, size, foreign);

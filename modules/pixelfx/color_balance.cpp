@@ -189,6 +189,7 @@ void BuildColorBalanceTablesFor(ColorBalanceSettings& s, int16_t imageMode) {
 // L copied; a and b through the tables of L's range (no blending between ranges).
 void ApplyColorBalanceLab(int32_t rows, int32_t columns, const uint8_t* in, int32_t inRowBytes, uint8_t* out,
                           int32_t outRowBytes, const void* data) {
+  // The row callback's data is the settings this filter passed in.
   const auto& s = *static_cast<const ColorBalanceSettings*>(data);
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* i = in + ptrdiff_t(r) * inRowBytes;

@@ -21,6 +21,7 @@ constexpr uint32_t kFirstPointKey = 35262;
 
 void EqualizeRows(int32_t rows, int32_t columns, const uint8_t* in, int32_t inRowBytes, uint8_t* out,
                   int32_t outRowBytes, const void* data) {
+  // The row callback's data is the record this filter passed in.
   const auto& record = *static_cast<const FilterRecord*>(data);
   if (in != out) pixelkit::CopyPixelRows(rows, columns * 3, in, inRowBytes, 1, out, outRowBytes, 1);
   const int16_t* table = static_cast<const EqualizationSettings*>(record.parameters)->hueTable;

@@ -167,6 +167,7 @@ void MapBandThroughTable(const Rect16& band, FilterRecord& record, const uint8_t
       band, record,
       [](int32_t rows, int32_t columns, uint8_t* pixels, int32_t rowBytes, const void* data) {
         pixelkit::MapBytesThroughTable(rows, columns, pixels, rowBytes, pixels, rowBytes,
+                                       // The band callback's data is the table passed in.
                                        static_cast<const uint8_t*>(data));
       },
       table);

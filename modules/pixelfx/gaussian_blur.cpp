@@ -95,6 +95,7 @@ lm::ipl::IplImage* GrayHeader(const Rect16& size, const lm::ipl::IplROI* roi, vo
                                           width, height, roi, nullptr, nullptr, nullptr);
   if (header == nullptr) return nullptr;
   header->imageSize = width * height;
+  // The header points at this buffer, not at a message record.
   header->imageData = header->imageDataOrigin = static_cast<uint8_t*>(data);
   header->widthStep = rowBytes;
   iplSetBorderMode(header, IPL_BORDER_REPLICATE, IPL_SIDE_ALL, 0);

@@ -78,6 +78,7 @@ int16_t WriteHueSaturationDescriptor(FilterRecord& record) {
 
 void HueSaturationRows(int32_t rows, int32_t columns, const uint8_t* in, int32_t inRowBytes, uint8_t* out,
                        int32_t outRowBytes, const void* data) {
+  // The row callback's data is the record this filter passed in.
   const auto& record = *static_cast<const FilterRecord*>(data);
   AdjustHueSaturation(*static_cast<const HueSaturationSettings*>(record.parameters), record.imageMode, rows, columns,
                       in, inRowBytes, out, outRowBytes);

@@ -52,6 +52,7 @@ WorkBuffer gUnsharpBuffer;
 
 // o + ((o - b) x A >> 5) where o - b exceeds the threshold, A = trunc(amount x 160 / 500).
 void SharpenBand(FilterRecord& record, const Rect16& band, const void* data) {
+  // The band callback's data is the settings this filter passed in.
   const auto& s = *static_cast<const UnsharpMaskSettings*>(data);
   const auto strength = int32_t(std::trunc(s.amount * 160.0 / 500.0));
   const uint8_t* in = BandInput(record, band);

@@ -67,6 +67,7 @@ int32_t KeepCameraData(ObjectRef object, const ImageDoc& image) {
   host.DeleteObjectData(object, kOwner, kCameraRecordKind);
   if (int32_t e = host.NewObjectData(object, kOwner, kCameraRecordKind, uint32_t(block.size() + 4), &data)) return e;
   StoreLE32(data, kCameraRecordVersion);
+  // Its own new object data: the record follows the version word.
   std::memcpy(static_cast<uint8_t*>(data) + 4, block.data(), block.size());
   return 0;
 }
@@ -78,6 +79,7 @@ int32_t RestoreCameraData(ObjectRef object, ImageDoc& image) {
   if (ModuleHostProcs->FindObjectData(object, kOwner, kCameraRecordKind, &size, &data) != 0 || data == nullptr ||
       size < 4 + kExifRecordSize)
     return 0;
+  // Its own stored object data, not a message record.
   const auto* bytes = static_cast<const uint8_t*>(data);
   // Only a version this module knows is read; a damaged block is left alone.
   ExifRecord record;

@@ -335,6 +335,7 @@ void FreeBlock(MemBlock& block) {
 }
 
 int32_t ExifUndoProc(UndoRecord*, int32_t code, void* data) {
+  // The undo record's data is the block this file stored.
   auto& undo = *static_cast<ExifUndoData*>(data);
   if (code == kUndoCodeUndo || code == kUndoCodeRedo) {
     const MemBlock block = code == kUndoCodeUndo ? undo.before : undo.after;

@@ -1222,6 +1222,7 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
   }
   if (code == kNoticeIgnored) return 1;
   if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr)
+    // Not on a table yet: its mouse events route by item and pane; `extra` is checked above.
     return DrawItem(*run, item, *static_cast<const DialogDrawItemRecord*>(extra)) ? 1 : 0;
   if (code == TM_DIALOG_ADJUST_CURSOR && extra != nullptr) {
     if (item == kColourGrid) {
@@ -1230,6 +1231,7 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
     }
     for (uint32_t pane : kPaneIds) {
       if (item != int32_t(pane) + kPaneArea) continue;
+      // As above: not on a table yet, `extra` checked above.
       PointerOverPane(window, *run, pane, *static_cast<const DialogMouseRecord*>(extra));
       return 1;
     }
@@ -1259,6 +1261,7 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
     return 0;
   }
   if ((code == TM_DIALOG_KEY_DOWN || code == TM_DIALOG_KEY_UP) && extra != nullptr) {
+    // As above: not on a table yet, `extra` checked above.
     KeyChanged(window, code, *static_cast<const DialogKeyRecord*>(extra));
     return 0;
   }
@@ -1271,6 +1274,7 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
     return 1;
   }
   if (code == TM_GET_PALETTE_INFO && extra != nullptr) {
+    // As above: not on a table yet, `extra` checked above.
     auto& info = *static_cast<PaletteInfoRecord*>(extra);
     std::memset(info.title, 0, sizeof info.title);
     host.GetDialogItemText(window, 0, info.title, 100);
@@ -1281,14 +1285,17 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
     return 1;
   }
   if (code == TM_DIALOG_DRAW_LIST_ROW && item == kColourGrid && extra != nullptr) {
+    // As above: not on a table yet, `extra` checked above.
     DrawColourGridCell(*run, *static_cast<const ListRowDrawRecord*>(extra));
     return 1;
   }
   if (code == TM_DIALOG_LIST_SELECT && item == kColourGrid && extra != nullptr) {
+    // As above: not on a table yet, `extra` checked above.
     GridPicked(window, *run, static_cast<const ListRowRecord*>(extra)->row);
     return 1;
   }
   if (code == TM_DIALOG_MOUSE_DOWN && item == kColourGrid && extra != nullptr) {
+    // As above: not on a table yet, `extra` checked above.
     const auto& press = *static_cast<const DialogMouseRecord*>(extra);
     GridPicked(window, *run, host.GetListCellAtPoint(window, kColourGrid, press.point.h, press.point.v));
     return 1;
@@ -1316,6 +1323,7 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
   }
   for (uint32_t pane : kPaneIds) {
     if (item == int32_t(pane) + kPaneArea && code == TM_DIALOG_MOUSE_DOWN && extra != nullptr) {
+      // As above: not on a table yet, `extra` checked above.
       PaneMouseDown(window, *run, pane, *static_cast<const DialogMouseRecord*>(extra));
       return 1;
     }

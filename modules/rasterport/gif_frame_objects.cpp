@@ -19,6 +19,7 @@ constexpr uint64_t kMostFramePixels = uint64_t(32) << 20;
 
 void ReleaseFrameData(uint32_t kind, void* data) {
   if (kind == kGifFrameDrawingObject) ModuleHostProcs->DisposeObject(ObjectRef(reinterpret_cast<intptr_t>(data)));
+  // The frame's data is the image document it holds.
   if (kind == kGifFrameImageDoc && data != nullptr) Services().imageDoc->DisposeImageDoc(static_cast<ImageDoc*>(data));
 }
 

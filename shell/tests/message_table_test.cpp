@@ -133,9 +133,16 @@ int32_t SumOfWords(const OwnRecord& record) {
   return sum;
 }
 
-// The records are heap blocks of exactly the size the message gives, so a
-// handler that read a short one would read past its block (caught under
-// AddressSanitizer).
+// A record as a heap block of exactly the size the message gives (none for
+// 0), its OwnRecord words 1: a handler that read a short one would read past
+// its block (caught under AddressSanitizer).
+std::unique_ptr<uint8_t[]> OwnRecordBytes(size_t size) {
+  if (size == 0) return nullptr;
+  auto bytes = std::make_unique<uint8_t[]>(size);
+  for (size_t i = 0; i + 4 <= size && i < sizeof(OwnRecord); i += 4) bytes[i] = 1;
+  return bytes;
+}
+
 TEST(MessageTableTest, ARecordMissingOrShorterThanItsCodeIsRefusedAtTheDoor) {
   const MessageTable table = MessageTable{}
                                  .On<lm::TM_SWAP_TOOL_DATA, OwnRecord>(&SumOfWords)
@@ -159,14 +166,43 @@ TEST(MessageTableTest, ARecordMissingOrShorterThanItsCodeIsRefusedAtTheDoor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << c.code << ", " << c.bytes << " bytes, data2 " << c.data2);
-    std::unique_ptr<uint8_t[]> bytes;
-    if (c.bytes > 0) {
-      bytes = std::make_unique<uint8_t[]>(c.bytes);
-      for (size_t i = 0; i + 4 <= c.bytes && i < sizeof(OwnRecord); i += 4) bytes[i] = 1;
-    }
+    const std::unique_ptr<uint8_t[]> bytes = OwnRecordBytes(c.bytes);
     handlerCalls = 0;
     EXPECT_EQ(table.Dispatch(c.code, bytes.get(), c.data2), c.answer);
     EXPECT_EQ(handlerCalls, c.answer == 6 ? 1 : 0);
+  }
+}
+
+// A handler that takes its record by pointer takes it as optional: it runs
+// whether the record came or not, and hears null for a missing one, or for
+// one shorter than the size the message gives.
+TEST(MessageTableTest, AnOptionalRecordReachesItsHandlerAsNullWhenMissingOrShort) {
+  using Events = lm::ContextMessageTable<int&>;
+  const auto words = [](int& calls, const OwnRecord* record) {
+    ++calls;
+    return record != nullptr ? SumOfWords(*record) : -1;
+  };
+  const Events table =
+      Events{}.On<lm::TM_SWAP_TOOL_DATA, const OwnRecord>(words).On<lm::TM_TOOL_SELECTED, const OwnRecord>(words);
+  struct Case {
+    uint32_t code;
+    size_t bytes;  // 0: no record
+    uintptr_t data2;
+    int32_t answer;  // -1: the handler heard no record
+  };
+  const Case cases[] = {
+      {lm::TM_SWAP_TOOL_DATA, sizeof(OwnRecord), sizeof(OwnRecord), 6},
+      {lm::TM_SWAP_TOOL_DATA, 4, 4, -1},  // shorter than its type: not handed over
+      {lm::TM_SWAP_TOOL_DATA, 0, sizeof(OwnRecord), -1},
+      {lm::TM_TOOL_SELECTED, sizeof(OwnRecord), 0, 6},  // its second word is no size
+      {lm::TM_TOOL_SELECTED, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << ", " << c.bytes << " bytes, data2 " << c.data2);
+    const std::unique_ptr<uint8_t[]> bytes = OwnRecordBytes(c.bytes);
+    int calls = 0;
+    EXPECT_EQ(table.Dispatch(c.code, bytes.get(), c.data2, calls), c.answer);
+    EXPECT_EQ(calls, 1);
   }
 }
 

@@ -45,6 +45,7 @@ bool PdfFileSink::Overwrite(uint64_t offset, const void* data, size_t count) {
 
 bool PdfStringSink::Overwrite(uint64_t offset, const void* data, size_t count) {
   if (offset > text_.size() || count > text_.size() - offset) return false;
+  // The sink's bytes to write, not a message record.
   text_.replace(offset, count, static_cast<const char*>(data), count);
   return true;
 }

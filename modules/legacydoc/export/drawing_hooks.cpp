@@ -240,6 +240,7 @@ void AppendFlattened(const std::vector<FixedPoint>& curve, std::vector<FixedPoin
     Host().FlattenCurveSegment(
         curve.data() + at, 1 << 16,
         [](Fixed h, Fixed v, void* data) {
+          // The flattening callback's data is the list above.
           static_cast<std::vector<FixedPoint>*>(data)->push_back({v, h});
         },
         &out);

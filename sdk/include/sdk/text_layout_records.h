@@ -126,6 +126,13 @@ struct ReflowRequest {
   uint16_t flags;              // +12 ReflowFlag
   uint16_t reserved;
 };
+template <>
+struct MessageRecord<TM_TEXT_REFLOW> {
+  using type = ReflowRequest;
+};
+// Without its request no frame is laid out.
+template <>
+struct MessageDoor<TM_TEXT_REFLOW> : EventDoor {};
 
 // Sent around the drawing of wrapped text, and to ask for the area a wrap
 // leaves, only when a tool that answers them is loaded.

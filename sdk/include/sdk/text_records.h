@@ -16,6 +16,8 @@
 #include "sdk/host_types.h"
 #include "sdk/message_record.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/pointer_types.h"
+#include "sdk/text_exchange.h"
 #include "sdk/text_layout_records.h"
 
 namespace lm {
@@ -619,5 +621,21 @@ struct TextStyleQuery {
   ParagraphFormat format;  // +76
 };
 static_assert(sizeof(TextStyleQuery) == 204);
+
+// The speller's typing and suggestion events. A typed key without its record
+// is left alone (0) like one the speller has no rule for; so is a suggestion
+// asked for no point. TM_TEXT_KEY's second word points to its TextKeyCharacter.
+template <>
+struct MessageRecord<TM_TEXT_KEY> {
+  using type = TextKeyMessage;
+};
+template <>
+struct MessageDoor<TM_TEXT_KEY> : EventDoor {};
+template <>
+struct MessageRecord<TM_SUGGEST_AT_POINT> {
+  using type = WindowPoint;
+};
+template <>
+struct MessageDoor<TM_SUGGEST_AT_POINT> : EventDoor {};
 
 }  // namespace lm

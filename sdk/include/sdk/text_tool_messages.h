@@ -81,6 +81,14 @@ inline constexpr uint32_t TM_OBJECT_NOTIFY = 131;
 inline constexpr int32_t kObjectNotifyRepairChains = 2;
 // 151: draw the flow marker of a linked frame; messageData its TextObjectInfo.
 inline constexpr uint32_t TM_DRAW_FLOW_MARKER = 151;
+struct TextObjectInfo;
+template <>
+struct MessageRecord<TM_DRAW_FLOW_MARKER> {
+  using type = TextObjectInfo;
+};
+// Without its record no marker is drawn.
+template <>
+struct MessageDoor<TM_DRAW_FLOW_MARKER> : EventDoor {};
 // 153 to 'TexU': a click on a frame's flow marker; messageData the text
 // object, messageData2 the host's hit-test value. Answers nonzero when hit.
 inline constexpr uint32_t TM_FLOW_MARKER_HIT = 153;

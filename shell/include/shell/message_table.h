@@ -10,6 +10,9 @@
 //   (uint32_t code)         one handler for several codes that reads no
 //                           record (so needs none);
 //   (Record&, uintptr_t)    the record and the message's second word;
+//   (Record*)               an optional record: null when the message has
+//                           none (or, where its size is given, too short),
+//                           so the handler runs either way;
 //   (Value)                 the plain value a value message carries;
 //   (ToolParams&)           the untyped form, for codes whose data is a plain
 //                           value or whose meaning depends on the receiver.
@@ -162,9 +165,12 @@ class ContextMessageTable {
       return Guard([&] { return Answer(function, context..., params.messageCode); });
     } else {
       using Record = typename RecordOf<Code, Given>::type;
-      if (!RecordAdmitted<Code, Record>(params)) return MessageDoor<Code>::refused;
-      auto* record = static_cast<Record*>(params.messageData);
-      if constexpr (std::is_invocable_v<Function, Context..., Record&>) {
+      Record* record = RecordAdmitted<Code, Record>(params) ? static_cast<Record*>(params.messageData) : nullptr;
+      if constexpr (std::is_invocable_v<Function, Context..., Record*>) {  // an optional record
+        return Guard([&] { return Answer(function, context..., record); });
+      } else if (record == nullptr) {
+        return MessageDoor<Code>::refused;
+      } else if constexpr (std::is_invocable_v<Function, Context..., Record&>) {
         return Guard([&] { return Answer(function, context..., *record); });
       } else if constexpr (std::is_invocable_v<Function, Context..., Record&, uintptr_t>) {
         return Guard([&] { return Answer(function, context..., *record, params.messageData2); });

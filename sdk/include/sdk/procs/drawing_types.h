@@ -46,6 +46,20 @@ struct MessageRecord<TM_DRAW_FILL> {
 // data is a StrokeEffectRecord. Nonzero: drawn; 0: the host strokes plainly.
 inline constexpr uint32_t TM_STROKE_EFFECT_DRAW = 220;
 inline constexpr uint32_t TM_STROKE_EFFECT_DRAW_ALT = 221;
+struct StrokeEffectRecord;
+template <>
+struct MessageRecord<TM_STROKE_EFFECT_DRAW> {
+  using type = StrokeEffectRecord;
+};
+template <>
+struct MessageRecord<TM_STROKE_EFFECT_DRAW_ALT> {
+  using type = StrokeEffectRecord;
+};
+// Without its record the path is stroked plainly.
+template <>
+struct MessageDoor<TM_STROKE_EFFECT_DRAW> : EventDoor {};
+template <>
+struct MessageDoor<TM_STROKE_EFFECT_DRAW_ALT> : EventDoor {};
 
 // Where a fill lies in its area: ten 16.16 words (v before h). G0, G1 radial
 // origin; G2, G3 reference height and width; G4, G5 radial vector; G6, G7
