@@ -26,7 +26,8 @@ Grids|&Grids...|modal|Guides-19000
 Palettes|Macros...||Macros-400 Macros-400-end
 Palettes|ClipArt...||Macros-3846 Macros-3846-end
 Palettes|Lumitube Manager...||
-Palettes|Color Manager||
+Palettes|Extrude...||Extrude-117-end
+Palettes|Color Manager||Colors-1000-end Colors-1002-end
 Modify|Shadow...|modal|Shadow-11633
 Window|Show Brushes||brushwork-7001 brushwork-7001-end
 Links|&Type...||fontstyler-2006 fontstyler-2001-end fontstyler-2006-end
@@ -38,7 +39,7 @@ Palettes|Blend...||morphsteps-1 morphsteps-1-end
 Palettes|Sequences...||sequencer-100 sequencer-100-end
 Palettes|Document Layout...||sheetdeck-4999 sheetdeck-4999-end
 Grids|Document Setup...|modal|sheetdeck-325
-Palettes|Object Specs...||specsheet-350 specsheet-400 specsheet-200 specsheet-100-end specsheet-350-end specsheet-400-end specsheet-200-end
+Palettes|Object Specs...||specsheet-350 specsheet-400 specsheet-200 specsheet-100-end specsheet-300-end specsheet-350-end specsheet-400-end specsheet-200-end
 Palettes|Object Properties...||userfields-100 userfields-100-end
 '
 script='[{"select": ["/pages/0/layers/0/objects/0"]}'
