@@ -68,6 +68,13 @@ pictures=()
 for p in "6617 6615" "6483 6501" "6484 6500" "6613 6612" "6614 6612"; do
   pictures+=(--picture '.*-Shadow-11633' $p "$shadow")
 done
+# The Align palette's picture radio buttons: the two saved ones (none, none)
+# on, showing their chosen pictures, the others off.
+align=$root/modules/Align/tests/data/make_align_pictures.py
+for p in "210 238" "211 231" "212 232" "213 233" "218 218" "214 214" "215 215" "216 216" "217 217" \
+  "230 238" "233 213" "232 212" "231 211" "238 254" "234 234" "235 235" "236 236" "237 237"; do
+  pictures+=(--picture '.*-Align-300-end' $p "$align")
+done
 check windows-read-as-shown 0 '^[0-9]+ windows, 0 with problems$' -- \
   "$python" "$here/dialog_pictures_check.py" "$work/shots" "${pictures[@]}" "${windows[@]}"
 finish
