@@ -7,8 +7,6 @@
 #include "align_ids.h"
 #include "align_objects.h"
 #include "align_state.h"
-#include "platform/messages.h"
-#include "platform/windows.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
@@ -20,6 +18,7 @@
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
+#include "shell/item_pictures.h"
 #include "shell/module_globals.h"
 
 namespace lm::align {
@@ -115,10 +114,7 @@ void SetUpItems(DialogWindow* window) {
   Host().InitPopupItem(window, kReferencePopup, &source);
   for (const ButtonSetting& button : kButtons) {
     Host().InitRadioButtonItem(window, button.button);
-    const auto control = static_cast<platform::HWND>(Host().GetDialogItemWindow(window, button.button));
-    const auto instance = platform::WPARAM(reinterpret_cast<uintptr_t>(ModuleInstance));
-    platform::SendMessageA(control, HCM_SET_IMAGE_OFF, instance, platform::LPARAM(button.picture));
-    platform::SendMessageA(control, HCM_SET_IMAGE_ON, instance, platform::LPARAM(button.chosenPicture));
+    SetItemPictures(window, button.button, button.picture, button.chosenPicture);
   }
   HeldSuite<DialogItemsSuite> items(kDialogItemsSuiteName, kDialogItemsSuiteVersion);
   if (items) {

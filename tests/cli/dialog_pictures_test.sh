@@ -30,7 +30,7 @@ Palettes|Extrude...||Extrude-117-end
 Palettes|Color Manager||Colors-1000-end Colors-1002-end
 Modify|Shadow...|modal|Shadow-11633
 Window|Show Brushes||brushwork-7001 brushwork-7001-end
-Links|&Type...||fontstyler-2006 fontstyler-2001-end fontstyler-2006-end
+Links|&Type...||fontstyler-2006 fontstyler-2001-end fontstyler-2003-end fontstyler-2005-end fontstyler-2006-end
 Palettes|Type Palette||fontstyler-9998 fontstyler-9998-end
 Macros|Wizards...|modal|guidedsteps-101
 Link Tools|Comments...||linkmarks-1297 linkmarks-1297-end
@@ -67,6 +67,17 @@ shadow=$root/modules/Shadow/tests/data/make_shadow_pictures.py
 pictures=()
 for p in "6617 6615" "6483 6501" "6484 6500" "6613 6612" "6614 6612"; do
   pictures+=(--picture '.*-Shadow-11633' $p "$shadow")
+done
+# The Type dialog's picture check boxes as the sample's text shows them:
+# plain on, the other faces and the three locks off; the alignments with
+# left on; the scaling arrows.
+type=$root/modules/fontstyler/tests/data/make_type_pictures.py
+for p in "216 1229" "218 1229" "217 1229" "202 1205" "203 1206" "204 1208" "205 1210" "206 1212" "207 1214" \
+  "208 1216" "2070 1227" "2071 1226"; do
+  pictures+=(--picture '.*-fontstyler-2003-end' $p "$type")
+done
+for p in "300 1219" "301 1220" "302 1222" "303 1224"; do
+  pictures+=(--picture '.*-fontstyler-2005-end' $p "$type")
 done
 # The Align palette's picture radio buttons: the two saved ones (none, none)
 # on, showing their chosen pictures, the others off.
