@@ -399,6 +399,19 @@ TEST_F(UiDialogTest, ATabItemsTabsTakeBitmapsOfOneSizeAsPictures) {
   procs.ClosePalette(palette);
 }
 
+// What an item's window shows at (x, y) of the probe's picture in its
+// middle, once the palette has painted.
+platform::COLORREF PicturePixel(lm::DialogWindow* palette, int16_t id, int x, int y) {
+  const lm::DialogItem& item = *palette->Item(id);
+  const int left = (item.rect.right - item.rect.left - dialogprobe::kPictureWidth) / 2;
+  const int top = (item.rect.bottom - item.rect.top - dialogprobe::kPictureHeight) / 2;
+  platform::UpdateWindow(palette->window);
+  const platform::HDC dc = platform::GetDC(item.window);
+  const platform::COLORREF pixel = platform::GetPixel(dc, left + x, top + y);
+  platform::ReleaseDC(item.window, dc);
+  return pixel;
+}
+
 // A picture button shows its module's bitmap in the middle of its item: as
 // it is when off, inverted when on, and with every other pixel given to the
 // face colour when it cannot be used.
@@ -411,17 +424,7 @@ TEST_F(UiDialogTest, APictureButtonShowsItsBitmapInItsThreeStates) {
     lm::host::Tools::CallerScope caller(fixture_.host().tools(), probe_);
     ASSERT_EQ(procs.InitPictureButtonItem(palette, dialogprobe::kLabel, dialogprobe::kPictureBitmap), 1);
   }
-  const lm::DialogItem& item = *palette->Item(dialogprobe::kLabel);
-  const int left = (item.rect.right - item.rect.left - dialogprobe::kPictureWidth) / 2;
-  const int top = (item.rect.bottom - item.rect.top - dialogprobe::kPictureHeight) / 2;
-  // What the item's window shows once it has painted.
-  const auto shown = [&](int x, int y) {
-    platform::UpdateWindow(palette->window);
-    const platform::HDC dc = platform::GetDC(item.window);
-    const platform::COLORREF pixel = platform::GetPixel(dc, left + x, top + y);
-    platform::ReleaseDC(item.window, dc);
-    return pixel;
-  };
+  const auto shown = [&](int x, int y) { return PicturePixel(palette, dialogprobe::kLabel, x, y); };
   const platform::COLORREF face = platform::GetSysColor(platform::COLOR_BTNFACE);
   const platform::COLORREF red = platform::RGB(255, 0, 0), blue = platform::RGB(0, 0, 255);
   EXPECT_EQ(shown(0, 0), red);
@@ -436,6 +439,54 @@ TEST_F(UiDialogTest, APictureButtonShowsItsBitmapInItsThreeStates) {
   EXPECT_EQ(shown(1, 0), blue);
   EXPECT_EQ(shown(0, 1), blue);
   EXPECT_EQ(shown(1, 1), face);
+  procs.ClosePalette(palette);
+}
+
+// A check box given its off, on and disabled bitmaps through the messages a
+// module sends its window shows the one of its state; with no disabled
+// bitmap, the shown one greyed.
+TEST_F(UiDialogTest, APictureCheckBoxShowsTheBitmapOfItsState) {
+  lm::HostProcs& procs = fixture_.host().procs();
+  lm::PaletteRecord record = ProbePalette();
+  lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
+  ASSERT_NE(palette, nullptr);
+  ASSERT_EQ(procs.InitCheckBoxItem(palette, dialogprobe::kLabel), 1);
+  const lm::DialogItem& item = *palette->Item(dialogprobe::kLabel);
+  const auto instance = platform::WPARAM(reinterpret_cast<uintptr_t>(fixture_.tools().Get(probe_)->resources));
+  const auto give = [&](uint32_t look, int32_t bitmap) {
+    return platform::SendMessageA(item.window, look, instance, bitmap);
+  };
+  ASSERT_EQ(give(lm::HCM_SET_IMAGE_OFF, dialogprobe::kPictureBitmap), 1);
+  ASSERT_EQ(give(lm::HCM_SET_IMAGE_ON, dialogprobe::kOnPictureBitmap), 1);
+  const auto shown = [&](int x, int y) { return PicturePixel(palette, dialogprobe::kLabel, x, y); };
+  const platform::COLORREF face = platform::GetSysColor(platform::COLOR_BTNFACE);
+  const platform::COLORREF red = platform::RGB(255, 0, 0), blue = platform::RGB(0, 0, 255);
+  const platform::COLORREF green = platform::RGB(0, 255, 0), black = platform::RGB(0, 0, 0);
+  struct Case {
+    double value;
+    bool enabled;
+    bool disabledBitmap;
+    platform::COLORREF corner, inside;
+  };
+  const Case cases[] = {
+      {0.0, true, false, red, blue},   {1.0, true, false, green, green}, {1.0, false, false, face, green},
+      {0.0, false, false, face, blue}, {0.0, false, true, black, black}, {1.0, false, true, black, black},
+  };
+  for (const Case& c : cases) {
+    if (c.disabledBitmap) give(lm::HCM_SET_IMAGE_DISABLED, dialogprobe::kDisabledPictureBitmap);
+    procs.SetDialogItemValue(palette, dialogprobe::kLabel, c.value);
+    if (c.enabled) {
+      procs.EnableDialogItem(palette, dialogprobe::kLabel);
+    } else {
+      procs.DisableDialogItem(palette, dialogprobe::kLabel);
+    }
+    SCOPED_TRACE(testing::Message() << "value " << c.value << (c.enabled ? " enabled" : " disabled"));
+    EXPECT_EQ(shown(0, 0), c.corner);
+    EXPECT_EQ(shown(1, 0), c.inside);
+    EXPECT_EQ(shown(-1, 0), face);
+  }
+  // Any other message goes on to the check box.
+  EXPECT_EQ(platform::SendMessageA(item.window, platform::BM_GETCHECK, 0, 0), platform::BST_CHECKED);
   procs.ClosePalette(palette);
 }
 

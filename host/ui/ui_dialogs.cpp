@@ -122,6 +122,8 @@ std::string ItemsText(const DialogWindow& window, const PaletteInfoRecord* ident
         {"value", item.value}, {"enabled", item.enabled},     {"visible", item.visible}};
     if (!item.tip.empty()) entry["tip"] = HostCharsToUtf8(item.tip);
     entry["rect"] = ShownItemRect(window, item);
+    // A picture item shows its bitmaps (off, on, disabled; 0 none), not its text.
+    if (item.picture != 0) entry["pictures"] = {item.picture, item.pictureOn, item.pictureDisabled};
     if (item.minimum < item.maximum) entry["range"] = {item.minimum, item.maximum};
     if (item.source != nullptr && (item.kind == DialogItemKind::kPopup || item.kind == DialogItemKind::kCombo ||
                                    item.kind == DialogItemKind::kTab)) {

@@ -5,6 +5,7 @@
 
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "sdk/procs/ui_types.h"
 #include "ui_internal.h"
 #include "ui_windows.h"
 
@@ -13,21 +14,26 @@ namespace {
 
 using namespace platform;
 
-// A picture button: its bitmap in the middle of the item, as it is when off,
-// in inverted colours when on (pressed in); disabled, every other pixel of
-// it gives way to the face colour, the platform's greyed look.
+// A picture button: its bitmap in the middle of the item. On, it shows its
+// on bitmap, or without one the off bitmap in inverted colours (pressed in);
+// disabled, its disabled bitmap, or without one every other pixel of the
+// shown bitmap gives way to the face colour, the platform's greyed look.
 void DrawPictureButton(HDC dc, const RECT& r, const DialogItem& item) {
-  const HBITMAP picture = LoadBitmapResource(item.pictureModule, item.picture);
+  const bool on = item.value != 0.0;
+  const bool ownDisabled = !item.enabled && item.pictureDisabled != 0;
+  const int32_t shown = ownDisabled ? item.pictureDisabled : on && item.pictureOn != 0 ? item.pictureOn : item.picture;
+  const HBITMAP picture = LoadBitmapResource(item.pictureModule, shown);
   if (picture == nullptr) return;
   BITMAP size{};
   if (GetObjectA(picture, sizeof size, &size) != 0) {
     const int x = (r.right - size.bmWidth) / 2, y = (r.bottom - size.bmHeight) / 2;
     const HDC source = CreateCompatibleDC(dc);
     const HGDIOBJ was = SelectObject(source, picture);
-    BitBlt(dc, x, y, size.bmWidth, size.bmHeight, source, 0, 0, item.value != 0.0 ? NOTSRCCOPY : SRCCOPY);
+    const bool inverted = on && shown == item.picture && item.pictureOn == 0 && !ownDisabled;
+    BitBlt(dc, x, y, size.bmWidth, size.bmHeight, source, 0, 0, inverted ? NOTSRCCOPY : SRCCOPY);
     SelectObject(source, was);
     DeleteDC(source);
-    if (!item.enabled) {
+    if (!item.enabled && !ownDisabled) {
       const COLORREF face = GetSysColor(COLOR_BTNFACE);
       for (int v = 0; v < size.bmHeight; ++v) {
         for (int h = v % 2; h < size.bmWidth; h += 2) SetPixel(dc, x + h, y + v, face);
@@ -64,8 +70,23 @@ void DrawSlider(HDC dc, const RECT& r, const DialogItem& item) {
 
 }  // namespace
 
+bool TakeItemPicture(DialogItem& item, UINT message, WPARAM instance, LPARAM bitmap) {
+  int32_t* look = message == HCM_SET_IMAGE_OFF        ? &item.picture
+                  : message == HCM_SET_IMAGE_ON       ? &item.pictureOn
+                  : message == HCM_SET_IMAGE_DISABLED ? &item.pictureDisabled
+                                                      : nullptr;
+  if (look == nullptr) return false;
+  // The instance is the module's own handle, as it names its resources by.
+  item.pictureModule = reinterpret_cast<InstanceHandle>(instance);
+  *look = int32_t(bitmap);
+  return true;
+}
+
 bool PaintHostDrawnItem(const DialogItem& item) {
-  const bool picture = item.kind == DialogItemKind::kPicture && item.picture != 0;
+  // Check boxes and radio buttons given bitmaps are drawn as pictures too.
+  const bool pictured = item.kind == DialogItemKind::kPicture || item.kind == DialogItemKind::kCheckBox ||
+                        item.kind == DialogItemKind::kRadio;
+  const bool picture = pictured && item.picture != 0;
   if (!picture && item.kind != DialogItemKind::kColor && item.kind != DialogItemKind::kSlider) return false;
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(item.window, &paint);

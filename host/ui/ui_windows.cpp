@@ -216,6 +216,10 @@ LRESULT ItemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam
   if (item == nullptr) return DefWindowProcA(control, message, wParam, lParam);
   const WNDPROC base = item->controlProc;
   if (message == WM_PAINT && PaintHostDrawnItem(*item)) return 0;
+  if (TakeItemPicture(*item, message, wParam, lParam)) {
+    InvalidateRect(control, nullptr, TRUE);
+    return 1;
+  }
   if (gPushing) return CallWindowProcA(base, control, message, wParam, lParam);
   if (item->kind == DialogItemKind::kDrawnList &&
       (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_LBUTTONUP)) {

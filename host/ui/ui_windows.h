@@ -33,6 +33,9 @@ void CheckRadio(DialogWindow& window, DialogItem& item);
 // (picture buttons, colour swatches, sliders) into their windows; false for
 // other items (ui_item_painting.cpp).
 bool PaintHostDrawnItem(const DialogItem& item);
+// A bitmap a module gives a picture item for one of its looks
+// (HCM_SET_IMAGE_OFF, _ON, _DISABLED); false for any other message.
+bool TakeItemPicture(DialogItem& item, platform::UINT message, platform::WPARAM instance, platform::LPARAM bitmap);
 // What the dialog shows now, as a PNG.
 bool SaveDialogPng(DialogWindow& window, const std::string& path);
 

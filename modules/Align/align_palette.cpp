@@ -18,6 +18,7 @@
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
+#include "shell/item_pictures.h"
 #include "shell/module_globals.h"
 
 namespace lm::align {
@@ -32,27 +33,29 @@ struct ButtonSetting {
   bool horizontal;
   int16_t mode;
   int16_t kind;
+  int32_t picture;        // the button's bitmap when off
+  int32_t chosenPicture;  // and when on
 };
 
 constexpr ButtonSetting kButtons[] = {
-    {210, false, kModeAlign, kKindNone},
-    {211, false, kModeAlign, kKindTop},
-    {212, false, kModeAlign, kKindCentre},
-    {213, false, kModeAlign, kKindBottom},
-    {218, false, kModeAlign, kKindVerticalRow},
-    {214, false, kModeDistribute, kKindVerticalRow},
-    {215, false, kModeDistribute, kKindTop},
-    {216, false, kModeDistribute, kKindCentre},
-    {217, false, kModeDistribute, kKindBottom},
-    {230, true, kModeAlign, kKindNone},
-    {233, true, kModeAlign, kKindLeft},
-    {232, true, kModeAlign, kKindCentre},
-    {231, true, kModeAlign, kKindRight},
-    {238, true, kModeAlign, kKindHorizontalRow},
-    {234, true, kModeDistribute, kKindHorizontalRow},
-    {235, true, kModeDistribute, kKindLeft},
-    {236, true, kModeDistribute, kKindCentre},
-    {237, true, kModeDistribute, kKindRight},
+    {210, false, kModeAlign, kKindNone, 210, 238},
+    {211, false, kModeAlign, kKindTop, 231, 247},
+    {212, false, kModeAlign, kKindCentre, 232, 248},
+    {213, false, kModeAlign, kKindBottom, 233, 249},
+    {218, false, kModeAlign, kKindVerticalRow, 218, 255},
+    {214, false, kModeDistribute, kKindVerticalRow, 214, 242},
+    {215, false, kModeDistribute, kKindTop, 215, 243},
+    {216, false, kModeDistribute, kKindCentre, 216, 244},
+    {217, false, kModeDistribute, kKindBottom, 217, 245},
+    {230, true, kModeAlign, kKindNone, 210, 238},
+    {233, true, kModeAlign, kKindLeft, 213, 241},
+    {232, true, kModeAlign, kKindCentre, 212, 240},
+    {231, true, kModeAlign, kKindRight, 211, 239},
+    {238, true, kModeAlign, kKindHorizontalRow, 254, 256},
+    {234, true, kModeDistribute, kKindHorizontalRow, 234, 250},
+    {235, true, kModeDistribute, kKindLeft, 235, 251},
+    {236, true, kModeDistribute, kKindCentre, 236, 252},
+    {237, true, kModeDistribute, kKindRight, 237, 253},
 };
 
 // The order in which the saved button is looked for; the first is the
@@ -108,7 +111,10 @@ void SetUpItems(DialogWindow* window) {
   source.ownsMenu = 1;
   source.itemId = kReferencePopup;
   Host().InitPopupItem(window, kReferencePopup, &source);
-  for (const ButtonSetting& button : kButtons) Host().InitRadioButtonItem(window, button.button);
+  for (const ButtonSetting& button : kButtons) {
+    Host().InitRadioButtonItem(window, button.button);
+    SetItemPictures(window, button.button, button.picture, button.chosenPicture);
+  }
   HeldSuite<DialogItemsSuite> items(kDialogItemsSuiteName, kDialogItemsSuiteVersion);
   if (items) {
     items->SetRadioGroup(window, kFirstVerticalButton, kLastVerticalButton, kFirstVerticalButton);

@@ -1,8 +1,11 @@
-// The align module's resources: its tool-list entry, its texts, the palette
-// and the F6 accelerator.
+// The align module's resources: its tool-list entry, its texts, the palette,
+// its button pictures and the F6 accelerator.
+#include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "sdk/procs/ui_types.h"
+
+#include "align_pictures.inc"
 
 namespace {
 
@@ -103,10 +106,9 @@ constexpr lm::DialogTemplate kPalette = {300, "Align", 180, 190, lm::ResourceLis
 // F6 shows the palette (the host's command 10004: the item of number 4).
 constexpr lm::AcceleratorEntry kAccelerators[] = {{0x75 /* F6 */, 0, 10004}};
 
-constexpr lm::BlobResource kBlobs[] = {
-    lm::DialogBlob(kPalette),
-    {lm::kAcceleratorTableType, 724, kAccelerators, sizeof kAccelerators},
-};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kPalette),
+                                       {lm::kAcceleratorTableType, 724, kAccelerators, sizeof kAccelerators},
+                                       LUMARO_ALIGN_PICTURES};
 
 }  // namespace
 

@@ -56,7 +56,7 @@ using lm::ItemPlace;
 // pane dialog goes below them.
 constexpr lm::DialogItemTemplate kManagerItems[] = {
     {DialogItemKind::kToolbar, 1102, ItemPlace(0, 0, 120, 14)},
-    {DialogItemKind::kText, 1111, ItemPlace(0, 15, 180, 10)},
+    {DialogItemKind::kText, 1111, ItemPlace(0, 14, 180, 13)},
     {DialogItemKind::kUserDrawn, 1106, ItemPlace(2, 28, 12, 12)},
     {DialogItemKind::kUserDrawn, 1107, ItemPlace(16, 28, 12, 12)},
     {DialogItemKind::kEdit, 1100, ItemPlace(30, 28, 90, 12)},
@@ -106,10 +106,10 @@ constexpr lm::DialogItemTemplate kBarsPaneItems[] = {
     LM_BAR_ROW(1, 26),
     LM_BAR_ROW(2, 50),
     LM_BAR_ROW(3, 74),
-    {DialogItemKind::kText, 1158, ItemPlace(2, 100, 70, 10), "Web safe values:"},
-    {DialogItemKind::kEdit, 1155, ItemPlace(74, 99, 24, 12)},
-    {DialogItemKind::kEdit, 1156, ItemPlace(100, 99, 24, 12)},
-    {DialogItemKind::kEdit, 1157, ItemPlace(126, 99, 24, 12)},
+    {DialogItemKind::kText, 1158, ItemPlace(2, 100, 86, 12), "Web safe values:"},
+    {DialogItemKind::kEdit, 1155, ItemPlace(90, 99, 24, 12)},
+    {DialogItemKind::kEdit, 1156, ItemPlace(116, 99, 24, 12)},
+    {DialogItemKind::kEdit, 1157, ItemPlace(142, 99, 24, 12)},
     {DialogItemKind::kCheckBox, 1152, ItemPlace(2, 116, 80, 12), "Spot Color"},
     {DialogItemKind::kUserDrawn, 1159, ItemPlace(2, 130, 176, 14)},
     LM_PANE_BUTTONS(146),

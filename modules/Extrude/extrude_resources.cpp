@@ -55,7 +55,8 @@ using lm::DialogItemKind;
 using lm::ItemPlace;
 using namespace lm::extrude;
 
-// The palette (dialog 117); places in dialog units.
+// The palette (dialog 117); places in dialog units. The type picture and
+// the light preview are drawn at their pixel sizes.
 constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kToolbar, 108, ItemPlace(24, 0, 150, 44)},
     {DialogItemKind::kCheckBox, kItemExpander, ItemPlace(0, 28, 18, 22)},
@@ -64,7 +65,7 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kText, kItemDegreeMark, ItemPlace(162, 52, 6, 13), "o"},
     {DialogItemKind::kText, 1131, ItemPlace(5, 87, 110, 13), "Smooth factor [1..100]:"},
     {DialogItemKind::kEdit, kItemSmoothing, ItemPlace(115, 84, 42, 22)},
-    {DialogItemKind::kUserDrawn, kItemTypePicture, ItemPlace(113, 105, 65, 65)},
+    {DialogItemKind::kUserDrawn, kItemTypePicture, ItemPlace(113, 105, 65, 65), "", 0.0, true},
     {DialogItemKind::kText, kItemStepsLabel, ItemPlace(5, 113, 110, 13), "# of Steps:"},
     {DialogItemKind::kEdit, kItemSteps, ItemPlace(62, 111, 42, 22)},
     {DialogItemKind::kText, -1, ItemPlace(5, 138, 60, 13), "Light Color:"},
@@ -90,11 +91,12 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kEdit, kItemRotationX, ItemPlace(15, 327, 51, 22)},
     {DialogItemKind::kEdit, kItemRotationY, ItemPlace(74, 327, 51, 22)},
     {DialogItemKind::kEdit, kItemRotationZ, ItemPlace(133, 327, 51, 22)},
-    {DialogItemKind::kUserDrawn, kItemLightPreview, ItemPlace(113, 172, 65, 65)},
+    {DialogItemKind::kUserDrawn, kItemLightPreview, ItemPlace(113, 172, 65, 65), "", 0.0, true},
     {DialogItemKind::kButton, kItemApply, ItemPlace(118, 354, 60, 12), "Apply"},
 };
 // No OK or Cancel: Apply is the palette's one button.
-constexpr lm::DialogTemplate kPalette = {kPaletteDialog, "Extrude", 178, 375, lm::ResourceList(kPaletteItems), 0, 0};
+constexpr lm::DialogTemplate kPalette = {
+    kPaletteDialog, "Extrude", 178, 375, lm::ResourceList(kPaletteItems), 0, 0, true};
 
 // The preset panels: one list of pictures filling each.
 constexpr lm::DialogItemTemplate kParallelPanelItems[] = {

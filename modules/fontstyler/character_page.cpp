@@ -7,6 +7,7 @@
 #include <string>
 
 #include "palette_view.h"
+#include "shell/item_pictures.h"
 #include "type_changes.h"
 #include "type_dialog_items.h"
 
@@ -53,6 +54,14 @@ void InitCharacterPage(DialogWindow* page) {
   InitCombos(page);
   for (int32_t box : {kFontLock, kSizeLock, kStyleLock, kPlain, 203, 204, 205, 206, 207, 208, kVertical})
     Host().InitCheckBoxItem(page, box);
+  for (int32_t lock : {kFontLock, kSizeLock, kStyleLock}) SetItemPictures(page, lock, 1229, 1228, 1235);
+  // The arrows beside the horizontal and vertical scaling fields.
+  Host().InitPictureButtonItem(page, 2070, 1227);
+  Host().InitPictureButtonItem(page, 2071, 1226);
+  for (int32_t box = kPlain; box <= kLastFace; ++box) {
+    const int32_t off = 1204 + 2 * (box - kPlain);
+    SetItemPictures(page, box, off, off + 1, 1236 + (box - kPlain));
+  }
   InitStringPopup(page, kCase, 1057, 5);
   InitStringPopup(page, kBaseline, 1062, 3);
   InitStringPopup(page, kKerningKind, 1065, 3);

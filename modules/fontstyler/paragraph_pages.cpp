@@ -2,6 +2,7 @@
 #include "paragraph_pages.h"
 
 #include "sdk/tool_string.h"
+#include "shell/item_pictures.h"
 #include "shell/module_globals.h"
 #include "type_changes.h"
 
@@ -137,7 +138,11 @@ void InitParagraphPage(DialogWindow* page, TypePane pane) {
   HostProcs& host = Host();
   switch (pane) {
     case kPaneParagraph:
-      for (int32_t item = kFirstAlign; item <= kLastAlign; ++item) host.InitRadioButtonItem(page, item);
+      for (int32_t item = kFirstAlign; item <= kLastAlign; ++item) {
+        host.InitRadioButtonItem(page, item);
+        SetItemPictures(page, item, 1218 + 2 * (item - kFirstAlign), 1219 + 2 * (item - kFirstAlign),
+                        1246 + (item - kFirstAlign));
+      }
       InitNumberItem(page, kMinLine, 0, 100, 2);
       InitNumberItem(page, kLastLine, 0, 100, 2);
       InitStringPopup(page, kLeadingMode, 1068, 2);

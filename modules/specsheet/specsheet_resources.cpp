@@ -103,9 +103,9 @@ constexpr lm::DialogItemTemplate kFrameItems[] = {
 constexpr lm::DialogTemplate kFrame = {kFrameDialog, "Object Specs", 180, 228, lm::ResourceList(kFrameItems), 0, 0};
 
 constexpr lm::DialogItemTemplate kDataItems[] = {
-    {Kind::kButton, kItemKind, ItemPlace(4, 4, 90, 16), "-+20001"},
-    {Kind::kPopup, kItemMode, ItemPlace(98, 4, 72, 16)},
-    {Kind::kPopup, kItemLineMode, ItemPlace(98, 4, 72, 16)},
+    {Kind::kButton, kItemKind, ItemPlace(4, 4, 84, 16), "-+20001"},
+    {Kind::kPopup, kItemMode, ItemPlace(90, 4, 80, 16)},
+    {Kind::kPopup, kItemLineMode, ItemPlace(90, 4, 80, 16)},
     {Kind::kText, kLabelFirst, ItemPlace(4, 24, 40, 14), "Top   "},
     {Kind::kEdit, kItemTop, ItemPlace(46, 22, 40, 16), "-+20002"},
     {Kind::kText, kLabelSecond, ItemPlace(90, 24, 36, 14), "Left  "},
@@ -134,10 +134,10 @@ constexpr lm::DialogItemTemplate kDataItems[] = {
     {Kind::kEdit, kItemInsetB, ItemPlace(112, 108, 30, 14)},
     {Kind::kText, kItemInsetsLabel, ItemPlace(144, 108, 28, 14), "Insets"},
     {Kind::kPopup, kItemFrameShape, ItemPlace(90, 124, 80, 14)},
-    {Kind::kText, kLabelName, ItemPlace(4, 140, 54, 14), "Object Name"},
-    {Kind::kEdit, kItemName, ItemPlace(60, 138, 110, 16)},
-    {Kind::kText, kLabelNumber, ItemPlace(4, 154, 54, 14), "Object #"},
-    {Kind::kText, kItemNumber, ItemPlace(60, 154, 110, 14)},
+    {Kind::kText, kLabelName, ItemPlace(4, 140, 74, 14), "Object Name"},
+    {Kind::kEdit, kItemName, ItemPlace(80, 138, 90, 16)},
+    {Kind::kText, kLabelNumber, ItemPlace(4, 154, 74, 14), "Object #"},
+    {Kind::kText, kItemNumber, ItemPlace(80, 154, 90, 14)},
 };
 constexpr lm::DialogTemplate kDataPage = {kDataPageDialog, "", 174, 168, lm::ResourceList(kDataItems), 0, 0};
 
@@ -171,8 +171,8 @@ constexpr lm::DialogItemTemplate kTrapItems[] = {
 };
 constexpr lm::DialogTemplate kTrapPage = {kTrapPageDialog, "", 180, 160, lm::ResourceList(kTrapItems), 0, 0};
 constexpr lm::DialogItemTemplate kStyleItems[] = {
-    {Kind::kText, 0, ItemPlace(4, 6, 60, 14), "Object Style"},
-    {Kind::kPopup, kItemStyleList, ItemPlace(66, 4, 104, 16)},
+    {Kind::kText, 0, ItemPlace(4, 6, 74, 14), "Object Style"},
+    {Kind::kPopup, kItemStyleList, ItemPlace(80, 4, 90, 16)},
     {Kind::kUserDrawn, kItemStylePreview, ItemPlace(4, 26, 166, 40)},
     {Kind::kText, kItemStyleText, ItemPlace(4, 70, 166, 90)},
 };

@@ -138,14 +138,18 @@ void Compose(HWND window, Bitmap& out, int ox, int oy) {
     }
   }
   Window* w = Find(window);
-  // A group frame lies behind the items it frames, whatever their order.
-  const auto isFrame = [](const Window& c) {
-    return c.windowClass.record.lpfnWndProc == ButtonProc && (c.style & BS_TYPEMASK) == DWORD(BS_GROUPBOX);
+  // A group frame lies behind the items it frames, whatever their order; a
+  // static item behind the fields and buttons its rectangle runs into, so
+  // that the field shows whole and a label is cut where the field starts.
+  const auto layer = [](const Window& c) {
+    if (c.windowClass.record.lpfnWndProc == ButtonProc && (c.style & BS_TYPEMASK) == DWORD(BS_GROUPBOX)) return 0;
+    if (c.windowClass.record.lpfnWndProc == StaticProc) return 1;
+    return 2;
   };
-  for (const bool frames : {true, false}) {
+  for (const int shown : {0, 1, 2}) {
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
       Window* c = Find(*it);
-      if ((c->style & WS_VISIBLE) != 0 && isFrame(*c) == frames) Compose(*it, out, ox + c->rect.left, oy + c->rect.top);
+      if ((c->style & WS_VISIBLE) != 0 && layer(*c) == shown) Compose(*it, out, ox + c->rect.left, oy + c->rect.top);
     }
   }
 }

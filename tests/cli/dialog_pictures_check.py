@@ -4,7 +4,8 @@ user looks at the window:
 
 - Tesseract (the picture scaled 3x, in black and white) reads the words of every shown static
   text, button, check box, radio button and frame title inside the item's
-  rectangle, one wrong character allowed a word;
+  rectangle, one wrong character allowed a word (a picture button shows
+  its bitmaps, not its text);
 - every shown item's rectangle lies in the window and holds ink (a pixel
   other than the dialog's face), texts and frames without words excepted;
 - no text of any item list in DIR holds the marks of a wrong decoding
@@ -158,7 +159,9 @@ def check_window(folder, name, pictures):
         if not item["visible"]:
             continue
         rect = item["rect"]
-        words = words_of(item["text"]) if item["kind"] in WORDED else []
+        # A picture button shows its bitmap instead of its text.
+        worded = item["kind"] in WORDED and "pictures" not in item
+        words = words_of(item["text"]) if worded else []
         empty = item["kind"] in ("text", "group") and not words
         if rect[2] <= rect[0] or rect[3] <= rect[1] or empty:
             continue

@@ -26,10 +26,11 @@ Grids|&Grids...|modal|Guides-19000
 Palettes|Macros...||Macros-400 Macros-400-end
 Palettes|ClipArt...||Macros-3846 Macros-3846-end
 Palettes|Lumitube Manager...||
-Palettes|Color Manager||
+Palettes|Extrude...||Extrude-117-end
+Palettes|Color Manager||Colors-1000-end Colors-1002-end
 Modify|Shadow...|modal|Shadow-11633
 Window|Show Brushes||brushwork-7001 brushwork-7001-end
-Links|&Type...||fontstyler-2006 fontstyler-2001-end fontstyler-2006-end
+Links|&Type...||fontstyler-2006 fontstyler-2001-end fontstyler-2003-end fontstyler-2005-end fontstyler-2006-end
 Palettes|Type Palette||fontstyler-9998 fontstyler-9998-end
 Macros|Wizards...|modal|guidedsteps-101
 Link Tools|Comments...||linkmarks-1297 linkmarks-1297-end
@@ -38,7 +39,7 @@ Palettes|Blend...||morphsteps-1 morphsteps-1-end
 Palettes|Sequences...||sequencer-100 sequencer-100-end
 Palettes|Document Layout...||sheetdeck-4999 sheetdeck-4999-end
 Grids|Document Setup...|modal|sheetdeck-325
-Palettes|Object Specs...||specsheet-350 specsheet-400 specsheet-200 specsheet-100-end specsheet-350-end specsheet-400-end specsheet-200-end
+Palettes|Object Specs...||specsheet-350 specsheet-400 specsheet-200 specsheet-100-end specsheet-300-end specsheet-350-end specsheet-400-end specsheet-200-end
 Palettes|Object Properties...||userfields-100 userfields-100-end
 '
 script='[{"select": ["/pages/0/layers/0/objects/0"]}'
@@ -66,6 +67,24 @@ shadow=$root/modules/Shadow/tests/data/make_shadow_pictures.py
 pictures=()
 for p in "6617 6615" "6483 6501" "6484 6500" "6613 6612" "6614 6612"; do
   pictures+=(--picture '.*-Shadow-11633' $p "$shadow")
+done
+# The Type dialog's picture check boxes as the sample's text shows them:
+# plain on, the other faces and the three locks off; the alignments with
+# left on; the scaling arrows.
+type=$root/modules/fontstyler/tests/data/make_type_pictures.py
+for p in "216 1229" "218 1229" "217 1229" "202 1205" "203 1206" "204 1208" "205 1210" "206 1212" "207 1214" \
+  "208 1216" "2070 1227" "2071 1226"; do
+  pictures+=(--picture '.*-fontstyler-2003-end' $p "$type")
+done
+for p in "300 1219" "301 1220" "302 1222" "303 1224"; do
+  pictures+=(--picture '.*-fontstyler-2005-end' $p "$type")
+done
+# The Align palette's picture radio buttons: the two saved ones (none, none)
+# on, showing their chosen pictures, the others off.
+align=$root/modules/Align/tests/data/make_align_pictures.py
+for p in "210 238" "211 231" "212 232" "213 233" "218 218" "214 214" "215 215" "216 216" "217 217" \
+  "230 238" "233 213" "232 212" "231 211" "238 254" "234 234" "235 235" "236 236" "237 237"; do
+  pictures+=(--picture '.*-Align-300-end' $p "$align")
 done
 check windows-read-as-shown 0 '^[0-9]+ windows, 0 with problems$' -- \
   "$python" "$here/dialog_pictures_check.py" "$work/shots" "${pictures[@]}" "${windows[@]}"

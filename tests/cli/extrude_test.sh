@@ -129,10 +129,21 @@ fi
 
 # The light preview's picture against a render of its own (NumPy, from
 # the documented surface, projection and light model) at three light
-# positions given by clicks; the palette's snapshot holds item 127 at 113,
-# 172, 65 x 65. The same picture against the model lit from elsewhere must
-# differ, so the comparison sees the light.
-preview_model() { "$python" "$here/extrude_preview_model.py" "$1" "$2" 113 172 65 65 "${@:3}"; }
+# positions given by clicks; item 127's place is the one the palette's item
+# list beside the snapshot gives, 65 x 65 pixels. The same picture against
+# the model lit from elsewhere must differ, so the comparison sees the light.
+preview_place() {
+  "$python" -c 'import json, sys
+item = next(i for i in json.load(open(sys.argv[1]))["items"] if i["id"] == 127)
+left, top, right, bottom = item["rect"]
+print(left, top, right - left, bottom - top)' "${1%.png}.json"
+}
+preview_model() {
+  local place
+  place=$(preview_place "$1")
+  # shellcheck disable=SC2086
+  "$python" "$here/extrude_preview_model.py" "$1" "$2" $place "${@:3}"
+}
 for at in "10, 40" "55, 10" "32, 60"; do
   name=preview-${at/, /-}
   script "$square, "'{"menu": ["Palettes", "Extrude..."]}, {"dialog": [127, {"at": ['"$at"']}]}, {"dialog": [3]}' "$name.json"
@@ -140,6 +151,7 @@ for at in "10, 40" "55, 10" "32, 60"; do
     "$work/$name-out.json"
   # The palette's last picture (the view's come between them in edit mode).
   shot=$(ls "$work/snap-$name/"*-Extrude-117-end.png 2>/dev/null | tail -n 1)
+  check "$name-preview-place" 0 ' 65 65$' -- preview_place "$shot"
   check "$name-as-modelled" 0 '^agrees: ' -- preview_model "$shot" "$work/$name-out.json"
   check "$name-light-moved-differs" 1 '^differs: ' -- preview_model "$shot" "$work/$name-out.json" --light 0.5 0.5
 done

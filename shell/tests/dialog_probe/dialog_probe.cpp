@@ -55,11 +55,18 @@ constexpr lm::DialogItemTemplate kPopupItems[] = {
 constexpr lm::DialogTemplate kPopup = {dialogprobe::kPopupDialog, "", 90, 30, lm::ResourceList(kPopupItems)};
 constexpr auto kPicture = lm::MakeResourceBitmap<dialogprobe::kPictureWidth, dialogprobe::kPictureHeight>(
     [](int32_t x, int32_t y) { return x == 0 && y == 0 ? 0xFF0000u : 0x0000FFu; });
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kOptions),
-                                       lm::DialogBlob(kPanels),
-                                       lm::DialogBlob(kListDialog),
-                                       lm::DialogBlob(kPopup),
-                                       {"BITMAP", dialogprobe::kPictureBitmap, kPicture.data(), kPicture.size()}};
+constexpr auto kOnPicture = lm::MakeResourceBitmap<dialogprobe::kPictureWidth, dialogprobe::kPictureHeight>(
+    [](int32_t, int32_t) { return 0x00FF00u; });
+constexpr auto kDisabledPicture = lm::MakeResourceBitmap<dialogprobe::kPictureWidth, dialogprobe::kPictureHeight>(
+    [](int32_t, int32_t) { return 0x000000u; });
+constexpr lm::BlobResource kBlobs[] = {
+    lm::DialogBlob(kOptions),
+    lm::DialogBlob(kPanels),
+    lm::DialogBlob(kListDialog),
+    lm::DialogBlob(kPopup),
+    {"BITMAP", dialogprobe::kPictureBitmap, kPicture.data(), kPicture.size()},
+    {"BITMAP", dialogprobe::kOnPictureBitmap, kOnPicture.data(), kOnPicture.size()},
+    {"BITMAP", dialogprobe::kDisabledPictureBitmap, kDisabledPicture.data(), kDisabledPicture.size()}};
 
 Settings gSettings;
 dialogprobe::EventLog gEvents;

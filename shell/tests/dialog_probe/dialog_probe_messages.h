@@ -74,6 +74,8 @@ inline constexpr uint32_t kPanelDialogId = lm::FourCC("gear");
 // A picture for picture buttons: red in its top left pixel, blue elsewhere.
 inline constexpr int32_t kPictureBitmap = 41;
 inline constexpr int32_t kPictureWidth = 4, kPictureHeight = 3;
+// Pictures of its size for the on and disabled looks: all green, all black.
+inline constexpr int32_t kOnPictureBitmap = 42, kDisabledPictureBitmap = 43;
 inline constexpr int16_t kPopupDialog = 4000;
 inline constexpr int16_t kPopupLeft = 11;  // buttons of the pop-up: each closes it with its id
 inline constexpr int16_t kPopupRight = 12;

@@ -75,9 +75,12 @@ struct DialogItem {
   std::vector<int32_t> tabImages;
   std::shared_ptr<platform::ImageListData> tabPictures;
   // A picture button's bitmap among the module's resources (0 none): drawn
-  // as it is when off, pressed in when on, greyed when the item is disabled.
+  // as it is when off; when on, the on bitmap or else the off one pressed
+  // in; disabled, the disabled bitmap or else the shown one greyed.
   InstanceHandle pictureModule = nullptr;
   int32_t picture = 0;
+  int32_t pictureOn = 0;
+  int32_t pictureDisabled = 0;
 };
 
 // The text an item shows: a masked item's as one '*' per character.

@@ -158,8 +158,86 @@ def tab_strip():
     return strip.picture
 
 
+def cut(picture, index, width):
+    """The index-th image of a strip as a picture of its own."""
+    out = resource_pictures.Picture(width, picture.height, FACE)
+    for y in range(picture.height):
+        for x in range(width):
+            out.put(x, y, picture.pixels[y][index * width + x])
+    return out
+
+
+def recoloured(picture, change):
+    out = resource_pictures.Picture(picture.width, picture.height, FACE)
+    for y in range(picture.height):
+        for x in range(picture.width):
+            colour = picture.pixels[y][x]
+            out.put(x, y, change.get(colour, colour))
+    return out
+
+
+def looks(picture):
+    """Off as drawn; on, on a white ground; disabled, its ink grey."""
+    return picture, recoloured(picture, {FACE: WHITE}), recoloured(picture, {BLACK: GREY})
+
+
+def lock_picture():
+    """A padlock, its shackle open when the lock is off."""
+    pen = Strip(1, 9).image(0)
+    pen.box(1, 5, 7, 11)
+    pen.bar(4, 7, 4, 9)
+    pen.box(2, 1, 6, 5)
+    pen.bar(2, 2, 2, 4, FACE)
+    return pen.picture
+
+
+def closed(lock):
+    out = recoloured(lock, {})
+    for y in range(2, 5):
+        out.put(2, y)
+    return out
+
+
+def arrow_picture(across):
+    """A double-headed arrow, across (horizontal scaling) or down (vertical)."""
+    pen = Strip(1, 9, 9).image(0)
+    put = pen.put if across else (lambda x, y: pen.put(y, x))
+    for i in range(1, 8):
+        put(i, 4)
+    for i in (1, 2):
+        for end, step in ((1, 1), (7, -1)):
+            put(end + i * step, 4 - i)
+            put(end + i * step, 4 + i)
+    return pen.picture
+
+
+# The Type dialog's picture check boxes and radio buttons: the off, on and
+# disabled bitmaps of each face style (the style strip's images), of the
+# locks and of the four alignments (the justification strip's).
+FACE_IMAGES = ((1204, 0), (1206, 1), (1208, 2), (1210, 3), (1212, 4), (1214, 6), (1216, 5))
+FACE_DISABLED = {1204: 1236, 1206: 1237, 1208: 1238, 1210: 1239, 1212: 1240, 1214: 1241, 1216: 1242}
+ALIGN_IMAGES = ((1218, 1246), (1220, 1247), (1222, 1248), (1224, 1249))
+
+
+def dialog_pictures():
+    made = {}
+    styles = style_strip()
+    for off, index in FACE_IMAGES:
+        made[off], made[off + 1], made[FACE_DISABLED[off]] = looks(cut(styles, index, 7))
+    lock = lock_picture()
+    made[1229], made[1235] = lock, looks(lock)[2]
+    made[1228] = looks(closed(lock))[1]
+    made[1227], made[1226] = arrow_picture(True), arrow_picture(False)
+    justify = justify_strip()
+    for index, (off, disabled) in enumerate(ALIGN_IMAGES):
+        made[off], made[off + 1], made[disabled] = looks(cut(justify, index, 13))
+    return made
+
+
 def pictures():
-    return {2301: style_strip(), 2303: colour_strip(), 2305: justify_strip(), 2307: mode_strip(), 2322: tab_strip()}
+    made = {2301: style_strip(), 2303: colour_strip(), 2305: justify_strip(), 2307: mode_strip(), 2322: tab_strip()}
+    made.update(dialog_pictures())
+    return made
 
 
 def main():
@@ -167,4 +245,5 @@ def main():
                                          pictures())
 
 
-main()
+if __name__ == "__main__":
+    main()

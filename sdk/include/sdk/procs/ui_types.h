@@ -29,6 +29,14 @@ struct ColorRecord;
 // when the module handled the event; 0 lets the host's own handling run.
 using DialogProc = int32_t (*)(DialogWindow* window, int32_t item, uint32_t code, void* extra);
 
+// Messages a module sends to the window of a host picture button, picture
+// radio button or picture check box (GetDialogItemWindow): first argument
+// the module instance that holds the bitmap, second the bitmap's id; the
+// look when off, when on and when the item cannot be used.
+inline constexpr uint32_t HCM_SET_IMAGE_OFF = 0x480;
+inline constexpr uint32_t HCM_SET_IMAGE_ON = 0x481;
+inline constexpr uint32_t HCM_SET_IMAGE_DISABLED = 0x482;
+
 // Dialog events (class 0x0A).
 // The host menus that AddAcquireMenuCommand and AddExportMenuCommand fill.
 inline constexpr int32_t kAcquireHostMenu = 1300;
