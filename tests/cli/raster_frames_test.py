@@ -5,12 +5,16 @@ sizes open with a page for each image, so that `convert f out.png` writes the
 first image at its own size; icons' AND masks and 32-bit alpha become the
 picture's transparency. Files made by ImageMagick and Pillow (and icons of
 plain bitmap entries written here byte by byte, as Pillow writes only PNG
-entries), compared with Pillow's reading within 2 levels.
+entries), compared with Pillow's reading within 2 levels. A TIFF of
+old-style JPEG (which libtiff and Pillow read, but nothing here does) is
+refused naming its compression, leaving nothing.
 
 usage: raster_frames_test.py LUMARO MODULE_DIR
 """
 import base64
+import io
 import json
+import os
 import struct
 import subprocess
 import sys
@@ -166,5 +170,29 @@ for name in ["anim.gif", "pages.tif", "sizes.ico", "mask8.ico", "mask24.ico", "a
         if want.size == own[i]:
             got = off_by(object_picture(page[0]), want)
             check("%s: image %d and its transparency" % (name, i + 1), got == 0, "%d pixels off by more than 2" % got)
+
+# A TIFF page of old-style JPEG: Pillow's JPEG of a gradient behind the
+# directory that points at it, as such writers laid it out.
+gradient = Image.linear_gradient("L").resize((32, 24)).convert("RGB")
+jpeg_file = io.BytesIO()
+gradient.save(jpeg_file, "JPEG", quality=95)
+jpeg = jpeg_file.getvalue()
+tags = sorted([(256, 3, 1, 32), (257, 3, 1, 24), (258, 3, 3, 158), (259, 3, 1, 6), (262, 3, 1, 6), (273, 4, 1, 164),
+               (277, 3, 1, 3), (278, 3, 1, 24), (279, 4, 1, len(jpeg)), (284, 3, 1, 1), (513, 4, 1, 164),
+               (514, 4, 1, len(jpeg))])
+tiff = b"II*\0" + struct.pack("<IH", 8, len(tags))
+for tag, kind, count, value in tags:
+    tiff += struct.pack("<HHI", tag, kind, count) + struct.pack("<HH" if kind == 3 and count == 1 else "<I",
+                                                               *((value, 0) if kind == 3 and count == 1 else (value,)))
+tiff += struct.pack("<I", 0) + struct.pack("<HHH", 8, 8, 8)
+assert len(tiff) == 164
+with open(path("old-jpeg.tif"), "wb") as f:
+    f.write(tiff + jpeg)
+check("Pillow reads the old-style JPEG TIFF", off_by(Image.open(path("old-jpeg.tif")), gradient.convert("RGBA")) < 24)
+run = lumaro("convert", path("old-jpeg.tif"), path("old-jpeg.png"))
+check("old-style JPEG is refused naming it", run.returncode == 1 and run.stderr.strip().endswith(
+    "Could not open the file because the image compression format is not supported "
+    "(old-style JPEG (TIFF compression 6))."), run.stderr)
+check("the refusal leaves nothing", not os.path.exists(path("old-jpeg.png")))
 
 finish("raster-frames")

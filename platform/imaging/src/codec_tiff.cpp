@@ -162,6 +162,13 @@ int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
   TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &p->samples);
   TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &p->planar);
   TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &p->compression);
+  // Old-style JPEG is not read (its tables and strips are laid out as each
+  // writer chose), nor a scheme libtiff has no codec for: refused with the
+  // scheme's number, before a pixel is made.
+  if (p->compression == COMPRESSION_OJPEG || !TIFFIsCODECConfigured(p->compression)) {
+    ErrorRecord(__FILE_NAME__, __LINE__, kErrCompressionNotSupported, intptr_t(p->compression), 0);
+    return kErrCompressionNotSupported;
+  }
   TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &p->orientation);
   if (p->orientation < ORIENTATION_TOPLEFT || p->orientation > ORIENTATION_LEFTBOT)
     p->orientation = ORIENTATION_TOPLEFT;
