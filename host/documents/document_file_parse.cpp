@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "document_file_path.h"
 #include "host/document_file.h"
+#include "platform/memory.h"
 
 namespace lm::host::docfile {
 namespace {
@@ -205,10 +207,19 @@ std::string ReadDocumentFileText(const std::filesystem::path& path) {
   return text;
 }
 
+size_t MostDocumentBytes() {
+  return size_t(std::min<uint64_t>(kMaxDocumentBytes, platform::WorkingMemoryBound() / kParsedTimesText));
+}
+
 void CheckDocumentSize(size_t size) {
-  if (size > kMaxDocumentBytes) {
-    Refuse("", "the file holds " + std::to_string(size) + " bytes, more than the " +
-                   std::to_string(kMaxDocumentBytes >> 20) + " MiB a document file may hold");
+  const size_t most = MostDocumentBytes();
+  if (size > most) {
+    std::string why = "the file holds " + std::to_string(size) + " bytes, more than the " + std::to_string(most >> 20) +
+                      " MiB a document file may hold";
+    if (most < kMaxDocumentBytes)
+      why += " (its reading takes " + std::to_string(kParsedTimesText) + " times its size, and a conversion may take " +
+             platform::WorkingMemoryText() + ")";
+    Refuse("", why);
   }
 }
 

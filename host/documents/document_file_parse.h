@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -9,13 +10,18 @@
 
 namespace lm::host::docfile {
 
-// The most a document file may hold, and how deeply its values may nest
-// (some 1,500 groups in groups): a larger or deeper file is refused before
-// it costs more than its size.
+// The most a document file may ever hold, and how deeply its values may
+// nest (some 1,500 groups in groups): a larger or deeper file is refused
+// before it costs more than its size. Reading a file takes about this many
+// times its size (the text and the values parsed from it), so a file may
+// hold no more than that share of the working-memory bound either.
 inline constexpr size_t kMaxDocumentBytes = size_t(1) << 30;
 inline constexpr size_t kMaxNesting = 3000;
+inline constexpr uint64_t kParsedTimesText = 3;
 
-// Refuses a text longer than kMaxDocumentBytes, with the cap in the message.
+// The most a document file may hold under the working-memory bound.
+size_t MostDocumentBytes();
+// Refuses a text longer than MostDocumentBytes, with the caps in the message.
 void CheckDocumentSize(size_t size);
 
 // The file's text, with room for the parser's padding. Opened without

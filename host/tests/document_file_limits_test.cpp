@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -183,6 +184,7 @@ TEST_F(DocumentFileLimitsTest, ValuesTheFileCannotHoldAreRefusedWhereTheyStand) 
 }
 
 TEST_F(DocumentFileLimitsTest, WhatIsNotARegularFileOrIsTooLargeIsRefusedAtOnce) {
+  ::unsetenv("LUMARO_WORKING_MEMORY_MB");  // the default bound
   lm::testing::TempFolder folder;
   const std::filesystem::path fifo = folder / "doc.json";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -190,10 +192,19 @@ TEST_F(DocumentFileLimitsTest, WhatIsNotARegularFileOrIsTooLargeIsRefusedAtOnce)
   std::filesystem::create_directory(folder / "dir.json");
   { std::ofstream out(huge); }
   std::filesystem::resize_file(huge, (uintmax_t(1) << 30) + 1);  // sparse: nothing is written
+  // A file whose reading would take more than the working memory (three
+  // times 400 MB against 1 GiB) is refused before a byte is parsed.
+  const std::filesystem::path large = folder / "large.json";
+  { std::ofstream out(large); }
+  std::filesystem::resize_file(large, 400000000);
+  const std::string bound =
+      " MiB a document file may hold (its reading takes 3 times its size, and a conversion may take at most "
+      "1073741824 bytes (LUMARO_WORKING_MEMORY_MB=1024))";
   const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
       {fifo, "cannot open: it is a FIFO, not a regular file"},
       {folder / "dir.json", "cannot open: it is a folder, not a regular file"},
-      {huge, "the file holds 1073741825 bytes, more than the 1024 MiB a document file may hold"},
+      {huge, "the file holds 1073741825 bytes, more than the 341" + bound},
+      {large, "the file holds 400000000 bytes, more than the 341" + bound},
   };
   for (const auto& [path, message] : cases) {
     SCOPED_TRACE(path);
@@ -206,6 +217,18 @@ TEST_F(DocumentFileLimitsTest, WhatIsNotARegularFileOrIsTooLargeIsRefusedAtOnce)
     }
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
   }
+  // The setting moves the bound: a third of 30 MiB is 10 MiB.
+  ::setenv("LUMARO_WORKING_MEMORY_MB", "30", 1);
+  std::filesystem::resize_file(large, 20000000);
+  try {
+    lm::host::LoadDocumentFile(host(), large);
+    ADD_FAILURE() << "opened";
+  } catch (const DocumentFileError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "the file holds 20000000 bytes, more than the 10 MiB a document file may hold (its reading takes 3 "
+              "times its size, and a conversion may take at most 31457280 bytes (LUMARO_WORKING_MEMORY_MB=30))");
+  }
+  ::unsetenv("LUMARO_WORKING_MEMORY_MB");
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "shell/module_globals.h"
 #include "tiff_channel_writer.h"
 #include "tiff_options_dialog.h"
+#include "working_memory.h"
 
 namespace lm::rasterport {
 
@@ -292,6 +293,14 @@ int32_t WriteWithLibrary(ExportImageRecord& record, ExportRequest& request) {
   if (document->channelCount < needed) return kStatusBadImage;
   if (!ownTiff && (document->mode == kModeCMYK || document->mode == kModeLab)) {
     if (int32_t e = ConfirmRgb()) return e;
+  }
+  // The library takes a copy of the picture in its own rows before writing.
+  if (!ownTiff) {
+    const int64_t pixels = int64_t(document->width) * document->height;
+    const uint64_t picture =
+        document->mode == kModeBitmap ? uint64_t(pixels + 7) / 8 : uint64_t(pixels) * uint64_t(document->channelCount);
+    if (int32_t e = ClaimWrite(document->width, document->height, picture, uint64_t(pixels) * context.bitCount / 8))
+      return e;
   }
   uint32_t compression = 0;
   int32_t stripMode = -1;  // the library's own strips

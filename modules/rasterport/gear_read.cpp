@@ -13,6 +13,7 @@
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "working_memory.h"
 
 namespace lm::rasterport {
 
@@ -184,13 +185,22 @@ int32_t BeginImportImage(void* opaque, platform::BITMAPINFOHEADER* header, platf
       break;
     default: RecordLibraryError(__LINE__, kStatusBadImage); return kStatusBadImage;
   }
+  const bool laterTile = context.request->tiled != 0 && context.request->document != nullptr;
+  if (!laterTile) {
+    const bool tiled = context.request->tiled != 0;
+    const int64_t columns = tiled ? int64_t(context.request->fullWidth) : header->biWidth;
+    const int64_t rows = tiled ? int64_t(context.request->fullHeight) : header->biHeight;
+    if (const int32_t status = ClaimDecodedImage(columns, rows, record.depth == 1 ? 0.125 : double(record.planes))) {
+      RecordLibraryError(__LINE__, status);
+      return status;
+    }
+  }
   MemBlock block = nullptr;
   if (ModuleHostProcs->NewMemBlock(&block, uint32_t(record.width)) != 0 || block == nullptr) {
     RecordLibraryError(__LINE__, kStatusLibraryFailure);
     return kStatusLibraryFailure;
   }
   context.rowBuffer = static_cast<uint8_t*>(block);
-  const bool laterTile = context.request->tiled != 0 && context.request->document != nullptr;
   if (!laterTile) {
     if (const int32_t status = SettleResolution(context)) return status;
   }

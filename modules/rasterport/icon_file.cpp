@@ -203,7 +203,11 @@ int32_t ReadIconFile(ImportImageRecord& record, ImportRequest& request) {
   IconEntry entry;
   if (int32_t e = FindEntry(file, request.currentImage, &entry)) return e;
   const uint8_t* data = file.data() + entry.offset;
-  if (IsPngEntry(data, entry.byteCount)) return GenericImportHandler(kSelectStart, &record, &request);
+  if (IsPngEntry(data, entry.byteCount)) {
+    // A PNG entry's alpha is the picture's transparency, as a PNG file's is.
+    const int16_t status = GenericImportHandler(kSelectStart, &record, &request);
+    return status != 0 ? status : GenericImportHandler(kSelectFinish, &record, &request);
+  }
   DecodedIcon icon;
   if (int32_t e = DecodeDib(data, entry.byteCount, record, &icon)) return e;
 

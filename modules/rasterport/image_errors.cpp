@@ -38,6 +38,8 @@ int32_t ReasonStringId(int16_t code) {
 
 }  // namespace
 
+constexpr intptr_t kTiffOldJpeg = 6;
+
 int32_t LibraryErrorToStatus(int32_t errorCount) {
   if (errorCount == 0) return 0;
   int32_t code = 0;
@@ -57,7 +59,11 @@ int32_t LibraryErrorToStatus(int32_t errorCount) {
     case imaging::kErrTruncated: return kStatusTruncated;
     case imaging::kErrImageNotFound: return kStatusPageNotFound;
     case imaging::kErrDepthNotSupported: return kStatusDepthNotSupported;
-    case imaging::kErrCompressionNotSupported: return kStatusCompressionNotSupported;
+    case imaging::kErrCompressionNotSupported:
+      // A TIFF page names its scheme (the library gives its number).
+      if (width == kTiffOldJpeg) SetErrorDetail("old-style JPEG (TIFF compression 6)");
+      if (width > 0 && width != kTiffOldJpeg) SetErrorDetail("TIFF compression " + std::to_string(width));
+      return kStatusCompressionNotSupported;
     case imaging::kErrFormatNotSupported: return kStatusFormatNotSupported;
     case imaging::kErrFileWrite: return FileWriteStatus(int(width));
     case imaging::kErrTooLarge:

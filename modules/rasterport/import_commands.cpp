@@ -132,6 +132,14 @@ int32_t ReadAndPlace(ImportRequest& request, ImagePlacement& placement, ObjectRe
   return status;
 }
 
+// A new page after the document's last (in *made), made current for what
+// comes next.
+int32_t OpenPageAfterLast(PageRef* made) {
+  PageService& pages = *Services().page;
+  if (int32_t e = pages.InsertPages(pages.GetPageCount(), 1, 1, 1, made)) return e;
+  return *made == kNoRef ? kStatusNoMemory : pages.SetCurrentPage(*made);
+}
+
 // A request for image `index` of the file alone.
 ImportRequest OneImageRequest(uint32_t mode, FileSpec file, int32_t row, uint32_t index) {
   ImportRequest request;
@@ -224,14 +232,25 @@ int32_t HandleFileImport(FileRecord& record) {
   bool endsEarly = false;
   int32_t error = AskImageRange(request.file, row, request.mode, &request.imageCount, &request.firstImage,
                                 &request.lastImage, &endsEarly);
+  // A file opened as a document gives each of its images a page: stacked on
+  // one page, the last would hide the others and an export of the page
+  // would write them all as one picture.
+  PageService& pages = *Services().page;
+  const PageRef firstPage = pages.GetCurrentPage();
+  const bool pagePerImage = request.mode == kImportOpen && firstPage != kNoRef;
   uint32_t n = request.firstImage;
   for (; error == 0 && n <= request.lastImage; ++n) {
     request.currentImage = n;
+    PageRef made = kNoRef;
+    if (pagePerImage && n > request.firstImage) error = OpenPageAfterLast(&made);
     ImagePlacement placement;
     placement.keepOnLayer = 1;
     ObjectRef object = kNoObject;
-    error = ReadAndPlace(request, placement, &object);
+    if (error == 0) error = ReadAndPlace(request, placement, &object);
+    // An image that could not be read leaves no empty page behind.
+    if (error != 0 && made != kNoRef) pages.DeletePages(pages.GetPageCount(), 1);
   }
+  if (pagePerImage) pages.SetCurrentPage(firstPage);
   if (error == 0 && endsEarly) {
     error = kStatusTruncated;
     NoteImagesRead(request.firstImage, request.lastImage);

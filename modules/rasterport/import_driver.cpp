@@ -19,6 +19,7 @@
 #include "sdk/suite_broker.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
+#include "working_memory.h"
 
 namespace lm::rasterport {
 namespace {
@@ -361,6 +362,8 @@ int32_t ReadImageThroughHandler(ImportRequest& request) {
   HeldSuite<ProgressSuite> progress("QZ Progress Suite", 1);
   if (progress.get() == nullptr) return progress.status();
   if (row.handler == nullptr) return -1;
+  // The images of one file count together against the working memory.
+  if (request.currentImage <= request.firstImage) StartWorkingMemory();
   char text[512];
   BuildReadingText(request, text, sizeof text);
   StatusService& status = *Services().status;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 
 #include "platform/system.h"
 
@@ -282,6 +283,23 @@ void GlobalMemoryStatus(MEMORYSTATUS* status) {
   status->dwMemoryLoad = status->dwTotalPhys == 0 ? 0 : DWORD(100 - (status->dwAvailPhys * 100) / status->dwTotalPhys);
   status->dwTotalVirtual = SIZE_T(1) << 47;
   status->dwAvailVirtual = status->dwTotalVirtual;
+}
+
+uint64_t WorkingMemoryBound() {
+  constexpr uint64_t kDefaultMebibytes = 1024;
+  const char* text = std::getenv(kWorkingMemorySetting);
+  if (text == nullptr || *text == '\0') return kDefaultMebibytes << 20;
+  char* end = nullptr;
+  const unsigned long long mebibytes = std::strtoull(text, &end, 10);
+  // Past 2^43 MiB the bytes would not fit: no such setting is meant.
+  if (*end != '\0' || mebibytes == 0 || mebibytes > (1ULL << 43)) return kDefaultMebibytes << 20;
+  return uint64_t(mebibytes) << 20;
+}
+
+std::string WorkingMemoryText() {
+  const uint64_t bound = WorkingMemoryBound();
+  return "at most " + std::to_string(bound) + " bytes (" + kWorkingMemorySetting + "=" + std::to_string(bound >> 20) +
+         ")";
 }
 
 }  // namespace platform

@@ -334,10 +334,14 @@ if run.returncode == 0:
         region = ours[y:y + frame.height, x:x + frame.width]
         diff = np.abs(region - expected).max()
         check("page %d holds frame %d" % (n, n), diff <= 1, "difference %d" % diff)
-# The raster module stays the GIF's first importer: one page.
+# The raster module stays the GIF's first importer: a page a frame too,
+# but each holding the frame's picture alone, on the document's own page
+# size rather than the GIF's.
 run = lumaro("convert", path("anim.gif"), path("plain.json"))
-check("a plain convert keeps its importer", run.returncode == 0 and len(json.load(open(path("plain.json")))["pages"]) == 1,
-      run.stderr)
+plain = json.load(open(path("plain.json")))["pages"] if run.returncode == 0 else []
+check("a plain convert keeps its importer", len(plain) == FRAMES and all(
+    p["rect"] != [0.0, 0.0, 40.0, 60.0] and [len(layer["objects"]) for layer in p["layers"]] == [1] for p in plain),
+      run.stderr or str([(p["rect"], [len(layer["objects"]) for layer in p["layers"]]) for p in plain]))
 open(path("text.gif"), "wb").write(b"not a picture at all")
 run = lumaro("convert", "--importer", "flipbook", path("text.gif"), path("text.json"))
 check("importing what is not a GIF fails", run.returncode == 1 and not os.path.exists(path("text.json")), run.stderr)

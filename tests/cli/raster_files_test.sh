@@ -28,8 +28,9 @@ differing() { /usr/bin/compare -metric AE "$1" "$2${3:+[$3]}" null: 2>&1; }
 #    (the files' resolution), the picture's corner cut out, compared with the
 #    file as ImageMagick (or, for TGA, Pillow) reads it (a file with an
 #    alpha laid over white, as the page shows through it). Files of several
-#    images place them at one spot, the last on top. Icons' own images take
-#    96 pixels an inch and are drawn at that resolution (reader@dpi).
+#    images give each image a page of its own, image N on page N + 1. Icons'
+#    own images take 96 pixels an inch and are drawn at that resolution
+#    (reader@dpi).
 #    file        image  reader  region of the page (default: the image's size)
 if part; then
   pictures="
@@ -49,7 +50,7 @@ palette.tga  0 pil
 rgb.tga      0 pil
 icon32.ico   0 im@96
 multi.ico    2 im@96 16x16+0+0
-multi.ico    0 im 256x224+0+32
+multi.ico    0 im
 pages.tif    2 im
 "
   while read -r file image reader region; do
@@ -58,7 +59,7 @@ pages.tif    2 im
     doc=$work/$file.json
     dpi=72
     [[ $reader != *@* ]] || dpi=${reader#*@} reader=${reader%@*}
-    if ! out=$(run convert "$data/$file" "$doc" 2>&1) || ! out=$(run render "$doc" "$work/$file.png" --dpi "$dpi" 2>&1); then
+    if ! out=$(run convert "$data/$file" "$doc" 2>&1) || ! out=$(run render "$doc" "$work/$file.png" --dpi "$dpi" --page $((image + 1)) 2>&1); then
       fail "$name" "$out"
       continue
     fi

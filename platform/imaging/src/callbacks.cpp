@@ -231,6 +231,12 @@ int32_t LoadTransparency(FileHandle file, uint32_t fileOffset, uint32_t imageNum
   alpha->clear();
   FileBytes read;
   if (ReadForImage(file, fileOffset, &imageNumber, &read) != 0) return detail::Finish();
+  // An image that stores none is not decoded a second time to find so.
+  const detail::Codec* codec = detail::FindCodec(detail::DetectFormat(read.data));
+  detail::Description d;
+  if (codec != nullptr && codec->describe != nullptr &&
+      codec->describe(read.data, imageNumber == 0 ? 1 : imageNumber, &d) == 0 && !d.mayHaveAlpha)
+    return detail::Finish();
   detail::Raster raster;
   if (detail::DecodeAny(read.data, imageNumber, 0, &raster, nullptr) == 0)
     alpha->assign(raster.alpha.begin(), raster.alpha.end());
@@ -277,11 +283,25 @@ int32_t SaveWithCallbacks(FileHandle file, int32_t fromStart, int32_t, uint32_t 
       FileHandle file;
       decltype(startFile)& start;
       bool started = false;
+      off_t origin = 0;  // where the first byte went
       FileSink(FileHandle f, decltype(startFile)& s) : file(f), start(s) {}
       bool Put(const uint8_t* data, size_t size) override {
-        if (!started && !start()) return false;
+        if (!started) {
+          if (!start()) return false;
+          origin = ::lseek(int(file), 0, SEEK_CUR);
+          if (origin < 0) return false;
+        }
         started = true;
         return WriteAll(file, data, size);
+      }
+      bool PutAt(uint64_t offset, const uint8_t* data, size_t size) override {
+        for (size_t done = 0; done < size;) {
+          const ssize_t n = ::pwrite(int(file), data + done, size - done, origin + off_t(offset + done));
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0) return false;
+          done += size_t(n);
+        }
+        return true;
       }
     } sink(file, startFile);
     codec->write(raster, compression, sink);

@@ -149,6 +149,7 @@ int32_t DescribeJpeg(ByteView d, uint32_t image, Description* out) {
   if (image != 1) return IMAGING_FAIL(kErrImageNotFound);
   if (const int32_t e = Read(d, nullptr, out)) return e;
   if (JpegOrientation(d) >= 5) std::swap(out->width, out->height);
+  out->mayHaveAlpha = false;
   return 0;
 }
 

@@ -146,6 +146,7 @@ int32_t DescribePcx(ByteView d, uint32_t image, Description* out) {
   PcxHeader h;
   if (const int32_t e = ParseHeader(d, &h)) return e;
   *out = Description{int32_t(h.width), int32_t(h.height), h.outBits, 1};
+  out->mayHaveAlpha = false;
   return 0;
 }
 

@@ -72,6 +72,8 @@ int32_t Read(ByteView d, Rows* rows, Description* description) {
   if (colour == PNG_COLOR_TYPE_GRAY_ALPHA || (colour == PNG_COLOR_TYPE_GRAY && depth == 16)) bits = 8;
   if (description != nullptr) {
     *description = Description{int32_t(width), int32_t(height), bits, 0};
+    description->mayHaveAlpha =
+        (colour & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
     return CheckSize(width, height, bits);
   }
   // Passes after the first of an interlaced image add to what is there.

@@ -9,6 +9,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -20,16 +21,38 @@
 namespace imaging::detail {
 namespace {
 
-// A TIFF in memory: read from a view, or written into a growing vector.
+// A TIFF in memory: read from a view, or written into a growing vector or
+// straight into a sink that can go back over what it took (libtiff writes
+// the pixels in order and then goes back to link the directory).
 struct MemoryFile {
   ByteView in;
   std::vector<uint8_t>* out = nullptr;
   uint64_t pos = 0;
-  uint64_t Size() const { return out != nullptr ? out->size() : in.size; }
+  ByteSink* sink = nullptr;
+  uint64_t put = 0;   // bytes the sink has taken
+  int sinkError = 0;  // errno of the write the sink refused, or -1 without one
+  uint64_t Size() const { return sink != nullptr ? put : out != nullptr ? out->size() : in.size; }
 };
+
+// A write at the file's position through the sink: what lies before its end
+// is overwritten, a gap after it is filled with zeros.
+bool WriteToSink(MemoryFile& f, const uint8_t* data, uint64_t size) {
+  static constexpr uint8_t kZeros[4096] = {};
+  while (f.pos > f.put) {
+    const auto n = size_t(std::min<uint64_t>(sizeof kZeros, f.pos - f.put));
+    if (!f.sink->Put(kZeros, n)) return false;
+    f.put += n;
+  }
+  const uint64_t back = std::min(size, f.put - f.pos);
+  if (back > 0 && !f.sink->PutAt(f.pos, data, size_t(back))) return false;
+  if (size > back && !f.sink->Put(data + back, size_t(size - back))) return false;
+  f.put = std::max(f.put, f.pos + size);
+  return true;
+}
 
 tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
   auto* f = static_cast<MemoryFile*>(h);
+  if (f->sink != nullptr) return 0;
   const uint8_t* data = f->out != nullptr ? f->out->data() : f->in.data;
   if (f->pos >= f->Size() || size <= 0) return 0;
   const auto n = tmsize_t(std::min<uint64_t>(uint64_t(size), f->Size() - f->pos));
@@ -40,8 +63,16 @@ tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
 
 tmsize_t WriteProc(thandle_t h, void* buffer, tmsize_t size) {
   auto* f = static_cast<MemoryFile*>(h);
-  if (f->out == nullptr || size < 0) return -1;
+  if ((f->out == nullptr && f->sink == nullptr) || size < 0) return -1;
   if (f->pos + uint64_t(size) > kMostFileBytes) return -1;
+  if (f->sink != nullptr) {
+    if (!WriteToSink(*f, static_cast<const uint8_t*>(buffer), uint64_t(size))) {
+      f->sinkError = errno != 0 ? errno : -1;
+      return -1;
+    }
+    f->pos += uint64_t(size);
+    return size;
+  }
   if (f->out->size() < f->pos + uint64_t(size)) f->out->resize(size_t(f->pos + uint64_t(size)));
   std::memcpy(f->out->data() + f->pos, buffer, size_t(size));
   f->pos += uint64_t(size);
@@ -131,6 +162,13 @@ int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
   TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &p->samples);
   TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &p->planar);
   TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &p->compression);
+  // Old-style JPEG is not read (its tables and strips are laid out as each
+  // writer chose), nor a scheme libtiff has no codec for: refused with the
+  // scheme's number, before a pixel is made.
+  if (p->compression == COMPRESSION_OJPEG || !TIFFIsCODECConfigured(p->compression)) {
+    ErrorRecord(__FILE_NAME__, __LINE__, kErrCompressionNotSupported, intptr_t(p->compression), 0);
+    return kErrCompressionNotSupported;
+  }
   TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &p->orientation);
   if (p->orientation < ORIENTATION_TOPLEFT || p->orientation > ORIENTATION_LEFTBOT)
     p->orientation = ORIENTATION_TOPLEFT;
@@ -483,6 +521,7 @@ int32_t DescribeTiff(ByteView data, uint32_t image, Description* out) {
   *out = Description{int32_t(turned ? p.height : p.width), int32_t(turned ? p.width : p.height), p.outBits,
                      p.compression, count};
   out->endsEarly = endsEarly;
+  out->mayHaveAlpha = p.alpha;
   if (p.tiled) {
     out->tilesAcross = (p.width + p.tileWidth - 1) / p.tileWidth;
     out->tilesDown = (p.height + p.tileHeight - 1) / p.tileHeight;
@@ -497,7 +536,11 @@ int32_t StreamTiff(ByteView data, uint32_t image, uint32_t tile, RowSink& sink) 
   return Decode(data, image, tile, &header, &sink);
 }
 
-int32_t EncodeTiff(const Raster& r, uint32_t compression, std::vector<uint8_t>* out) {
+namespace {
+
+// Writes the raster as a TIFF of one page into `file`, its compression
+// checked before the first byte.
+int32_t WriteTiffFile(const Raster& r, uint32_t compression, MemoryFile* file) {
   const bool blackWhite = r.bitCount == 1 && r.palette[0].rgbRed == 0 && r.palette[0].rgbGreen == 0 &&
                           r.palette[0].rgbBlue == 0 && r.palette[1].rgbRed == 255 && r.palette[1].rgbGreen == 255 &&
                           r.palette[1].rgbBlue == 255;
@@ -520,10 +563,16 @@ int32_t EncodeTiff(const Raster& r, uint32_t compression, std::vector<uint8_t>* 
   }
   const bool fax = compression == kTiffCcittRle || compression == kTiffGroup3 || compression == kTiffGroup4;
   if (fax && !(blackWhite || whiteBlack)) return IMAGING_FAIL(kErrCompressionNotSupported);
-  out->clear();
-  MemoryFile file{ByteView{}, out};
-  TiffPtr t = Open(&file, "w");
-  if (!t) return IMAGING_FAIL(kErrNoMemory);
+  // A write the sink refused is the failure, with its errno, whatever
+  // libtiff made of it.
+  const auto failed = [file] {
+    if (file->sinkError == 0) return IMAGING_FAIL(kErrNoMemory);
+    const int32_t status = IMAGING_FAIL(kErrFileWrite);
+    if (file->sinkError > 0) errno = file->sinkError;
+    return status;
+  };
+  TiffPtr t = Open(file, "w");
+  if (!t) return failed();
   const uint16_t samples = r.bitCount == 24 ? 3 : 1;
   TIFFSetField(t.get(), TIFFTAG_IMAGEWIDTH, uint32_t(r.width));
   TIFFSetField(t.get(), TIFFTAG_IMAGELENGTH, uint32_t(r.height));
@@ -559,6 +608,9 @@ int32_t EncodeTiff(const Raster& r, uint32_t compression, std::vector<uint8_t>* 
   else if (SaveOption(kOptionRowsPerStrip) > 0)
     rows = uint32_t(SaveOption(kOptionRowsPerStrip));
   TIFFSetField(t.get(), TIFFTAG_ROWSPERSTRIP, std::min<uint32_t>(rows, uint32_t(r.height)));
+  // libtiff would hold a whole strip before writing it (a single strip is
+  // the whole picture again): its bytes go out a MiB at a time instead.
+  if (!TIFFWriteBufferSetup(t.get(), nullptr, tmsize_t(1) << 20)) return failed();
   std::vector<uint8_t> line(rowBytes);
   for (int32_t y = 0; y < r.height; ++y) {
     const uint8_t* s = r.Row(y);
@@ -568,11 +620,25 @@ int32_t EncodeTiff(const Raster& r, uint32_t compression, std::vector<uint8_t>* 
     } else {
       std::copy_n(s, rowBytes, line.data());
     }
-    if (TIFFWriteScanline(t.get(), line.data(), uint32_t(y), 0) < 0) return IMAGING_FAIL(kErrNoMemory);
+    if (TIFFWriteScanline(t.get(), line.data(), uint32_t(y), 0) < 0) return failed();
   }
-  if (!TIFFWriteDirectory(t.get())) return IMAGING_FAIL(kErrNoMemory);
+  if (!TIFFWriteDirectory(t.get())) return failed();
   t.reset();
-  return 0;
+  return file->sinkError != 0 ? failed() : 0;
+}
+
+}  // namespace
+
+int32_t EncodeTiff(const Raster& r, uint32_t compression, std::vector<uint8_t>* out) {
+  out->clear();
+  MemoryFile file{ByteView{}, out};
+  return WriteTiffFile(r, compression, &file);
+}
+
+int32_t WriteTiff(const Raster& r, uint32_t compression, ByteSink& sink) {
+  MemoryFile file;
+  file.sink = &sink;
+  return WriteTiffFile(r, compression, &file);
 }
 
 }  // namespace imaging::detail

@@ -27,7 +27,7 @@ const Codec kCodecs[] = {
     {kFormatPng, DescribePng, DecodePng, EncodePng, nullptr, StreamPng},
     {kFormatJpeg, DescribeJpeg, DecodeJpeg, EncodeJpeg, nullptr, StreamJpeg},
     {kFormatGif, DescribeGif, DecodeGif, EncodeGif, nullptr, nullptr},
-    {kFormatTiff, DescribeTiff, DecodeTiff, EncodeTiff, nullptr, StreamTiff},
+    {kFormatTiff, DescribeTiff, DecodeTiff, EncodeTiff, WriteTiff, StreamTiff},
     {kFormatCals, nullptr, nullptr, nullptr, nullptr, nullptr},
     {kFormatGem, nullptr, nullptr, nullptr, nullptr, nullptr},
     {kFormatIff, nullptr, nullptr, nullptr, nullptr, nullptr},

@@ -103,6 +103,9 @@ struct Description {
   uint32_t tilesAcross = 0;
   uint32_t tilesDown = 0;
   bool endsEarly = false;  // the file ends before its last image
+  // False where the image surely stores no transparency (its describer knows
+  // it without decoding), so that nothing is decoded to look for one.
+  bool mayHaveAlpha = true;
 };
 
 // Where an encoder that writes as it goes puts its bytes.
@@ -111,6 +114,9 @@ class ByteSink {
   virtual ~ByteSink() = default;
   // False when the bytes could not be taken (the encoder then stops).
   virtual bool Put(const uint8_t* data, size_t size) = 0;
+  // Overwrites bytes already put, `offset` bytes from the first; false where
+  // the sink cannot go back (an encoder that must then holds its file).
+  virtual bool PutAt(uint64_t, const uint8_t*, size_t) { return false; }
 };
 
 // Where a decoder that hands rows on as it makes them puts them: the
@@ -222,5 +228,6 @@ int32_t DescribeTiff(ByteView, uint32_t, Description*);
 int32_t DecodeTiff(ByteView, uint32_t, uint32_t, Raster*);
 int32_t StreamTiff(ByteView, uint32_t, uint32_t, RowSink&);
 int32_t EncodeTiff(const Raster&, uint32_t, std::vector<uint8_t>*);
+int32_t WriteTiff(const Raster&, uint32_t, ByteSink&);
 
 }  // namespace imaging::detail

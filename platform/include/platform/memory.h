@@ -1,6 +1,9 @@
 // Global memory blocks and private heaps.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/system_types.h"
 
 namespace platform {
@@ -54,5 +57,13 @@ struct MEMORYSTATUS {
 };
 // The machine's memory: physical from the system, the page file as swap.
 void GlobalMemoryStatus(MEMORYSTATUS* status);
+
+// The working memory one conversion may spend on what it reads and the
+// copies it makes: the environment's LUMARO_WORKING_MEMORY_MB (in MiB), 1024
+// MiB when it is not set or not a whole number above 0.
+inline constexpr const char* kWorkingMemorySetting = "LUMARO_WORKING_MEMORY_MB";
+uint64_t WorkingMemoryBound();
+// How a refusal names the bound: "at most N bytes (LUMARO_WORKING_MEMORY_MB=M)".
+std::string WorkingMemoryText();
 
 }  // namespace platform
