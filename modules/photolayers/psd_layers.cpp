@@ -36,6 +36,13 @@ struct ChannelInfo {
 // One layer's record while the section is read.
 struct LayerHeader {
   uint8_t unusable = 0;
+  // An adjustment layer: it changes the look of the layers below it.
+  uint8_t adjustment = 0;
+  // Layer effects (shadows, strokes, overlays) that are shown.
+  uint8_t effects = 0;
+  // The opacity of the layer's own pixels, under its opacity (effects keep
+  // the layer's opacity alone).
+  uint8_t fillOpacity = 255;
   int32_t top = 0, left = 0, bottom = 0, right = 0;
   int16_t channelCount = 0;
   ChannelInfo channels[kMaxPsdChannels];
@@ -49,8 +56,8 @@ struct LayerHeader {
   uint8_t name[256] = {};
 };
 
-// Layers held in a form this reader does not take (ZIP-compressed
-// channels): the merged image comes in in their place.
+// Layers this import cannot compose (held ZIP-compressed, or changed by an
+// adjustment layer): the merged image comes in in their place.
 constexpr int16_t kLayersUnreadable = 1;
 
 // A damaged section: the reason goes with the status.
@@ -99,6 +106,33 @@ class InfoReader {
 
 int32_t Be32(const uint8_t* p) { return int32_t(LoadBE32(p)); }
 
+// Where the boolean item `key` of an effects descriptor stands: its key as
+// the descriptor writes it (a length word, 0 for a four-character key),
+// then 'bool' and the value byte. Every such item at or after `from`.
+bool FindBoolItem(const uint8_t* data, uint64_t size, const std::string& key, uint64_t& from, bool& value) {
+  std::string pattern(4, '\0');
+  if (key.size() != 4) StoreBE32(reinterpret_cast<uint8_t*>(pattern.data()), uint32_t(key.size()));
+  pattern += key + "bool";
+  const auto* end = data + size;
+  const auto* found = std::search(data + from, end, pattern.begin(), pattern.end());
+  if (found == end || found + pattern.size() >= end) return false;
+  value = found[pattern.size()] != 0;
+  from = uint64_t(found - data) + pattern.size() + 1;
+  return true;
+}
+
+// True when an effects block shows something: its master switch on and at
+// least one of its effects enabled.
+bool EffectsShown(const uint8_t* data, uint64_t size) {
+  uint64_t at = 0;
+  bool master = false;
+  if (!FindBoolItem(data, size, "masterFXSwitch", at, master) || !master) return false;
+  at = 0;
+  for (bool enabled = false; FindBoolItem(data, size, "enab", at, enabled);)
+    if (enabled) return true;
+  return false;
+}
+
 // The extra data of one record: mask rectangle, blending ranges, name and the
 // first additional-information block. -1 when a part runs past the data
 // (the whole read is then refused).
@@ -139,12 +173,29 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
     std::memcpy(header.name + 1, data + used + 1, k);
     used += taken;
   }
-  // The first additional-information block tells adjustment layers apart.
-  if (used + 12 <= size) {
-    const uint32_t signature = LoadBE32(data + used), key = LoadBE32(data + used + 4);
-    const uint64_t length = LoadBE32(data + used + 8);
-    if (used + 12 + length > size) return -1;
-    if ((signature == kBlendSignature || signature == Key("8B64")) && IsAdjustmentKey(key)) header.unusable = 1;
+  // The additional-information blocks: an adjustment block marks a layer
+  // that holds no pixels of its own. Writers pad the blocks to even or to
+  // four bytes; a walk that meets no signature ends there.
+  const auto atBlock = [&](uint64_t at) {
+    const uint32_t signature = LoadBE32(data + at);
+    return signature == kBlendSignature || signature == Key("8B64");
+  };
+  bool firstBlock = true;
+  while (used + 12 <= size) {
+    uint64_t at = used;
+    while (!firstBlock && at < used + 3 && at + 12 <= size && !atBlock(at)) ++at;
+    if (!atBlock(at)) break;
+    const uint32_t key = LoadBE32(data + at + 4);
+    const uint64_t length = LoadBE32(data + at + 8);
+    if (at + 12 + length > size) {
+      if (firstBlock) return -1;
+      break;
+    }
+    if (IsAdjustmentKey(key)) header.unusable = header.adjustment = 1;
+    if (key == Key("lfx2") || key == Key("lmfx")) header.effects = EffectsShown(data + at + 12, length) ? 1 : 0;
+    if (key == Key("iOpa") && length >= 1) header.fillOpacity = data[at + 12];
+    used = at + 12 + length;
+    firstBlock = false;
   }
   return 0;
 }
@@ -269,7 +320,7 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
   record.right = std::min<int32_t>(header.right, imageCols);
   record.hRes = state.hRes;
   record.vRes = state.vRes;
-  record.opacity = header.opacity;
+  record.opacity = (header.opacity * header.fillOpacity + 127) / 255;
   record.blendMode = header.blendMode;
   record.unknownBlend = header.unknownBlend;
   record.transparencyProtected = header.flags & 1;
@@ -371,6 +422,14 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
     totalRows += double(header.channelCount) * (double(header.bottom) - header.top);
   }
   if (dataBytes > in.left()) return Damaged(state, "the layers' channel data runs past the layer info");
+  // A shown adjustment layer changes what the layers below it look like,
+  // and layer effects draw what no channel holds, neither of which placed
+  // objects can: when the file vouches for its merged image as its
+  // composite, that image comes in in their place.
+  const bool adjusted = std::any_of(headers.begin(), headers.end(), [](const LayerHeader& h) {
+    return (h.adjustment != 0 || h.effects != 0) && (h.flags & 2) == 0;
+  });
+  if (adjusted && state.mergedIsComposite != 0) return kLayersUnreadable;
   const int16_t imageRows = state.rows, imageCols = state.cols, imageChannels = state.channels;
   double done = 0;
   for (size_t i = 0; i < headers.size(); ++i) {
@@ -483,9 +542,18 @@ int32_t BlendCodeOfKey(uint32_t key) {
     const char* key;
     int32_t code;
   };
-  static constexpr Entry kTable[] = {{"norm", 1}, {"diss", 1}, {"hue ", 1}, {"sat ", 1}, {"colr", 1},
-                                     {"lum ", 1}, {"mul ", 2}, {"scrn", 3}, {"over", 4}, {"sLit", 5},
-                                     {"hLit", 6}, {"dark", 8}, {"lite", 9}, {"diff", 12}};
+  // Dissolve, which scatters the layer's pixels by chance, is none of the
+  // host's modes: like any key not here it is drawn Normal, and said so.
+  static constexpr Entry kTable[] = {
+      {"norm", kPaintBlendNormal},      {"mul ", kPaintBlendMultiply},    {"scrn", kPaintBlendScreen},
+      {"over", kPaintBlendOverlay},     {"sLit", kPaintBlendSoftLight},   {"hLit", kPaintBlendHardLight},
+      {"dark", kPaintBlendDarken},      {"lite", kPaintBlendLighten},     {"diff", kPaintBlendDifference},
+      {"div ", kPaintBlendColorDodge},  {"idiv", kPaintBlendColorBurn},   {"smud", kPaintBlendExclusion},
+      {"hue ", kPaintBlendHue},         {"sat ", kPaintBlendSaturation},  {"colr", kPaintBlendColor},
+      {"lum ", kPaintBlendLuminosity},  {"lbrn", kPaintBlendLinearBurn},  {"lddg", kPaintBlendLinearDodge},
+      {"vLit", kPaintBlendVividLight},  {"lLit", kPaintBlendLinearLight}, {"pLit", kPaintBlendPinLight},
+      {"hMix", kPaintBlendHardMix},     {"fsub", kPaintBlendSubtract},    {"fdiv", kPaintBlendDivide},
+      {"dkCl", kPaintBlendDarkerColor}, {"lgCl", kPaintBlendLighterColor}};
   for (const Entry& e : kTable) {
     if (LoadBE32(reinterpret_cast<const uint8_t*>(e.key)) == key) return e.code;
   }
@@ -493,7 +561,8 @@ int32_t BlendCodeOfKey(uint32_t key) {
 }
 
 bool IsAdjustmentKey(uint32_t key) {
-  static constexpr const char* kKeys[] = {"levl", "curv", "brit", "blnc", "hue ", "selc", "thrs", "nvrt", "post"};
+  static constexpr const char* kKeys[] = {"levl", "curv", "brit", "blnc", "hue ", "selc", "thrs", "nvrt", "post",
+                                          "hue2", "CgEd", "expA", "vibA", "mixr", "clrL", "blwh", "phfl", "grdm"};
   return std::any_of(std::begin(kKeys), std::end(kKeys),
                      [key](const char* k) { return LoadBE32(reinterpret_cast<const uint8_t*>(k)) == key; });
 }

@@ -34,6 +34,8 @@ struct Layer {
   uint32_t maskBytes = 20;  // the mask data's size: 20, or 36 with the real mask's rectangle after it
   int rangePairs = 0;       // blending-range pairs after the grey ranges
   std::string infoKey;      // the first additional-information block, when set
+  std::string laterKey;     // a block after a four-byte one, when set
+  std::vector<uint8_t> laterData = {0, 0};
   int64_t extraLengthChange = 0;
 
   int32_t Pixels() const { return (bottom - top) * (right - left); }
@@ -66,6 +68,10 @@ std::vector<uint8_t> LayerSection(const std::vector<Layer>& layers) {
     extra.U8(uint8_t(l.name.size())).Text(l.name);
     for (size_t pad = (4 - (l.name.size() + 1) % 4) % 4; pad > 0; --pad) extra.U8(0);
     if (!l.infoKey.empty()) extra.Text("8BIM").Text(l.infoKey).U32(4).U32(0);
+    if (!l.laterKey.empty()) {
+      extra.Text("8BIM").Text("lyid").U32(4).U32(7);
+      extra.Text("8BIM").Text(l.laterKey).U32(uint32_t(l.laterData.size())).Raw(l.laterData);
+    }
     records.U32(uint32_t(int64_t(extra.data.size()) + l.extraLengthChange)).Raw(extra.data);
   }
   for (const Layer& l : layers)
@@ -118,6 +124,11 @@ class PsdLayersTest : public psdtest::PhotolayersTest {
     for (int32_t i = 1; i <= groups().GetChildCount(group); ++i) out.push_back(groups().GetChild(group, i));
     return out;
   }
+  // The object itself, or the first member of a group.
+  lm::ObjectRef FirstPaint(lm::ObjectRef object) {
+    const auto members = Members(object);
+    return members.empty() ? object : members[0];
+  }
   lm::ImageDoc* ImageOf(lm::ObjectRef object) {
     void* table = nullptr;
     EXPECT_EQ(modules.host().broker().Acquire(lm::kPaintObjectSuiteName, 1, &table), 0);
@@ -142,8 +153,11 @@ TEST(PsdBlendKeys, KeysMapToHostCodesAndAdjustmentsAreKnown) {
   struct Case {
     const char* key;
     int32_t code;
-  } const cases[] = {{"norm", 1}, {"diss", 1}, {"lum ", 1}, {"mul ", 2},  {"scrn", 3}, {"over", 4}, {"sLit", 5},
-                     {"hLit", 6}, {"dark", 8}, {"lite", 9}, {"diff", 12}, {"div ", 0}, {"xxxx", 0}};
+  } const cases[] = {{"norm", 1},  {"diss", 0},  {"lum ", 19}, {"mul ", 2},  {"scrn", 3},  {"over", 4},
+                     {"sLit", 5},  {"hLit", 6},  {"dark", 8},  {"lite", 9},  {"diff", 12}, {"div ", 13},
+                     {"idiv", 14}, {"smud", 15}, {"hue ", 16}, {"sat ", 17}, {"colr", 18}, {"lbrn", 20},
+                     {"lddg", 21}, {"vLit", 22}, {"lLit", 23}, {"pLit", 24}, {"hMix", 25}, {"fsub", 26},
+                     {"fdiv", 27}, {"dkCl", 28}, {"lgCl", 29}, {"pass", 0},  {"xxxx", 0}};
   for (const Case& c : cases) EXPECT_EQ(lm::photolayers::BlendCodeOfKey(KeyOf(c.key)), c.code) << c.key;
   for (const char* key : {"levl", "curv", "brit", "blnc", "hue ", "selc", "thrs", "nvrt", "post"})
     EXPECT_TRUE(lm::photolayers::IsAdjustmentKey(KeyOf(key))) << key;
@@ -221,6 +235,91 @@ TEST_F(PsdLayersTest, LayersAreCutToTheImageAndTheirRecordsReadInTurn) {
   EXPECT_EQ(frame.top, lm::IntToFixed(1));
   EXPECT_EQ(frame.left, lm::IntToFixed(2));
   EXPECT_EQ(frame.right, lm::IntToFixed(4));
+}
+
+TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
+  // A version resource whose byte after the version word says the merged
+  // image is the writer's composite (1) or a stand-in (0).
+  const auto version = [](uint8_t real) {
+    return psdtest::Resource(1057, "", {0, 0, 0, 1, real, 0, 0, 0, 0, 0, 0, 0, 0});
+  };
+  // An effects block as its descriptor holds the two switches: the master
+  // switch, then one effect's own.
+  const auto effects = [](uint8_t master, uint8_t enabled) {
+    Bytes b;
+    b.U32(16).U32(0).U32(14).Text("masterFXSwitch").Text("bool").U8(master);
+    b.U32(4).Text("DrSh").Text("Objc").U32(0).U32(0).Text("enab").Text("bool").U8(enabled);
+    return b.data;
+  };
+  struct Case {
+    const char* what;
+    std::string firstKey, laterKey;
+    std::vector<uint8_t> laterData;
+    uint8_t flags;
+    std::vector<uint8_t> resources;
+    bool merged;
+  } const cases[] = {
+      {"a levels layer, the merged image vouched for", "levl", "", {}, 0, version(1), true},
+      {"an exposure layer in a later block", "", "expA", {0, 0}, 0, version(1), true},
+      {"a hidden adjustment changes nothing", "curv", "", {}, 2, version(1), false},
+      {"a merged image that is a stand-in", "levl", "", {}, 0, version(0), false},
+      {"no version resource", "hue2", "", {}, 0, {}, false},
+      {"a shown drop shadow", "", "lfx2", effects(1, 1), 0, version(1), true},
+      {"effects switched off as a whole", "", "lfx2", effects(0, 1), 0, version(1), false},
+      {"an effect switched off", "", "lfx2", effects(1, 0), 0, version(1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Layer base;
+    base.right = 4;
+    base.bottom = 3;
+    base.Colours(3, 20);
+    Layer adjustment;
+    adjustment.infoKey = c.firstKey;
+    adjustment.laterKey = c.laterKey;
+    adjustment.laterData = c.laterData;
+    adjustment.flags = c.flags;
+    adjustment.Colours(3, 90);
+    PsdFile file = File({base, adjustment});
+    file.resources = c.resources;
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+    const auto objects = TopObjects();
+    ASSERT_EQ(objects.size(), 1u) << "one object: the merged image, or the layers";
+    lm::ImageDoc* image = ImageOf(FirstPaint(objects[0]));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(Row(image, 0, 1), std::vector<uint8_t>(4, c.merged ? 200 : 20));
+  }
+}
+
+TEST_F(PsdLayersTest, FillOpacityLiesUnderTheLayersOpacity) {
+  struct Case {
+    uint8_t opacity;
+    std::vector<uint8_t> fill;  // the 'iOpa' block's data; none when empty
+    int32_t want;
+  } const cases[] = {{255, {}, 255}, {255, {128, 0, 0, 0}, 128}, {128, {128, 0, 0, 0}, 64}, {200, {0, 0, 0, 0}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.opacity));
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    Layer layer;
+    layer.right = 4;
+    layer.bottom = 3;
+    layer.opacity = c.opacity;
+    layer.Colours(3, 20);
+    if (!c.fill.empty()) {
+      layer.laterKey = "iOpa";
+      layer.laterData = c.fill;
+    }
+    ASSERT_EQ(Import(File({layer}).Build()), lm::kFileDone);
+    const auto objects = TopObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    void* table = nullptr;
+    ASSERT_EQ(modules.host().broker().Acquire(lm::kObjectTransparencySuiteName, 1, &table), 0);
+    int32_t opacity = -1;
+    EXPECT_EQ(static_cast<lm::ObjectTransparencySuite*>(table)->GetOpacity(FirstPaint(objects[0]), &opacity), 0);
+    modules.host().broker().Release(lm::kObjectTransparencySuiteName, 1);
+    EXPECT_EQ(opacity, c.want);
+  }
 }
 
 TEST_F(PsdLayersTest, AMaskIsFittedToItsLayerWithItsDefaultColour) {
