@@ -161,6 +161,9 @@ int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, Ps
     if (status == 0) status = int16_t(paint.NewPaintObjectFromImage(&object, &bounds, record.image));
     if (status != 0) break;
     record.image = nullptr;  // the object owns it
+    // A hidden layer is kept, and not drawn, as the layer it was; on a
+    // layer of its own that layer is hidden instead.
+    if (record.visible == 0 && !separate) Host().SetObjectFlags(object, kObjectHidden, 1);
     status = int16_t(transparency.SetOpacity(object, record.opacity));
     if (status == 0) status = int16_t(transparency.SetBlendMode(object, record.blendMode));
     if (status == 0 && record.hasMask != 0) {

@@ -43,6 +43,9 @@ struct LayerHeader {
   // The opacity of the layer's own pixels, under its opacity (effects keep
   // the layer's opacity alone).
   uint8_t fillOpacity = 255;
+  // What the record is in the layer tree: 0 a layer, 1 or 2 the record of
+  // an open or closed group (above its members), 3 the divider below them.
+  uint32_t section = 0;
   int32_t top = 0, left = 0, bottom = 0, right = 0;
   int16_t channelCount = 0;
   ChannelInfo channels[kMaxPsdChannels];
@@ -53,6 +56,7 @@ struct LayerHeader {
   int32_t maskSize = 0;
   int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
   uint8_t maskDefaultColor = 0, maskFlags = 0;
+  uint8_t userDensity = 255, vectorDensity = 255;
   uint8_t name[256] = {};
 };
 
@@ -155,6 +159,22 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
     header.maskRight = Be32(m + 12);
     header.maskDefaultColor = m[16];
     header.maskFlags = m[17];
+    // After the flags: the user's own mask when the data holds it, then
+    // (flags bit 4) the densities and feathers that are set. A density
+    // lightens the whole mask toward white.
+    uint64_t at = 18;
+    // The user's own mask's flags, colour and rectangle (channel -3).
+    if (header.maskSize >= 36) at = 36;
+    if ((header.maskFlags & 0x10) != 0 && at < uint64_t(header.maskSize)) {
+      const uint8_t which = m[at++];
+      const auto byte = [&](uint8_t& out) {
+        if (at < uint64_t(header.maskSize)) out = m[at];
+        at += 1;
+      };
+      if ((which & 1) != 0) byte(header.userDensity);
+      if ((which & 2) != 0) at += 8;  // the user mask's feather
+      if ((which & 4) != 0) byte(header.vectorDensity);
+    }
   }
   used += uint64_t(header.maskSize);
   // Blending ranges: kept by no placement, passed over by their length.
@@ -194,6 +214,7 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
     if (IsAdjustmentKey(key)) header.unusable = header.adjustment = 1;
     if (key == Key("lfx2") || key == Key("lmfx")) header.effects = EffectsShown(data + at + 12, length) ? 1 : 0;
     if (key == Key("iOpa") && length >= 1) header.fillOpacity = data[at + 12];
+    if ((key == Key("lsct") || key == Key("lsdk")) && length >= 4) header.section = LoadBE32(data + at + 12);
     used = at + 12 + length;
     firstBlock = false;
   }
@@ -209,9 +230,11 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   if (status != 0) return Damaged(state, "a layer record is cut short");
   if (header.channelCount < 0 || header.channelCount > kMaxPsdChannels)
     return Damaged(state, "a layer has more channels than a document may hold");
+  // A rectangle turned inside out holds no pixel: it is read as empty.
+  header.bottom = std::max(header.bottom, header.top);
+  header.right = std::max(header.right, header.left);
   const int64_t height = int64_t(header.bottom) - header.top, width = int64_t(header.right) - header.left;
-  if (height < 0 || width < 0 || height > kMaxPsdSide || width > kMaxPsdSide)
-    return Damaged(state, "a layer rectangle is out of range");
+  if (height > kMaxPsdSide || width > kMaxPsdSide) return Damaged(state, "a layer rectangle is out of range");
   for (int16_t c = 0; c < header.channelCount && status == 0; ++c) {
     status = in.I16(header.channels[c].id);
     if (status == 0) status = in.U32(header.channels[c].length);
@@ -266,6 +289,16 @@ int16_t NewGreyDoc(int32_t rows, int32_t cols, uint8_t fill, ImageDoc** out) {
     *out = nullptr;
   }
   return int16_t(status);
+}
+
+// A mask at `density`: what it hides shows through by the rest.
+int16_t ThinMask(ImageDoc& mask, uint8_t density) {
+  const Rect32 all{0, 0, mask.height, mask.width};
+  std::vector<uint8_t> plane(size_t(mask.width) * size_t(mask.height));
+  Channel* channel = mask.channels[0].channel;
+  if (int32_t e = Services().channel->ReadChannelRect(channel, &all, plane.data(), mask.width, 1)) return int16_t(e);
+  for (uint8_t& m : plane) m = uint8_t(255 - ((255 - m) * density + 127) / 255);
+  return int16_t(Services().channel->WriteChannelRect(channel, &all, plane.data(), mask.width, 1));
 }
 
 // Reads one channel's data: its compression word, then its rows into the
@@ -323,6 +356,8 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
   record.opacity = (header.opacity * header.fillOpacity + 127) / 255;
   record.blendMode = header.blendMode;
   record.unknownBlend = header.unknownBlend;
+  // Group records keep their own clipping to themselves.
+  record.clipped = header.clipping != 0 && header.section == 0 ? 1 : 0;
   record.transparencyProtected = header.flags & 1;
   record.visible = (header.flags & 2) != 0 ? 0 : 1;
   record.maskDefaultColor = header.maskDefaultColor;
@@ -334,7 +369,8 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
   bool transparency = false, hasMask = false;
   for (int16_t c = 0; c < header.channelCount; ++c) {
     const int16_t id = header.channels[c].id;
-    hasMask = hasMask || (id == kUserMaskId && header.maskSize >= 20);
+    // A mask switched off (its flags' bit 1) is kept out of the picture.
+    hasMask = hasMask || (id == kUserMaskId && header.maskSize >= 20 && (header.maskFlags & 2) == 0);
     const int16_t target = ImageChannelOf(id, colours, transparency);
     if (id == kTransparencyId) transparency = true;
     if (target >= 0) channelCount = std::max<int16_t>(channelCount, int16_t(target + 1));
@@ -354,6 +390,9 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
   transparency = false;
   for (int16_t c = 0; c < header.channelCount; ++c) {
     const ChannelInfo& info = header.channels[c];
+    // With a vector mask, channel -2 is the mask the writer rendered from
+    // it and the user's mask together; the user's mask alone (-3) is kept
+    // for editing and not drawn again.
     const bool mask = info.id == kUserMaskId;
     const int32_t top = mask ? header.maskTop : header.top, left = mask ? header.maskLeft : header.left;
     const int64_t rows = mask ? int64_t(header.maskBottom) - header.maskTop : int64_t(header.bottom) - header.top;
@@ -384,6 +423,11 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
       image.lastIsTransparency = -1;
     }
   }
+  // The mask's density: the user's, else the vector mask's.
+  const uint8_t density = header.userDensity < 255 ? header.userDensity : header.vectorDensity;
+  if (record.mask != nullptr && density < 255) {
+    if (int16_t e = ThinMask(*record.mask, density)) return e;
+  }
   if (record.mask != nullptr) record.mask->depth = 8;
   record.skip = header.unusable != 0 || record.image == nullptr ? 1 : 0;
   record.hasMask = record.mask != nullptr ? 1 : 0;
@@ -394,6 +438,29 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
     record.maskRight = record.right;
   }
   return 0;
+}
+
+// Records run from the bottom of the layer tree up: a group's members lie
+// between its divider and its own record. A hidden group hides its members
+// and a group's opacity lies over theirs.
+void ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLayerRecord>& records) {
+  std::vector<size_t> open;
+  for (size_t i = 0; i < headers.size(); ++i) {
+    const uint32_t section = headers[i].section;
+    if (section == 3) {
+      open.push_back(i);
+    } else if ((section == 1 || section == 2) && !open.empty()) {
+      const size_t first = open.back();
+      open.pop_back();
+      records[i].groupFirst = int32_t(first);
+      const bool hidden = (headers[i].flags & 2) != 0;
+      const int32_t opacity = headers[i].opacity;
+      for (size_t m = first + 1; m < i; ++m) {
+        if (hidden) records[m].visible = 0;
+        records[m].opacity = (records[m].opacity * opacity + 127) / 255;
+      }
+    }
+  }
 }
 
 // The layer info: records, then every layer's channel data.
@@ -446,6 +513,7 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
   state.rows = imageRows;
   state.cols = imageCols;
   state.channels = imageChannels;
+  ApplyGroups(headers, records);
   // The padding after the channel data (and anything a writer added).
   return PsdSkipBytes(pipe, uint32_t(in.left() - dataBytes));
 }
@@ -652,6 +720,7 @@ int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& o
   }
   if (state.image != nullptr) images.DisposeImageDoc(state.image);
   state.image = nullptr;
+  if (status == 0 && state.layersLoaded != 0) status = ClipLayersToTheirBase(out);
   if (status == 0 && state.layersLoaded != 0) status = MatteLayersOverWhite(out);
   char display[256] = {};
   if (file != 0) Services().fileSystem->GetFileSpecDisplayName(file, display, sizeof display);

@@ -65,16 +65,17 @@ int16_t ReadResolutionInfo(InputPipe* pipe, PsdReadState& state, uint32_t size) 
   const uint32_t padded = size + (size & 1);
   // Too short to hold the fields: passed over by its stated size.
   if (size < 16) return Skip(pipe, padded);
-  HostProcs& host = Host();
-  uint32_t h = 0, v = 0;
-  int16_t unit = 0;
-  int16_t status = host.ReadPipeLong(pipe, &h);
-  if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 2);
-  if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 5);
-  if (status == 0) status = host.ReadPipeLong(pipe, &v);
-  if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 2);
-  if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 5);
-  if (status != 0) return status;
+  uint8_t fields[16];
+  if (int16_t e = Host().ReadPipeBytes(pipe, fields, sizeof fields)) return e;
+  // Each resolution, its unit (1..2) and its width or height unit (1..5).
+  // Units out of range (writers that store 0) leave the block unread: the
+  // file is read at 72 dpi, not refused.
+  const auto unitsIn = [&](int at) {
+    const uint16_t unit = LoadBE16(fields + at), shown = LoadBE16(fields + at + 2);
+    return unit >= 1 && unit <= 2 && shown >= 1 && shown <= 5;
+  };
+  if (!unitsIn(4) || !unitsIn(12)) return Skip(pipe, padded - 16);
+  const uint32_t h = LoadBE32(fields), v = LoadBE32(fields + 8);
   // Writers that know no resolution store 0 (or 1/65536): such a value
   // leaves 72 dpi instead of refusing the file.
   state.hRes = ResolutionInRange(Fixed(h)) ? Fixed(h) : 0x480000;

@@ -26,14 +26,15 @@ struct Layer {
   int32_t top = 0, left = 0, bottom = 2, right = 3;
   std::vector<Channel> channels;
   std::string key = "norm";
-  uint8_t opacity = 255, flags = 0;
+  uint8_t opacity = 255, flags = 0, clipping = 0;
   std::string name = "L";
   bool mask = false;
   int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
-  uint8_t maskDefault = 0;
+  uint8_t maskDefault = 0, maskFlags = 0;
   uint32_t maskBytes = 20;  // the mask data's size: 20, or 36 with the real mask's rectangle after it
   int rangePairs = 0;       // blending-range pairs after the grey ranges
   std::string infoKey;      // the first additional-information block, when set
+  uint32_t infoValue = 0;   // its one word
   std::string laterKey;     // a block after a four-byte one, when set
   std::vector<uint8_t> laterData = {0, 0};
   int64_t extraLengthChange = 0;
@@ -54,11 +55,11 @@ std::vector<uint8_t> LayerSection(const std::vector<Layer>& layers) {
     records.U32(uint32_t(l.top)).U32(uint32_t(l.left)).U32(uint32_t(l.bottom)).U32(uint32_t(l.right));
     records.U16(uint16_t(l.channels.size()));
     for (const Channel& c : l.channels) records.U16(uint16_t(c.id)).U32(uint32_t(c.raw.size() + 2));
-    records.Text("8BIM").Text(l.key).U8(l.opacity).U8(0).U8(l.flags).U8(0);
+    records.Text("8BIM").Text(l.key).U8(l.opacity).U8(l.clipping).U8(l.flags).U8(0);
     Bytes extra;
     if (l.mask) {
       extra.U32(l.maskBytes).U32(uint32_t(l.maskTop)).U32(uint32_t(l.maskLeft)).U32(uint32_t(l.maskBottom));
-      extra.U32(uint32_t(l.maskRight)).U8(l.maskDefault).U8(0).U16(0);
+      extra.U32(uint32_t(l.maskRight)).U8(l.maskDefault).U8(l.maskFlags).U16(0);
       extra.Raw(std::vector<uint8_t>(l.maskBytes - 20, 0x5A));
     } else {
       extra.U32(0);
@@ -67,7 +68,7 @@ std::vector<uint8_t> LayerSection(const std::vector<Layer>& layers) {
     if (l.rangePairs != 0) extra.Raw(std::vector<uint8_t>(size_t(8 + 8 * l.rangePairs), 0xA5));
     extra.U8(uint8_t(l.name.size())).Text(l.name);
     for (size_t pad = (4 - (l.name.size() + 1) % 4) % 4; pad > 0; --pad) extra.U8(0);
-    if (!l.infoKey.empty()) extra.Text("8BIM").Text(l.infoKey).U32(4).U32(0);
+    if (!l.infoKey.empty()) extra.Text("8BIM").Text(l.infoKey).U32(4).U32(l.infoValue);
     if (!l.laterKey.empty()) {
       extra.Text("8BIM").Text("lyid").U32(4).U32(7);
       extra.Text("8BIM").Text(l.laterKey).U32(uint32_t(l.laterData.size())).Raw(l.laterData);
@@ -320,6 +321,123 @@ TEST_F(PsdLayersTest, FillOpacityLiesUnderTheLayersOpacity) {
     modules.host().broker().Release(lm::kObjectTransparencySuiteName, 1);
     EXPECT_EQ(opacity, c.want);
   }
+}
+
+// A group in the file: its divider below its members, its own record above.
+std::vector<Layer> Grouped(const std::vector<Layer>& members, uint8_t flags, uint8_t opacity) {
+  Layer divider;
+  divider.bottom = divider.right = 0;
+  divider.infoKey = "lsct";
+  divider.infoValue = 3;
+  Layer group = divider;
+  group.infoValue = 1;
+  group.flags = flags;
+  group.opacity = opacity;
+  group.key = "pass";
+  std::vector<Layer> out{divider};
+  out.insert(out.end(), members.begin(), members.end());
+  out.push_back(group);
+  return out;
+}
+
+TEST_F(PsdLayersTest, GroupsHideAndFadeTheirMembersAndSwitchedOffMasksAreLeftOut) {
+  struct Case {
+    const char* what;
+    uint8_t groupFlags, groupOpacity, maskFlags;
+    bool hidden;
+    int32_t opacity;
+    bool masked;
+  } const cases[] = {
+      {"a shown group", 0, 255, 0, false, 255, true},
+      {"a hidden group hides its members", 2, 255, 0, true, 255, true},
+      {"a group at half opacity", 0, 128, 0, false, 128, true},
+      {"a mask switched off", 0, 255, 2, false, 255, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    Layer base;
+    base.right = 4;
+    base.bottom = 3;
+    base.Colours(3, 20);
+    Layer member = base;
+    member.channels.clear();
+    member.Colours(3, 60);
+    member.mask = true;
+    member.maskBottom = 3;
+    member.maskRight = 4;
+    member.maskFlags = c.maskFlags;
+    member.channels.push_back({-2, std::vector<uint8_t>(12, 100)});
+    std::vector<Layer> layers{base};
+    for (const Layer& l : Grouped({member}, c.groupFlags, c.groupOpacity)) layers.push_back(l);
+    ASSERT_EQ(Import(File(layers).Build()), lm::kFileDone);
+    const auto objects = TopObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    const auto members = Members(objects[0]);
+    ASSERT_EQ(members.size(), 2u) << "the base and the member; the group's records hold no pixels";
+    EXPECT_EQ((modules.host().procs().GetObjectFlags(members[0]) & lm::kObjectHidden) != 0, false);
+    EXPECT_EQ((modules.host().procs().GetObjectFlags(members[1]) & lm::kObjectHidden) != 0, c.hidden);
+    void* table = nullptr;
+    ASSERT_EQ(modules.host().broker().Acquire(lm::kObjectTransparencySuiteName, 1, &table), 0);
+    int32_t opacity = -1;
+    EXPECT_EQ(static_cast<lm::ObjectTransparencySuite*>(table)->GetOpacity(members[1], &opacity), 0);
+    modules.host().broker().Release(lm::kObjectTransparencySuiteName, 1);
+    EXPECT_EQ(opacity, c.opacity);
+    EXPECT_EQ(MaskOf(members[1]) != nullptr, c.masked);
+  }
+}
+
+TEST_F(PsdLayersTest, ClippedLayersShowOnlyWhereTheirBaseCovers) {
+  // The base covers its left two columns (its transparency) and only the
+  // top row of those (its mask); a clipped layer over the whole image takes
+  // that coverage as its mask. A second clipped layer has the same base; an
+  // unclipped one ends the run.
+  Layer base;
+  base.right = 4;
+  base.bottom = 3;
+  base.Colours(3, 20);
+  base.channels.push_back({-1, {255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0}});
+  base.mask = true;
+  base.maskBottom = 1;
+  base.maskRight = 4;
+  base.channels.push_back({-2, {255, 128, 255, 255}});
+  Layer clipped;
+  clipped.right = 4;
+  clipped.bottom = 3;
+  clipped.clipping = 1;
+  clipped.Colours(3, 70);
+  Layer free = clipped;
+  free.clipping = 0;
+  ASSERT_EQ(Import(File({base, clipped, clipped, free}).Build()), lm::kFileDone);
+  const auto members = Members(TopObjects().at(0));
+  ASSERT_EQ(members.size(), 4u);
+  for (size_t i : {1u, 2u}) {
+    lm::ImageDoc* mask = MaskOf(members[i]);
+    ASSERT_NE(mask, nullptr) << i;
+    EXPECT_EQ(Row(mask, 0, 0), (std::vector<uint8_t>{255, 128, 0, 0})) << i;
+    EXPECT_EQ(Row(mask, 0, 1), std::vector<uint8_t>(4, 0)) << "below the base's mask, its default colour";
+  }
+  EXPECT_EQ(MaskOf(members[3]), nullptr) << "an unclipped layer keeps no mask";
+
+  // Clipped to a group: the members' coverage laid over one another.
+  Layer left = base, right = base;
+  left.channels = {
+      {0, std::vector<uint8_t>(12, 1)}, {1, std::vector<uint8_t>(12, 2)}, {2, std::vector<uint8_t>(12, 3)}};
+  left.right = 1;
+  for (auto& ch : left.channels) ch.raw.resize(3);
+  left.mask = false;
+  right = left;
+  right.left = 3;
+  right.right = 4;
+  std::vector<Layer> layers = Grouped({left, right}, 0, 255);
+  layers.push_back(clipped);
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(Import(File(layers).Build()), lm::kFileDone);
+  const auto grouped = Members(TopObjects().at(0));
+  ASSERT_EQ(grouped.size(), 3u);
+  lm::ImageDoc* mask = MaskOf(grouped[2]);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(Row(mask, 0, 2), (std::vector<uint8_t>{255, 0, 0, 255}));
 }
 
 TEST_F(PsdLayersTest, AMaskIsFittedToItsLayerWithItsDefaultColour) {

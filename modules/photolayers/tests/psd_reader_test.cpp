@@ -232,7 +232,10 @@ TEST_F(PsdReaderTest, ResourcesSetTheResolutionAndAreWalkedByTheirNames) {
       {"1001 with 300 and 5000", Resource(1001, "", Resolutions(300 << 16, 5000u << 16)), -30000, 0, 0},
       {"1001 with 300 and 150", Resource(1001, "", Resolutions(300 << 16, 150 << 16)), 0, 300 << 16, 150 << 16},
       {"1005 at 0 dpi", Resource(1005, "", ResolutionInfo(0, 300 << 16, 1)), 0, 72 << 16, 300 << 16},
-      {"1005 with a unit of 3", Resource(1005, "", ResolutionInfo(96 << 16, 96 << 16, 3)), -1, 0, 0},
+      // Units out of range leave the block unread: 72 dpi, not a refusal.
+      {"1005 with a unit of 3", Resource(1005, "", ResolutionInfo(96 << 16, 96 << 16, 3)), 0, 72 << 16, 72 << 16},
+      {"1005 with a unit of 0", Resource(1005, "", ResolutionInfo(300 << 16, 300 << 16, 0)), 0, 72 << 16, 72 << 16},
+      {"1005 at 300 dpi", Resource(1005, "", ResolutionInfo(300 << 16, 300 << 16, 1)), 0, 300 << 16, 300 << 16},
       {"names of 0, 1 and 2 bytes",
        [] {
          auto r = Resource(1006, "", {1, 2, 3});
