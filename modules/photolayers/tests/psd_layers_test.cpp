@@ -440,6 +440,25 @@ TEST_F(PsdLayersTest, ClippedLayersShowOnlyWhereTheirBaseCovers) {
   EXPECT_EQ(Row(mask, 0, 2), (std::vector<uint8_t>{255, 0, 0, 255}));
 }
 
+TEST_F(PsdLayersTest, ARectangleTurnedInsideOutIsAnEmptyLayer) {
+  // Written by a writer for a fill layer: bottom above top, each channel its
+  // compression word alone.
+  Layer inverted;
+  inverted.bottom = -1;
+  inverted.right = 0;
+  for (int16_t c = 0; c < 3; ++c) inverted.channels.push_back({c, {}});
+  Layer after;
+  after.right = 4;
+  after.bottom = 3;
+  after.Colours(3, 40);
+  ASSERT_EQ(Import(File({inverted, after}).Build()), lm::kFileDone);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u) << "the empty layer makes no object";
+  lm::ImageDoc* image = ImageOf(FirstPaint(objects[0]));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(Row(image, 2, 2), std::vector<uint8_t>(4, 42));
+}
+
 TEST_F(PsdLayersTest, AMaskIsFittedToItsLayerWithItsDefaultColour) {
   Layer layer;
   layer.right = 4;
