@@ -40,6 +40,9 @@ struct LayerHeader {
   uint8_t adjustment = 0;
   // Layer effects (shadows, strokes, overlays) that are shown.
   uint8_t effects = 0;
+  // A fill or shape layer: a colour, gradient or pattern, or a vector
+  // mask, which a writer may leave unrendered (no pixels held).
+  uint8_t drawn = 0;
   // The opacity of the layer's own pixels, under its opacity (effects keep
   // the layer's opacity alone).
   uint8_t fillOpacity = 255;
@@ -109,6 +112,10 @@ class InfoReader {
 };
 
 int32_t Be32(const uint8_t* p) { return int32_t(LoadBE32(p)); }
+
+bool IsVectorKey(uint32_t key) {
+  return key == Key("SoCo") || key == Key("GdFl") || key == Key("PtFl") || key == Key("vmsk") || key == Key("vsms");
+}
 
 // Where the boolean item `key` of an effects descriptor stands: its key as
 // the descriptor writes it (a length word, 0 for a four-character key),
@@ -214,6 +221,7 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
     if (IsAdjustmentKey(key)) header.unusable = header.adjustment = 1;
     if (key == Key("lfx2") || key == Key("lmfx")) header.effects = EffectsShown(data + at + 12, length) ? 1 : 0;
     if (key == Key("iOpa") && length >= 1) header.fillOpacity = data[at + 12];
+    if (IsVectorKey(key)) header.drawn = 1;
     if ((key == Key("lsct") || key == Key("lsdk")) && length >= 4) header.section = LoadBE32(data + at + 12);
     used = at + 12 + length;
     firstBlock = false;
@@ -291,16 +299,6 @@ int16_t NewGreyDoc(int32_t rows, int32_t cols, uint8_t fill, ImageDoc** out) {
   return int16_t(status);
 }
 
-// A mask at `density`: what it hides shows through by the rest.
-int16_t ThinMask(ImageDoc& mask, uint8_t density) {
-  const Rect32 all{0, 0, mask.height, mask.width};
-  std::vector<uint8_t> plane(size_t(mask.width) * size_t(mask.height));
-  Channel* channel = mask.channels[0].channel;
-  if (int32_t e = Services().channel->ReadChannelRect(channel, &all, plane.data(), mask.width, 1)) return int16_t(e);
-  for (uint8_t& m : plane) m = uint8_t(255 - ((255 - m) * density + 127) / 255);
-  return int16_t(Services().channel->WriteChannelRect(channel, &all, plane.data(), mask.width, 1));
-}
-
 // Reads one channel's data: its compression word, then its rows into the
 // state's document. The data must lie within `length` bytes; what is left
 // of them is passed over.
@@ -356,8 +354,8 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
   record.opacity = (header.opacity * header.fillOpacity + 127) / 255;
   record.blendMode = header.blendMode;
   record.unknownBlend = header.unknownBlend;
-  // Group records keep their own clipping to themselves.
-  record.clipped = header.clipping != 0 && header.section == 0 ? 1 : 0;
+  record.clipped = header.clipping != 0 ? 1 : 0;
+  record.divider = header.section == 3 ? 1 : 0;
   record.transparencyProtected = header.flags & 1;
   record.visible = (header.flags & 2) != 0 ? 0 : 1;
   record.maskDefaultColor = header.maskDefaultColor;
@@ -387,6 +385,15 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
       if (int16_t e = NewGreyDoc(state.rows, state.cols, header.maskDefaultColor, &record.mask)) return e;
     }
   }
+  // A group's mask covers its members: it is kept at its own rectangle
+  // until they take it.
+  const int64_t maskRows = int64_t(header.maskBottom) - header.maskTop;
+  const int64_t maskCols = int64_t(header.maskRight) - header.maskLeft;
+  const bool groupMask = (header.section == 1 || header.section == 2) && hasMask && maskRows > 0 && maskCols > 0 &&
+                         maskRows <= kMaxPsdSide && maskCols <= kMaxPsdSide;
+  if (groupMask) {
+    if (int16_t e = NewGreyDoc(int32_t(maskRows), int32_t(maskCols), header.maskDefaultColor, &record.mask)) return e;
+  }
   transparency = false;
   for (int16_t c = 0; c < header.channelCount; ++c) {
     const ChannelInfo& info = header.channels[c];
@@ -402,8 +409,8 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
     const int16_t target = mask ? (hasMask ? 0 : -1) : ImageChannelOf(info.id, colours, transparency);
     if (info.id == kTransparencyId) transparency = true;
     state.image = mask ? record.mask : record.image;
-    state.rowOriginTop = top - record.top;
-    state.rowOriginLeft = left - record.left;
+    state.rowOriginTop = groupMask && mask ? 0 : top - record.top;
+    state.rowOriginLeft = groupMask && mask ? 0 : left - record.left;
     const int16_t status = ReadChannelData(pipe, state, context.buffer, context.bufferSize, info.length,
                                            int32_t(std::max<int64_t>(rows, 0)), int32_t(std::max<int64_t>(cols, 0)),
                                            target, progress, done, total);
@@ -431,7 +438,12 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
   if (record.mask != nullptr) record.mask->depth = 8;
   record.skip = header.unusable != 0 || record.image == nullptr ? 1 : 0;
   record.hasMask = record.mask != nullptr ? 1 : 0;
-  if (record.hasMask != 0) {
+  if (groupMask) {
+    record.maskTop = header.maskTop;
+    record.maskLeft = header.maskLeft;
+    record.maskBottom = header.maskBottom;
+    record.maskRight = header.maskRight;
+  } else if (record.hasMask != 0) {
     record.maskTop = record.top;
     record.maskLeft = record.left;
     record.maskBottom = record.bottom;
@@ -443,7 +455,7 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
 // Records run from the bottom of the layer tree up: a group's members lie
 // between its divider and its own record. A hidden group hides its members
 // and a group's opacity lies over theirs.
-void ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLayerRecord>& records) {
+int16_t ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLayerRecord>& records) {
   std::vector<size_t> open;
   for (size_t i = 0; i < headers.size(); ++i) {
     const uint32_t section = headers[i].section;
@@ -458,9 +470,13 @@ void ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLayerRe
       for (size_t m = first + 1; m < i; ++m) {
         if (hidden) records[m].visible = 0;
         records[m].opacity = (records[m].opacity * opacity + 127) / 255;
+        if (records[i].mask != nullptr && records[m].image != nullptr) {
+          if (int16_t e = TakeGroupMask(records[m], records[i])) return e;
+        }
       }
     }
   }
+  return 0;
 }
 
 // The layer info: records, then every layer's channel data.
@@ -490,11 +506,13 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
   }
   if (dataBytes > in.left()) return Damaged(state, "the layers' channel data runs past the layer info");
   // A shown adjustment layer changes what the layers below it look like,
-  // and layer effects draw what no channel holds, neither of which placed
-  // objects can: when the file vouches for its merged image as its
-  // composite, that image comes in in their place.
+  // and layer effects, and fill or shape layers the writer left without
+  // pixels, draw what no channel holds, none of which placed objects can:
+  // when the file vouches for its merged image as its composite, that
+  // image comes in in their place.
   const bool adjusted = std::any_of(headers.begin(), headers.end(), [](const LayerHeader& h) {
-    return (h.adjustment != 0 || h.effects != 0) && (h.flags & 2) == 0;
+    const bool unrendered = h.drawn != 0 && (h.bottom <= h.top || h.right <= h.left);
+    return (h.adjustment != 0 || h.effects != 0 || unrendered) && (h.flags & 2) == 0;
   });
   if (adjusted && state.mergedIsComposite != 0) return kLayersUnreadable;
   const int16_t imageRows = state.rows, imageCols = state.cols, imageChannels = state.channels;
@@ -513,7 +531,7 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
   state.rows = imageRows;
   state.cols = imageCols;
   state.channels = imageChannels;
-  ApplyGroups(headers, records);
+  if (int16_t e = ApplyGroups(headers, records)) return e;
   // The padding after the channel data (and anything a writer added).
   return PsdSkipBytes(pipe, uint32_t(in.left() - dataBytes));
 }

@@ -259,6 +259,7 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
     uint8_t flags;
     std::vector<uint8_t> resources;
     bool merged;
+    bool noPixels = false;  // the layer's rectangle empty, its channels their compression words alone
   } const cases[] = {
       {"a levels layer, the merged image vouched for", "levl", "", {}, 0, version(1), true},
       {"an exposure layer in a later block", "", "expA", {0, 0}, 0, version(1), true},
@@ -268,6 +269,9 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
       {"a shown drop shadow", "", "lfx2", effects(1, 1), 0, version(1), true},
       {"effects switched off as a whole", "", "lfx2", effects(0, 1), 0, version(1), false},
       {"an effect switched off", "", "lfx2", effects(1, 0), 0, version(1), false},
+      // A colour fill layer: drawn from its pixels, or left without any.
+      {"a colour fill with its pixels", "", "SoCo", {0, 0}, 0, version(1), false},
+      {"a colour fill without pixels", "", "SoCo", {0, 0}, 0, version(1), true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -281,6 +285,10 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
     adjustment.laterData = c.laterData;
     adjustment.flags = c.flags;
     adjustment.Colours(3, 90);
+    if (c.noPixels) {
+      adjustment.bottom = adjustment.right = 0;
+      for (auto& channel : adjustment.channels) channel.raw.clear();
+    }
     PsdFile file = File({base, adjustment});
     file.resources = c.resources;
     modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
@@ -385,6 +393,27 @@ TEST_F(PsdLayersTest, GroupsHideAndFadeTheirMembersAndSwitchedOffMasksAreLeftOut
     EXPECT_EQ(opacity, c.opacity);
     EXPECT_EQ(MaskOf(members[1]) != nullptr, c.masked);
   }
+
+  // A group's mask, at its own rectangle, lies over its members.
+  Layer member;
+  member.right = 4;
+  member.bottom = 3;
+  member.Colours(3, 60);
+  std::vector<Layer> layers = Grouped({member}, 0, 255);
+  Layer& group = layers.back();
+  group.mask = true;
+  group.maskTop = 1;
+  group.maskBottom = 2;
+  group.maskRight = 4;
+  group.channels.push_back({-2, {255, 0, 255, 0}});
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(Import(File(layers).Build()), lm::kFileDone);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  lm::ImageDoc* mask = MaskOf(FirstPaint(objects[0]));
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(Row(mask, 0, 0), std::vector<uint8_t>(4, 0)) << "outside the group's mask: its default colour";
+  EXPECT_EQ(Row(mask, 0, 1), (std::vector<uint8_t>{255, 0, 255, 0}));
 }
 
 TEST_F(PsdLayersTest, ClippedLayersShowOnlyWhereTheirBaseCovers) {
@@ -438,6 +467,18 @@ TEST_F(PsdLayersTest, ClippedLayersShowOnlyWhereTheirBaseCovers) {
   lm::ImageDoc* mask = MaskOf(grouped[2]);
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(Row(mask, 0, 2), (std::vector<uint8_t>{255, 0, 0, 255}));
+
+  // A clipped group: each member is clipped to the base below the group.
+  std::vector<Layer> clippedGroup{base};
+  for (const Layer& l : Grouped({free}, 0, 255)) clippedGroup.push_back(l);
+  clippedGroup.back().clipping = 1;
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(Import(File(clippedGroup).Build()), lm::kFileDone);
+  const auto inGroup = Members(TopObjects().at(0));
+  ASSERT_EQ(inGroup.size(), 2u);
+  mask = MaskOf(inGroup[1]);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(Row(mask, 0, 0), (std::vector<uint8_t>{255, 128, 0, 0}));
 }
 
 TEST_F(PsdLayersTest, ARectangleTurnedInsideOutIsAnEmptyLayer) {

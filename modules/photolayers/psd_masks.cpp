@@ -1,6 +1,6 @@
-// Clipping layers: a clipped layer shows only where its base, the nearest
-// unclipped layer below it, covers the canvas. The base's coverage (its
-// transparency times its mask) is laid into the clipped layer's mask.
+// What lies over a layer's mask: the coverage of the base it is clipped to
+// (the nearest unclipped layer or group below it: its transparency times
+// its mask), the mask of the group it is in, and the mask's density.
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -117,34 +117,97 @@ int16_t ClipToBase(PsdLayerRecord& layer, const Coverage& base) {
 
 }  // namespace
 
+// A mask at `density`: what it hides shows through by the rest.
+int16_t ThinMask(ImageDoc& mask, uint8_t density) {
+  const Rect32 all{0, 0, mask.height, mask.width};
+  std::vector<uint8_t> plane(size_t(mask.width) * size_t(mask.height));
+  Channel* channel = mask.channels[0].channel;
+  if (int32_t e = Services().channel->ReadChannelRect(channel, &all, plane.data(), mask.width, 1)) return int16_t(e);
+  for (uint8_t& m : plane) m = uint8_t(255 - ((255 - m) * density + 127) / 255);
+  return int16_t(Services().channel->WriteChannelRect(channel, &all, plane.data(), mask.width, 1));
+}
+
+// A member's mask times its group's mask (placed on the canvas, the
+// group's default colour outside it); a member without one gets one.
+int16_t TakeGroupMask(PsdLayerRecord& member, const PsdLayerRecord& group) {
+  const int32_t rows = member.image->height, cols = member.image->width;
+  ChannelService& channels = *Services().channel;
+  if (member.mask == nullptr) {
+    if (int16_t e = NewFullMask(rows, cols, &member.mask)) return e;
+    member.hasMask = 1;
+    member.maskTop = member.top, member.maskLeft = member.left;
+    member.maskBottom = member.bottom, member.maskRight = member.right;
+  }
+  const int32_t groupRows = group.maskBottom - group.maskTop, groupCols = group.maskRight - group.maskLeft;
+  std::vector<uint8_t> mine(size_t(rows) * size_t(cols)), theirs(size_t(groupRows) * size_t(groupCols));
+  const Rect32 all{0, 0, rows, cols}, whole{0, 0, groupRows, groupCols};
+  Channel* channel = member.mask->channels[0].channel;
+  if (int32_t e = channels.ReadChannelRect(channel, &all, mine.data(), cols, 1)) return int16_t(e);
+  if (int32_t e = channels.ReadChannelRect(group.mask->channels[0].channel, &whole, theirs.data(), groupCols, 1))
+    return int16_t(e);
+  for (int32_t y = 0; y < rows; ++y) {
+    const int32_t gy = member.top + y - group.maskTop;
+    for (int32_t x = 0; x < cols; ++x) {
+      const int32_t gx = member.left + x - group.maskLeft;
+      const bool inside = gy >= 0 && gy < groupRows && gx >= 0 && gx < groupCols;
+      const uint32_t g = inside ? theirs[size_t(gy) * size_t(groupCols) + size_t(gx)] : group.maskDefaultColor;
+      uint8_t& m = mine[size_t(y) * size_t(cols) + size_t(x)];
+      m = uint8_t((m * g + 127) / 255);
+    }
+  }
+  return int16_t(channels.WriteChannelRect(channel, &all, mine.data(), cols, 1));
+}
+
 int16_t ClipLayersToTheirBase(PsdLayerSet& layers) {
   auto& records = layers.records;
-  size_t base = records.size();
+  const size_t none = records.size();
+  // The base in force at each record, as the records are walked up: an
+  // unclipped layer or group becomes the base; a group's divider opens a
+  // run of its own, and the group's record takes back the base below it.
+  std::vector<size_t> baseAt(records.size(), none);
+  size_t base = none;
+  std::vector<size_t> outer;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const PsdLayerRecord& record = records[i];
+    if (record.divider != 0) {
+      outer.push_back(base);
+      base = none;
+      continue;
+    }
+    if (record.groupFirst >= 0 && !outer.empty()) {
+      base = outer.back();
+      outer.pop_back();
+    }
+    baseAt[i] = base;
+    if (record.clipped == 0) base = i;
+  }
   Coverage cover;
-  bool covered = false;
+  size_t covered = none;
   try {
     for (size_t i = 0; i < records.size(); ++i) {
       PsdLayerRecord& record = records[i];
-      if (record.clipped == 0) {
-        base = i;
-        covered = false;
-        continue;
+      const size_t under = baseAt[i];
+      if (record.clipped == 0 || under == none) continue;
+      const PsdLayerRecord& below = records[under];
+      const bool group = below.groupFirst >= 0;
+      // A clipped group is clipped as a whole: each of its members.
+      const size_t first = record.groupFirst >= 0 ? size_t(record.groupFirst) + 1 : i;
+      const size_t last = record.groupFirst >= 0 ? i : i + 1;
+      for (size_t m = first; m < last; ++m) {
+        PsdLayerRecord& clipped = records[m];
+        if (below.visible == 0 || (!group && (below.skip != 0 || below.image == nullptr))) {
+          // Nothing of the base shows, so nothing of what it clips does.
+          clipped.visible = 0;
+          continue;
+        }
+        if (clipped.skip != 0 || clipped.image == nullptr) continue;
+        if (covered != under) {
+          const int16_t e = group ? GroupCoverage(layers, under, cover) : LayerCoverage(below, cover);
+          if (e != 0) return e;
+          covered = under;
+        }
+        if (int16_t e = ClipToBase(clipped, cover)) return e;
       }
-      if (base == records.size()) continue;
-      const PsdLayerRecord& under = records[base];
-      const bool group = under.groupFirst >= 0;
-      if (under.visible == 0 || (!group && (under.skip != 0 || under.image == nullptr))) {
-        // Nothing of the base shows, so nothing of what it clips does.
-        record.visible = 0;
-        continue;
-      }
-      if (record.skip != 0 || record.image == nullptr) continue;
-      if (!covered) {
-        const int16_t e = group ? GroupCoverage(layers, base, cover) : LayerCoverage(under, cover);
-        if (e != 0) return e;
-        covered = true;
-      }
-      if (int16_t e = ClipToBase(record, cover)) return e;
     }
   } catch (const std::bad_alloc&) {
     return -108;
