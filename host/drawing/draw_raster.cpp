@@ -12,6 +12,7 @@
 #include <new>
 
 #include "draw_patterns.h"
+#include "host/blend_pixels.h"
 #include "host/host.h"
 #include "host/images.h"
 #include "host/solid_polygon_fill.h"
@@ -339,6 +340,13 @@ cairo_operator_t BlendOperator(int32_t mode) {
     case kPaintBlendDarken: return CAIRO_OPERATOR_DARKEN;
     case kPaintBlendLighten: return CAIRO_OPERATOR_LIGHTEN;
     case kPaintBlendDifference: return CAIRO_OPERATOR_DIFFERENCE;
+    case kPaintBlendColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
+    case kPaintBlendColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
+    case kPaintBlendExclusion: return CAIRO_OPERATOR_EXCLUSION;
+    case kPaintBlendHue: return CAIRO_OPERATOR_HSL_HUE;
+    case kPaintBlendSaturation: return CAIRO_OPERATOR_HSL_SATURATION;
+    case kPaintBlendColor: return CAIRO_OPERATOR_HSL_COLOR;
+    case kPaintBlendLuminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
     default: return CAIRO_OPERATOR_OVER;
   }
 }
@@ -382,9 +390,24 @@ void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>
   cairo_scale(cr_, scale, scale);
   cairo_set_source_surface(cr_, image, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr_), smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-  cairo_set_operator(cr_, BlendOperator(CurrentHost().images().PaintBlendOf(state.currentObject).mode));
+  const int32_t mode = CurrentHost().images().PaintBlendOf(state.currentObject).mode;
   cairo_rectangle(cr_, 0, 0, columns, rows);
-  cairo_fill(cr_);
+  if (IsPixelBlendMode(mode)) {
+    // Drawn alone first, then composed into what is below pixel by pixel.
+    cairo_push_group_with_content(cr_, CAIRO_CONTENT_COLOR_ALPHA);
+    cairo_fill(cr_);
+    cairo_pattern_t* group = cairo_pop_group(cr_);
+    cairo_surface_t* pixels = nullptr;
+    if (cairo_pattern_get_surface(group, &pixels) != CAIRO_STATUS_SUCCESS ||
+        !ComposeBlended(pixels, cairo_get_group_target(cr_), mode)) {
+      cairo_set_source(cr_, group);
+      cairo_paint(cr_);
+    }
+    cairo_pattern_destroy(group);
+  } else {
+    cairo_set_operator(cr_, BlendOperator(mode));
+    cairo_fill(cr_);
+  }
   cairo_restore(cr_);
   cairo_surface_destroy(image);
 }

@@ -79,7 +79,7 @@ TEST_F(PaintBlendTest, OnlyPaintObjectsTakeAnOpacityAndAKnownMode) {
   EXPECT_NE(suite->SetOpacity(shape, 10), 0);
   EXPECT_NE(suite->SetBlendMode(shape, lm::kPaintBlendMultiply), 0);
   for (int32_t bad : {-1, 256}) EXPECT_NE(suite->SetOpacity(paint, bad), 0) << bad;
-  for (int32_t bad : {0, 7, 10, 11, 13, 18}) EXPECT_NE(suite->SetBlendMode(paint, bad), 0) << bad;
+  for (int32_t bad : {0, 7, 10, 11, 30, 99}) EXPECT_NE(suite->SetBlendMode(paint, bad), 0) << bad;
   EXPECT_EQ(suite->GetBlendMode(paint, &value), 0);
   EXPECT_EQ(value, lm::kPaintBlendNormal);
 }
@@ -99,6 +99,21 @@ TEST_F(PaintBlendTest, ModesAndOpacityMeetWhatIsBelow) {
       {lm::kPaintBlendDarken, 255, {100, 100, 50}},
       {lm::kPaintBlendLighten, 255, {200, 150, 250}},
       {lm::kPaintBlendDifference, 255, {100, 50, 200}},
+      {lm::kPaintBlendColorDodge, 255, {255, 243, 255}},
+      {lm::kPaintBlendColorBurn, 255, {115, 0, 46}},
+      {lm::kPaintBlendExclusion, 255, {143, 132, 202}},
+      {lm::kPaintBlendLinearBurn, 255, {45, 0, 45}},
+      {lm::kPaintBlendLinearDodge, 255, {255, 250, 255}},
+      {lm::kPaintBlendVividLight, 255, {185, 121, 255}},
+      {lm::kPaintBlendLinearLight, 255, {145, 145, 255}},
+      {lm::kPaintBlendPinLight, 255, {200, 100, 245}},
+      {lm::kPaintBlendHardMix, 255, {255, 0, 255}},
+      {lm::kPaintBlendSubtract, 255, {100, 0, 0}},
+      {lm::kPaintBlendDivide, 255, {255, 170, 51}},
+      {lm::kPaintBlendDarkerColor, 255, {200, 100, 50}},
+      {lm::kPaintBlendLighterColor, 255, {100, 150, 250}},
+      // Half covered: halfway between what is below and the blend.
+      {lm::kPaintBlendSubtract, 128, {mix(200, 100, 128 / 255.0), mix(100, 0, 128 / 255.0), mix(50, 0, 128 / 255.0)}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(suite->SetBlendMode(paint, c.mode), 0);

@@ -135,11 +135,15 @@ int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, Ps
   ObjectRef group = kNoObject;
   int16_t status = 0;
   const bool wantPaths = options.pathChoice != kPathsIgnored && !paths.paths.empty();
-  // A lone layer that leaves part of the canvas empty goes in a group as
-  // well when the file fills a page: the page, not the layer, is the picture.
+  // A lone layer that leaves part of the canvas empty, or whose look is
+  // more than its pixels (an opacity, a mask, a blend mode), goes in a
+  // group as well when the file fills a page: the page, not the layer's
+  // image, is the picture.
   const auto partial = [&] {
     for (const PsdLayerRecord& r : layers.records)
-      if (r.skip == 0) return r.top > 0 || r.left > 0 || r.bottom < layers.canvasRows || r.right < layers.canvasCols;
+      if (r.skip == 0)
+        return r.top > 0 || r.left > 0 || r.bottom < layers.canvasRows || r.right < layers.canvasCols ||
+               r.opacity < 255 || r.hasMask != 0 || r.blendMode != kPaintBlendNormal;
     return false;
   };
   if ((usable > 1 || wantPaths || (fillCanvas && partial())) && !separate) {
@@ -157,6 +161,9 @@ int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, Ps
     if (status == 0) status = int16_t(paint.NewPaintObjectFromImage(&object, &bounds, record.image));
     if (status != 0) break;
     record.image = nullptr;  // the object owns it
+    // A hidden layer is kept, and not drawn, as the layer it was; on a
+    // layer of its own that layer is hidden instead.
+    if (record.visible == 0 && !separate) Host().SetObjectFlags(object, kObjectHidden, 1);
     status = int16_t(transparency.SetOpacity(object, record.opacity));
     if (status == 0) status = int16_t(transparency.SetBlendMode(object, record.blendMode));
     if (status == 0 && record.hasMask != 0) {

@@ -36,6 +36,19 @@ struct ChannelInfo {
 // One layer's record while the section is read.
 struct LayerHeader {
   uint8_t unusable = 0;
+  // An adjustment layer: it changes the look of the layers below it.
+  uint8_t adjustment = 0;
+  // Layer effects (shadows, strokes, overlays) that are shown.
+  uint8_t effects = 0;
+  // A fill or shape layer: a colour, gradient or pattern, or a vector
+  // mask, which a writer may leave unrendered (no pixels held).
+  uint8_t drawn = 0;
+  // The opacity of the layer's own pixels, under its opacity (effects keep
+  // the layer's opacity alone).
+  uint8_t fillOpacity = 255;
+  // What the record is in the layer tree: 0 a layer, 1 or 2 the record of
+  // an open or closed group (above its members), 3 the divider below them.
+  uint32_t section = 0;
   int32_t top = 0, left = 0, bottom = 0, right = 0;
   int16_t channelCount = 0;
   ChannelInfo channels[kMaxPsdChannels];
@@ -46,11 +59,12 @@ struct LayerHeader {
   int32_t maskSize = 0;
   int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
   uint8_t maskDefaultColor = 0, maskFlags = 0;
+  uint8_t userDensity = 255, vectorDensity = 255;
   uint8_t name[256] = {};
 };
 
-// Layers held in a form this reader does not take (ZIP-compressed
-// channels): the merged image comes in in their place.
+// Layers this import cannot compose (held ZIP-compressed, or changed by an
+// adjustment layer): the merged image comes in in their place.
 constexpr int16_t kLayersUnreadable = 1;
 
 // A damaged section: the reason goes with the status.
@@ -99,6 +113,37 @@ class InfoReader {
 
 int32_t Be32(const uint8_t* p) { return int32_t(LoadBE32(p)); }
 
+bool IsVectorKey(uint32_t key) {
+  return key == Key("SoCo") || key == Key("GdFl") || key == Key("PtFl") || key == Key("vmsk") || key == Key("vsms");
+}
+
+// Where the boolean item `key` of an effects descriptor stands: its key as
+// the descriptor writes it (a length word, 0 for a four-character key),
+// then 'bool' and the value byte. Every such item at or after `from`.
+bool FindBoolItem(const uint8_t* data, uint64_t size, const std::string& key, uint64_t& from, bool& value) {
+  std::string pattern(4, '\0');
+  if (key.size() != 4) StoreBE32(reinterpret_cast<uint8_t*>(pattern.data()), uint32_t(key.size()));
+  pattern += key + "bool";
+  const auto* end = data + size;
+  const auto* found = std::search(data + from, end, pattern.begin(), pattern.end());
+  if (found == end || found + pattern.size() >= end) return false;
+  value = found[pattern.size()] != 0;
+  from = uint64_t(found - data) + pattern.size() + 1;
+  return true;
+}
+
+// True when an effects block shows something: its master switch on and at
+// least one of its effects enabled.
+bool EffectsShown(const uint8_t* data, uint64_t size) {
+  uint64_t at = 0;
+  bool master = false;
+  if (!FindBoolItem(data, size, "masterFXSwitch", at, master) || !master) return false;
+  at = 0;
+  for (bool enabled = false; FindBoolItem(data, size, "enab", at, enabled);)
+    if (enabled) return true;
+  return false;
+}
+
 // The extra data of one record: mask rectangle, blending ranges, name and the
 // first additional-information block. -1 when a part runs past the data
 // (the whole read is then refused).
@@ -121,6 +166,22 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
     header.maskRight = Be32(m + 12);
     header.maskDefaultColor = m[16];
     header.maskFlags = m[17];
+    // After the flags: the user's own mask when the data holds it, then
+    // (flags bit 4) the densities and feathers that are set. A density
+    // lightens the whole mask toward white.
+    uint64_t at = 18;
+    // The user's own mask's flags, colour and rectangle (channel -3).
+    if (header.maskSize >= 36) at = 36;
+    if ((header.maskFlags & 0x10) != 0 && at < uint64_t(header.maskSize)) {
+      const uint8_t which = m[at++];
+      const auto byte = [&](uint8_t& out) {
+        if (at < uint64_t(header.maskSize)) out = m[at];
+        at += 1;
+      };
+      if ((which & 1) != 0) byte(header.userDensity);
+      if ((which & 2) != 0) at += 8;  // the user mask's feather
+      if ((which & 4) != 0) byte(header.vectorDensity);
+    }
   }
   used += uint64_t(header.maskSize);
   // Blending ranges: kept by no placement, passed over by their length.
@@ -139,12 +200,31 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
     std::memcpy(header.name + 1, data + used + 1, k);
     used += taken;
   }
-  // The first additional-information block tells adjustment layers apart.
-  if (used + 12 <= size) {
-    const uint32_t signature = LoadBE32(data + used), key = LoadBE32(data + used + 4);
-    const uint64_t length = LoadBE32(data + used + 8);
-    if (used + 12 + length > size) return -1;
-    if ((signature == kBlendSignature || signature == Key("8B64")) && IsAdjustmentKey(key)) header.unusable = 1;
+  // The additional-information blocks: an adjustment block marks a layer
+  // that holds no pixels of its own. Writers pad the blocks to even or to
+  // four bytes; a walk that meets no signature ends there.
+  const auto atBlock = [&](uint64_t at) {
+    const uint32_t signature = LoadBE32(data + at);
+    return signature == kBlendSignature || signature == Key("8B64");
+  };
+  bool firstBlock = true;
+  while (used + 12 <= size) {
+    uint64_t at = used;
+    while (!firstBlock && at < used + 3 && at + 12 <= size && !atBlock(at)) ++at;
+    if (!atBlock(at)) break;
+    const uint32_t key = LoadBE32(data + at + 4);
+    const uint64_t length = LoadBE32(data + at + 8);
+    if (at + 12 + length > size) {
+      if (firstBlock) return -1;
+      break;
+    }
+    if (IsAdjustmentKey(key)) header.unusable = header.adjustment = 1;
+    if (key == Key("lfx2") || key == Key("lmfx")) header.effects = EffectsShown(data + at + 12, length) ? 1 : 0;
+    if (key == Key("iOpa") && length >= 1) header.fillOpacity = data[at + 12];
+    if (IsVectorKey(key)) header.drawn = 1;
+    if ((key == Key("lsct") || key == Key("lsdk")) && length >= 4) header.section = LoadBE32(data + at + 12);
+    used = at + 12 + length;
+    firstBlock = false;
   }
   return 0;
 }
@@ -158,9 +238,11 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   if (status != 0) return Damaged(state, "a layer record is cut short");
   if (header.channelCount < 0 || header.channelCount > kMaxPsdChannels)
     return Damaged(state, "a layer has more channels than a document may hold");
+  // A rectangle turned inside out holds no pixel: it is read as empty.
+  header.bottom = std::max(header.bottom, header.top);
+  header.right = std::max(header.right, header.left);
   const int64_t height = int64_t(header.bottom) - header.top, width = int64_t(header.right) - header.left;
-  if (height < 0 || width < 0 || height > kMaxPsdSide || width > kMaxPsdSide)
-    return Damaged(state, "a layer rectangle is out of range");
+  if (height > kMaxPsdSide || width > kMaxPsdSide) return Damaged(state, "a layer rectangle is out of range");
   for (int16_t c = 0; c < header.channelCount && status == 0; ++c) {
     status = in.I16(header.channels[c].id);
     if (status == 0) status = in.U32(header.channels[c].length);
@@ -269,9 +351,11 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
   record.right = std::min<int32_t>(header.right, imageCols);
   record.hRes = state.hRes;
   record.vRes = state.vRes;
-  record.opacity = header.opacity;
+  record.opacity = (header.opacity * header.fillOpacity + 127) / 255;
   record.blendMode = header.blendMode;
   record.unknownBlend = header.unknownBlend;
+  record.clipped = header.clipping != 0 ? 1 : 0;
+  record.divider = header.section == 3 ? 1 : 0;
   record.transparencyProtected = header.flags & 1;
   record.visible = (header.flags & 2) != 0 ? 0 : 1;
   record.maskDefaultColor = header.maskDefaultColor;
@@ -283,7 +367,8 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
   bool transparency = false, hasMask = false;
   for (int16_t c = 0; c < header.channelCount; ++c) {
     const int16_t id = header.channels[c].id;
-    hasMask = hasMask || (id == kUserMaskId && header.maskSize >= 20);
+    // A mask switched off (its flags' bit 1) is kept out of the picture.
+    hasMask = hasMask || (id == kUserMaskId && header.maskSize >= 20 && (header.maskFlags & 2) == 0);
     const int16_t target = ImageChannelOf(id, colours, transparency);
     if (id == kTransparencyId) transparency = true;
     if (target >= 0) channelCount = std::max<int16_t>(channelCount, int16_t(target + 1));
@@ -300,9 +385,21 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
       if (int16_t e = NewGreyDoc(state.rows, state.cols, header.maskDefaultColor, &record.mask)) return e;
     }
   }
+  // A group's mask covers its members: it is kept at its own rectangle
+  // until they take it.
+  const int64_t maskRows = int64_t(header.maskBottom) - header.maskTop;
+  const int64_t maskCols = int64_t(header.maskRight) - header.maskLeft;
+  const bool groupMask = (header.section == 1 || header.section == 2) && hasMask && maskRows > 0 && maskCols > 0 &&
+                         maskRows <= kMaxPsdSide && maskCols <= kMaxPsdSide;
+  if (groupMask) {
+    if (int16_t e = NewGreyDoc(int32_t(maskRows), int32_t(maskCols), header.maskDefaultColor, &record.mask)) return e;
+  }
   transparency = false;
   for (int16_t c = 0; c < header.channelCount; ++c) {
     const ChannelInfo& info = header.channels[c];
+    // With a vector mask, channel -2 is the mask the writer rendered from
+    // it and the user's mask together; the user's mask alone (-3) is kept
+    // for editing and not drawn again.
     const bool mask = info.id == kUserMaskId;
     const int32_t top = mask ? header.maskTop : header.top, left = mask ? header.maskLeft : header.left;
     const int64_t rows = mask ? int64_t(header.maskBottom) - header.maskTop : int64_t(header.bottom) - header.top;
@@ -312,8 +409,8 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
     const int16_t target = mask ? (hasMask ? 0 : -1) : ImageChannelOf(info.id, colours, transparency);
     if (info.id == kTransparencyId) transparency = true;
     state.image = mask ? record.mask : record.image;
-    state.rowOriginTop = top - record.top;
-    state.rowOriginLeft = left - record.left;
+    state.rowOriginTop = groupMask && mask ? 0 : top - record.top;
+    state.rowOriginLeft = groupMask && mask ? 0 : left - record.left;
     const int16_t status = ReadChannelData(pipe, state, context.buffer, context.bufferSize, info.length,
                                            int32_t(std::max<int64_t>(rows, 0)), int32_t(std::max<int64_t>(cols, 0)),
                                            target, progress, done, total);
@@ -333,14 +430,51 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
       image.lastIsTransparency = -1;
     }
   }
+  // The mask's density: the user's, else the vector mask's.
+  const uint8_t density = header.userDensity < 255 ? header.userDensity : header.vectorDensity;
+  if (record.mask != nullptr && density < 255) {
+    if (int16_t e = ThinMask(*record.mask, density)) return e;
+  }
   if (record.mask != nullptr) record.mask->depth = 8;
   record.skip = header.unusable != 0 || record.image == nullptr ? 1 : 0;
   record.hasMask = record.mask != nullptr ? 1 : 0;
-  if (record.hasMask != 0) {
+  if (groupMask) {
+    record.maskTop = header.maskTop;
+    record.maskLeft = header.maskLeft;
+    record.maskBottom = header.maskBottom;
+    record.maskRight = header.maskRight;
+  } else if (record.hasMask != 0) {
     record.maskTop = record.top;
     record.maskLeft = record.left;
     record.maskBottom = record.bottom;
     record.maskRight = record.right;
+  }
+  return 0;
+}
+
+// Records run from the bottom of the layer tree up: a group's members lie
+// between its divider and its own record. A hidden group hides its members
+// and a group's opacity lies over theirs.
+int16_t ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLayerRecord>& records) {
+  std::vector<size_t> open;
+  for (size_t i = 0; i < headers.size(); ++i) {
+    const uint32_t section = headers[i].section;
+    if (section == 3) {
+      open.push_back(i);
+    } else if ((section == 1 || section == 2) && !open.empty()) {
+      const size_t first = open.back();
+      open.pop_back();
+      records[i].groupFirst = int32_t(first);
+      const bool hidden = (headers[i].flags & 2) != 0;
+      const int32_t opacity = headers[i].opacity;
+      for (size_t m = first + 1; m < i; ++m) {
+        if (hidden) records[m].visible = 0;
+        records[m].opacity = (records[m].opacity * opacity + 127) / 255;
+        if (records[i].mask != nullptr && records[m].image != nullptr) {
+          if (int16_t e = TakeGroupMask(records[m], records[i])) return e;
+        }
+      }
+    }
   }
   return 0;
 }
@@ -371,6 +505,16 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
     totalRows += double(header.channelCount) * (double(header.bottom) - header.top);
   }
   if (dataBytes > in.left()) return Damaged(state, "the layers' channel data runs past the layer info");
+  // A shown adjustment layer changes what the layers below it look like,
+  // and layer effects, and fill or shape layers the writer left without
+  // pixels, draw what no channel holds, none of which placed objects can:
+  // when the file vouches for its merged image as its composite, that
+  // image comes in in their place.
+  const bool adjusted = std::any_of(headers.begin(), headers.end(), [](const LayerHeader& h) {
+    const bool unrendered = h.drawn != 0 && (h.bottom <= h.top || h.right <= h.left);
+    return (h.adjustment != 0 || h.effects != 0 || unrendered) && (h.flags & 2) == 0;
+  });
+  if (adjusted && state.mergedIsComposite != 0) return kLayersUnreadable;
   const int16_t imageRows = state.rows, imageCols = state.cols, imageChannels = state.channels;
   double done = 0;
   for (size_t i = 0; i < headers.size(); ++i) {
@@ -387,6 +531,7 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
   state.rows = imageRows;
   state.cols = imageCols;
   state.channels = imageChannels;
+  if (int16_t e = ApplyGroups(headers, records)) return e;
   // The padding after the channel data (and anything a writer added).
   return PsdSkipBytes(pipe, uint32_t(in.left() - dataBytes));
 }
@@ -483,9 +628,18 @@ int32_t BlendCodeOfKey(uint32_t key) {
     const char* key;
     int32_t code;
   };
-  static constexpr Entry kTable[] = {{"norm", 1}, {"diss", 1}, {"hue ", 1}, {"sat ", 1}, {"colr", 1},
-                                     {"lum ", 1}, {"mul ", 2}, {"scrn", 3}, {"over", 4}, {"sLit", 5},
-                                     {"hLit", 6}, {"dark", 8}, {"lite", 9}, {"diff", 12}};
+  // Dissolve, which scatters the layer's pixels by chance, is none of the
+  // host's modes: like any key not here it is drawn Normal, and said so.
+  static constexpr Entry kTable[] = {
+      {"norm", kPaintBlendNormal},      {"mul ", kPaintBlendMultiply},    {"scrn", kPaintBlendScreen},
+      {"over", kPaintBlendOverlay},     {"sLit", kPaintBlendSoftLight},   {"hLit", kPaintBlendHardLight},
+      {"dark", kPaintBlendDarken},      {"lite", kPaintBlendLighten},     {"diff", kPaintBlendDifference},
+      {"div ", kPaintBlendColorDodge},  {"idiv", kPaintBlendColorBurn},   {"smud", kPaintBlendExclusion},
+      {"hue ", kPaintBlendHue},         {"sat ", kPaintBlendSaturation},  {"colr", kPaintBlendColor},
+      {"lum ", kPaintBlendLuminosity},  {"lbrn", kPaintBlendLinearBurn},  {"lddg", kPaintBlendLinearDodge},
+      {"vLit", kPaintBlendVividLight},  {"lLit", kPaintBlendLinearLight}, {"pLit", kPaintBlendPinLight},
+      {"hMix", kPaintBlendHardMix},     {"fsub", kPaintBlendSubtract},    {"fdiv", kPaintBlendDivide},
+      {"dkCl", kPaintBlendDarkerColor}, {"lgCl", kPaintBlendLighterColor}};
   for (const Entry& e : kTable) {
     if (LoadBE32(reinterpret_cast<const uint8_t*>(e.key)) == key) return e.code;
   }
@@ -493,7 +647,8 @@ int32_t BlendCodeOfKey(uint32_t key) {
 }
 
 bool IsAdjustmentKey(uint32_t key) {
-  static constexpr const char* kKeys[] = {"levl", "curv", "brit", "blnc", "hue ", "selc", "thrs", "nvrt", "post"};
+  static constexpr const char* kKeys[] = {"levl", "curv", "brit", "blnc", "hue ", "selc", "thrs", "nvrt", "post",
+                                          "hue2", "CgEd", "expA", "vibA", "mixr", "clrL", "blwh", "phfl", "grdm"};
   return std::any_of(std::begin(kKeys), std::end(kKeys),
                      [key](const char* k) { return LoadBE32(reinterpret_cast<const uint8_t*>(k)) == key; });
 }
@@ -583,6 +738,7 @@ int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& o
   }
   if (state.image != nullptr) images.DisposeImageDoc(state.image);
   state.image = nullptr;
+  if (status == 0 && state.layersLoaded != 0) status = ClipLayersToTheirBase(out);
   if (status == 0 && state.layersLoaded != 0) status = MatteLayersOverWhite(out);
   char display[256] = {};
   if (file != 0) Services().fileSystem->GetFileSpecDisplayName(file, display, sizeof display);

@@ -33,6 +33,12 @@ struct PsdLayerRecord {
   uint8_t visible = 1;
   // The record's blend key was none the host knows: it is drawn Normal.
   uint8_t unknownBlend = 0;
+  // The layer is clipped to the nearest unclipped layer below it.
+  uint8_t clipped = 0;
+  // For the record of a group: the index of the divider below its members.
+  int32_t groupFirst = -1;
+  // The record is such a divider.
+  uint8_t divider = 0;
   char name[258] = {};
 };
 
@@ -82,6 +88,17 @@ int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& o
 // (empty when no layer was loaded) and leaves the pipe after the section.
 int16_t PsdReadLayerSection(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize,
                             ProgressSuite* progress, PsdLayerSet& out, PsdImportOptions& options, bool useGivenOptions);
+
+// A mask at `density`: what it hides shows through by the rest.
+int16_t ThinMask(ImageDoc& mask, uint8_t density);
+// A member's mask times its group's mask (placed on the canvas, the
+// group's default colour outside it); a member without one gets one.
+int16_t TakeGroupMask(PsdLayerRecord& member, const PsdLayerRecord& group);
+
+// Gives every clipped layer the coverage of its base (the nearest unclipped
+// layer below it: its transparency times its mask) in its mask, and the
+// base's visibility.
+int16_t ClipLayersToTheirBase(PsdLayerSet& layers);
 
 // Composes every layer's colours over white by its transparency channel.
 int16_t MatteLayersOverWhite(PsdLayerSet& layers);

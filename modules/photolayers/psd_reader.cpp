@@ -1,6 +1,7 @@
 #include "psd_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -21,7 +22,7 @@ namespace {
 
 constexpr uint32_t kResourceSignature = 0x3842494D;  // '8BIM'
 constexpr uint16_t kResolutionInfo = 1005, kResolutionWords = 1001, kAlphaNames = 1006;
-constexpr uint16_t kLayerStateMarker = 1024, kWorkPath = 1025, kClippingPathName = 2999;
+constexpr uint16_t kLayerStateMarker = 1024, kWorkPath = 1025, kVersionInfo = 1057, kClippingPathName = 2999;
 constexpr uint16_t kFirstSavedPath = 2000, kLastSavedPath = 2998;
 constexpr Fixed kLeastResolution = 0x10000, kMostResolution = 0x9600000;
 constexpr int32_t kHostStringReading = 14386;
@@ -64,16 +65,17 @@ int16_t ReadResolutionInfo(InputPipe* pipe, PsdReadState& state, uint32_t size) 
   const uint32_t padded = size + (size & 1);
   // Too short to hold the fields: passed over by its stated size.
   if (size < 16) return Skip(pipe, padded);
-  HostProcs& host = Host();
-  uint32_t h = 0, v = 0;
-  int16_t unit = 0;
-  int16_t status = host.ReadPipeLong(pipe, &h);
-  if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 2);
-  if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 5);
-  if (status == 0) status = host.ReadPipeLong(pipe, &v);
-  if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 2);
-  if (status == 0) status = host.ReadPipeShortInRange(pipe, &unit, 1, 5);
-  if (status != 0) return status;
+  uint8_t fields[16];
+  if (int16_t e = Host().ReadPipeBytes(pipe, fields, sizeof fields)) return e;
+  // Each resolution, its unit (1..2) and its width or height unit (1..5).
+  // Units out of range (writers that store 0) leave the block unread: the
+  // file is read at 72 dpi, not refused.
+  const auto unitsIn = [&](int at) {
+    const uint16_t unit = LoadBE16(fields + at), shown = LoadBE16(fields + at + 2);
+    return unit >= 1 && unit <= 2 && shown >= 1 && shown <= 5;
+  };
+  if (!unitsIn(4) || !unitsIn(12)) return Skip(pipe, padded - 16);
+  const uint32_t h = LoadBE32(fields), v = LoadBE32(fields + 8);
   // Writers that know no resolution store 0 (or 1/65536): such a value
   // leaves 72 dpi instead of refusing the file.
   state.hRes = ResolutionInRange(Fixed(h)) ? Fixed(h) : 0x480000;
@@ -124,8 +126,10 @@ int16_t PsdReadHeader(InputPipe* pipe, PsdReadState& state) {
   if (status == 0) status = host.ReadPipeLongInRange(pipe, &rows, 1, kMaxPsdSide);
   if (status == 0) status = host.ReadPipeLongInRange(pipe, &cols, 1, kMaxPsdSide);
   if (status == 0) status = host.ReadPipeShort(pipe, &depth);
-  if (status == 0 && depth == 32) state.refusal = "32-bit samples, which this reader does not take";
-  if (status == 0 && depth != 1 && depth != 8 && depth != 16) status = kPsdNotReadable;
+  if (status == 0 && depth != 1 && depth != 8 && depth != 16 && depth != 32) {
+    state.refusal = "a sample depth of neither 1, 8, 16 nor 32 bits";
+    status = kPsdNotReadable;
+  }
   if (status == 0) status = host.ReadPipeShort(pipe, &mode);
   if (status == 0 && (mode > kModeLab || mode == kModeHSL || mode == kModeHSB)) {
     state.refusal = mode == kModeMultichannel ? "a multichannel document, which this reader does not take"
@@ -164,6 +168,9 @@ int16_t PsdApplyResource(PsdReadState& state, uint16_t id, const uint8_t* name, 
     }
   } else if (id == kLayerStateMarker) {
     state.mergedHasTransparency = 1;
+  } else if (id == kVersionInfo) {
+    // A version word, then the byte that says the merged image is real.
+    state.mergedIsComposite = size >= 5 && data[4] != 0 ? 1 : 0;
   } else if (id == kClippingPathName) {
     if (state.paths != nullptr && size > 0) {
       const size_t length = std::min<size_t>(data[0], size - 1);
@@ -259,6 +266,18 @@ void NarrowSixteenBitRow(uint8_t* row, int32_t count) {
   for (int32_t i = 0; i + 1 < count; i += 2) row[i / 2] = uint8_t((uint32_t(LoadBE16(row + i)) * 255 + 32767) / 65535);
 }
 
+void NarrowFloatRow(uint8_t* row, int32_t count) {
+  for (int32_t i = 0; i + 3 < count; i += 4) {
+    float value = 0;
+    const uint32_t bits = LoadBE32(row + i);
+    static_assert(sizeof value == sizeof bits);
+    std::memcpy(&value, &bits, sizeof value);
+    // Not a number reads as 0; the clamp keeps what lies past white white.
+    const float clamped = value > 0 ? std::min(value, 1.0f) : 0.0f;
+    row[i / 4] = uint8_t(std::lround(clamped * 255.0f));
+  }
+}
+
 int16_t JudgePsdKind(PsdReadState& state) {
   if (state.mode == kModeDuotone) state.mode = kModeGray;
   const bool bitmap = state.mode == kModeBitmap && state.depth == 1;
@@ -266,7 +285,8 @@ int16_t JudgePsdKind(PsdReadState& state) {
   // import brings in deep PNG and TIFF files.
   const bool colourMode = state.mode >= kModeGray && state.mode <= kModeLab && state.mode != kModeHSL &&
                           state.mode != kModeHSB && state.mode != kModeMultichannel;
-  const bool eightBit = colourMode && (state.depth == 8 || (state.depth == 16 && state.mode != kModeIndexed));
+  const bool deep = state.depth == 16 || state.depth == 32;
+  const bool eightBit = colourMode && (state.depth == 8 || (deep && state.mode != kModeIndexed));
   const bool sizeOk = state.rows >= 1 && state.rows <= kMaxPsdSide && state.cols >= 1 && state.cols <= kMaxPsdSide;
   const bool resolutionOk =
       state.hRes > 0xFFFF && state.hRes <= kMostResolution && state.vRes > 0xFFFF && state.vRes <= kMostResolution;
@@ -363,8 +383,9 @@ int16_t PsdReadPlaneRows(InputPipe* pipe, PsdReadState& state, const PsdPlane& p
       }
       batchRows = decoded;
     }
-    if (state.depth == 16) {
-      for (int32_t r = 0; r < batch; ++r) NarrowSixteenBitRow(batchRows + size_t(r) * size_t(rowBytes), rowBytes);
+    if (state.depth == 16 || state.depth == 32) {
+      const auto narrow = state.depth == 16 ? NarrowSixteenBitRow : NarrowFloatRow;
+      for (int32_t r = 0; r < batch; ++r) narrow(batchRows + size_t(r) * size_t(rowBytes), rowBytes);
     }
     state.rowData = batchRows;
     state.rowRect = {state.rowOriginTop + row, state.rowOriginLeft, state.rowOriginTop + row + batch,

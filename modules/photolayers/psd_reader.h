@@ -41,6 +41,9 @@ struct PsdReadState {
   // Image channel of each file channel; as long as the header allows.
   int16_t channelMap[kMaxPsdChannels] = {};
   uint8_t mergedHasTransparency = 0;
+  // Set when the version resource (1057) says the merged image is the
+  // writer's own composite of the layers, not a blank stand-in.
+  uint8_t mergedIsComposite = 0;
   // Why the file was refused, in words, where the status alone would not say.
   const char* refusal = nullptr;
   PsdPathList* paths = nullptr;
@@ -103,6 +106,9 @@ bool DecodePackBitsRow(const uint8_t* source, int32_t sourceLength, uint8_t* des
 // 16-bit samples, big-endian, to 8 bits rounded to the nearest, in place:
 // the count bytes of `row` become its first count / 2 bytes.
 void NarrowSixteenBitRow(uint8_t* row, int32_t count);
+// 32-bit floating-point samples, big-endian, 0 black to 1 white (what lies
+// outside clamped), to 8 bits rounded to the nearest, in place.
+void NarrowFloatRow(uint8_t* row, int32_t count);
 
 // -30000 (with state.refusal) for a kind or size the host cannot hold, else 0.
 int16_t JudgePsdKind(PsdReadState& state);

@@ -36,6 +36,10 @@ SAMPLE = [
     "background-red-opacity-80.psd", "blend-modes/multiply.psd", "blend-modes/screen.psd", "masks.psd",
     "layers-minimal/pixel-layer.psd", "colormodes/4x4_8bit_cmyk.psd", "colormodes/4x4_16bit_rgb.psd",
     "colormodes/4x4_8bit_index_color.psd", "path-operations/combine.psd", "metadata.psd",
+    "colormodes/4x4_32bit_rgb.psd", "adjustments/levels_rgb.psd", "adjustments/exposure_rgb.psd",
+    "layer_params.psd", "blend-modes/color-burn.psd", "blend-modes/linear-burn.psd", "blend-modes/hue.psd",
+    "opacity-fill.psd", "hidden-groups.psd", "mask-disabled.psd", "clipping-mask3.psd",
+    "mask-density-layermask.psd",
 ]
 
 

@@ -102,7 +102,7 @@ def main(folder):
     open(folder + "/blend.psd", "wb").write(document([base, multiply, screen, lighter, differ]))
 
     levels = dict(colour_layer("levels", (0, 0, 5, 5), [lambda x, y: 1] * 3), info=b"levl")
-    odd = colour_layer("odd one", (0, 0, 5, 5), [lambda x, y: 9] * 3, key=b"div ")
+    odd = colour_layer("odd one", (0, 0, 5, 5), [lambda x, y: 9] * 3, key=b"diss")
     after = colour_layer("after", (5, 5, 10, 10), [lambda x, y: 77] * 3)
     open(folder + "/kinds.psd", "wb").write(document([levels, odd, after]))
 

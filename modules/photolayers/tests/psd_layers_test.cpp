@@ -26,14 +26,17 @@ struct Layer {
   int32_t top = 0, left = 0, bottom = 2, right = 3;
   std::vector<Channel> channels;
   std::string key = "norm";
-  uint8_t opacity = 255, flags = 0;
+  uint8_t opacity = 255, flags = 0, clipping = 0;
   std::string name = "L";
   bool mask = false;
   int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
-  uint8_t maskDefault = 0;
+  uint8_t maskDefault = 0, maskFlags = 0;
   uint32_t maskBytes = 20;  // the mask data's size: 20, or 36 with the real mask's rectangle after it
   int rangePairs = 0;       // blending-range pairs after the grey ranges
   std::string infoKey;      // the first additional-information block, when set
+  uint32_t infoValue = 0;   // its one word
+  std::string laterKey;     // a block after a four-byte one, when set
+  std::vector<uint8_t> laterData = {0, 0};
   int64_t extraLengthChange = 0;
 
   int32_t Pixels() const { return (bottom - top) * (right - left); }
@@ -52,11 +55,11 @@ std::vector<uint8_t> LayerSection(const std::vector<Layer>& layers) {
     records.U32(uint32_t(l.top)).U32(uint32_t(l.left)).U32(uint32_t(l.bottom)).U32(uint32_t(l.right));
     records.U16(uint16_t(l.channels.size()));
     for (const Channel& c : l.channels) records.U16(uint16_t(c.id)).U32(uint32_t(c.raw.size() + 2));
-    records.Text("8BIM").Text(l.key).U8(l.opacity).U8(0).U8(l.flags).U8(0);
+    records.Text("8BIM").Text(l.key).U8(l.opacity).U8(l.clipping).U8(l.flags).U8(0);
     Bytes extra;
     if (l.mask) {
       extra.U32(l.maskBytes).U32(uint32_t(l.maskTop)).U32(uint32_t(l.maskLeft)).U32(uint32_t(l.maskBottom));
-      extra.U32(uint32_t(l.maskRight)).U8(l.maskDefault).U8(0).U16(0);
+      extra.U32(uint32_t(l.maskRight)).U8(l.maskDefault).U8(l.maskFlags).U16(0);
       extra.Raw(std::vector<uint8_t>(l.maskBytes - 20, 0x5A));
     } else {
       extra.U32(0);
@@ -65,7 +68,11 @@ std::vector<uint8_t> LayerSection(const std::vector<Layer>& layers) {
     if (l.rangePairs != 0) extra.Raw(std::vector<uint8_t>(size_t(8 + 8 * l.rangePairs), 0xA5));
     extra.U8(uint8_t(l.name.size())).Text(l.name);
     for (size_t pad = (4 - (l.name.size() + 1) % 4) % 4; pad > 0; --pad) extra.U8(0);
-    if (!l.infoKey.empty()) extra.Text("8BIM").Text(l.infoKey).U32(4).U32(0);
+    if (!l.infoKey.empty()) extra.Text("8BIM").Text(l.infoKey).U32(4).U32(l.infoValue);
+    if (!l.laterKey.empty()) {
+      extra.Text("8BIM").Text("lyid").U32(4).U32(7);
+      extra.Text("8BIM").Text(l.laterKey).U32(uint32_t(l.laterData.size())).Raw(l.laterData);
+    }
     records.U32(uint32_t(int64_t(extra.data.size()) + l.extraLengthChange)).Raw(extra.data);
   }
   for (const Layer& l : layers)
@@ -118,6 +125,11 @@ class PsdLayersTest : public psdtest::PhotolayersTest {
     for (int32_t i = 1; i <= groups().GetChildCount(group); ++i) out.push_back(groups().GetChild(group, i));
     return out;
   }
+  // The object itself, or the first member of a group.
+  lm::ObjectRef FirstPaint(lm::ObjectRef object) {
+    const auto members = Members(object);
+    return members.empty() ? object : members[0];
+  }
   lm::ImageDoc* ImageOf(lm::ObjectRef object) {
     void* table = nullptr;
     EXPECT_EQ(modules.host().broker().Acquire(lm::kPaintObjectSuiteName, 1, &table), 0);
@@ -142,8 +154,11 @@ TEST(PsdBlendKeys, KeysMapToHostCodesAndAdjustmentsAreKnown) {
   struct Case {
     const char* key;
     int32_t code;
-  } const cases[] = {{"norm", 1}, {"diss", 1}, {"lum ", 1}, {"mul ", 2},  {"scrn", 3}, {"over", 4}, {"sLit", 5},
-                     {"hLit", 6}, {"dark", 8}, {"lite", 9}, {"diff", 12}, {"div ", 0}, {"xxxx", 0}};
+  } const cases[] = {{"norm", 1},  {"diss", 0},  {"lum ", 19}, {"mul ", 2},  {"scrn", 3},  {"over", 4},
+                     {"sLit", 5},  {"hLit", 6},  {"dark", 8},  {"lite", 9},  {"diff", 12}, {"div ", 13},
+                     {"idiv", 14}, {"smud", 15}, {"hue ", 16}, {"sat ", 17}, {"colr", 18}, {"lbrn", 20},
+                     {"lddg", 21}, {"vLit", 22}, {"lLit", 23}, {"pLit", 24}, {"hMix", 25}, {"fsub", 26},
+                     {"fdiv", 27}, {"dkCl", 28}, {"lgCl", 29}, {"pass", 0},  {"xxxx", 0}};
   for (const Case& c : cases) EXPECT_EQ(lm::photolayers::BlendCodeOfKey(KeyOf(c.key)), c.code) << c.key;
   for (const char* key : {"levl", "curv", "brit", "blnc", "hue ", "selc", "thrs", "nvrt", "post"})
     EXPECT_TRUE(lm::photolayers::IsAdjustmentKey(KeyOf(key))) << key;
@@ -221,6 +236,268 @@ TEST_F(PsdLayersTest, LayersAreCutToTheImageAndTheirRecordsReadInTurn) {
   EXPECT_EQ(frame.top, lm::IntToFixed(1));
   EXPECT_EQ(frame.left, lm::IntToFixed(2));
   EXPECT_EQ(frame.right, lm::IntToFixed(4));
+}
+
+TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
+  // A version resource whose byte after the version word says the merged
+  // image is the writer's composite (1) or a stand-in (0).
+  const auto version = [](uint8_t real) {
+    return psdtest::Resource(1057, "", {0, 0, 0, 1, real, 0, 0, 0, 0, 0, 0, 0, 0});
+  };
+  // An effects block as its descriptor holds the two switches: the master
+  // switch, then one effect's own.
+  const auto effects = [](uint8_t master, uint8_t enabled) {
+    Bytes b;
+    b.U32(16).U32(0).U32(14).Text("masterFXSwitch").Text("bool").U8(master);
+    b.U32(4).Text("DrSh").Text("Objc").U32(0).U32(0).Text("enab").Text("bool").U8(enabled);
+    return b.data;
+  };
+  struct Case {
+    const char* what;
+    std::string firstKey, laterKey;
+    std::vector<uint8_t> laterData;
+    uint8_t flags;
+    std::vector<uint8_t> resources;
+    bool merged;
+    bool noPixels = false;  // the layer's rectangle empty, its channels their compression words alone
+  } const cases[] = {
+      {"a levels layer, the merged image vouched for", "levl", "", {}, 0, version(1), true},
+      {"an exposure layer in a later block", "", "expA", {0, 0}, 0, version(1), true},
+      {"a hidden adjustment changes nothing", "curv", "", {}, 2, version(1), false},
+      {"a merged image that is a stand-in", "levl", "", {}, 0, version(0), false},
+      {"no version resource", "hue2", "", {}, 0, {}, false},
+      {"a shown drop shadow", "", "lfx2", effects(1, 1), 0, version(1), true},
+      {"effects switched off as a whole", "", "lfx2", effects(0, 1), 0, version(1), false},
+      {"an effect switched off", "", "lfx2", effects(1, 0), 0, version(1), false},
+      // A colour fill layer: drawn from its pixels, or left without any.
+      {"a colour fill with its pixels", "", "SoCo", {0, 0}, 0, version(1), false},
+      {"a colour fill without pixels", "", "SoCo", {0, 0}, 0, version(1), true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Layer base;
+    base.right = 4;
+    base.bottom = 3;
+    base.Colours(3, 20);
+    Layer adjustment;
+    adjustment.infoKey = c.firstKey;
+    adjustment.laterKey = c.laterKey;
+    adjustment.laterData = c.laterData;
+    adjustment.flags = c.flags;
+    adjustment.Colours(3, 90);
+    if (c.noPixels) {
+      adjustment.bottom = adjustment.right = 0;
+      for (auto& channel : adjustment.channels) channel.raw.clear();
+    }
+    PsdFile file = File({base, adjustment});
+    file.resources = c.resources;
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+    const auto objects = TopObjects();
+    ASSERT_EQ(objects.size(), 1u) << "one object: the merged image, or the layers";
+    lm::ImageDoc* image = ImageOf(FirstPaint(objects[0]));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(Row(image, 0, 1), std::vector<uint8_t>(4, c.merged ? 200 : 20));
+  }
+}
+
+TEST_F(PsdLayersTest, FillOpacityLiesUnderTheLayersOpacity) {
+  struct Case {
+    uint8_t opacity;
+    std::vector<uint8_t> fill;  // the 'iOpa' block's data; none when empty
+    int32_t want;
+  } const cases[] = {{255, {}, 255}, {255, {128, 0, 0, 0}, 128}, {128, {128, 0, 0, 0}, 64}, {200, {0, 0, 0, 0}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.opacity));
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    Layer layer;
+    layer.right = 4;
+    layer.bottom = 3;
+    layer.opacity = c.opacity;
+    layer.Colours(3, 20);
+    if (!c.fill.empty()) {
+      layer.laterKey = "iOpa";
+      layer.laterData = c.fill;
+    }
+    ASSERT_EQ(Import(File({layer}).Build()), lm::kFileDone);
+    const auto objects = TopObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    void* table = nullptr;
+    ASSERT_EQ(modules.host().broker().Acquire(lm::kObjectTransparencySuiteName, 1, &table), 0);
+    int32_t opacity = -1;
+    EXPECT_EQ(static_cast<lm::ObjectTransparencySuite*>(table)->GetOpacity(FirstPaint(objects[0]), &opacity), 0);
+    modules.host().broker().Release(lm::kObjectTransparencySuiteName, 1);
+    EXPECT_EQ(opacity, c.want);
+  }
+}
+
+// A group in the file: its divider below its members, its own record above.
+std::vector<Layer> Grouped(const std::vector<Layer>& members, uint8_t flags, uint8_t opacity) {
+  Layer divider;
+  divider.bottom = divider.right = 0;
+  divider.infoKey = "lsct";
+  divider.infoValue = 3;
+  Layer group = divider;
+  group.infoValue = 1;
+  group.flags = flags;
+  group.opacity = opacity;
+  group.key = "pass";
+  std::vector<Layer> out{divider};
+  out.insert(out.end(), members.begin(), members.end());
+  out.push_back(group);
+  return out;
+}
+
+TEST_F(PsdLayersTest, GroupsHideAndFadeTheirMembersAndSwitchedOffMasksAreLeftOut) {
+  struct Case {
+    const char* what;
+    uint8_t groupFlags, groupOpacity, maskFlags;
+    bool hidden;
+    int32_t opacity;
+    bool masked;
+  } const cases[] = {
+      {"a shown group", 0, 255, 0, false, 255, true},
+      {"a hidden group hides its members", 2, 255, 0, true, 255, true},
+      {"a group at half opacity", 0, 128, 0, false, 128, true},
+      {"a mask switched off", 0, 255, 2, false, 255, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    Layer base;
+    base.right = 4;
+    base.bottom = 3;
+    base.Colours(3, 20);
+    Layer member = base;
+    member.channels.clear();
+    member.Colours(3, 60);
+    member.mask = true;
+    member.maskBottom = 3;
+    member.maskRight = 4;
+    member.maskFlags = c.maskFlags;
+    member.channels.push_back({-2, std::vector<uint8_t>(12, 100)});
+    std::vector<Layer> layers{base};
+    for (const Layer& l : Grouped({member}, c.groupFlags, c.groupOpacity)) layers.push_back(l);
+    ASSERT_EQ(Import(File(layers).Build()), lm::kFileDone);
+    const auto objects = TopObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    const auto members = Members(objects[0]);
+    ASSERT_EQ(members.size(), 2u) << "the base and the member; the group's records hold no pixels";
+    EXPECT_EQ((modules.host().procs().GetObjectFlags(members[0]) & lm::kObjectHidden) != 0, false);
+    EXPECT_EQ((modules.host().procs().GetObjectFlags(members[1]) & lm::kObjectHidden) != 0, c.hidden);
+    void* table = nullptr;
+    ASSERT_EQ(modules.host().broker().Acquire(lm::kObjectTransparencySuiteName, 1, &table), 0);
+    int32_t opacity = -1;
+    EXPECT_EQ(static_cast<lm::ObjectTransparencySuite*>(table)->GetOpacity(members[1], &opacity), 0);
+    modules.host().broker().Release(lm::kObjectTransparencySuiteName, 1);
+    EXPECT_EQ(opacity, c.opacity);
+    EXPECT_EQ(MaskOf(members[1]) != nullptr, c.masked);
+  }
+
+  // A group's mask, at its own rectangle, lies over its members.
+  Layer member;
+  member.right = 4;
+  member.bottom = 3;
+  member.Colours(3, 60);
+  std::vector<Layer> layers = Grouped({member}, 0, 255);
+  Layer& group = layers.back();
+  group.mask = true;
+  group.maskTop = 1;
+  group.maskBottom = 2;
+  group.maskRight = 4;
+  group.channels.push_back({-2, {255, 0, 255, 0}});
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(Import(File(layers).Build()), lm::kFileDone);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  lm::ImageDoc* mask = MaskOf(FirstPaint(objects[0]));
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(Row(mask, 0, 0), std::vector<uint8_t>(4, 0)) << "outside the group's mask: its default colour";
+  EXPECT_EQ(Row(mask, 0, 1), (std::vector<uint8_t>{255, 0, 255, 0}));
+}
+
+TEST_F(PsdLayersTest, ClippedLayersShowOnlyWhereTheirBaseCovers) {
+  // The base covers its left two columns (its transparency) and only the
+  // top row of those (its mask); a clipped layer over the whole image takes
+  // that coverage as its mask. A second clipped layer has the same base; an
+  // unclipped one ends the run.
+  Layer base;
+  base.right = 4;
+  base.bottom = 3;
+  base.Colours(3, 20);
+  base.channels.push_back({-1, {255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0}});
+  base.mask = true;
+  base.maskBottom = 1;
+  base.maskRight = 4;
+  base.channels.push_back({-2, {255, 128, 255, 255}});
+  Layer clipped;
+  clipped.right = 4;
+  clipped.bottom = 3;
+  clipped.clipping = 1;
+  clipped.Colours(3, 70);
+  Layer free = clipped;
+  free.clipping = 0;
+  ASSERT_EQ(Import(File({base, clipped, clipped, free}).Build()), lm::kFileDone);
+  const auto members = Members(TopObjects().at(0));
+  ASSERT_EQ(members.size(), 4u);
+  for (size_t i : {1u, 2u}) {
+    lm::ImageDoc* mask = MaskOf(members[i]);
+    ASSERT_NE(mask, nullptr) << i;
+    EXPECT_EQ(Row(mask, 0, 0), (std::vector<uint8_t>{255, 128, 0, 0})) << i;
+    EXPECT_EQ(Row(mask, 0, 1), std::vector<uint8_t>(4, 0)) << "below the base's mask, its default colour";
+  }
+  EXPECT_EQ(MaskOf(members[3]), nullptr) << "an unclipped layer keeps no mask";
+
+  // Clipped to a group: the members' coverage laid over one another.
+  Layer left = base, right = base;
+  left.channels = {
+      {0, std::vector<uint8_t>(12, 1)}, {1, std::vector<uint8_t>(12, 2)}, {2, std::vector<uint8_t>(12, 3)}};
+  left.right = 1;
+  for (auto& ch : left.channels) ch.raw.resize(3);
+  left.mask = false;
+  right = left;
+  right.left = 3;
+  right.right = 4;
+  std::vector<Layer> layers = Grouped({left, right}, 0, 255);
+  layers.push_back(clipped);
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(Import(File(layers).Build()), lm::kFileDone);
+  const auto grouped = Members(TopObjects().at(0));
+  ASSERT_EQ(grouped.size(), 3u);
+  lm::ImageDoc* mask = MaskOf(grouped[2]);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(Row(mask, 0, 2), (std::vector<uint8_t>{255, 0, 0, 255}));
+
+  // A clipped group: each member is clipped to the base below the group.
+  std::vector<Layer> clippedGroup{base};
+  for (const Layer& l : Grouped({free}, 0, 255)) clippedGroup.push_back(l);
+  clippedGroup.back().clipping = 1;
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(Import(File(clippedGroup).Build()), lm::kFileDone);
+  const auto inGroup = Members(TopObjects().at(0));
+  ASSERT_EQ(inGroup.size(), 2u);
+  mask = MaskOf(inGroup[1]);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(Row(mask, 0, 0), (std::vector<uint8_t>{255, 128, 0, 0}));
+}
+
+TEST_F(PsdLayersTest, ARectangleTurnedInsideOutIsAnEmptyLayer) {
+  // Written by a writer for a fill layer: bottom above top, each channel its
+  // compression word alone.
+  Layer inverted;
+  inverted.bottom = -1;
+  inverted.right = 0;
+  for (int16_t c = 0; c < 3; ++c) inverted.channels.push_back({c, {}});
+  Layer after;
+  after.right = 4;
+  after.bottom = 3;
+  after.Colours(3, 40);
+  ASSERT_EQ(Import(File({inverted, after}).Build()), lm::kFileDone);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u) << "the empty layer makes no object";
+  lm::ImageDoc* image = ImageOf(FirstPaint(objects[0]));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(Row(image, 2, 2), std::vector<uint8_t>(4, 42));
 }
 
 TEST_F(PsdLayersTest, AMaskIsFittedToItsLayerWithItsDefaultColour) {

@@ -29,7 +29,7 @@ TEST_F(PsdReaderTest, HeadersAndKindsThatCannotBeReadAreRefused) {
       {"version 2", [](PsdFile& f) { f.version = 2; }, -1},
       {"25 channels", [](PsdFile& f) { f.channels = 25; }, -1},
       {"width 30001", [](PsdFile& f) { f.cols = 30001; }, -1},
-      {"depth 32", [](PsdFile& f) { f.depth = 32; }, -30998},
+      {"depth 24", [](PsdFile& f) { f.depth = 24; }, -30998},
       {"HSL", [](PsdFile& f) { f.mode = 5; }, -30998},
       {"HSB", [](PsdFile& f) { f.mode = 6; }, -30998},
       {"mode 10", [](PsdFile& f) { f.mode = 10; }, -30998},
@@ -154,6 +154,23 @@ TEST_F(PsdReaderTest, SixteenBitSamplesComeInAtEightBitsRounded) {
   images().DisposeImageDoc(image);
 }
 
+TEST_F(PsdReaderTest, FloatSamplesComeInAtEightBitsClampedToBlackAndWhite) {
+  PsdFile file;
+  file.depth = 32;
+  file.mode = 1;
+  file.channels = 1;
+  file.rows = 1;
+  file.cols = 6;
+  // -0.5, 0.25, 0.5, 1.0, 2.0 and a quiet not-a-number, big-endian.
+  file.image = {0xBF, 0x00, 0, 0, 0x3E, 0x80, 0, 0, 0x3F, 0x00, 0, 0,
+                0x3F, 0x80, 0, 0, 0x40, 0x00, 0, 0, 0x7F, 0xC0, 0, 0};
+  lm::ImageDoc* image = nullptr;
+  ASSERT_EQ(Acquire(file.Build(), &image), 0);
+  EXPECT_EQ(image->depth, 8);
+  EXPECT_EQ(Row(image, 0, 0), (std::vector<uint8_t>{0, 64, 128, 255, 255, 0}));
+  images().DisposeImageDoc(image);
+}
+
 TEST_F(PsdReaderTest, IndexedAndBitmapImagesKeepTheirTableAndBits) {
   PsdFile indexed;
   indexed.mode = 2;
@@ -215,7 +232,10 @@ TEST_F(PsdReaderTest, ResourcesSetTheResolutionAndAreWalkedByTheirNames) {
       {"1001 with 300 and 5000", Resource(1001, "", Resolutions(300 << 16, 5000u << 16)), -30000, 0, 0},
       {"1001 with 300 and 150", Resource(1001, "", Resolutions(300 << 16, 150 << 16)), 0, 300 << 16, 150 << 16},
       {"1005 at 0 dpi", Resource(1005, "", ResolutionInfo(0, 300 << 16, 1)), 0, 72 << 16, 300 << 16},
-      {"1005 with a unit of 3", Resource(1005, "", ResolutionInfo(96 << 16, 96 << 16, 3)), -1, 0, 0},
+      // Units out of range leave the block unread: 72 dpi, not a refusal.
+      {"1005 with a unit of 3", Resource(1005, "", ResolutionInfo(96 << 16, 96 << 16, 3)), 0, 72 << 16, 72 << 16},
+      {"1005 with a unit of 0", Resource(1005, "", ResolutionInfo(300 << 16, 300 << 16, 0)), 0, 72 << 16, 72 << 16},
+      {"1005 at 300 dpi", Resource(1005, "", ResolutionInfo(300 << 16, 300 << 16, 1)), 0, 300 << 16, 300 << 16},
       {"names of 0, 1 and 2 bytes",
        [] {
          auto r = Resource(1006, "", {1, 2, 3});

@@ -116,19 +116,37 @@ struct ObjectTransparencySuite {
 // Blend modes of paint objects (the separable blends of the compositing
 // model: b the colour below, s the object's).
 enum PaintBlendMode : int32_t {
-  kPaintBlendNormal = 1,      // s
-  kPaintBlendMultiply = 2,    // b x s
-  kPaintBlendScreen = 3,      // b + s - b x s
-  kPaintBlendOverlay = 4,     // hard light with b and s swapped
-  kPaintBlendSoftLight = 5,   // darkens or lightens b by s softly
-  kPaintBlendHardLight = 6,   // multiply or screen by s
-  kPaintBlendDarken = 8,      // min(b, s)
-  kPaintBlendLighten = 9,     // max(b, s)
-  kPaintBlendDifference = 12  // |b - s|
+  kPaintBlendNormal = 1,        // s
+  kPaintBlendMultiply = 2,      // b x s
+  kPaintBlendScreen = 3,        // b + s - b x s
+  kPaintBlendOverlay = 4,       // hard light with b and s swapped
+  kPaintBlendSoftLight = 5,     // darkens or lightens b by s softly
+  kPaintBlendHardLight = 6,     // multiply or screen by s
+  kPaintBlendDarken = 8,        // min(b, s)
+  kPaintBlendLighten = 9,       // max(b, s)
+  kPaintBlendDifference = 12,   // |b - s|
+  kPaintBlendColorDodge = 13,   // b / (1 - s)
+  kPaintBlendColorBurn = 14,    // 1 - (1 - b) / s
+  kPaintBlendExclusion = 15,    // b + s - 2 x b x s
+  kPaintBlendHue = 16,          // the hue of s, the saturation and luminosity of b
+  kPaintBlendSaturation = 17,   // the saturation of s, the hue and luminosity of b
+  kPaintBlendColor = 18,        // the hue and saturation of s, the luminosity of b
+  kPaintBlendLuminosity = 19,   // the luminosity of s, the hue and saturation of b
+  kPaintBlendLinearBurn = 20,   // b + s - 1
+  kPaintBlendLinearDodge = 21,  // b + s
+  kPaintBlendVividLight = 22,   // colour burn by 2 x s, or dodge by 2 x s - 1
+  kPaintBlendLinearLight = 23,  // b + 2 x s - 1
+  kPaintBlendPinLight = 24,     // min(b, 2 x s), or max(b, 2 x s - 1)
+  kPaintBlendHardMix = 25,      // 1 where b + s reaches 1, else 0
+  kPaintBlendSubtract = 26,     // b - s
+  kPaintBlendDivide = 27,       // b / s
+  kPaintBlendDarkerColor = 28,  // the whole colour of lower luminosity
+  kPaintBlendLighterColor = 29  // the whole colour of higher luminosity
 };
 inline constexpr bool IsPaintBlendMode(int32_t mode) {
-  return (mode >= kPaintBlendNormal && mode <= kPaintBlendHardLight) || mode == kPaintBlendDarken ||
-         mode == kPaintBlendLighten || mode == kPaintBlendDifference;
+  return (mode >= kPaintBlendNormal && mode <= kPaintBlendHardLight) ||
+         (mode >= kPaintBlendDarken && mode <= kPaintBlendLighten) ||
+         (mode >= kPaintBlendDifference && mode <= kPaintBlendLighterColor);
 }
 
 }  // namespace lm
