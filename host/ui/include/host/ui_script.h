@@ -120,6 +120,9 @@ struct UserAction {
     // colour picker edits a copy of its colour, and what the user accepts
     // goes to the palette's target as a chosen colour does.
     kEditInk,
+    // point: the ink palette's eyedropper clicked there; the fill (the pen,
+    // when the palette's target is the pen) of the object there is picked.
+    kPickInk,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
