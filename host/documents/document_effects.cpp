@@ -54,6 +54,17 @@ uint32_t GetEffectRecordSize(int32_t effect) {
   return record != nullptr ? uint32_t(record->bytes.size() - 4) : 0;
 }
 
+}  // namespace
+
+bool SwapForeignEffectRecord(Host& host, TaggedBlock& block) {
+  if (block.tag != kEffectTag || block.bytes.size() <= 4) return true;
+  const int16_t owner = host.tools().Find(LoadLE32(block.bytes.data()));
+  EffectSwapRecord swap{block.bytes.data() + 4, uint32_t(block.bytes.size() - 4), 0};
+  return owner >= 0 && host.tools().Send<TM_SWAP_EFFECT_BLOCK>(owner, swap) >= 0 && swap.turned != 0;
+}
+
+namespace {
+
 // Keeps a placed object's state before an effect change in the open step,
 // so that Undo puts the plain object (or the former record) back. It goes
 // in before the changes of the operations the change calls, so that it is

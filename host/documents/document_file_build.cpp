@@ -15,6 +15,7 @@
 #include "host/document_file_format.h"
 #include "host/document_file_tables.h"
 #include "host/documents.h"
+#include "host/effects.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/messages.h"
@@ -245,6 +246,7 @@ class Builder : public DocumentFileTables {
       Fail(path + "/members/" + std::to_string(joined), "could not join its group");
     }
     SetFields(*docs_.FindObject(ref), plan);
+    if (Foreign(std::nullopt)) SwapEffectRecords(*docs_.FindObject(ref), path);
     for (const ObjectPlan& linked : plan.linkedObject) {
       const ObjectRef linkedRef = BuildObject(linked, path + "/linkedObject");
       docs_.FindObject(ref)->linked = linkedRef;
@@ -297,6 +299,17 @@ class Builder : public DocumentFileTables {
       }
       if (plan.kind == kObjectText && StoredLinkOf(object.text)) textLinks_.emplace_back(ref, path.Text());
       if (plan.kind == kObjectText) texts_.emplace_back(ref, path.Text());
+    }
+  }
+
+  // An effect record written in the other byte order is turned by its owner.
+  void SwapEffectRecords(DrawingObject& object, const JsonPath& path) {
+    for (size_t i = 0; i < object.tagged.size(); ++i) {
+      if (!SwapForeignEffectRecord(host_, object.tagged[i])) {
+        Fail(path + "/tagged/" + std::to_string(i) + "/data",
+             "the owner '" + FourCCText(LoadLE32(object.tagged[i].bytes.data())) +
+                 "' could not read its effect record of the other byte order");
+      }
     }
   }
 

@@ -10,6 +10,9 @@
 #include "host/host.h"
 #include "host/images.h"
 #include "host/picture_format.h"
+#include "host/tools.h"
+#include "sdk/gradient_records.h"
+#include "sdk/stroke_effect_messages.h"
 
 namespace lm {
 // What ScanPicture found.
@@ -94,10 +97,42 @@ int32_t ScanFoundTransparency(const PictureScan* scan, int32_t* found) {
   return kResultOk;
 }
 
+// The owner of an ink or stroke of a module's kind alone can read its data;
+// -1 when no running module owns the kind.
+int16_t OwnerOf(Host& host, uint32_t kind) { return kind > 0xFFFF ? host.tools().Find(kind) : int16_t(-1); }
+
+// A fill's owner is asked whether its stops carry transparency, a pen ink's
+// owner how opaque the ink is (below 100 percent lets the page through).
+bool OwnedInkIsTransparent(Host& host, InkRef ref, bool pen) {
+  Ink* ink = host.documents().FindInk(ref);
+  const int16_t owner = ink != nullptr && !ink->data.empty() ? OwnerOf(host, ink->type) : int16_t(-1);
+  if (owner < 0) return false;
+  const auto size = uint32_t(ink->data.size());
+  if (pen) {
+    const int32_t opacity = host.tools().Send(owner, TM_GET_FILL_OPACITY, ink->data.data(), size);
+    return opacity >= 0 && opacity < 100;
+  }
+  FillTransparencyQuery query{};
+  query.data = ink->data.data();
+  query.dataSize = size;
+  return host.tools().Send<TM_QUERY_FILL_TRANSPARENCY>(owner, query) == 1 && query.transparent != 0;
+}
+
+// A stroke effect's owner answers 1 for a record with a transparent part.
+bool OwnedStrokeIsTransparent(Host& host, StrokeRef ref) {
+  Stroke* stroke = host.documents().FindStroke(ref);
+  const int16_t owner = stroke != nullptr && !stroke->data.empty() ? OwnerOf(host, stroke->kind) : int16_t(-1);
+  return owner >= 0 && host.tools().Send(owner, TM_EFFECT_TRANSPARENCY_QUERY, stroke->data.data(),
+                                         uintptr_t(stroke->data.size())) == 1;
+}
+
 bool MaskedObject(Host& host, ObjectRef ref, int depth) {
   const DrawingObject* object = host.documents().FindObject(ref);
   if (object == nullptr || depth > 64) return false;
   if (host.images().ObjectMask(ref) != nullptr) return true;
+  if (OwnedInkIsTransparent(host, object->header.fillInk, false) ||
+      OwnedInkIsTransparent(host, object->header.penInk, true) || OwnedStrokeIsTransparent(host, object->header.stroke))
+    return true;
   for (ObjectRef member : object->members) {
     if (MaskedObject(host, member, depth + 1)) return true;
   }

@@ -83,4 +83,10 @@ ObjectRef ObjectUnderPoint(Documents& documents, Fixed h, Fixed v);
 // Stroke `entry` (from 1) of the current document, chosen while a script
 // plays (ui_play_stroke.cpp): "" when done, else why not.
 std::string ChooseStrokeEntry(Host& host, size_t entry);
+// Ink palette entry `entry` (from 1) edited in the colour picker
+// (ui_play_ink_tools.cpp): "" when done or cancelled, else why not.
+std::string EditInkEntry(Host& host, size_t entry);
+// The ink palette's eyedropper clicked at the document point h, v
+// (ui_play_ink_tools.cpp): "" when an ink was picked, else why not.
+std::string PickInkAt(Host& host, double h, double v);
 }  // namespace lm::host

@@ -235,6 +235,10 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kDropObjects: AnywhereAction(action, nullptr); return "";
     case Kind::kBrushButton: {
       if (currentTool_ == nullptr) return "no tool is chosen";
+      // Only a tool that paints with the brush has the button on its option bar.
+      PaintUsesBrushRecord uses{};
+      if (host_.procs().DeliverMessage(currentTool_, TM_PAINT_USES_BRUSH, &uses) == 0 || uses.usesBrush == 0)
+        return "the chosen tool paints with no brush: its option bar has no brush button";
       BrushPopupRequest request{{0, 0, 0}, MainWindow()};
       host_.tools().Send(currentTool_->data.ownerTool, TM_SHOW_BRUSH_POPUP, &request);
       return "";
@@ -269,6 +273,12 @@ std::string Ui::Play(const UserAction& action) {
     }
     case Kind::kDropInk: return DropInkColor(action);
     case Kind::kChooseStroke: return ChooseStrokeEntry(host_, size_t(action.value));
+    case Kind::kEditInk: return EditInkEntry(host_, size_t(action.value));
+    case Kind::kPickInk: {
+      double h = 0, v = 0;
+      if (const std::string problem = PointOnPage(action, h, v); !problem.empty()) return problem;
+      return PickInkAt(host_, h, v);
+    }
     case Kind::kPickColor: {
       ColorRecord color{};
       color.tint = 65535;

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "host/actions.h"
 #include "host/host.h"
 #include "host/object_commands.h"
+#include "host/tools.h"
 #include "host/ui.h"
 #include "host/undo.h"
+#include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "ui_internal.h"
 
@@ -32,6 +35,13 @@ std::string ChooseStrokeEntry(Host& host, size_t entry) {
   const int32_t result = procs.SetObjectStrokeData(kSelectionObject, kind, data.data(), uint32_t(data.size()));
   if (result == kResultOk) TellOwnersOfAttribute(targets, TM_OBJECT_APPLY_STROKE);
   undo.EndGroup(result == kResultOk ? kResultOk : kResultRefused);
+  // A stroke effect of a module's kind is recorded by its owner, which alone
+  // can read the record into a step that applies it again.
+  if (result == kResultOk && kind > 0xFFFF && host.actions().IsRecording()) {
+    const int16_t owner = host.tools().Find(kind);
+    const void* stroke = data.data();
+    if (owner >= 0) host.tools().Send(owner, TM_ACTION_RECORD, &stroke);
+  }
   return result == kResultOk ? "" : "the selection refused the stroke";
 }
 

@@ -458,7 +458,9 @@ const PaintToolEvents kBrushToolEvents =
           UpdatePaintbrushPreview(&point);
           return 1;
         })
-        .On<TM_PAINT_USES_BRUSH>([](PaletteTool*, PaintToolInstance&, PaintUsesBrushRecord& record) {
+        // The Pencil sets single pixels: it paints with no brush.
+        .On<TM_PAINT_USES_BRUSH>([](PaletteTool*, PaintToolInstance& instance, PaintUsesBrushRecord& record) {
+          if (KindOf(instance).run == &RunPencilOperation) return 0;
           record.usesBrush = 1;
           return 1;
         })

@@ -25,6 +25,12 @@ bool IsEffectDrawn(const DrawingObject& object);
 // of a group it is in.
 bool IsEffectMapped(Host& host, const DrawingObject& object);
 
+// An effect record read from a file of the other byte order: its owner
+// turns its data in place (TM_SWAP_EFFECT_BLOCK); the owner's code, which
+// the host keeps little-endian, stays. True for a block that is no effect
+// record; false when the owner is not loaded or could not turn the data.
+bool SwapForeignEffectRecord(Host& host, TaggedBlock& block);
+
 // The edit of an effect object the user asked for (a double click on it):
 // TM_EDIT_OBJECT to its effect's owner. The owner's answer (1: taken), or
 // -1 when the object is no effect object or its owner is not loaded.

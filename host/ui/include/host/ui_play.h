@@ -27,6 +27,15 @@
 //                                                       at its Nth update (also the output's export)
 //   {"ink": N}                                          entry N (from 1) of the ink palette, the
 //                                                       document's inks in the order made, is chosen
+//   {"edit-ink": N}                                     entry N opened twice: the colour picker edits
+//                                                       its colour (the dialog answers that follow),
+//                                                       and the colour accepted goes to the palette's
+//                                                       target as a chosen ink does
+//   {"pick-ink": [X, Y]}                                the ink palette's eyedropper clicked at page
+//                                                       point X, Y: the fill (or pen, as the
+//                                                       palette's target says) of the object there
+//                                                       becomes the current ink; the colour
+//                                                       palettes hear of the pick
 //   {"filter": [MODULE, ID], "descriptor": {KEY: N}}    the filter of PiPL id ID of the module (its name
 //                                                       or tool code) on the selected paint object (or
 //                                                       the first one), its dialog shown; KEY a

@@ -116,6 +116,13 @@ struct UserAction {
     // value = a stroke of the current document (from 1): a running hook
     // takes it (TM_HOOK_SET_STROKE), or else the selection.
     kChooseStroke,
+    // value = an entry of the ink palette (from 1), opened twice: the
+    // colour picker edits a copy of its colour, and what the user accepts
+    // goes to the palette's target as a chosen colour does.
+    kEditInk,
+    // point: the ink palette's eyedropper clicked there; the fill (the pen,
+    // when the palette's target is the pen) of the object there is picked.
+    kPickInk,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
