@@ -8,6 +8,7 @@
 #include "../easy_shape_data.h"
 #include "../shape_handles.h"
 #include "host/undo.h"
+#include "sdk/services/transform_service.h"
 #include "shapekit_fixture.h"
 
 namespace lm::shapekit::testing {
@@ -226,6 +227,48 @@ TEST_F(EasyShapeEditTest, ADoubleClickEditsAndAHandleDragIsOneStepThatUndoAndRed
   EXPECT_EQ(Frame(arrow).bottom, frameBefore.bottom);
   ASSERT_EQ(undo.RedoStep(), 0);
   EXPECT_EQ(ShapeOf(procs(), arrow)->subpaths[0].points, after->subpaths[0].points);
+}
+
+TEST_F(EasyShapeEditTest, TheEditsStartAndEndAreStepsThatUndoTakesBackAndRedoMakesAgain) {
+  Draw(FourCC("TB01"), 100, 100, 300, 160);
+  host::Undo& undo = host_.host().undo();
+  const size_t drawn = undo.UndoStepCount();
+  ASSERT_EQ(DoubleClick(200, 130), "");
+  ASSERT_TRUE(ui().IsHookActive());
+  EXPECT_EQ(undo.UndoStepCount(), drawn + 1);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_FALSE(ui().IsHookActive()) << "undo of the start ends the edit";
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_TRUE(ui().IsHookActive()) << "redo starts it again";
+  // The host ending the edit is the end's step.
+  ui().EndEdits();
+  EXPECT_FALSE(ui().IsHookActive());
+  EXPECT_EQ(undo.UndoStepCount(), drawn + 2);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_TRUE(ui().IsHookActive()) << "undo of the end edits again";
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_FALSE(ui().IsHookActive());
+}
+
+TEST_F(EasyShapeEditTest, AMovedShapesHandlesAreHitAndDraggedWhereTheyAreDrawn) {
+  const ObjectRef arrow = Draw(FourCC("TB01"), 100, 100, 300, 160);
+  const std::optional<EasyShape> before = ShapeOf(procs(), arrow);
+  ASSERT_TRUE(before);
+  const std::vector<ShapeHandle> handles = BuildHandleList(*before, Frame(arrow));
+  // Drawn 50 points right and 40 down of its own place.
+  const Matrix moved{{1, 0, 0, 0, 1, 0, 50, 40, 1}};
+  ASSERT_EQ(host_.host().services().transform->SetObjectTransform(arrow, &moved), 0);
+  ASSERT_EQ(DoubleClick(250, 170), "");
+  ASSERT_TRUE(ui().IsHookActive());
+  const auto [h, v] = PagePoint(HandleOf(handles, 1)->position);
+  // Where the handle is in the object's own space nothing is hit.
+  Press(h, v, {At(Kind::kPointerMove, h + 100, v + 10), At(Kind::kPointerUp, h + 300, v + 20)});
+  EXPECT_EQ(ShapeOf(procs(), arrow)->subpaths[0].points, before->subpaths[0].points);
+  // Where it is drawn the drag takes it, as far as its region and the frame.
+  Press(h + 50, v + 40, {At(Kind::kPointerMove, h + 150, v + 50), At(Kind::kPointerUp, h + 350, v + 60)});
+  const ShapePoint junction = ShapeOf(procs(), arrow)->subpaths[0].points[2];
+  EXPECT_DOUBLE_EQ(junction.v, 0.5);
+  EXPECT_DOUBLE_EQ(junction.h, 1.0);
 }
 
 TEST_F(EasyShapeEditTest, ADoubleClickOffAnyObjectStartsNoEdit) {
