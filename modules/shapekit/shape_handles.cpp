@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "callout_pointer.h"
 #include "outline_generators.h"
 #include "sdk/fixed.h"
 #include "template_chunks.h"
@@ -261,6 +262,7 @@ void ApplyHandleMove(EasyShape& shape, ShapeHandle& handle, const FixedPoint& to
       for (size_t i : {size_t(0), size_t(1), n - 2, n - 1}) {
         if (i < n) points[i] = moved;
       }
+      TurnPointerToTip(points, clamped, frame);
       break;
     }
     default: points[handle.point] = moved; break;

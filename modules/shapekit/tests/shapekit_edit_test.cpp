@@ -200,6 +200,59 @@ TEST_F(EasyShapeEditTest, ACalloutsTipFollowsThePointerWithinTheFrameAndTheFrame
   EXPECT_TRUE(FractionsInFrame(*shape));
 }
 
+TEST_F(EasyShapeEditTest, ACalloutsPointerTurnsToTheSideItsTipFaces) {
+  const ObjectRef callout = Draw(FourCC("TC08"), 100, 100, 300, 200);
+  const std::optional<EasyShape> drawn = ShapeOf(procs(), callout);
+  ASSERT_TRUE(drawn);
+  const FixedRect frame = Frame(callout);
+  // The body spans the frame's top 70 %; the pointer's base lies on its
+  // bottom side, 30 points wide (a fifth to seven twentieths of the width).
+  const std::vector<ShapePoint> before = drawn->subpaths[0].points;
+  ASSERT_EQ(before.size(), 28u);
+  ASSERT_NEAR(before[2].v, 0.7, 1e-4);
+  ASSERT_NEAR(before[2].h, 0.2, 1e-4);
+  struct Case {
+    double v, h;               // where the tip goes, page points
+    ShapePoint first, second;  // the base's ends afterwards
+    ShapePoint bodyStart;      // the body's first record
+  } cases[] = {
+      // Within the bottom's reach the base stays.
+      {190, 150, {0.7, 0.2}, {0.7, 0.35}, {0.7, 0}},
+      // Facing the left side: three turns back round the outline, the base
+      // centred on the left side and as wide as before.
+      {135, 100, {0.2, 0}, {0.5, 0}, {0, 0}},
+      // Facing the right side: one turn.
+      {135, 300, {0.5, 1}, {0.2, 1}, {0.7, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.h);
+    EasyShape shape = *drawn;
+    ShapeHandle tip = *HandleOf(BuildHandleList(shape, frame), 5);
+    const FixedPoint o = Origin();
+    bool changed = false;
+    FixedRect newFrame{};
+    ApplyHandleMove(shape, tip, {o.v + F(c.v), o.h + F(c.h)}, frame, changed, newFrame);
+    const std::vector<ShapePoint>& points = shape.subpaths[0].points;
+    ASSERT_EQ(points.size(), before.size());
+    for (size_t i = 2; i < 6; ++i) {
+      EXPECT_NEAR(points[i].v, c.first.v, 1e-4) << i;
+      EXPECT_NEAR(points[i].h, c.first.h, 1e-4) << i;
+    }
+    for (size_t i = 22; i < 26; ++i) {
+      EXPECT_NEAR(points[i].v, c.second.v, 1e-4) << i;
+      EXPECT_NEAR(points[i].h, c.second.h, 1e-4) << i;
+    }
+    EXPECT_NEAR(points[6].v, c.bodyStart.v, 1e-4);
+    EXPECT_NEAR(points[6].h, c.bodyStart.h, 1e-4);
+    // The body keeps its corners, only its start moves round.
+    std::vector<ShapePoint> corners(points.begin() + 6, points.begin() + 22),
+        were(before.begin() + 6, before.begin() + 22);
+    std::sort(corners.begin(), corners.end(), [](auto& a, auto& b) { return a.v < b.v || (a.v == b.v && a.h < b.h); });
+    std::sort(were.begin(), were.end(), [](auto& a, auto& b) { return a.v < b.v || (a.v == b.v && a.h < b.h); });
+    EXPECT_EQ(corners, were);
+  }
+}
+
 TEST_F(EasyShapeEditTest, ADoubleClickEditsAndAHandleDragIsOneStepThatUndoAndRedoExchange) {
   const ObjectRef arrow = Draw(FourCC("TB01"), 100, 100, 300, 160);
   const std::optional<EasyShape> before = ShapeOf(procs(), arrow);
