@@ -109,6 +109,36 @@ TEST_F(EasyShapeEditTest, TheControlsOfARightArrowKeepToTheirRegionsAndTheFrame)
   }
 }
 
+TEST_F(EasyShapeEditTest, AFourWayArrowsControlMovesEveryArmTurnedAndTheJoinsFollow) {
+  // Arms down, left, up and right; control 1 is the down arm's junction.
+  const ObjectRef arrow = Draw(FourCC("TB08"), 100, 100, 300, 300);
+  std::optional<EasyShape> shape = ShapeOf(procs(), arrow);
+  ASSERT_TRUE(shape);
+  const std::vector<ShapePoint> before = shape->subpaths[0].points;
+  ASSERT_EQ(before.size(), 112u);
+  const FixedRect frame = Frame(arrow);
+  const std::vector<ShapeHandle> handles = BuildHandleList(*shape, frame);
+  for (int32_t control : {1, 2, 3}) EXPECT_NE(HandleOf(handles, control), nullptr) << control;
+  ShapeHandle junction = *HandleOf(handles, 1);
+  // 10 points right and 6 down: a twentieth and three hundredths of the frame.
+  bool changed = false;
+  FixedRect newFrame{};
+  ApplyHandleMove(*shape, junction, {junction.position.v + F(6), junction.position.h + F(10)}, frame, changed,
+                  newFrame);
+  const std::vector<ShapePoint>& after = shape->subpaths[0].points;
+  const ShapePoint turned[4] = {{0.03, 0.05}, {0.05, -0.03}, {-0.03, -0.05}, {-0.05, 0.03}};
+  for (size_t arm = 0; arm < 4; ++arm) {
+    SCOPED_TRACE(arm);
+    const size_t at = 28 * arm + 2;  // the junction of each arm
+    EXPECT_NEAR(after[at].v - before[at].v, turned[arm].v, 1e-4);
+    EXPECT_NEAR(after[at].h - before[at].h, turned[arm].h, 1e-4);
+    // The segment after the arm runs to the next arm's start.
+    const ShapePoint next = after[28 * ((arm + 1) % 4)];
+    EXPECT_EQ(after[28 * arm + 26], next);
+    EXPECT_EQ(after[28 * arm + 27], next);
+  }
+}
+
 TEST_F(EasyShapeEditTest, ControlTwoOfAnUpArrowMovesAlongItsAxisOnly) {
   const ObjectRef arrow = Draw(FourCC("TB03"), 100, 100, 160, 300);
   std::optional<EasyShape> shape = ShapeOf(procs(), arrow);
