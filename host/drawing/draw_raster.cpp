@@ -11,6 +11,7 @@
 #include <limits>
 #include <new>
 
+#include "draw_offset_path.h"
 #include "draw_patterns.h"
 #include "host/blend_pixels.h"
 #include "host/host.h"
@@ -218,8 +219,12 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
   }
   if (strokes) {
     SetPaintSource(state.penInkKind, state.penColor, patterns->pen, patterns->penOrigin);
+    // A pass a stroke effect shifts is drawn off the path, the fill was not.
+    if (state.strokeOffset != 0) OffsetCurrentPath(cr_, FixedToDouble(state.strokeOffset));
+    cairo_save(cr_);  // a nib's shape is set in the matrix
     SetStrokeStyle(state);
     cairo_stroke_preserve(cr_);
+    cairo_restore(cr_);
   }
   cairo_new_path(cr_);
 }
@@ -301,7 +306,16 @@ void RasterTarget::PaintInverted(const DrawState& state, int32_t flags) {
 
 void RasterTarget::SetStrokeStyle(const DrawState& state) {
   const double width = FixedToDouble(std::max(state.penWidth, state.penHeight));
-  if (width > 0) {
+  const double penH = FixedToDouble(state.penWidth), penV = FixedToDouble(state.penHeight);
+  if (penH > 0 && penV > 0 && penH != penV) {
+    // A nib: its width across, its height up, turned by the pen angle. The
+    // path is laid already, and the stroke takes its pen from the matrix in
+    // force, so the unit pen drawn through this matrix is the nib's shape.
+    // The callers restore the matrix.
+    cairo_rotate(cr_, -FixedToDouble(state.penAngle));
+    cairo_scale(cr_, penH, penV);
+    cairo_set_line_width(cr_, 1);
+  } else if (width > 0) {
     cairo_set_line_width(cr_, width);
   } else {
     // A hairline is one device pixel wide at any scale.
@@ -319,7 +333,9 @@ void RasterTarget::SetStrokeStyle(const DrawState& state) {
     double lengths[14];
     double total = 0;
     const int n = state.dash.count;
-    const double unit = std::max(width, 1.0) * (state.dash.scale > 0 ? FixedToDouble(state.dash.scale) : 1.0);
+    double unit = std::max(width, 1.0) * (state.dash.scale > 0 ? FixedToDouble(state.dash.scale) : 1.0);
+    // Through a nib's matrix lengths grow by its scale: roughly its mean.
+    if (penH > 0 && penV > 0 && penH != penV) unit /= std::sqrt(penH * penV);
     for (int i = 0; i < n; ++i) total += lengths[i] = std::max(FixedToDouble(state.dash.lengths[i]), 0.0) * unit;
     cairo_set_dash(cr_, lengths, total > 0 ? n : 0, 0);
   } else {

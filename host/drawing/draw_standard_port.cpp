@@ -94,12 +94,14 @@ void ResetPen() {
   s.penJoin = 2;
   s.penCap = 2;
   s.miterLimit = 10 << 16;
+  s.penAngle = 0;
 }
 void SetPenMode(int32_t mode) { S().penMode = mode; }
 void SetPenSize(Fixed width, Fixed height) {
   S().penWidth = width;
   S().penHeight = height;
 }
+void SetPenAngle(Fixed radians) { S().penAngle = radians; }
 void SetPenJoin(int32_t join) { S().penJoin = join; }
 void SetPenCap(int32_t cap) { S().penCap = cap; }
 void SetPenDash(const DashRecord* dash) {

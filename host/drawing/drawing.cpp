@@ -253,6 +253,7 @@ void Drawing::ApplyObjectStyle(const DrawingObject& object) {
   const StrokeRecord* pen = stroke ? stroke->plain() : nullptr;
   state_.lineStyleKind = stroke == nullptr ? 0 : pen != nullptr ? 1 : 2;
   p.SetPenSize(pen ? pen->width : 0x10000, pen ? pen->height : 0x10000);
+  state_.penAngle = 0;  // a stroke effect turns its own nib
   p.SetPenJoin(PortJoinOf(pen ? pen->join : kJoinMiter));
   p.SetPenCap(PortCapOf(pen ? pen->cap : kCapButt));
   state_.miterLimit = pen ? pen->miterLimit : 10 << 16;

@@ -32,9 +32,9 @@ TEST(DrawPortTest, MembersFollowTheOriginalSlotOrderAndFitItsTable) {
     EXPECT_LE(lm::kDrawPortSlots[i - 1].offset32, lm::kDrawPortSlots[i].offset32) << lm::kDrawPortSlots[i].name;
   }
   for (const lm::ProcTableSlot& slot : lm::kDrawPortSlots) {
-    // The original 440-byte table, then the transparency step and the
-    // capture kind's query added after it.
-    EXPECT_LT(slot.offset32, 448u) << slot.name;
+    // The original 440-byte table, then the transparency step, the
+    // capture kind's query and the pen's turn added after it.
+    EXPECT_LT(slot.offset32, 452u) << slot.name;
     EXPECT_EQ(slot.offset32 % 4, 0u) << slot.name;
   }
   lm::DrawPortProcs port{};

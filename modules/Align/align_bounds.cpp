@@ -1,7 +1,6 @@
 #include "align_bounds.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "sdk/host_services.h"
 #include "sdk/sdk.h"
@@ -68,25 +67,6 @@ FixedRect AlignBoundsOf(ObjectRef object, bool includeStroke) {
 
 void GetAlignBounds(ObjectRef object, FixedRect& accumulator, bool includeStroke) {
   Accumulate(accumulator, AlignBoundsOf(object, includeStroke));
-}
-
-FixedRect InverseTransformedRectBounds(const FixedRect& rect, const Matrix& matrix) {
-  Matrix inverse{};
-  if (!InvertAffineMatrix(matrix, inverse)) return rect;
-  const double xs[] = {FixedToDouble(rect.left), FixedToDouble(rect.right)};
-  const double ys[] = {FixedToDouble(rect.top), FixedToDouble(rect.bottom)};
-  double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-  for (double x : xs) {
-    for (double y : ys) {
-      const double mx = x * inverse.m[0] + y * inverse.m[3] + inverse.m[6];
-      const double my = x * inverse.m[1] + y * inverse.m[4] + inverse.m[7];
-      left = std::min(left, mx);
-      right = std::max(right, mx);
-      top = std::min(top, my);
-      bottom = std::max(bottom, my);
-    }
-  }
-  return FixedRect{DoubleToFixed(top), DoubleToFixed(left), DoubleToFixed(bottom), DoubleToFixed(right)};
 }
 
 }  // namespace lm::align

@@ -6,6 +6,7 @@
 
 #include "sdk/geometry.h"
 #include "sdk/matrix.h"
+#include "sdk/matrix_points.h"  // InverseTransformedRectBounds, shared with the envelope
 #include "sdk/procs/documents_types.h"
 
 namespace lm::align {
@@ -21,9 +22,5 @@ inline bool IsProperRect(const FixedRect& r) { return r.left < r.right && r.top 
 void GetAlignBounds(ObjectRef object, FixedRect& accumulator, bool includeStroke);
 // The object's bounds alone, as GetAlignBounds measures them.
 FixedRect AlignBoundsOf(ObjectRef object, bool includeStroke);
-
-// The bounds of the rectangle's four corners mapped through the inverse of
-// `matrix`; the rectangle itself when the matrix cannot be inverted.
-FixedRect InverseTransformedRectBounds(const FixedRect& rect, const Matrix& matrix);
 
 }  // namespace lm::align

@@ -12,7 +12,9 @@
 #include "envelope_ids.h"
 #include "envelope_mapping.h"
 #include "envelope_mesh.h"
+#include "envelope_mode_steps.h"
 #include "envelope_palette.h"
+#include "envelope_record_io.h"
 #include "envelope_templates.h"
 #include "platform/strings.h"
 #include "sdk/sdk.h"
@@ -37,8 +39,6 @@ constexpr int32_t kStrNoTemplates = 21015;
 constexpr int32_t kStrNoTemplateSelected = 21016;
 constexpr int32_t kStrNotCreated = 21017;
 constexpr int32_t kStrNoSelection = 21018;
-constexpr int32_t kStrUndoEnvelope = 21024;
-constexpr int32_t kStrRedoEnvelope = 21025;
 constexpr int32_t kStrClippingPath = 21032;
 constexpr int32_t kStrExtruded = 21033;
 constexpr int32_t kHostStrLocked = 10040;
@@ -235,6 +235,10 @@ void ApplyEnvelope(EnvelopeSettings& settings) {
   if (fromTemplate) Host().InvalidateObject(result, 1);
   Host().RecalcObjectBounds(result, 1);
   Host().AddToSelection(result);
+  // The step's own record comes last in the group: Undo leaves the edit mode
+  // before the envelope is taken back, Redo enters it once it is back.
+  if (const std::optional<EnvelopeRecordCopy> made = ReadEnvelopeRecord(result))
+    RecordEnvelopeStep(result, *made, !fromTemplate);
   Host().EndObjectChanges();
   undo.SetUndoText(ModuleString(kStrUndoEnvelope).c_str(), ModuleString(kStrRedoEnvelope).c_str());
   undo.EndUndoGroup(0);

@@ -246,6 +246,13 @@ int32_t GuardedEditHook(uint32_t code, void* data) {
   }
 }
 
+// The object carries the busy flag while its mesh is edited. It is set in
+// the host's header itself: the mode is no change of the document to undo.
+void MarkEditing(ObjectRef object, bool on) {
+  if (ObjectHeader* header = Host().GetObjectHeader(object))
+    header->flags = on ? (header->flags | kObjectBusy) : (header->flags & ~uint32_t(kObjectBusy));
+}
+
 Matrix ObjectMatrix(ObjectRef object) {
   Matrix matrix = kIdentityMatrix;
   TransformService* transform = Services().transform;
@@ -262,6 +269,7 @@ int32_t EnterEnvelopeEdit(ObjectRef object) {
   if (gEdit.object != -1) ExitEnvelopeEdit();
   if (Host().InstallToolEventHook(&GuardedEditHook) == 0) return 0;
   gEdit = {object, record->header.style, ObjectMatrix(object), std::vector<bool>(record->shape.size(), false), 0};
+  MarkEditing(object, true);
   // An object moved or scaled since its mesh was written shows the mesh at
   // the same place relative to it.
   const FixedRect bounds = EnvelopeObjectRect(object);
@@ -282,6 +290,7 @@ int32_t ExitEnvelopeEdit() {
   const ObjectRef object = gEdit.object;
   gEdit = {};
   Host().RemoveToolEventHook(&GuardedEditHook);
+  MarkEditing(object, false);
   Host().RecalcObjectBounds(object, 1);
   Host().InvalidateObject(object, 1);
   return 1;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "envelope_record_io.h"
 #include "sdk/geometry.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
@@ -16,6 +17,10 @@ namespace lm::envelope {
 bool RecordEnterStep(ObjectRef object);
 // Posts the Exit Envelope step for the object; true when it is in the history.
 bool RecordExitStep(ObjectRef object);
+// Posts the Envelope step of an applied envelope (the object's record as
+// it was made, `editAgain` when Redo is to enter the edit mode again);
+// true when it is in the history, false for an object of -1.
+bool RecordEnvelopeStep(ObjectRef object, const EnvelopeRecordCopy& request, bool editAgain);
 // Posts an Edit Curve step holding the edit points and the matrix they were
 // drawn through; false for an object of -1, no points, or a failed post.
 bool RecordEditCurveStep(ObjectRef object, const std::vector<FixedPoint>& points, const Matrix& matrix);

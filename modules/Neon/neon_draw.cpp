@@ -92,7 +92,10 @@ int32_t DrawNeonPasses(const DoublePoint* points, int32_t count, void* record, b
   Port().SetPenCap(h.cap);
   state.miterLimit = h.miterAngle;
 
+  // The nib's turn: its angle is kept in degrees, the port takes radians.
+  const Fixed nibTurn = DoubleToFixed(FixedToDouble(h.nibAngle) * std::numbers::pi / 180);
   if (Host().IsSimpleOutput() != 0 && !previews) {
+    Port().SetPenAngle(nibTurn);
     Port().SetPenSize(h.width, h.height);
     StrokePath(points, count, alternate);
     return 1;
@@ -109,6 +112,7 @@ int32_t DrawNeonPasses(const DoublePoint* points, int32_t count, void* record, b
     state.strokeOffset = 0;
     offsetStep = -(h.width / (2 * passes));
   }
+  Port().SetPenAngle(nibTurn);
   Fixed w = h.width, ht = h.height, f = 0;
   for (int32_t i = 0; i < passes; ++i) {
     Port().SetPenSize(w, ht);
@@ -185,10 +189,10 @@ int32_t DrawNeonRecord(const DoublePoint* points, int32_t count, const void* dat
   if (record == nullptr) return -1;
   // What the passes set of the state is the drawing's again afterwards.
   DrawState& state = State();
-  const Fixed miterLimit = state.miterLimit, offset = state.strokeOffset;
+  const Fixed miterLimit = state.miterLimit, offset = state.strokeOffset, angle = state.penAngle;
   const uint8_t styleSet = state.penStyleSet;
   const int32_t drawn = DrawNeonRoute(points, count, record, alternate);
-  state.miterLimit = miterLimit, state.strokeOffset = offset, state.penStyleSet = styleSet;
+  state.miterLimit = miterLimit, state.strokeOffset = offset, state.penStyleSet = styleSet, state.penAngle = angle;
   Host().FreeMemBlock(record);
   return drawn;
 }

@@ -8,10 +8,12 @@
 #include "easy_shape_draw.h"
 #include "sdk/draw_port.h"
 #include "sdk/host_globals.h"
+#include "sdk/matrix_points.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/procs/undo_types.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/services/undo_service.h"
 #include "shape_handles.h"
 #include "shapekit_ids.h"
@@ -70,6 +72,20 @@ std::vector<ShapeHandle> HandlesOf(ObjectRef object) {
 
 ViewProcs& View() { return *ModuleHostGlobals->hostContext->viewProcs; }
 
+// The matrix the object is drawn through (its groups' and its own), if any.
+std::optional<Matrix> DrawnMatrix(ObjectRef object) {
+  Matrix matrix = kIdentityMatrix;
+  TransformService* transform = Services().transform;
+  if (transform == nullptr || transform->GetEffectiveTransform(object, &matrix) == 0) return std::nullopt;
+  return matrix;
+}
+
+// A point of the view in the object's own space, where its handles are.
+FixedPoint OwnPoint(ObjectRef object, const FixedPoint& point) {
+  const std::optional<Matrix> matrix = DrawnMatrix(object);
+  return matrix ? UntransformFixedPoint(point, *matrix) : point;
+}
+
 // Handle marks in the inverting pen: drawing them twice takes them away.
 void DrawHandles(ObjectRef object) {
   const std::vector<ShapeHandle> handles = HandlesOf(object);
@@ -77,18 +93,25 @@ void DrawHandles(ObjectRef object) {
   View().BeginViewDrawing();
   const int16_t saved = trackkit::SetDrawMode(kEditPenXor);
   DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
+  // The marks sit where the handles are drawn, through the object's matrix.
+  const std::optional<Matrix> matrix = DrawnMatrix(object);
   for (const ShapeHandle& handle : handles) {
-    const FixedRect mark{handle.position.v - kHandleMark, handle.position.h - kHandleMark,
-                         handle.position.v + kHandleMark, handle.position.h + kHandleMark};
+    const FixedPoint at = matrix ? TransformFixedPoint(handle.position, *matrix) : handle.position;
+    const FixedRect mark{at.v - kHandleMark, at.h - kHandleMark, at.v + kHandleMark, at.h + kHandleMark};
     port.DrawRect(kVerbFrame, &mark);
   }
   trackkit::SetDrawMode(saved);
   View().EndViewDrawing();
 }
 
+// The outline where the object is drawn, through its matrix.
 void DrawOutline(ObjectRef object, const FixedRect& frame) {
   View().BeginViewDrawing();
+  DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
+  const std::optional<Matrix> matrix = DrawnMatrix(object);
+  if (matrix) port.PushPortMatrix(&*matrix);
   DrawEasyShapeObject(object, frame, kVerbFrame, false);
+  if (matrix) port.PopPortMatrix();
   View().EndViewDrawing();
 }
 
@@ -155,6 +178,7 @@ int32_t FollowHandle(ObjectRef object, ShapeHandle grabbed, EasyShape shape) {
     down = Host().IsMouseButtonDown() != 0;
     FixedPoint mouse{};
     Host().GetMousePosition(&mouse, 0);
+    mouse = OwnPoint(object, mouse);
     if (!first && !MovedATrackingStep(mouse, last)) continue;
     first = false;
     last = mouse;
@@ -181,7 +205,7 @@ bool DragHandleAt(const FixedPoint& point) {
   const std::optional<EasyShape> shape = ShapeData(object);
   if (!shape) return false;
   const std::vector<ShapeHandle> handles = BuildHandleList(*shape, FrameOf(object));
-  const ShapeHandle* grabbed = HandleNear(handles, point, kHandleReach);
+  const ShapeHandle* grabbed = HandleNear(handles, OwnPoint(object, point), kHandleReach);
   if (grabbed == nullptr) return false;
   UndoService& undo = *Services().undo;
   int32_t status = undo.BeginUndoGroup();
@@ -205,7 +229,8 @@ bool DragHandleAt(const FixedPoint& point) {
 }
 
 bool NearAHandle(const FixedPoint& point) {
-  return HandleNear(HandlesOf(EditedObject()), point, kHandleReach) != nullptr;
+  const ObjectRef object = EditedObject();
+  return HandleNear(HandlesOf(object), OwnPoint(object, point), kHandleReach) != nullptr;
 }
 
 int32_t SetHandleCursor(const ToolMouseEvent& event) {
@@ -213,8 +238,56 @@ int32_t SetHandleCursor(const ToolMouseEvent& event) {
   return 1;
 }
 
+void StartEdit(ObjectRef object);
+void StopEdit();
+
+// The start and the end of an edit are steps of their own (4 bytes: the
+// object): Undo of the start ends the edit and Redo starts it again; the
+// end the other way round.
+int32_t EditStepProc(UndoRecord* record, int32_t code, bool begins) {
+  if (code != kUndoCodeUndo && code != kUndoCodeRedo) return 0;
+  ObjectRef object = -1;
+  std::memcpy(&object, Services().undo->GetUndoRecordData(record), sizeof object);
+  if ((code == kUndoCodeRedo) == begins) {
+    if (EditedObject() != object && !HandlesOf(object).empty()) StartEdit(object);
+  } else if (EditedObject() == object) {
+    StopEdit();
+  }
+  return 0;
+}
+int32_t EditBeginUndoProc(UndoRecord* record, int32_t code, void*) { return EditStepProc(record, code, true); }
+int32_t EditEndUndoProc(UndoRecord* record, int32_t code, void*) { return EditStepProc(record, code, false); }
+
+// `change` starts or ends the edit of `object`, as one undo group with its
+// step's record; 0 when done. Where no group can be opened (while a step is
+// undone) the change is made all the same, without a step.
+template <typename Change>
+int32_t EditStep(ObjectRef object, UndoServiceProc proc, Change change) {
+  UndoService& undo = *Services().undo;
+  int32_t status = undo.BeginUndoGroup();
+  if (status != 0) return change();
+  UndoRecord* record = nullptr;
+  status = undo.NewUndoRecord(&record, proc, sizeof object, 0);
+  if (status == 0) {
+    std::memcpy(undo.GetUndoRecordData(record), &object, sizeof object);
+    status = change();
+    status = undo.PostUndoRecord(record, status);
+  }
+  if (status == 0) {
+    const std::string text = ToolString().FromResource(kStrEditObject).Text();
+    undo.SetUndoText(text.c_str(), text.c_str());
+  }
+  return undo.EndUndoGroup(status);
+}
+
+// The host ending the hooks ends the edit as a step Undo takes back.
 int32_t EndEdit() {
-  EndEasyShapeEdit();
+  const ObjectRef object = EditedObject();
+  if (object == -1) return 1;
+  EditStep(object, Guarded<&EditEndUndoProc>, [] {
+    StopEdit();
+    return 0;
+  });
   return 1;
 }
 
@@ -245,20 +318,14 @@ int32_t EasyShapeHookProc(uint32_t code, void* data) {
   return kEditHookEvents.Dispatch(code, data);
 }
 
-}  // namespace
-
-int32_t BeginEasyShapeEdit(ObjectRef object) {
-  if (HandlesOf(object).empty()) return -1;
-  // One edit at a time: a new one first finishes the running one.
-  if (EditedObject() != -1) EndEasyShapeEdit();
-  if (Host().InstallToolEventHook(Guarded<&EasyShapeHookProc>) == 0) return -1;
+void StartEdit(ObjectRef object) {
+  if (Host().InstallToolEventHook(Guarded<&EasyShapeHookProc>) == 0) return;
   Host().DeselectAllObjects();
   SetEditedObject(object);
   DrawHandles(object);
-  return 0;
 }
 
-void EndEasyShapeEdit() {
+void StopEdit() {
   const ObjectRef object = EditedObject();
   Host().RemoveToolEventHook(Guarded<&EasyShapeHookProc>);
   SetEditedObject(-1);
@@ -267,5 +334,19 @@ void EndEasyShapeEdit() {
   Services().document->UpdateObject(object, 0);
   Host().SelectOnly(object);
 }
+
+}  // namespace
+
+int32_t BeginEasyShapeEdit(ObjectRef object) {
+  if (HandlesOf(object).empty()) return -1;
+  // One edit at a time: a new one first finishes the running one.
+  if (EditedObject() != -1) EndEasyShapeEdit();
+  return EditStep(object, Guarded<&EditBeginUndoProc>, [object] {
+    StartEdit(object);
+    return EditedObject() == object ? 0 : -1;
+  });
+}
+
+void EndEasyShapeEdit() { StopEdit(); }
 
 }  // namespace lm::shapekit

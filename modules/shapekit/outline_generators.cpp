@@ -83,8 +83,12 @@ ArmPlace PlaceOfArm(uint32_t symmetry, uint32_t arm, uint32_t d0) {
   return {1, 1, 0, 0};
 }
 
-// The arms' directions in drawing order.
-std::vector<uint32_t> ArmsOf(uint32_t symmetry, uint32_t d) {
+void Repeat(std::vector<ShapePoint>& out, const ShapePoint& p, int times) { out.insert(out.end(), size_t(times), p); }
+
+}  // namespace
+
+std::vector<uint32_t> BlockArrowArms(uint32_t symmetry, uint32_t d) {
+  symmetry &= kSymmetryTopBottom | kSymmetryLeftRight;
   const bool topBottom = (symmetry & kSymmetryTopBottom) != 0, leftRight = (symmetry & kSymmetryLeftRight) != 0;
   std::vector<uint32_t> arms{d};
   if (topBottom && leftRight) {
@@ -98,10 +102,6 @@ std::vector<uint32_t> ArmsOf(uint32_t symmetry, uint32_t d) {
   }
   return arms;
 }
-
-void Repeat(std::vector<ShapePoint>& out, const ShapePoint& p, int times) { out.insert(out.end(), size_t(times), p); }
-
-}  // namespace
 
 uint32_t ShapeTypeOf(uint32_t category, uint32_t index) {
   if (category < 1 || category >= kCategoryPrefix.size()) return 0;
@@ -151,7 +151,7 @@ std::optional<GeneratedOutline> GenerateBlockArrowPath(const TemplateChunks& chu
   const uint32_t direction = chunks.Word(kTagDirection, kRight);
   if (direction < kDown || direction > kRight) return std::nullopt;
   const uint32_t symmetry = chunks.Word(kTagSymmetry, 0) & (kSymmetryTopBottom | kSymmetryLeftRight);
-  const std::vector<uint32_t> arms = ArmsOf(symmetry, direction);
+  const std::vector<uint32_t> arms = BlockArrowArms(symmetry, direction);
   GeneratedOutline out;
   out.takesText = chunks.Has(kTagTakesText);
   const size_t points = 28 * arms.size();

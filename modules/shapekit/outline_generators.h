@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "easy_shape_data.h"
 #include "template_chunks.h"
@@ -20,6 +21,10 @@ using OutlineGenerator = std::optional<GeneratedOutline> (*)(const TemplateChunk
 
 std::optional<GeneratedOutline> GenerateTemplatePath(const TemplateChunks& chunks);
 std::optional<GeneratedOutline> GenerateBlockArrowPath(const TemplateChunks& chunks);
+// The directions of a block arrow's arms in drawing order (1 down, 2 left,
+// 3 up, 4 right), from its first direction and its 'Symm' word; each arm is
+// 28 point records of the outline.
+std::vector<uint32_t> BlockArrowArms(uint32_t symmetry, uint32_t direction);
 
 // The generator of a shape type (type / 256 names the category), or null.
 OutlineGenerator GeneratorForType(uint32_t shapeType);

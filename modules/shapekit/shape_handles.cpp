@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "callout_pointer.h"
 #include "outline_generators.h"
 #include "sdk/fixed.h"
 #include "template_chunks.h"
@@ -27,15 +28,19 @@ ShapePoint ToFraction(const FixedPoint& p, const FixedRect& frame) {
           width == 0 ? 0 : FixedToDouble(p.h - frame.left) / width};
 }
 
-// A single-arm block arrow: the controls 1 to 3 move its vertices.
-bool IsPlainBlockArrow(const EasyShape& shape) {
-  const TemplateChunks chunks = shape.shapeTemplate.Chunks();
-  return GeneratorForType(shape.shapeTemplate.shapeType) == &GenerateBlockArrowPath &&
-         chunks.Word(kTagSymmetry, 0) == 0 && !shape.subpaths.empty() &&
-         shape.subpaths[0].points.size() == kArrowRecords;
+uint32_t DirectionOf(const EasyShape& shape) { return shape.shapeTemplate.Chunks().Word(kTagDirection, kArrowRight); }
+
+// The directions of a block arrow's arms, the first the handles' own.
+std::vector<uint32_t> ArmsOf(const EasyShape& shape) {
+  return BlockArrowArms(shape.shapeTemplate.Chunks().Word(kTagSymmetry, 0), DirectionOf(shape));
 }
 
-uint32_t DirectionOf(const EasyShape& shape) { return shape.shapeTemplate.Chunks().Word(kTagDirection, kArrowRight); }
+// A block arrow whose outline holds its arms: the controls 1 to 3 move the
+// first arm's vertices and every other arm's with them.
+bool IsBlockArrow(const EasyShape& shape) {
+  return GeneratorForType(shape.shapeTemplate.shapeType) == &GenerateBlockArrowPath && !shape.subpaths.empty() &&
+         shape.subpaths[0].points.size() == kArrowRecords * ArmsOf(shape).size();
+}
 bool Horizontal(uint32_t direction) { return direction == kArrowLeft || direction == kArrowRight; }
 
 int32_t RecordNumber(const EasyShape& shape, size_t subpath, size_t point) {
@@ -131,6 +136,30 @@ void MoveArrowVertices(std::vector<ShapePoint>& points, int32_t control, uint32_
   }
 }
 
+// The move of a control of the first arm made on every arm: at the same
+// vertex of each, the increment turned as the arm is turned from the first
+// (a quarter from down to left, left to up, up to right, right to down:
+// (dv, dh) becomes (dh, -dv)); the straight segment after each arm then
+// runs to the next arm's moved start, the last one's to the first's.
+void MoveArms(std::vector<ShapePoint>& points, const std::vector<uint32_t>& arms, int32_t control, const ShapePoint& to,
+              const ShapePoint& d) {
+  if (arms.size() == 1) return MoveArrowVertices(points, control, arms[0], to, d);
+  const size_t vertex = VertexRecords(control == 1 ? 1 : control == 2 ? 2 : 0)[0];
+  for (size_t a = 0; a < arms.size(); ++a) {
+    const auto first = points.begin() + long(kArrowRecords * a);
+    std::vector<ShapePoint> arm(first, first + long(kArrowRecords));
+    ShapePoint turned = d;
+    for (uint32_t q = (arms[a] + 4 - arms[0]) % 4; q > 0; --q) turned = {turned.h, -turned.v};
+    const ShapePoint at = a == 0 ? to : ShapePoint{arm[vertex].v + turned.v, arm[vertex].h + turned.h};
+    MoveArrowVertices(arm, control, arms[a], at, turned);
+    std::copy(arm.begin(), arm.end(), first);
+  }
+  for (size_t a = 0; a < arms.size(); ++a) {
+    const ShapePoint next = points[kArrowRecords * ((a + 1) % arms.size())];
+    points[kArrowRecords * a + 26] = points[kArrowRecords * a + 27] = next;
+  }
+}
+
 double Distance(const ShapePoint& a, const ShapePoint& b) { return std::hypot(a.v - b.v, a.h - b.h); }
 
 // The bubbles line up on the ray from the body's centre through `to`, each
@@ -200,7 +229,7 @@ std::vector<ShapeHandle> BuildHandleList(const EasyShape& shape, const FixedRect
   };
   const size_t first = shape.subpaths[0].points.size();
   for (uint32_t control : chunks.Words(kTagControls).value_or(std::vector<uint32_t>{})) {
-    if (control >= 1 && control <= 3 && IsPlainBlockArrow(shape)) {
+    if (control >= 1 && control <= 3 && IsBlockArrow(shape)) {
       add(int32_t(control), 0, control == 1 ? 2 : control == 2 ? 6 : 0);
     } else if (control == 4 && shape.subpaths.size() > 1) {
       size_t last = shape.subpaths.size() - 1;
@@ -253,7 +282,9 @@ void ApplyHandleMove(EasyShape& shape, ShapeHandle& handle, const FixedPoint& to
   switch (handle.control) {
     case 1:
     case 2:
-    case 3: MoveArrowVertices(points, handle.control, DirectionOf(shape), moved, d); return;
+    case 3:
+      if (IsBlockArrow(shape)) MoveArms(points, ArmsOf(shape), handle.control, moved, d);
+      return;
     case 4: MoveBubbles(shape, handle, moved); break;
     case 5: {
       // The tip is held by the first two and the last two records.
@@ -261,6 +292,7 @@ void ApplyHandleMove(EasyShape& shape, ShapeHandle& handle, const FixedPoint& to
       for (size_t i : {size_t(0), size_t(1), n - 2, n - 1}) {
         if (i < n) points[i] = moved;
       }
+      TurnPointerToTip(points, clamped, frame);
       break;
     }
     default: points[handle.point] = moved; break;

@@ -7,7 +7,8 @@ selects nothing and a corner nudged moves its joint; the view picture of
 --snapshot shows the handles, selected ones filled (read with PIL); a square
 with a transformation of its own is enveloped in its untransformed frame, its
 handles are pressed where they are drawn, and the SVG export (xmllint, read
-with Python's XML parser) draws the dragged corner there.
+with Python's XML parser) draws the dragged corner there. Undo of an applied
+envelope leaves the mode, and Redo is back in it (the view picture).
 
 usage: envelope_edit_test.py LUMARO MODULE_DIR
 """
@@ -219,8 +220,46 @@ def enveloped_group():
           "tagged" not in objects(path("group-undone-out.json"))[0])
 
 
+def handles_shown(name):
+    """Whether the view picture of the run's snapshot folder shows the mesh's
+    handles: the top right corner white inside a black frame."""
+    snaps = path(name + "-snaps")
+    views = sorted(f for f in os.listdir(snaps) if f.endswith("-view.png")) if os.path.isdir(snaps) else []
+    if not views:
+        return False
+    grey = np.asarray(Image.open(os.path.join(snaps, views[-1])).convert("L")).astype(int)
+    return grey[100, 200] > 200 and max(grey[97, 200], grey[102, 200], grey[100, 197], grey[100, 202]) < 100
+
+
+def redo_enters_the_mode():
+    # Undo of the applied Warp takes the envelope back and leaves the edit
+    # mode; Redo gives the envelope back and the mode with it, as the view
+    # shows, even when the mode had been left by Escape before the Undo.
+    play(path("square.json"), WARP, "applied-mode", "--snapshot", path("applied-mode-snaps"))
+    check("the applied envelope shows its handles", handles_shown("applied-mode"))
+    left = WARP + [key("Escape")]
+    play(path("square.json"), left, "escaped", "--snapshot", path("escaped-snaps"))
+    check("escape leaves the mode", not handles_shown("escaped"))
+    play(path("square.json"), left + [{"undo": 1}], "env-undone", "--snapshot", path("env-undone-snaps"))
+    check("undo takes the envelope back", "tagged" not in objects(path("env-undone-out.json"))[0])
+    check("and no mode runs", not handles_shown("env-undone"))
+    play(path("square.json"), left + [{"undo": 1}, {"redo": 1}], "env-redone", "--snapshot",
+         path("env-redone-snaps"))
+    check("redo puts the envelope back", np.allclose(shape_of("env-redone"), shape_of("applied-mode")))
+    check("and is back in the edit mode", handles_shown("env-redone"))
+    # In the mode again, a nudge moves the mesh: the handles take keys.
+    play(path("square.json"), left + [{"undo": 1}, {"redo": 1}] + click(100, 100) + [key("Up")],
+         "env-redone-nudged")
+    delta = shape_of("env-redone-nudged") - shape_of("applied-mode")
+    check("the redone mode takes a nudge", np.isclose(delta[:, 0].min(), -1), str(delta.min(axis=0)))
+    # Undo in the mode that Redo entered takes the envelope back again.
+    play(path("square.json"), left + [{"undo": 1}, {"redo": 1}, {"undo": 1}], "env-again")
+    check("and undo takes it back once more", "tagged" not in objects(path("env-again-out.json"))[0])
+
+
 def main():
     write_square("square.json")
+    redo_enters_the_mode()
     selection_and_nudge()
     joint_styles()
     drawn_handles()

@@ -1,6 +1,7 @@
 // The passes of the neon stroke as the port receives them: their number,
 // pen sizes and colours, the Partial offset, and the single pass of simple
 // output.
+#include <numbers>
 #include <vector>
 
 #include "../neon_draw.h"
@@ -16,6 +17,7 @@ struct Pass {
   Fixed width, height;
   ColorRecord color;
   Fixed offset;
+  Fixed angle;
 };
 std::vector<Pass> gPasses;
 Fixed gWidth = 0, gHeight = 0;
@@ -33,7 +35,8 @@ int32_t CatchPixmap(const PixelMapRecord*, int32_t, int32_t, int32_t, const uint
   return 0;
 }
 int32_t CatchPath(int32_t, const DoublePoint*, const int32_t*, int16_t) {
-  gPasses.push_back({gWidth, gHeight, gColor, ModuleHostGlobals->hostContext->drawState->strokeOffset});
+  const DrawState& state = *ModuleHostGlobals->hostContext->drawState;
+  gPasses.push_back({gWidth, gHeight, gColor, state.strokeOffset, state.penAngle});
   return 0;
 }
 
@@ -135,6 +138,25 @@ TEST_F(NeonDrawTest, SimpleOutputDrawsOnePassOfTheFullPen) {
   ASSERT_EQ(gPasses.size(), 1u);
   EXPECT_EQ(gPasses[0].width, F(15));
   EXPECT_EQ(gPasses[0].height, F(6));
+}
+
+TEST_F(NeonDrawTest, TheNibTurnsEveryPassByItsAngleInRadiansAndTheStateGetsItsTurnBack) {
+  const Fixed quarter = DoubleToFixed(std::numbers::pi / 4);
+  Header(record_)->height = F(3);
+  Header(record_)->nibAngle = F(45);
+  for (const int32_t mode : {kOutputScreen, kOutputPrint}) {
+    SCOPED_TRACE(mode);
+    host_.host().drawing().quality().outputMode = mode;
+    gPasses.clear();
+    Draw();
+    ASSERT_FALSE(gPasses.empty());
+    for (const Pass& p : gPasses) EXPECT_EQ(p.angle, quarter);
+  }
+  DrawState& state = *ModuleHostGlobals->hostContext->drawState;
+  state.penAngle = F(1);
+  EXPECT_EQ(DrawStroke(), 1);
+  EXPECT_EQ(gPasses.back().angle, quarter);
+  EXPECT_EQ(state.penAngle, F(1));
 }
 
 TEST_F(NeonDrawTest, LayersAreTakenInTheirPositionsOrder) {

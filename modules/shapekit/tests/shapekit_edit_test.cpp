@@ -8,6 +8,7 @@
 #include "../easy_shape_data.h"
 #include "../shape_handles.h"
 #include "host/undo.h"
+#include "sdk/services/transform_service.h"
 #include "shapekit_fixture.h"
 
 namespace lm::shapekit::testing {
@@ -108,6 +109,36 @@ TEST_F(EasyShapeEditTest, TheControlsOfARightArrowKeepToTheirRegionsAndTheFrame)
   }
 }
 
+TEST_F(EasyShapeEditTest, AFourWayArrowsControlMovesEveryArmTurnedAndTheJoinsFollow) {
+  // Arms down, left, up and right; control 1 is the down arm's junction.
+  const ObjectRef arrow = Draw(FourCC("TB08"), 100, 100, 300, 300);
+  std::optional<EasyShape> shape = ShapeOf(procs(), arrow);
+  ASSERT_TRUE(shape);
+  const std::vector<ShapePoint> before = shape->subpaths[0].points;
+  ASSERT_EQ(before.size(), 112u);
+  const FixedRect frame = Frame(arrow);
+  const std::vector<ShapeHandle> handles = BuildHandleList(*shape, frame);
+  for (int32_t control : {1, 2, 3}) EXPECT_NE(HandleOf(handles, control), nullptr) << control;
+  ShapeHandle junction = *HandleOf(handles, 1);
+  // 10 points right and 6 down: a twentieth and three hundredths of the frame.
+  bool changed = false;
+  FixedRect newFrame{};
+  ApplyHandleMove(*shape, junction, {junction.position.v + F(6), junction.position.h + F(10)}, frame, changed,
+                  newFrame);
+  const std::vector<ShapePoint>& after = shape->subpaths[0].points;
+  const ShapePoint turned[4] = {{0.03, 0.05}, {0.05, -0.03}, {-0.03, -0.05}, {-0.05, 0.03}};
+  for (size_t arm = 0; arm < 4; ++arm) {
+    SCOPED_TRACE(arm);
+    const size_t at = 28 * arm + 2;  // the junction of each arm
+    EXPECT_NEAR(after[at].v - before[at].v, turned[arm].v, 1e-4);
+    EXPECT_NEAR(after[at].h - before[at].h, turned[arm].h, 1e-4);
+    // The segment after the arm runs to the next arm's start.
+    const ShapePoint next = after[28 * ((arm + 1) % 4)];
+    EXPECT_EQ(after[28 * arm + 26], next);
+    EXPECT_EQ(after[28 * arm + 27], next);
+  }
+}
+
 TEST_F(EasyShapeEditTest, ControlTwoOfAnUpArrowMovesAlongItsAxisOnly) {
   const ObjectRef arrow = Draw(FourCC("TB03"), 100, 100, 160, 300);
   std::optional<EasyShape> shape = ShapeOf(procs(), arrow);
@@ -199,6 +230,59 @@ TEST_F(EasyShapeEditTest, ACalloutsTipFollowsThePointerWithinTheFrameAndTheFrame
   EXPECT_TRUE(FractionsInFrame(*shape));
 }
 
+TEST_F(EasyShapeEditTest, ACalloutsPointerTurnsToTheSideItsTipFaces) {
+  const ObjectRef callout = Draw(FourCC("TC08"), 100, 100, 300, 200);
+  const std::optional<EasyShape> drawn = ShapeOf(procs(), callout);
+  ASSERT_TRUE(drawn);
+  const FixedRect frame = Frame(callout);
+  // The body spans the frame's top 70 %; the pointer's base lies on its
+  // bottom side, 30 points wide (a fifth to seven twentieths of the width).
+  const std::vector<ShapePoint> before = drawn->subpaths[0].points;
+  ASSERT_EQ(before.size(), 28u);
+  ASSERT_NEAR(before[2].v, 0.7, 1e-4);
+  ASSERT_NEAR(before[2].h, 0.2, 1e-4);
+  struct Case {
+    double v, h;               // where the tip goes, page points
+    ShapePoint first, second;  // the base's ends afterwards
+    ShapePoint bodyStart;      // the body's first record
+  } cases[] = {
+      // Within the bottom's reach the base stays.
+      {190, 150, {0.7, 0.2}, {0.7, 0.35}, {0.7, 0}},
+      // Facing the left side: three turns back round the outline, the base
+      // centred on the left side and as wide as before.
+      {135, 100, {0.2, 0}, {0.5, 0}, {0, 0}},
+      // Facing the right side: one turn.
+      {135, 300, {0.5, 1}, {0.2, 1}, {0.7, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.h);
+    EasyShape shape = *drawn;
+    ShapeHandle tip = *HandleOf(BuildHandleList(shape, frame), 5);
+    const FixedPoint o = Origin();
+    bool changed = false;
+    FixedRect newFrame{};
+    ApplyHandleMove(shape, tip, {o.v + F(c.v), o.h + F(c.h)}, frame, changed, newFrame);
+    const std::vector<ShapePoint>& points = shape.subpaths[0].points;
+    ASSERT_EQ(points.size(), before.size());
+    for (size_t i = 2; i < 6; ++i) {
+      EXPECT_NEAR(points[i].v, c.first.v, 1e-4) << i;
+      EXPECT_NEAR(points[i].h, c.first.h, 1e-4) << i;
+    }
+    for (size_t i = 22; i < 26; ++i) {
+      EXPECT_NEAR(points[i].v, c.second.v, 1e-4) << i;
+      EXPECT_NEAR(points[i].h, c.second.h, 1e-4) << i;
+    }
+    EXPECT_NEAR(points[6].v, c.bodyStart.v, 1e-4);
+    EXPECT_NEAR(points[6].h, c.bodyStart.h, 1e-4);
+    // The body keeps its corners, only its start moves round.
+    std::vector<ShapePoint> corners(points.begin() + 6, points.begin() + 22),
+        were(before.begin() + 6, before.begin() + 22);
+    std::sort(corners.begin(), corners.end(), [](auto& a, auto& b) { return a.v < b.v || (a.v == b.v && a.h < b.h); });
+    std::sort(were.begin(), were.end(), [](auto& a, auto& b) { return a.v < b.v || (a.v == b.v && a.h < b.h); });
+    EXPECT_EQ(corners, were);
+  }
+}
+
 TEST_F(EasyShapeEditTest, ADoubleClickEditsAndAHandleDragIsOneStepThatUndoAndRedoExchange) {
   const ObjectRef arrow = Draw(FourCC("TB01"), 100, 100, 300, 160);
   const std::optional<EasyShape> before = ShapeOf(procs(), arrow);
@@ -226,6 +310,48 @@ TEST_F(EasyShapeEditTest, ADoubleClickEditsAndAHandleDragIsOneStepThatUndoAndRed
   EXPECT_EQ(Frame(arrow).bottom, frameBefore.bottom);
   ASSERT_EQ(undo.RedoStep(), 0);
   EXPECT_EQ(ShapeOf(procs(), arrow)->subpaths[0].points, after->subpaths[0].points);
+}
+
+TEST_F(EasyShapeEditTest, TheEditsStartAndEndAreStepsThatUndoTakesBackAndRedoMakesAgain) {
+  Draw(FourCC("TB01"), 100, 100, 300, 160);
+  host::Undo& undo = host_.host().undo();
+  const size_t drawn = undo.UndoStepCount();
+  ASSERT_EQ(DoubleClick(200, 130), "");
+  ASSERT_TRUE(ui().IsHookActive());
+  EXPECT_EQ(undo.UndoStepCount(), drawn + 1);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_FALSE(ui().IsHookActive()) << "undo of the start ends the edit";
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_TRUE(ui().IsHookActive()) << "redo starts it again";
+  // The host ending the edit is the end's step.
+  ui().EndEdits();
+  EXPECT_FALSE(ui().IsHookActive());
+  EXPECT_EQ(undo.UndoStepCount(), drawn + 2);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_TRUE(ui().IsHookActive()) << "undo of the end edits again";
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_FALSE(ui().IsHookActive());
+}
+
+TEST_F(EasyShapeEditTest, AMovedShapesHandlesAreHitAndDraggedWhereTheyAreDrawn) {
+  const ObjectRef arrow = Draw(FourCC("TB01"), 100, 100, 300, 160);
+  const std::optional<EasyShape> before = ShapeOf(procs(), arrow);
+  ASSERT_TRUE(before);
+  const std::vector<ShapeHandle> handles = BuildHandleList(*before, Frame(arrow));
+  // Drawn 50 points right and 40 down of its own place.
+  const Matrix moved{{1, 0, 0, 0, 1, 0, 50, 40, 1}};
+  ASSERT_EQ(host_.host().services().transform->SetObjectTransform(arrow, &moved), 0);
+  ASSERT_EQ(DoubleClick(250, 170), "");
+  ASSERT_TRUE(ui().IsHookActive());
+  const auto [h, v] = PagePoint(HandleOf(handles, 1)->position);
+  // Where the handle is in the object's own space nothing is hit.
+  Press(h, v, {At(Kind::kPointerMove, h + 100, v + 10), At(Kind::kPointerUp, h + 300, v + 20)});
+  EXPECT_EQ(ShapeOf(procs(), arrow)->subpaths[0].points, before->subpaths[0].points);
+  // Where it is drawn the drag takes it, as far as its region and the frame.
+  Press(h + 50, v + 40, {At(Kind::kPointerMove, h + 150, v + 50), At(Kind::kPointerUp, h + 350, v + 60)});
+  const ShapePoint junction = ShapeOf(procs(), arrow)->subpaths[0].points[2];
+  EXPECT_DOUBLE_EQ(junction.v, 0.5);
+  EXPECT_DOUBLE_EQ(junction.h, 1.0);
 }
 
 TEST_F(EasyShapeEditTest, ADoubleClickOffAnyObjectStartsNoEdit) {

@@ -208,6 +208,9 @@ struct DrawState {
   // (BoxesVariant); objects that do not read it draw in full.
   int32_t renderKind;
   int32_t renderVariant;
+  // The turn of a pen whose width and height differ (a calligraphic nib),
+  // 16.16 radians counter-clockwise on the screen; 0 for every object's own pen.
+  Fixed penAngle;
 };
 
 enum RenderKind : int32_t {
@@ -319,7 +322,9 @@ struct ViewProcs;
   /* takes the first drawing as the object's opacity (grey levels, white opaque); others ignore it. */ \
   X(TransparencyStep, 440, int32_t, (int32_t step)) \
   /* The capture kind SetCaptureKind put in force. */ \
-  X(GetCaptureKind, 444, int32_t, ())
+  X(GetCaptureKind, 444, int32_t, ()) \
+  /* The turn of the pen shape, 16.16 radians (DrawState::penAngle). */ \
+  X(SetPenAngle, 448, void, (Fixed radians))
 // clang-format on
 
 struct DrawPortProcs {
