@@ -70,12 +70,13 @@ std::string Ascii85(const uint8_t* bytes, uint32_t length) {
 }
 
 // The colour space and the decode array that give the coded samples their
-// colours; the suite codes CMYK complemented.
+// colours. CMYK channels hold 255 - ink, which the suite complements: the
+// coded samples are the inks, as DeviceCMYK takes them.
 bool ColorSpaceOf(int32_t mode, const char*& space, const char*& decode) {
   switch (mode) {
     case kModeGray: space = "/DeviceGray", decode = "[0 1]"; return true;
     case kModeRGB: space = "/DeviceRGB", decode = "[0 1 0 1 0 1]"; return true;
-    case kModeCMYK: space = "/DeviceCMYK", decode = "[1 0 1 0 1 0 1 0]"; return true;
+    case kModeCMYK: space = "/DeviceCMYK", decode = "[0 1 0 1 0 1 0 1]"; return true;
     default: return false;
   }
 }

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """The image data of a PostScript file decoded by independent tools.
 
-usage: postscript_images.py PAGE.ps PICTURE.png
+usage: postscript_images.py PAGE.ps PICTURE
     For each image of PAGE.ps written as ASCII85 text through a
     RunLengthDecode or DCTDecode filter, Ghostscript's filters decode it
     (ASCII85Decode, then RunLengthDecode for run-length data); JPEG data is
-    then read by libjpeg-turbo's djpeg. Prints one line an image: the filter,
+    then read by libjpeg-turbo's djpeg (CMYK by Ghostscript's DCTDecode,
+    djpeg writing no CMYK picture). Prints one line an image: the filter,
     the image's width x height, the decoded samples' count against the
     picture's, and the largest and the mean difference (whole) of a sample
-    from PICTURE.png's (read by Pillow, as RGB or L as the image's colour
-    space says).
+    from PICTURE's (read by Pillow, as L, RGB or CMYK inks as the image's
+    colour space says).
 """
 import os
 import re
@@ -48,6 +49,10 @@ def main():
             components = {b"DeviceGray": 1, b"DeviceRGB": 3, b"DeviceCMYK": 4}[space]
             if kind == b"RunLengthDecode":
                 samples = ghostscript_decode(folder, data, ["ASCII85Decode", "RunLengthDecode"])
+            elif components == 4:
+                # djpeg writes no CMYK picture: Ghostscript's DCTDecode
+                # gives the samples as the PostScript reads them.
+                samples = ghostscript_decode(folder, data, ["ASCII85Decode", "DCTDecode"])
             else:
                 jpeg = os.path.join(folder, "image.jpg")
                 with open(jpeg, "wb") as f:
@@ -55,7 +60,7 @@ def main():
                 pnm = os.path.join(folder, "image.pnm")
                 subprocess.run(["djpeg", "-pnm", "-outfile", pnm, jpeg], check=True)
                 samples = np.asarray(Image.open(pnm)).tobytes()
-            mode = "L" if components == 1 else "RGB"
+            mode = {1: "L", 3: "RGB", 4: "CMYK"}[components]
             expected = np.asarray(Image.open(picture).convert(mode), dtype=int).reshape(-1)
             got = np.frombuffer(samples, dtype=np.uint8).astype(int)
             same = got.size == expected.size

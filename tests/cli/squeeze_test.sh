@@ -10,26 +10,31 @@ source "$(dirname "$0")/lib.sh"
 check lists-squeeze 0 "^'PsCp' +squeeze .*running$" -- run modules
 
 # Pictures made by ImageMagick: a colour one of flat bands and a gradient
-# (runs and literals), and a grey one.
+# (runs and literals), a grey one, and one of CMYK inks without black (which
+# every conversion of inks to colours turns into the same colours).
 /usr/bin/convert -size 64x48 gradient:'#ff2000-#0040ff' \( -size 64x16 xc:'#30a050' \) -append -depth 8 PNG24:"$work/colour.png"
 /usr/bin/convert -size 40x30 gradient:white-black -colorspace Gray -depth 8 -define png:color-type=0 -define png:bit-depth=8 "$work/grey.png"
+/usr/bin/convert -size 64x48 gradient:'#ff2000-#0040ff' -colorspace CMYK -channel K -evaluate set 0 +channel -depth 8 \
+  "$work/inks.tif"
 
 use_modules squeeze rasterport
-for name in colour grey; do
-  check "import-$name" 0 '' -- run convert "$work/$name.png" "$work/$name.json"
+for picture in colour.png grey.png inks.tif; do
+  name=${picture%.*}
+  check "import-$name" 0 '' -- run convert "$work/$picture" "$work/$name.json"
   check "ps-$name" 0 '' -- run render "$work/$name.json" "$work/$name.ps"
   check "run-length-$name" 0 '^RunLengthDecode [0-9]+x[0-9]+ ([0-9]+)/\1 0 0$' \
-    -- /usr/bin/python3 "$here/postscript_images.py" "$work/$name.ps" "$work/$name.png"
+    -- /usr/bin/python3 "$here/postscript_images.py" "$work/$name.ps" "$work/$picture"
   check "jpeg-ps-$name" 0 '' -- run render "$work/$name.json" "$work/$name-jpeg.ps" --jpeg-quality 90
   check "jpeg-$name" 0 '^DCTDecode [0-9]+x[0-9]+ ([0-9]+)/\1 [0-9]+ [0-3]$' \
-    -- /usr/bin/python3 "$here/postscript_images.py" "$work/$name-jpeg.ps" "$work/$name.png"
+    -- /usr/bin/python3 "$here/postscript_images.py" "$work/$name-jpeg.ps" "$work/$picture"
 done
 
 # Ghostscript draws both forms as the host draws the page.
-check png-colour 0 '' -- run render "$work/colour.json" "$work/colour-host.png"
-read -r width height < <(/usr/bin/identify -format '%w %h\n' "$work/colour-host.png")
-for ps in colour colour-jpeg; do
-  check "drawn-$ps" 0 '^same$' -- /usr/bin/python3 - "$work/$ps.ps" "$work/colour-host.png" "$width" "$height" <<'PY'
+for ps in colour colour-jpeg inks inks-jpeg; do
+  name=${ps%-jpeg}
+  [ -e "$work/$name-host.png" ] || check "png-$name" 0 '' -- run render "$work/$name.json" "$work/$name-host.png"
+  read -r width height < <(/usr/bin/identify -format '%w %h\n' "$work/$name-host.png")
+  check "drawn-$ps" 0 '^same$' -- /usr/bin/python3 - "$work/$ps.ps" "$work/$name-host.png" "$width" "$height" <<'PY'
 import subprocess, sys
 import numpy as np
 from PIL import Image
