@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
   void* ours = nullptr;
   uint32_t oursLength = 0;
-  if (lm::postframe::RunLengthEncode(input.data(), uint32_t(input.size()), &ours, &oursLength) != 0 ||
+  if (lm::squeeze::RunLengthEncode(input.data(), uint32_t(input.size()), &ours, &oursLength) != 0 ||
       !DecodesTo(static_cast<const uint8_t*>(ours), oursLength, input)) {
     std::fprintf(stderr, "our run-length coding does not decode to the input\n");
     return 1;
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     for (auto _ : state) {
       void* out = nullptr;
       uint32_t length = 0;
-      lm::postframe::RunLengthEncode(input.data(), uint32_t(input.size()), &out, &length);
+      lm::squeeze::RunLengthEncode(input.data(), uint32_t(input.size()), &out, &length);
       benchmark::DoNotOptimize(length);
       host.procs().FreeMemBlock(out);
     }

@@ -9,6 +9,7 @@
 
 #include "draw_arrowheads.h"
 #include "draw_plugin_inks.h"
+#include "host/draw_postscript.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
@@ -438,6 +439,11 @@ int32_t DrawPixmap(const PixelMapRecord* image, int32_t, int32_t v, int32_t h, c
   if (raster == nullptr) return 0;
   const int32_t rows = image->bottom - image->top, columns = image->right - image->left;
   if (rows <= 0 || columns <= 0) return -1;
+  // PostScript output carries the image's own samples where it can.
+  PostScriptPage* postScript = CurrentDrawing().postScript();
+  if (postScript != nullptr &&
+      postScript->Image(*image, static_cast<Fixed>(v) << 16, static_cast<Fixed>(h) << 16, mask))
+    return 0;
   const std::vector<uint8_t> rgba = PixelMapToRgba(*image, table, mask);
   raster->PaintImage(S(), rgba, columns, rows, static_cast<Fixed>(v) << 16, static_cast<Fixed>(h) << 16, 1.0);
   return 0;

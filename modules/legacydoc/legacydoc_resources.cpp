@@ -15,6 +15,8 @@ constexpr lm::StringResource kStrings[] = {
     {kTextWritingObjectData, "Writing Object Data"},
     {kTextSelection, "Selection"},
     {kTextImportOptions, "Lumaro 3.5 Import Options"},
+    {kTextEmbeddedMacrosFailed,
+     "An error occured while loading embedded macros. Not all macros were loaded. Continue loading document?"},
     {kTextUnrecognisedData, "One or more objects could not be loaded because of unrecognizable data."},
     {kTextUnsupportedWindowsVersion, "This Lumaro for Windows file version is unsupported."},
     {kTextMacCompressionType1, "Macintosh files with type 1 compression are unsupported."},

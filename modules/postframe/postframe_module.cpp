@@ -1,8 +1,6 @@
-// The module's dispatcher: initialisation, the suites' messages (the EPSF
-// object suite and the compression suite), the file
-// import, export, preview and export by path, the object menu, and every
-// other code to the EPSF object messages.
-#include "compression_suite.h"
+// The module's dispatcher: initialisation, the EPSF object suite's
+// messages, the file import, export, preview and export by path, the object
+// menu, and every other code to the EPSF object messages.
 #include "epsf_commands.h"
 #include "epsf_frame.h"
 #include "epsf_object.h"
@@ -30,16 +28,9 @@ const MessageTable kMessages =
         .On<TM_PUBLISH_SUITES>([] {
           WriteEpsfDefaults();
           PublishEpsfObjectSuite();
-          PublishCompressionSuite();
         })
-        .On<TM_RESTORE_SUITES>([] {
-          ReplaceEpsfObjectSuite();
-          ReplaceCompressionSuite();
-        })
-        .On<TM_WITHDRAW_SUITES>([] {
-          WithdrawEpsfObjectSuite();
-          WithdrawCompressionSuite();
-        })
+        .On<TM_RESTORE_SUITES>([] { ReplaceEpsfObjectSuite(); })
+        .On<TM_WITHDRAW_SUITES>([] { WithdrawEpsfObjectSuite(); })
         // Every import the host sends is carried out, whenever it comes.
         .On<TM_FILE_IMPORT>(&ToEngine)
         // A step performed answers 1, data that is not a step's -1 and

@@ -48,8 +48,8 @@ const Command kCommands[] = {
      "in x/_res/.\n",
      &RunConvert},
     {"render",
-     "DOC OUT.png|OUT.ps [--page N] [--dpi D] [--separations [--custom-as-process]] [--render-kind K,V] | FILE OUT.png "
-     "--preview W,H",
+     "DOC OUT.png|OUT.ps [--page N] [--dpi D] [--separations [--custom-as-process]] [--jpeg-quality Q] "
+     "[--render-kind K,V] | FILE OUT.png --preview W,H",
      "draw a page of a document to PNG as the host shows it, or print it as PostScript (composite or plates)",
      "lumaro render samples/sample.json page.png --page 2 --dpi 144",
      "  --page N          the page, from 1 (default 1)\n"
@@ -58,6 +58,8 @@ const Command kCommands[] = {
      "                    one named after each custom colour the page's objects use\n"
      "  --custom-as-process  with --separations, custom colours print as their CMYK on the\n"
      "                    process plates and get no plates of their own\n"
+     "  --jpeg-quality Q  with OUT.ps, images as JPEG of quality Q (1 to 100) instead of\n"
+     "                    run-length data (with the compression module loaded)\n"
      "  --render-kind K,V how objects that read it show: 4,2 framed boxes, 4,9 filled boxes,\n"
      "                    4 with other variants nothing (default 0,0: in full)\n"
      "  --preview W,H     the picture FILE's owner shows of it in the open dialog, W x H pixels\n",

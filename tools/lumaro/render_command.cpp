@@ -155,6 +155,7 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   bool customAsProcess = false;
   int preview[2] = {0, 0};
   int renderKind[2] = {0, 0};
+  int jpegQuality = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--separations") {
       separations = true;
@@ -173,6 +174,17 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
     if (args[i] == "--render-kind") {
       if (!ReadNumberPair(args, i, 0, 255, renderKind))
         return UsageError("render", "--render-kind needs a kind and a variant from 0 to 255, as 4,9");
+      continue;
+    }
+    // PostScript images as JPEG of this quality instead of run-length data.
+    if (args[i] == "--jpeg-quality") {
+      char* end = nullptr;
+      const char* value = i + 1 < args.size() ? args[i + 1].c_str() : "";
+      const long number = std::strtol(value, &end, 10);
+      if (*value == '\0' || *end != '\0' || number < 1 || number > 100)
+        return UsageError("render", "--jpeg-quality needs a number from 1 to 100");
+      jpegQuality = int(number);
+      ++i;
       continue;
     }
     if (args[i] == "--page" || args[i] == "--dpi") {
@@ -201,6 +213,7 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   if (separations && !postScript) return UsageError("render", "--separations writes .ps plates");
   if (customAsProcess && !separations) return UsageError("render", "--custom-as-process goes with --separations");
   if (preview[0] != 0 && postScript) return UsageError("render", "--preview writes a .png picture");
+  if (jpegQuality != 0 && !postScript) return UsageError("render", "--jpeg-quality goes with .ps PostScript");
   try {
     RefuseSpecialFile(files[0], false);
     RefuseSpecialFile(files[1], true);
@@ -234,6 +247,7 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
     std::fprintf(stderr, "lumaro: %s: %s: its effect record is damaged\n", files[0].c_str(), damaged.c_str());
     return 1;
   }
+  lm::host::SetPostScriptImageQuality(jpegQuality);
   host.drawing().state().renderKind = renderKind[0];
   host.drawing().state().renderVariant = renderKind[1];
   const std::string problem = postScript ? RenderPageToPostScript(host, page, files[1], separations, customAsProcess)

@@ -1,6 +1,7 @@
 // lumaro render DOC OUT.png [--page N] [--dpi D]: the host's own picture of
 // a page, drawn through the standard port; OUT.ps [--separations] writes the
-// page as PostScript, composite or one file a process plate.
+// page as PostScript, composite or one file a process plate, its images
+// run-length coded or, with --jpeg-quality Q, as JPEG.
 #pragma once
 
 #include <filesystem>

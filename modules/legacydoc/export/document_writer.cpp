@@ -89,6 +89,7 @@ void WarnLeftOut(const ExportWalk& walk) {
   if (texts > 0) parts.push_back(count(texts, "text object"));
   if (others > 0) parts.push_back(count(others, texts > 0 ? "other object" : "object"));
   if (walk.namesLeft() > 0) parts.push_back("the names of " + count(walk.namesLeft(), "object"));
+  if (walk.macroNamesLeft() > 0) parts.push_back("the names of " + count(walk.macroNamesLeft(), "macro"));
   if (walk.slantsLeft() > 0) parts.push_back("the slant of " + count(walk.slantsLeft(), "text object"));
   if (walk.compoundsLeft() > 0) parts.push_back(count(walk.compoundsLeft(), "compound path") + " as loose polygons");
   for (const std::string& page : walk.MastersLeft()) parts.push_back("the master page \"" + page + "\"");

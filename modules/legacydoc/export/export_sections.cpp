@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/export_walk.h"
+#include "import/embedded_macros.h"
 #include "objects/arrowheads.h"
 #include "objects/patterns.h"
 #include "sdk/byte_order.h"
@@ -102,7 +103,8 @@ void DocumentRecordDefaults(DocumentReader& reader, ExportWalk& walk, const Fixe
   Put16(r, 108, -8);
   Put16(r, 112, kStoredPatternCount);
   for (int at : {136, 138, 140}) Put16(r, at, -1);
-  Put16(r, 144, 2);
+  // The top group: the document's macros, else the guide-layer record.
+  Put16(r, kMacroGroupAt, walk.macroGroup() != 0 ? walk.macroGroup() : 2);
   const int32_t width = (page.right - page.left) >> 16, height = (page.bottom - page.top) >> 16;
   Put16(r, 146, width);
   Put16(r, 148, height);

@@ -350,9 +350,15 @@ bool ExportWalk::ExportShape(ObjectRef object, int32_t kind) {
 }
 
 bool ExportWalk::ExportGroup(ObjectRef group) {
-  groups_.push_back({0, ordinal_, {0, 0, 0, 0}, true});
+  std::vector<ObjectRef> members;
   const int32_t count = Host().CountMemberObjects(group);
-  for (int32_t i = 0; i < count && error_ == kExportRunning; ++i) ExportObject(Host().GetMemberObject(group, i));
+  for (int32_t i = 0; i < count; ++i) members.push_back(Host().GetMemberObject(group, i));
+  return ExportMembers(members, group);
+}
+
+bool ExportWalk::ExportMembers(const std::vector<ObjectRef>& members, ObjectRef group) {
+  groups_.push_back({0, ordinal_, {0, 0, 0, 0}, true});
+  for (size_t i = 0; i < members.size() && error_ == kExportRunning; ++i) ExportObject(members[i]);
   const GroupFrame frame = groups_.back();
   groups_.pop_back();
   if (error_ != kExportRunning) return false;
@@ -361,7 +367,7 @@ bool ExportWalk::ExportGroup(ObjectRef group) {
   // A clip group is stored clipped: ahead of its clip path, a copy of that
   // path whose fill pattern every member takes when it is read, the first
   // clipped member's.
-  const bool clipped = (Host().GetObjectFlags(group) & kObjectClipGroup) != 0 && frame.count >= 2;
+  const bool clipped = group != kNoObject && (Host().GetObjectFlags(group) & kObjectClipGroup) != 0 && frame.count >= 2;
   if (clipped) {
     uint8_t* table = static_cast<uint8_t*>(reader_.ObjectTable().GetPtr());
     uint8_t holder[kObjectRecordSize];
@@ -400,9 +406,11 @@ bool ExportWalk::ExportObject(ObjectRef object) {
   }
   const bool dimension =
       kind == kObjectPlugin && uint32_t(Host().GetObjectField(object, kFieldOwner)) == kDimensionOwner;
+  const bool macro = kind == kObjectPlugin && IsMacroObject(object);
   const bool written = kind == kObjectText    ? ExportText(object)
                        : kind == kObjectPaint ? ExportPaint(object)
                        : dimension            ? ExportDimension(object)
+                       : macro                ? ExportMacroObject(object)
                                               : ExportShape(object, kind);
   // Other kinds are written as what the host draws for them; a compound
   // path so drawn comes back as loose polygons, no longer one shape.
@@ -556,7 +564,8 @@ bool ExportWalk::Build(int32_t mode) {
   if (!StartDataSegments(reader_)) return false;
   layerNumber_ = 2;
   const bool hooked = InstallExportHooks(*this);
-  const bool built = Sheets(mode);
+  // A selection is written without the document's macros.
+  const bool built = Sheets(mode) && (mode == kExportSelection || ExportMacros());
   if (hooked) RemoveExportHooks();
   if (built) NameLinkedFrames();
   return built;

@@ -73,6 +73,10 @@ class ExportWalk {
   const uint8_t* Dashes() const { return dashes_.data(); }
   // The pages written, each with its count of layer records (none for a selection).
   const std::vector<StoredPage>& Pages() const { return pages_; }
+  // The record of the group of the document's macros; 0 when it has none.
+  int16_t macroGroup() const { return macroGroup_; }
+  // The macros written whose names the group cannot keep.
+  int32_t macroNamesLeft() const { return macroNamesLeft_; }
 
   bool AppendObjectRecord(ObjectRecord& record, const void* data, uint32_t size);
   // The layer number the records being written take.
@@ -93,6 +97,13 @@ class ExportWalk {
   bool Sheets(int32_t mode);
   bool ExportObject(ObjectRef object);
   bool ExportGroup(ObjectRef group);
+  // `members` as one group record (`group` the host's, kNoObject for none).
+  bool ExportMembers(const std::vector<ObjectRef>& members, ObjectRef group);
+  // The document's macros as the group the document record names.
+  bool ExportMacros();
+  static bool IsMacroObject(ObjectRef object);
+  // A macro object as a 'Macr' record; false when its macro is not in the set.
+  bool ExportMacroObject(ObjectRef object);
   bool ExportShape(ObjectRef object, int32_t kind);
   // A text object as a text block.
   bool ExportText(ObjectRef object);
@@ -121,6 +132,8 @@ class ExportWalk {
   int32_t recordCount_ = 3;
   int16_t ordinal_ = 1;
   int16_t layerNumber_ = 1;
+  int16_t macroGroup_ = 0;
+  int32_t macroNamesLeft_ = 0;
   std::vector<GroupFrame> groups_;
   std::vector<int16_t> members_;
   std::vector<int16_t> layerList_;

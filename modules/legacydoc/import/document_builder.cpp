@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "import/embedded_macros.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/object_links.h"
@@ -31,7 +32,8 @@ namespace {
 
 uint16_t Load16(const uint8_t* p, bool windows) { return windows ? LoadLE16(p) : LoadBE16(p); }
 
-// The member numbers of group `number`, as far as its data holds them.
+}  // namespace
+
 std::vector<int32_t> GroupMembers(DocumentReader& reader, int32_t number) {
   std::vector<int32_t> members;
   const uint8_t* record = reader.RecordAt(number);
@@ -45,6 +47,8 @@ std::vector<int32_t> GroupMembers(DocumentReader& reader, int32_t number) {
     members.push_back(int16_t(Load16(list + 2 * i, windows)));
   return members;
 }
+
+namespace {
 
 // Counts `first` and, for a group met the first time, its members, with a
 // stack of its own so that deep or cyclic lists cannot exhaust the real one.
@@ -272,6 +276,7 @@ bool BuildDocument(DocumentReader& reader) {
     s.errorCode = kStatusRefused;
     s.errorText = kTextConnectorNotJoined;
   }
+  if (ok) ok = LoadEmbeddedMacros(reader);
   DropUnmadeFrames();
   if (ok) {
     WarnUnrecognised();

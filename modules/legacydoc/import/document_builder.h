@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sdk/procs/documents_types.h"
 
@@ -12,6 +13,8 @@ namespace lm::legacydoc {
 
 class DocumentReader;
 
+// The member numbers of group `number`, as far as its data holds them.
+std::vector<int32_t> GroupMembers(DocumentReader& reader, int32_t number);
 // The stepping of the progress display for `total` objects.
 void SetProgressSteps(int32_t total);
 

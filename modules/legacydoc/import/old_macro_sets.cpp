@@ -226,9 +226,10 @@ void MacroName(const uint8_t* header, uint32_t headerBytes, int32_t position, ch
   if (name[0] == '\0') std::strcpy(name, "Macro");
 }
 
-// The object of the top-level record at `position` stored as a macro; false
-// when it could not be flattened or stored.
-bool StoreMacro(ObjectRef object, int32_t position, std::time_t now, const uint8_t* header, uint32_t headerBytes) {
+}  // namespace
+
+bool StoreMacro(ObjectRef object, int32_t position, std::time_t now, const uint8_t* header, uint32_t headerBytes,
+                MacroEntry* stored) {
   void* picture = nullptr;
   if (Services().object->FlattenObject(&picture, object, 1) != 0 || picture == nullptr) return false;
   MacroRecord record{};
@@ -238,12 +239,11 @@ bool StoreMacro(ObjectRef object, int32_t position, std::time_t now, const uint8
   record.entry = CreationTime(now, position);
   Host().GetObjectBounds(object, &record.sourceBounds);
   Host().MeasurePicture(picture, &record.pictureFrame, 0);
-  const bool stored = Host().AddMacro(&record, picture, Host().GetBlockSize(picture)) != 0;
+  const bool added = Host().AddMacro(&record, picture, Host().GetBlockSize(picture)) != 0;
   Host().FreeMemBlock(picture);
-  return stored;
+  if (added && stored != nullptr) *stored = record.entry;
+  return added;
 }
-
-}  // namespace
 
 int16_t ParseMacroStream(DocumentReader& reader, const uint8_t* records, uint32_t recordBytes, const uint8_t* data,
                          uint32_t dataBytes, std::vector<int32_t>* topLevel) {
@@ -293,7 +293,7 @@ int16_t LoadOldMacroSet(OldMacroSetRequest& request) {
     if (connector) Host().DisposeObject(made);
     // A record the converter drops leaves its position unused.
     if (connector || made == kNoObject) continue;
-    if (!StoreMacro(made, int32_t(i) + 1, now, header, headerBytes)) status = kStatusOutOfMemory;
+    if (!StoreMacro(made, int32_t(i) + 1, now, header, headerBytes, nullptr)) status = kStatusOutOfMemory;
     Host().DisposeObject(made);
   }
   Host().EndBusyCursor(busy);

@@ -5,7 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <vector>
+
+#include "sdk/procs/documents_types.h"
+#include "sdk/procs/macros_types.h"
 
 namespace lm {
 struct OldMacroSetRequest;
@@ -25,6 +29,13 @@ inline constexpr uint32_t kMacroNameBytes = 20;
 // more records than a table holds.
 int16_t ParseMacroStream(DocumentReader& reader, const uint8_t* records, uint32_t recordBytes, const uint8_t* data,
                          uint32_t dataBytes, std::vector<int32_t>* topLevel);
+
+// `object` stored as the macro at `position` (from 1) of a set: named from
+// the set's `header` table (or "Macro"), created `position` hours and
+// seconds after `now`; false when it could not be flattened or stored.
+// The stored macro's entry goes to `stored` when given.
+bool StoreMacro(ObjectRef object, int32_t position, std::time_t now, const uint8_t* header, uint32_t headerBytes,
+                MacroEntry* stored);
 
 // The whole load; the status also goes to `request.result`.
 int16_t LoadOldMacroSet(OldMacroSetRequest& request);

@@ -22,6 +22,7 @@
 #include "sdk/host_services.h"
 #include "sdk/services/group_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
@@ -259,6 +260,9 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
       status = ApplyPenAndFill(reader_, r, object);
       if (status == 0) status = Host().SetObjectField(object, int32_t(kCodeMacroObject), kFieldOwner);
       if (status == 0) status = Host().SetObjectData(object, data, sizeof data);
+      // Once the document's macros are stored it names the one of its position.
+      if (status == 0 && Import().macroObjects != nullptr)
+        Services().selection->AddToSelectionList(Import().macroObjects, object);
       return status != 0 ? status : Finish(r, object);
     }
     default: break;

@@ -22,6 +22,7 @@ inline constexpr int16_t kTextWritingObjects = 9;
 inline constexpr int16_t kTextWritingObjectData = 10;
 inline constexpr int16_t kTextSelection = 11;
 inline constexpr int16_t kTextImportOptions = 17;
+inline constexpr int16_t kTextEmbeddedMacrosFailed = 20;
 inline constexpr int16_t kTextUnrecognisedData = 21;
 inline constexpr int16_t kTextLeftOut = 22;
 inline constexpr int16_t kTextConnectorNotJoined = 23;
@@ -29,7 +30,9 @@ inline constexpr int16_t kTextConnectorNotJoined = 23;
 inline constexpr int16_t kTextLoadingMacroSet = 24;
 inline constexpr int16_t kTextConvertingMacroData = 25;
 inline constexpr int16_t kTextParsingObjects = 26;
-// The host's own "OK" button text.
+// The host's own button texts: "Yes", "No" and "OK".
+inline constexpr int32_t kHostStringYes = 10001;
+inline constexpr int32_t kHostStringNo = 10002;
 inline constexpr int32_t kHostStringOk = 10004;
 
 }  // namespace lm::legacydoc

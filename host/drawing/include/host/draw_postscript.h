@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/draw_port.h"
 #include "sdk/geometry.h"
 #include "sdk/suites/separation.h"
 
@@ -34,6 +35,11 @@ class PostScriptPage {
   // An object's own PostScript, up to EndObject.
   void Passthrough(const char* text, int32_t length);
   void EndObject();
+  // A pixel map drawn at (v, h) of the current placement, written as image
+  // data coded by the compression suite; false when it cannot be (no suite,
+  // a mask, a plate, a blend, a mode the suite does not code): the caller
+  // paints it then.
+  bool Image(const PixelMapRecord& image, Fixed v, Fixed h, const PixelMapRecord* mask);
   // The page's PostScript so far (the painting of the pieces included).
   std::string Finish();
 
@@ -50,6 +56,10 @@ class PostScriptPage {
   std::string out_;
   bool inObject_ = false;
 };
+
+// How PostScript output codes its images: 0 (the default) run-length coded,
+// 1 to 100 as JPEG of that quality.
+void SetPostScriptImageQuality(int32_t quality);
 
 // The plates of separated output, in the order they are written.
 std::vector<SeparationPlate> ProcessPlates();

@@ -11,19 +11,25 @@
 #include <vector>
 
 #include "compression_suite.h"
-#include "epsf_test_support.h"
 #include "host/broker.h"
+#include "host/host.h"
+#include "host/pipl.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "run_length_coder.h"
-#include "sdk/epsf_record.h"
+#include "sdk/byte_order.h"
+#include "sdk/fourcc.h"
 #include "sdk/image_records.h"
 #include "sdk/messages.h"
 #include "sdk/suite_broker.h"
+#include "shell/module_globals.h"
+
+extern "C" const lm::ModuleResources lumaro_module_resources;
 
 namespace {
 
 using namespace lm;
-using namespace lm::postframe;
+using namespace lm::squeeze;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Coded(const Bytes& input) {
@@ -72,7 +78,23 @@ Bytes DecodedByGhostscript(const std::filesystem::path& folder, const Bytes& cod
   return Bytes(std::istreambuf_iterator<char>(read), {});
 }
 
-class CompressionTest : public lm::postframe::testing::EngineTest {};
+// The module's engine on a stand-in host of its own.
+class CompressionTest : public ::testing::Test {
+ protected:
+  CompressionTest() {
+    ModuleHostProcs = &host.procs();
+    ModuleHostGlobals = &host.globals();
+    ModuleInstance = &lumaro_module_resources;
+  }
+  ~CompressionTest() override {
+    ModuleHostProcs = nullptr;
+    ModuleHostGlobals = nullptr;
+    ModuleInstance = nullptr;
+  }
+
+  lm::testing::TempFolder folder;
+  host::Host host;
+};
 
 TEST_F(CompressionTest, RunLengthStreamsDecodeWithGhostscriptAndStayWithinTheBound) {
   std::mt19937 random(7);
@@ -222,8 +244,26 @@ TEST_F(CompressionTest, DctAreasDecodeWithPillowWithinJpegTolerance) {
 
 TEST(CompressionSuiteLife, PublishedAtStartWithdrawnAndRestored) {
   lm::testing::ModuleHost modules;
-  modules.Start({"postframe"});
-  const int16_t tool = modules.tools().Find(kEpsfOwner);
+  modules.Start({"squeeze"});
+  const int16_t tool = modules.tools().Find(kCompressionSuiteOwner);
+  ASSERT_GE(tool, 0);
+  // The module declares the suite it publishes: kind SPEA, its entry's name
+  // and the suite's name and version.
+  const auto& pipls = modules.tools().Get(tool)->pipls;
+  ASSERT_EQ(pipls.size(), 1u);
+  EXPECT_EQ(pipls[0].resourceId, 16000u);
+  EXPECT_EQ(pipls[0].kind, FourCC("SPEA"));
+  for (const host::PiplProperty& property : pipls[0].properties) EXPECT_EQ(property.vendor, FourCC("ADBE"));
+  const host::PiplProperty* entry = pipls[0].Find(FourCC("wx86"));
+  const host::PiplProperty* exported = pipls[0].Find(FourCC("expt"));
+  ASSERT_TRUE(entry != nullptr && exported != nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry->data.data()), entry->data.size()),
+            std::string("LMCompressionSuitePlugin\0\0\0\0", 28));
+  ASSERT_EQ(exported->data.size(), 40u);
+  EXPECT_EQ(LoadLE32(exported->data.data()), 1u);
+  EXPECT_EQ(LoadLE32(exported->data.data() + 4), 32u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(exported->data.data() + 8), kCompressionSuiteName);
+  EXPECT_EQ(LoadLE32(exported->data.data() + 36), 1u);
   CompressionSuite* suite = nullptr;
   host::Broker& broker = modules.host().broker();
   ASSERT_EQ(broker.Acquire(kCompressionSuiteName, kCompressionSuiteVersion, reinterpret_cast<void**>(&suite)), 0);
@@ -244,6 +284,14 @@ TEST(CompressionSuiteLife, PublishedAtStartWithdrawnAndRestored) {
   EXPECT_EQ(length, 5u);
   modules.host().procs().FreeMemBlock(block);
   broker.Release(kCompressionSuiteName, kCompressionSuiteVersion);
+}
+
+// The EPSF module uses the suite like any other user: it publishes none.
+TEST(CompressionSuiteLife, OnlyThisModulePublishesIt) {
+  lm::testing::ModuleHost modules;
+  modules.Start({"postframe"});
+  void* table = nullptr;
+  EXPECT_EQ(modules.host().broker().Acquire(kCompressionSuiteName, kCompressionSuiteVersion, &table), kSuiteNotFound);
 }
 
 }  // namespace

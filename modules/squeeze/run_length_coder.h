@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace lm::postframe {
+namespace lm::squeeze {
 
 inline constexpr uint8_t kRunLengthEnd = 128;
 
@@ -20,4 +20,4 @@ constexpr uint64_t RunLengthBound(uint64_t length) { return length + (length + 2
 // byte alone.
 uint32_t RunLengthCode(const uint8_t* bytes, uint32_t length, uint8_t* out);
 
-}  // namespace lm::postframe
+}  // namespace lm::squeeze

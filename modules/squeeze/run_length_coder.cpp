@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace lm::postframe {
+namespace lm::squeeze {
 namespace {
 
 constexpr uint32_t kLongestPacket = 127;
@@ -71,4 +71,4 @@ uint32_t RunLengthCode(const uint8_t* bytes, uint32_t length, uint8_t* out) {
   return writer.End();
 }
 
-}  // namespace lm::postframe
+}  // namespace lm::squeeze

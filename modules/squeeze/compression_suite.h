@@ -6,7 +6,7 @@
 
 #include "sdk/suites/compression.h"
 
-namespace lm::postframe {
+namespace lm::squeeze {
 
 int32_t CompressDct(const PixelMapRecord* map, const ImageArea* area, void** out, uint32_t* outLength, int32_t quality);
 int32_t CompressImageRunLength(const PixelMapRecord* map, const ImageArea* area, void** out, uint32_t* outLength);
@@ -18,4 +18,4 @@ int32_t PublishCompressionSuite();
 int32_t ReplaceCompressionSuite();
 int32_t WithdrawCompressionSuite();
 
-}  // namespace lm::postframe
+}  // namespace lm::squeeze

@@ -15,7 +15,7 @@
 // After the library header, which it needs.
 #include <jerror.h>
 
-namespace lm::postframe {
+namespace lm::squeeze {
 namespace {
 
 constexpr int32_t kFailed = -1;
@@ -252,7 +252,7 @@ int32_t WithdrawCompressionSuite() {
                                       &placeholders, SuiteBytes32(3));
 }
 
-}  // namespace lm::postframe
+}  // namespace lm::squeeze
 
 // The JPEG library's TRUE and FALSE end here: the files compiled with this
 // one have the platform's own.
