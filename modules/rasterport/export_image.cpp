@@ -139,7 +139,8 @@ int32_t BandRows(int32_t width) { return int32_t(std::max<int64_t>(1, kBandPixel
 
 // Draws `objects` over white into `rgb` (rows x width, interleaved), the
 // band whose top left lies at `origin` points.
-int32_t DrawBand(const std::vector<ObjectRef>& objects, FixedPoint origin, int32_t rows, int32_t width, uint8_t* rgb) {
+int32_t DrawBand(const std::vector<ObjectRef>& objects, FixedPoint origin, Fixed scale, int32_t rows, int32_t width,
+                 uint8_t* rgb) {
   const HostProcs& host = *ModuleHostProcs;
   RenderSessionHolder session;
   int32_t status = session.Create(nullptr);
@@ -151,11 +152,15 @@ int32_t DrawBand(const std::vector<ObjectRef>& objects, FixedPoint origin, int32
   if (status == 0) {
     DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
     FixedPoint saved{};
+    Fixed savedX = 0, savedY = 0;
     port.GetPortOrigin(&saved);
+    port.GetPortScale(&savedX, &savedY);
     port.SetPortOrigin(&origin);
+    port.SetPortScale(scale, scale);
     for (ObjectRef object : objects) {
       if (status == 0) status = host.DrawObjectInPort(3, object);
     }
+    port.SetPortScale(savedX, savedY);
     port.SetPortOrigin(&saved);
     session.End(status);
   }
@@ -163,14 +168,63 @@ int32_t DrawBand(const std::vector<ObjectRef>& objects, FixedPoint origin, int32
   return status;
 }
 
-// The objects drawn over white into a new image of `area` (whole points, one
-// pixel a point).
-int32_t RenderObjects(const std::vector<ObjectRef>& objects, const Rect32& area, int16_t mode, ImageDoc** out) {
-  const int32_t width = area.right - area.left, height = area.bottom - area.top;
+// The resolution a page of pictures is drawn at, and the page's size in
+// its pixels: a document of paint objects alone (or groups of them) that
+// all share one resolution, as a picture file opened as a document is, is
+// drawn at that resolution, so that its canvas keeps its pixels; anything
+// else one pixel a point.
+struct DrawnSize {
+  int32_t resolution = kExportResolution;
+  int32_t width = 0, height = 0;
+};
+
+bool SharedPictureResolution(ObjectRef object, Fixed* resolution) {
+  const HostProcs& host = *ModuleHostProcs;
+  if (host.GetObjectKind(object) == kObjectGroup) {
+    const int32_t count = host.CountMemberObjects(object);
+    for (int32_t i = 0; i < count; ++i) {
+      if (!SharedPictureResolution(host.GetMemberObject(object, i), resolution)) return false;
+    }
+    return count > 0;
+  }
+  Channel* mask = nullptr;
+  const ImageDoc* image = PaintImageOf(object, &mask);
+  if (image == nullptr || image->horizontalResolution != image->verticalResolution ||
+      image->horizontalResolution <= 0 || (*resolution != 0 && *resolution != image->horizontalResolution))
+    return false;
+  *resolution = image->horizontalResolution;
+  return true;
+}
+
+DrawnSize SizeDrawn(const std::vector<ObjectRef>& objects, uint32_t kind, const Rect32& area) {
+  DrawnSize size{kExportResolution, area.right - area.left, area.bottom - area.top};
+  Fixed shared = 0;
+  for (ObjectRef object : objects) {
+    if (!SharedPictureResolution(object, &shared)) return size;
+  }
+  const int32_t resolution = int32_t(std::lround(FixedToDouble(shared)));
+  FixedRect page{};
+  const PageRef current = Services().page->GetCurrentPage();
+  if (kind == kFileExportSelection || resolution == kExportResolution || resolution <= 0 || current == kNoRef ||
+      Services().page->GetPageRect(current, &page) != 0)
+    return size;
+  const double scale = resolution / double(kExportResolution);
+  size.resolution = resolution;
+  size.width = int32_t(std::lround(FixedToDouble(page.right - page.left) * scale));
+  size.height = int32_t(std::lround(FixedToDouble(page.bottom - page.top) * scale));
+  return size;
+}
+
+// The objects drawn over white into a new image of `area` (whole points) at
+// `drawn`'s resolution.
+int32_t RenderObjects(const std::vector<ObjectRef>& objects, const Rect32& area, const DrawnSize& drawn, int16_t mode,
+                      ImageDoc** out) {
+  const int32_t width = drawn.width, height = drawn.height;
   if (width <= 0 || height <= 0) return kStatusBadImage;
   ImageDoc* image = nullptr;
-  if (int32_t e = NewTarget(mode, height, width, IntToFixed(kExportResolution), IntToFixed(kExportResolution), &image))
+  if (int32_t e = NewTarget(mode, height, width, IntToFixed(drawn.resolution), IntToFixed(drawn.resolution), &image))
     return e;
+  const double scale = drawn.resolution / double(kExportResolution);
   const int32_t band = std::min(height, BandRows(width));
   std::vector<uint8_t> rgb;
   int32_t status = 0;
@@ -183,8 +237,8 @@ int32_t RenderObjects(const std::vector<ObjectRef>& objects, const Rect32& area,
   for (int32_t top = 0; status == 0 && top < height; top += band) {
     const int32_t rows = std::min(band, height - top);
     std::fill(rgb.begin(), rgb.end(), uint8_t(255));  // the paper
-    const FixedPoint origin{IntToFixed(area.top + top), IntToFixed(area.left)};
-    status = DrawBand(objects, origin, rows, width, rgb.data());
+    const FixedPoint origin{IntToFixed(area.top) + DoubleToFixed(top / scale), IntToFixed(area.left)};
+    status = DrawBand(objects, origin, DoubleToFixed(scale), rows, width, rgb.data());
     if (status == 0) status = StoreRgbRows(*image, top, rows, rgb.data());
   }
   if (status != 0) {
@@ -302,7 +356,8 @@ int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out, bool* made, 
       return status;
     }
   }
-  const int32_t status = RenderObjects(objects, AreaOf(kind, objects), mode, out);
+  const Rect32 area = AreaOf(kind, objects);
+  const int32_t status = RenderObjects(objects, area, SizeDrawn(objects, kind, area), mode, out);
   *made = status == 0;
   return status;
 }

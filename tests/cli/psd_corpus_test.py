@@ -39,7 +39,7 @@ SAMPLE = [
     "colormodes/4x4_32bit_rgb.psd", "adjustments/levels_rgb.psd", "adjustments/exposure_rgb.psd",
     "layer_params.psd", "blend-modes/color-burn.psd", "blend-modes/linear-burn.psd", "blend-modes/hue.psd",
     "opacity-fill.psd", "hidden-groups.psd", "mask-disabled.psd", "clipping-mask3.psd",
-    "mask-density-layermask.psd",
+    "mask-density-layermask.psd", "descriptors/stroke-color-descriptors-gray.psd", "semi-transparent-layers.psd",
 ]
 
 
