@@ -223,12 +223,18 @@ TEST_F(PdfDialogTest, ARecordedExportReplaysWithItsChoicesAndNoDialog) {
       {36534, 36545}, {36535, 133}, {36536, 15},    {36653, 36518}, {36652, 36620}};
   EXPECT_EQ(items, expected);
 
-  const std::string first = lm::testing::ReadText(out);
+  // The two files are the same but for the second each was made in.
+  const auto undated = [](std::string pdf) {
+    const size_t at = pdf.find("/CreationDate");
+    if (at != std::string::npos) pdf.erase(at, pdf.find(')', at) - at);
+    return pdf;
+  };
+  const std::string first = undated(lm::testing::ReadText(out));
   fs::remove(out);
   const size_t dialogs = host().ui().shownDialogs().size();
   EXPECT_EQ(host().actions().Play(), 0);
   EXPECT_EQ(host().ui().shownDialogs().size(), dialogs);
-  EXPECT_EQ(lm::testing::ReadText(out), first);
+  EXPECT_EQ(undated(lm::testing::ReadText(out)), first);
 
   // A step that lacks one of its keys, or does not start with the head, is
   // refused and writes nothing.
