@@ -56,7 +56,13 @@ struct WriteContext {
   ExportImageRecord* record = nullptr;
   ExportRequest* request = nullptr;
   int32_t bitCount = 0;
+  // The picture's transparency, written beside its colours where the format
+  // stores one (PNG); null when the picture has none.
+  const Channel* transparency = nullptr;
 };
+
+// Formats that keep a picture's transparency beside its colours.
+bool StoresTransparency(int32_t format) { return format == imaging::kFormatPng; }
 
 // The formats the imaging library writes; the other rows need their own writers.
 bool LibraryWrites(int32_t format) {
@@ -115,11 +121,16 @@ int32_t BeginWrite(void* opaque, platform::BITMAPINFOHEADER* header, platform::R
   return 0;
 }
 
-int32_t WriteRow(void* opaque, uint8_t* row, int32_t rowNumber, int32_t) {
+int32_t WriteRow(void* opaque, uint8_t* row, int32_t rowNumber, int32_t wantsTransparency) {
   auto& context = *static_cast<WriteContext*>(opaque);
   ExportImageRecord& record = *context.record;
   ExportRequest& request = *context.request;
   const ImageDoc& image = *request.document;
+  if (wantsTransparency != 0) {
+    const Rect32 rect{rowNumber, 0, rowNumber + 1, image.width};
+    return Services().channel->ReadChannelRect(context.transparency, &rect, row, image.width, 1) != 0 ? kStatusBadImage
+                                                                                                      : 0;
+  }
   // About a hundred reports a pass, a cancel polled right after each.
   const int32_t every = std::max(1, image.height / 100);
   if (request.progress != nullptr && rowNumber % every == 0) {
@@ -247,6 +258,29 @@ class StripOptions {
   bool set_;
 };
 
+// Asks the library for each row's transparency during one save.
+class TransparencyOption {
+ public:
+  explicit TransparencyOption(bool on) : on_(on) {
+    if (on_) imaging::SetSaveOption(imaging::kOptionTransparencyRows, 1);
+  }
+  ~TransparencyOption() {
+    if (on_) imaging::SetSaveOption(imaging::kOptionTransparencyRows, 0);
+  }
+  TransparencyOption(const TransparencyOption&) = delete;
+  TransparencyOption& operator=(const TransparencyOption&) = delete;
+
+ private:
+  bool on_;
+};
+
+// A transparency of the picture's own size, as the import made it.
+bool TransparencyFits(const Channel* channel, const ImageDoc& image) {
+  const ChannelService& channels = *Services().channel;
+  return channel != nullptr && channels.GetChannelRows(channel) == image.height &&
+         channels.GetChannelColumns(channel) == image.width;
+}
+
 // Stages `target`'s replacement: the file appears under its name once whole.
 int32_t OpenStaged(FileSpec file, platform::StagedFile* staged) {
   char target[1024] = {};
@@ -285,6 +319,8 @@ int32_t WriteWithLibrary(ExportImageRecord& record, ExportRequest& request) {
   context.record = &record;
   context.request = &request;
   context.bitCount = BitCountFor(document->mode, format);
+  if (context.bitCount == 24 && StoresTransparency(format) && TransparencyFits(request.transparencyChannel, *document))
+    context.transparency = request.transparencyChannel;
   if (!ownTiff && (context.bitCount == 0 || (document->mode != kModeBitmap && document->depth != 8)))
     return kStatusModeNotWritable;
   const int16_t needed = ownTiff                  ? ModuleHostProcs->GetModeChannelCount(document->mode)
@@ -344,6 +380,7 @@ int32_t WriteWithLibrary(ExportImageRecord& record, ExportRequest& request) {
   } else {
     imaging::ErrorClear();
     const StripOptions strips(stripMode);
+    const TransparencyOption keeps(context.transparency != nullptr);
     const int32_t errors = imaging::SaveWithCallbacks(fd, append ? 0 : 1, 0, imaging::FormatWord(format, compression),
                                                       &WriteRow, &BeginWrite, &context);
     status = LibraryErrorToStatus(errors);

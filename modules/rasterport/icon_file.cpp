@@ -129,7 +129,10 @@ int32_t DecodeDib(const uint8_t* data, uint32_t size, ImportImageRecord& record,
   const uint64_t xorRowBytes = DibRowBytes(uint64_t(info.width), bits);
   const uint64_t andRowBytes = DibRowBytes(uint64_t(info.width), 1);
   const uint64_t pixelStart = uint64_t(info.size) + 4 * paletteEntries;
-  if (pixelStart + (xorRowBytes + andRowBytes) * uint64_t(rows) > size)
+  // Writers of 32-bit entries may leave the AND mask out: their alpha is the
+  // mask then. Every other entry needs its mask whole.
+  const bool hasMask = pixelStart + (xorRowBytes + andRowBytes) * uint64_t(rows) <= size;
+  if (pixelStart + xorRowBytes * uint64_t(rows) > size || (!hasMask && bits != 32))
     return Refuse("the icon's image is cut: its rows or mask run past its byte count");
 
   const uint8_t* palette = data + info.size;
@@ -184,6 +187,7 @@ int32_t DecodeDib(const uint8_t* data, uint32_t size, ImportImageRecord& record,
     out->masked = std::any_of(out->mask.begin(), out->mask.end(), [](uint8_t a) { return a != 255; });
     return 0;
   }
+  if (!hasMask) return 0;
   for (int32_t r = 0; r < rows; ++r) {
     // The mask runs bottom-up whatever the header's sign says.
     const uint8_t* from = andRows + size_t(rows - 1 - r) * andRowBytes;

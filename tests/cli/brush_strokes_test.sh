@@ -40,9 +40,16 @@ for run in pbrs:5:white penc::white eras:5:blue eras:0:blue-alpha pmrk:5:white n
   name=$tool-$picture
   script "$tool" "$digit" >"$work/$name.json"
   check "$name-plays" 0 '^$' -- run play "$work/$picture.png" "$work/$name.json" "$work/$name.png"
-  # The raster import keeps a PNG's colours and leaves its alpha out: the
-  # model erases the colours of the picture as the import reads them.
+  # The raster import keeps a PNG's colours and its alpha as the picture's
+  # mask, which the tools leave alone: the model erases the colours of the
+  # picture as the import reads them, and the played picture keeps the alpha.
   check "$name-modelled" 0 '' -- "$python" "$model" "$work/$name.json" "$work/$picture.png" "$work/$name-model.png"
+  if [ "$picture" = blue-alpha ]; then
+    check "$name-keeps-alpha" 0 '^153 153$' -- \
+      convert "$work/$name.png" -alpha extract -format '%[fx:round(255*minima)] %[fx:round(255*maxima)]' info:
+    convert "$work/$name.png" -alpha off PNG24:"$work/$name-colours.png"
+    mv "$work/$name-colours.png" "$work/$name.png"
+  fi
   check "$name-equals-model" 0 '^0$' -- compare -metric AE "$work/$name.png" "$work/$name-model.png" null:
   check "$name-same-statistics" 0 '' -- test "$(stats "$work/$name.png")" = "$(stats "$work/$name-model.png")"
   check "$name-painted" 1 '' -- test "$(compare -metric AE "$work/$name.png" "$work/$picture.png" null: 2>&1)" = 0

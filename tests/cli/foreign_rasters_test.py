@@ -3,7 +3,7 @@
 loaded (or drawn on their page, where transparency shows), against Pillow's
 reading of the same file (composed over white, turned upright by its
 orientation tag) within 2 levels: transparency of PNG,
-TGA, BMP and TIFF files (8 and 16 bits, deflated as ImageMagick writes them),
+TGA, BMP, ICO and TIFF files (8 and 16 bits, deflated as ImageMagick writes them),
 JPEG Exif and PNG eXIf orientations, TIFFs of 12-bit grey, without
 RowsPerStrip and in the BigTIFF form. TIFF orientations and the TIFFs Pillow
 does not read are against ImageMagick's reading (-auto-orient: Pillow turns
@@ -60,6 +60,10 @@ def fixtures():
     made += [("rgba.tga", "TGA 32-bit"), ("rgba_rle.tga", "TGA 32-bit RLE")]
     magick(path("rgba.png"), path("alpha.bmp"))
     made.append(("alpha.bmp", "BMP with an alpha mask"))
+    # Icon entries as PNG, and as 32-bit bitmaps that leave the AND mask out.
+    rgba.save(path("png.ico"), sizes=[(W, H)])
+    rgba.save(path("bitmap.ico"), sizes=[(W, H)], bitmap_format="bmp")
+    made += [("png.ico", "ICO of a PNG entry"), ("bitmap.ico", "ICO of a 32-bit entry without a mask")]
     for value in range(1, 9):
         name = "orient%d.tif" % value
         rgba.convert("RGB").save(path(name), tiffinfo={0x0112: value})
@@ -153,13 +157,23 @@ def converted(name, drawn, size):
 for name, what in fixtures():
     want = expected(name)
     # A picture's transparency shows where it is drawn over the page.
-    got, why = converted(name, not name.endswith((".tif", ".jpg")), want.shape[1::-1])
+    got, why = converted(name, not name.endswith((".tif", ".jpg", ".ico")), want.shape[1::-1])
     if not check(what + ": converts", got is not None, why):
         continue
     if not check(what + ": size", got.shape == want.shape, "%s, Pillow %s" % (got.shape[1::-1], want.shape[1::-1])):
         continue
     worst = int(numpy.abs(got - want).max())
     check(what + ": pixels within 2 levels", worst <= 2, "off by up to %d" % worst)
+
+# A lone picture converted to PNG keeps its transparency beside its colours.
+ok, why = lumaro("convert", path("rgba.png"), path("kept.png"))
+if check("PNG RGBA to PNG: converts", ok, why):
+    with Image.open(path("kept.png")) as image:
+        check("PNG RGBA to PNG: keeps its alpha", image.mode == "RGBA", image.mode)
+        kept = numpy.asarray(image.convert("RGBA"), numpy.int16)
+    source = numpy.asarray(picture(), numpy.int16)
+    worst = int(numpy.abs(kept - source).max())
+    check("PNG RGBA to PNG: colours and alpha as stored", worst <= 2, "off by up to %d" % worst)
 
 # A CIE L*a*b* TIFF (with an alpha) against ImageMagick's sRGB reading.
 magick(path("rgba.png"), path("lab.tiff"), "-colorspace", "Lab")

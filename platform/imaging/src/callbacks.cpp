@@ -269,9 +269,14 @@ int32_t SaveWithCallbacks(FileHandle file, int32_t fromStart, int32_t, uint32_t 
     raster.palette.assign(palette, palette + n);
     for (size_t i = used; i < n; ++i) raster.palette[i] = RGBQUAD{0, 0, 0, 0};
   }
+  const bool transparency = bits == 24 && SaveOption(kOptionTransparencyRows) != 0;
+  if (transparency) raster.alpha.resize(size_t(raster.width) * size_t(raster.height));
   for (int32_t y = 0; y < raster.height; ++y) {
     before = ErrorCount();
     if (const int32_t e = row(context, raster.Row(y), y, 0)) return detail::CallbackFailed(e, before), detail::Finish();
+    if (!transparency) continue;
+    uint8_t* alpha = raster.alpha.data() + size_t(y) * size_t(raster.width);
+    if (const int32_t e = row(context, alpha, y, 1)) return detail::CallbackFailed(e, before), detail::Finish();
   }
   const auto startFile = [&] {
     return fromStart == 0 || (::lseek(int(file), 0, SEEK_SET) == 0 && ::ftruncate(int(file), 0) == 0);

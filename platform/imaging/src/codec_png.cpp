@@ -218,7 +218,11 @@ int32_t EncodePng(const Raster& r, uint32_t, std::vector<uint8_t>* out) {
     return IMAGING_FAIL(kErrNoMemory);
   }
   const bool grey = r.bitCount == 8 && IsGreyRamp(r.palette);
-  const int colour = r.bitCount == 24 ? PNG_COLOR_TYPE_RGB : grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE;
+  const bool withAlpha = r.bitCount == 24 && r.alpha.size() == size_t(r.width) * size_t(r.height);
+  const int colour = withAlpha          ? PNG_COLOR_TYPE_RGB_ALPHA
+                     : r.bitCount == 24 ? PNG_COLOR_TYPE_RGB
+                     : grey             ? PNG_COLOR_TYPE_GRAY
+                                        : PNG_COLOR_TYPE_PALETTE;
   png_set_write_fn(png, out, WriteBytes, Flush);
   png_set_IHDR(png, info, png_uint_32(r.width), png_uint_32(r.height), r.bitCount == 24 ? 8 : r.bitCount, colour,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -231,7 +235,20 @@ int32_t EncodePng(const Raster& r, uint32_t, std::vector<uint8_t>* out) {
     png_set_pHYs(png, info, png_uint_32(r.xPelsPerMeter), png_uint_32(r.yPelsPerMeter), PNG_RESOLUTION_METER);
   png_write_info(png, info);
   if (r.bitCount == 24) png_set_bgr(png);
-  for (int32_t y = 0; y < r.height; ++y) png_write_row(png, const_cast<png_bytep>(r.Row(y)));
+  std::vector<uint8_t> joined(withAlpha ? size_t(r.width) * 4 : 0);
+  for (int32_t y = 0; y < r.height; ++y) {
+    if (!withAlpha) {
+      png_write_row(png, const_cast<png_bytep>(r.Row(y)));
+      continue;
+    }
+    const uint8_t* colours = r.Row(y);
+    const uint8_t* alpha = r.alpha.data() + size_t(y) * size_t(r.width);
+    for (int32_t x = 0; x < r.width; ++x) {
+      std::memcpy(&joined[4 * size_t(x)], colours + 3 * size_t(x), 3);
+      joined[4 * size_t(x) + 3] = alpha[x];
+    }
+    png_write_row(png, joined.data());
+  }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return 0;

@@ -49,5 +49,9 @@ inline constexpr int32_t kOptionSingleStrip = 1320;   // nonzero: one strip
 inline constexpr int32_t kOptionStripsBySize = 2088;  // nonzero: strips of about kOptionStripBytes
 inline constexpr int32_t kOptionStripBytes = 1576;
 inline constexpr int32_t kOptionRowsPerStrip = 3880;
+// Nonzero: a 24-bit save asks `row` for each row's transparency too (its
+// last argument 1, one byte a pixel, 0 clear), and formats that store one
+// (PNG) keep it.
+inline constexpr int32_t kOptionTransparencyRows = 4100;
 
 }  // namespace imaging

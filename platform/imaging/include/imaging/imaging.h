@@ -55,7 +55,9 @@ int32_t CountTiles(FileHandle file, uint32_t fileOffset, uint32_t imageNumber, u
 //
 // Save: `begin` fills the header (biWidth, biHeight, biBitCount 1, 8 or 24,
 // resolution, biClrUsed) and the palette (room for 256 entries); `row` fills
-// the row buffer (DibStride bytes) of each row number from the top.
+// the row buffer (DibStride bytes) of each row number from the top; with
+// kOptionTransparencyRows, once more with `reserved` 1 for the row's
+// transparency (width bytes).
 using BeginCallback = int32_t (*)(void* context, BITMAPINFOHEADER* header, RGBQUAD* palette);
 using RowCallback = int32_t (*)(void* context, uint8_t* row, int32_t rowNumber, int32_t reserved);
 
