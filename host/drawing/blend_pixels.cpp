@@ -27,15 +27,25 @@ double DodgeChannel(double b, double s) {
   return std::min(1.0, b / (1 - s));
 }
 
-// One channel of a separable mode: b below, s the source, both 0 to 1.
-double SeparableBlend(int32_t mode, double b, double s) {
+// Vivid Light at its ends: a source of 0 burns to 0 and one of 1 dodges to
+// 1 whatever lies below, as pictures from other programs are composed.
+double VividLight(double b, double s) {
+  if (s <= 0) return 0;
+  if (s >= 1) return 1;
+  return s < 0.5 ? BurnChannel(b, 2 * s) : DodgeChannel(b, 2 * s - 1);
+}
+
+// One channel of a separable mode: b below, s the source, both 0 to 1;
+// `cover` is the source's opacity there, which Hard Mix weighs the source by
+// before its threshold (a half-opaque source over black stays black).
+double SeparableBlend(int32_t mode, double b, double s, double cover) {
   switch (mode) {
     case kPaintBlendLinearBurn: return ClampUnit(b + s - 1);
     case kPaintBlendLinearDodge: return ClampUnit(b + s);
-    case kPaintBlendVividLight: return s < 0.5 ? BurnChannel(b, 2 * s) : DodgeChannel(b, 2 * s - 1);
+    case kPaintBlendVividLight: return VividLight(b, s);
     case kPaintBlendLinearLight: return ClampUnit(b + 2 * s - 1);
     case kPaintBlendPinLight: return s < 0.5 ? std::min(b, 2 * s) : std::max(b, 2 * s - 1);
-    case kPaintBlendHardMix: return b + s >= 1 - 1e-9 ? 1 : 0;
+    case kPaintBlendHardMix: return b + s * cover >= 1 - 1e-9 ? 1 : 0;
     case kPaintBlendSubtract: return ClampUnit(b - s);
     case kPaintBlendDivide: return s <= 0 ? (b <= 0 ? 0 : 1) : ClampUnit(b / s);
     default: return s;
@@ -44,10 +54,11 @@ double SeparableBlend(int32_t mode, double b, double s) {
 
 double BlendLuminosity(const BlendColour& c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
 
-BlendColour BlendColours(int32_t mode, const BlendColour& b, const BlendColour& s) {
+BlendColour BlendColours(int32_t mode, const BlendColour& b, const BlendColour& s, double cover) {
   if (mode == kPaintBlendDarkerColor) return BlendLuminosity(s) < BlendLuminosity(b) ? s : b;
   if (mode == kPaintBlendLighterColor) return BlendLuminosity(s) > BlendLuminosity(b) ? s : b;
-  return {SeparableBlend(mode, b.r, s.r), SeparableBlend(mode, b.g, s.g), SeparableBlend(mode, b.b, s.b)};
+  return {SeparableBlend(mode, b.r, s.r, cover), SeparableBlend(mode, b.g, s.g, cover),
+          SeparableBlend(mode, b.b, s.b, cover)};
 }
 
 bool IsImage32(cairo_surface_t* surface) {
@@ -70,7 +81,7 @@ uint32_t ComposedPixel(int32_t mode, uint32_t below, uint32_t above, bool opaque
   const BlendColour b = UnpremultipliedColour(below, ab, opaqueBelow);
   const BlendColour s = UnpremultipliedColour(above, as, false);
   if (as <= 0) return below;
-  const BlendColour mixed = BlendColours(mode, b, s);
+  const BlendColour mixed = BlendColours(mode, b, s, as);
   // Premultiplied: the source alone where nothing is below, what is below
   // alone where the source is clear, the blend where both are.
   const auto one = [&](double cb, double cs, double m) {

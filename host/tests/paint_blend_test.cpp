@@ -112,6 +112,9 @@ TEST_F(PaintBlendTest, ModesAndOpacityMeetWhatIsBelow) {
       {lm::kPaintBlendDivide, 255, {255, 170, 51}},
       {lm::kPaintBlendDarkerColor, 255, {200, 100, 50}},
       {lm::kPaintBlendLighterColor, 255, {100, 150, 250}},
+      // Hard Mix weighs a half-covering source by its cover before the
+      // threshold: no channel reaches 1, so each mixes halfway to black.
+      {lm::kPaintBlendHardMix, 128, {mix(200, 0, 128 / 255.0), mix(100, 0, 128 / 255.0), mix(50, 0, 128 / 255.0)}},
       // Half covered: halfway between what is below and the blend.
       {lm::kPaintBlendSubtract, 128, {mix(200, 100, 128 / 255.0), mix(100, 0, 128 / 255.0), mix(50, 0, 128 / 255.0)}},
   };

@@ -40,6 +40,7 @@ SAMPLE = [
     "layer_params.psd", "blend-modes/color-burn.psd", "blend-modes/linear-burn.psd", "blend-modes/hue.psd",
     "opacity-fill.psd", "hidden-groups.psd", "mask-disabled.psd", "clipping-mask3.psd",
     "mask-density-layermask.psd", "descriptors/stroke-color-descriptors-gray.psd", "semi-transparent-layers.psd",
+    "blend-modes/hard-mix.psd", "blend-modes/vivid-light.psd",
 ]
 
 
