@@ -414,8 +414,10 @@ int16_t PsdReadMergedImage(InputPipe* pipe, PsdReadState& state, uint8_t* buffer
   // least data its header promises, before the document is made.
   if (int16_t e = JudgePsdKind(state)) return e;
   if (int16_t e = CheckLength(
-          pipe, uint32_t(std::min<uint64_t>(LeastImageDataBytes(compression, rows, channels, rowBytes), UINT32_MAX))))
+          pipe, uint32_t(std::min<uint64_t>(LeastImageDataBytes(compression, rows, channels, rowBytes), UINT32_MAX)))) {
+    state.refusal = "its merged image is cut short: the file ends before the rows its header promises";
     return e;
+  }
   state.rowRect = {};
   if (int16_t e = PsdWriteRowsToImageDoc(state)) return e;
   std::vector<uint16_t> counts;

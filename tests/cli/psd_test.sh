@@ -211,6 +211,11 @@ refused version2 version2.psd 'a large-document \(PSB\) file.*error -1'
 printf '7BPS' | cat - <(tail -c +5 rle.psd) >signature.psd
 refused signature signature.psd 'error -30998'
 refused zip ramp_zip.psd 'ZIP-compressed image data.*error -30998'
+# No layers, and a merged image of 4 x 4 x 3 raw bytes that stops after 10.
+/usr/bin/python3 -c 'import struct, sys
+sys.stdout.buffer.write(b"8BPS" + struct.pack(">H6xHIIHH", 1, 3, 4, 4, 8, 3) + bytes(12) + struct.pack(">H", 0) + bytes(10))' \
+  >cut_merged.psd
+refused cut-merged cut_merged.psd 'its merged image is cut short.*error -30998'
 # Every cut and a flipped byte at each place: refused or read, never a crash.
 crashes=0
 size=$(stat -c %s rle.psd)
