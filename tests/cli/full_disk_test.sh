@@ -2,9 +2,8 @@
 # An export onto a full disk fails with the reason in words and leaves
 # nothing in the folder: no file, no temporary, no empty folder of pictures.
 # The disk fills at 16 KB: a file size limit (with its signal ignored, a
-# write past it fails as on a full disk), which needs no privilege. EPS is
-# left out: the limit reaches the PostScript surface's own temporary file
-# too, and the system's cairo frees a buffer twice on that failure.
+# write past it fails as on a full disk), which needs no privilege; for EPS
+# it reaches the PostScript surface's own temporary file too.
 source "$(dirname "$0")/lib.sh"
 /usr/bin/convert -size 600x600 plasma:fractal -seed 7 "$work/noise.png" 2>/dev/null ||
   /usr/bin/python3 -c 'import numpy, PIL.Image, sys
@@ -22,6 +21,7 @@ psd   the export failed: the disk is full
 LMS   the export failed: the disk is full
 json  cannot write: the disk is full
 svg   the export failed: .*the disk is full
+eps   the export failed: .*the disk is full
 swf   the export failed: .*the disk is full
 html  the export failed: .*the disk is full
 "
