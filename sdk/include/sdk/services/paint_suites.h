@@ -137,7 +137,7 @@ enum PaintBlendMode : int32_t {
   kPaintBlendVividLight = 22,   // colour burn by 2 x s, or dodge by 2 x s - 1
   kPaintBlendLinearLight = 23,  // b + 2 x s - 1
   kPaintBlendPinLight = 24,     // min(b, 2 x s), or max(b, 2 x s - 1)
-  kPaintBlendHardMix = 25,      // 1 where b + s reaches 1, else 0
+  kPaintBlendHardMix = 25,      // 1 where b + s x cover reaches 1, else 0
   kPaintBlendSubtract = 26,     // b - s
   kPaintBlendDivide = 27,       // b / s
   kPaintBlendDarkerColor = 28,  // the whole colour of lower luminosity
