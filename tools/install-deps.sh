@@ -22,6 +22,8 @@ packages=(
   libtiff-tools epstool hp2xx liblcms2-utils python3 python3-pil python3-cairo python3-numpy python3-scipy python3-shapely python3-tinycss2 pngcheck
   tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-pypdf python3-yaswfp python3-ezdxf python3-psd-tools jq time strace
   chromium whois opensp sgml-data crudini python3-freetype python3-fonttools python3-pefile
+  # the browser's driver, through which the tests watch a player show SWF movies
+  chromium-driver python3-selenium
   ghostscript
   # the TLS tests' certificates
   openssl
@@ -43,3 +45,7 @@ SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 $SUDO apt-get update
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${packages[@]}"
+# The SWF player the tests play movies with comes from npm, into tools/browser;
+# Node.js and npm from the archive where the machine has none of its own.
+command -v npm >/dev/null || DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends nodejs npm
+npm install --prefix "$(dirname "$0")/browser" --no-package-lock --no-audit --no-fund --loglevel=error
