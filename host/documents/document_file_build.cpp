@@ -362,6 +362,7 @@ class Builder : public DocumentFileTables {
     std::vector<std::byte> bytes = plan.pluginData;
     bool foreign = Foreign(plan.bigEndian);
     const int16_t owner = host_.tools().Find(object.owner);
+    if (!plan.pluginStored) return GiveOwnerDefault(object, owner >= 0, path);
     if (owner < 0) {
       object.opaque = DrawingObject::Opaque{bytes, plan.bigEndian.value_or(plan_.bigEndian)};
       return;
@@ -388,6 +389,16 @@ class Builder : public DocumentFileTables {
     if (foreign) {
       host_.tools().Send(owner, TM_SWAP_OBJECT_DATA, reinterpret_cast<void*>(intptr_t(object.ref)), bytes.size());
     }
+  }
+
+  // A plug-in object written without data is a new one: its owner gives it
+  // its default record, as for an object made on the page.
+  void GiveOwnerDefault(DrawingObject& object, bool ownerLoaded, const JsonPath& path) {
+    const std::string owner = FourCCText(object.owner);
+    if (!ownerLoaded) Fail(path + "/plugin", "missing, and its owner '" + owner + "' is not loaded to give it data");
+    ObjectInitDataRecord record{object.ref, -1};
+    docs_.SendToOwner(object, TM_OBJECT_INIT_DATA, &record);
+    if (record.result != 0) Fail(path + "/plugin", "missing, and its owner '" + owner + "' gives no default data");
   }
 
   Host& host_;

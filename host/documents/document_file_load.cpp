@@ -634,8 +634,10 @@ class Checker {
     if (kind == kObjectPlugin && !guideStore) {
       // An owner that is not loaded leaves its object as it is stored.
       if (plan.owner == 0) Fail(path + "/owner", "a plug-in object needs its owner");
-      if (plugin == nullptr) Fail(path + "/plugin", "missing");
-      plan.pluginData = Bytes(*plugin, path + "/plugin");
+      if (plugin == nullptr && (pluginSize || byteOrder))
+        Fail(path + "/plugin", "missing, though its size or byte order is given");
+      plan.pluginStored = plugin != nullptr;
+      if (plugin) plan.pluginData = Bytes(*plugin, path + "/plugin");
       if (pluginSize) {
         const int64_t size = Integer(*pluginSize, path + "/pluginSize", 0, INT32_MAX);
         if (uint64_t(size) != plan.pluginData.size()) {

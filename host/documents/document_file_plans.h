@@ -60,6 +60,7 @@ struct ObjectPlan {
   std::vector<ObjectPlan> linkedObject;
   std::vector<ObjectPlan> transparencyObject;  // at most one
   std::vector<std::byte> pluginData;
+  bool pluginStored = false;      // a new object without data gets its owner's default
   std::optional<bool> bigEndian;  // the byte order of its owner's data, when the object says
   const json* content = nullptr;
   std::optional<InkLayout> fillLayout, penLayout;

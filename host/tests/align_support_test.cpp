@@ -22,6 +22,7 @@
 #include "sdk/services/guide_service.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
 
 namespace {
 
@@ -177,6 +178,35 @@ TEST_F(AlignSupportTest, AnAlignRequestGoesToTheRunningHookIntact) {
   ASSERT_EQ(gTaken.size(), 1u);
   EXPECT_EQ(std::memcmp(gTaken[0].data(), record, sizeof record), 0);
   EXPECT_EQ(document.IsToolHookActive(), 0);
+}
+
+std::vector<int32_t> gEnableFlags;
+int32_t HearAlignEnable(lm::ProcRecord*, int32_t, uint32_t code, void* data) {
+  if (code == lm::TM_ALIGN_ENABLE) gEnableFlags.push_back(*static_cast<const int32_t*>(data));
+  return 1;
+}
+int32_t OtherHook(uint32_t, void*) { return 0; }
+
+TEST_F(AlignSupportTest, ThePaletteHearsWhenTheFirstHookComesAndTheLastGoes) {
+  lm::Listener* listener = procs().NewListenerWithHandler(&HearAlignEnable, 0);
+  ASSERT_NE(procs().ListenForMessage(lm::TM_ALIGN_ENABLE, listener), 0);
+  gEnableFlags.clear();
+  ASSERT_EQ(procs().InstallToolEventHook(&TakingHook), 1);
+  ASSERT_EQ(procs().InstallToolEventHook(&OtherHook), 1);
+  procs().RemoveToolEventHook(&TakingHook);
+  EXPECT_EQ(gEnableFlags, std::vector<int32_t>{1}) << "only the first hook is told";
+  procs().RemoveToolEventHook(&OtherHook);
+  procs().RemoveToolEventHook(&OtherHook);
+  EXPECT_EQ(gEnableFlags, (std::vector<int32_t>{1, 0})) << "nothing selected once the last is gone";
+  // With two objects selected Apply stays enabled when the hook goes.
+  lm::SelectionService& selection = *host().services().selection;
+  for (lm::ObjectRef object : {Rect(0, 0, 10, 10), Rect(20, 0, 10, 10)}) selection.SelectObject(object, nullptr, 0, 0);
+  ASSERT_EQ(procs().CountSelectedObjects(), 2);
+  ASSERT_EQ(procs().InstallToolEventHook(&TakingHook), 1);
+  procs().RemoveToolEventHook(&TakingHook);
+  EXPECT_EQ(gEnableFlags, (std::vector<int32_t>{1, 0, 1, 1}));
+  procs().StopListeningForMessage(lm::TM_ALIGN_ENABLE, listener);
+  procs().DisposeProcRecord(listener);
 }
 
 }  // namespace

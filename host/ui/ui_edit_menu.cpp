@@ -11,6 +11,7 @@
 #include "host/ui.h"
 #include "host/ui_clipboard.h"
 #include "host/undo.h"
+#include "sdk/path_records.h"
 #include "sdk/slice_records.h"
 
 namespace lm::host {
@@ -61,7 +62,46 @@ std::string Ui::ChooseEditMenuItem(const std::string& label, bool* own) {
   return "";
 }
 
+namespace {
+
+// Arrange > Cut Along Top Object: the knife's owner cuts the other selected
+// objects along the outline of the selected object that lies on top of them,
+// one undo step.
+std::string CutAlongTopObject(Host& host) {
+  constexpr const char* kItem = "the menu \"Arrange\" has no enabled item \"Cut Along Top Object\": ";
+  Documents& documents = host.documents();
+  const Document* document = documents.current();
+  if (document == nullptr || document->selection.size() < 2) return kItem + std::string("select two objects or more");
+  const int16_t knife = host.tools().Find(kKnifeToolCode);
+  if (knife < 0) return kItem + std::string("no module cuts objects");
+  // The last of the selection in the stacking order of its layer.
+  ObjectRef top = kNoObject;
+  size_t topIndex = 0;
+  for (ObjectRef ref : document->selection) {
+    const DrawingObject* object = documents.FindObject(ref);
+    const Layer* layer = object != nullptr ? documents.LayerOf(*object) : nullptr;
+    if (layer == nullptr) continue;
+    const size_t index = size_t(std::find(layer->objects.begin(), layer->objects.end(), ref) - layer->objects.begin());
+    if (top == kNoObject || index >= topIndex) top = ref, topIndex = index;
+  }
+  if (top == kNoObject) return kItem + std::string("the selection is not on a layer");
+  Undo& undo = host.undo();
+  undo.BeginGroup();
+  undo.SetTexts("Undo Cut Along", "Redo Cut Along");
+  KnifeCutAlongRecord request{top, 0};
+  host.tools().Send(knife, TM_KNIFE_CUT_ALONG, &request);
+  undo.EndGroup(request.status);
+  return request.status == 0 ? "" : "the objects could not be cut (" + std::to_string(request.status) + ")";
+}
+
+}  // namespace
+
 std::string Ui::ChooseArrangeMenuItem(const std::string& label, bool* own) {
+  if (NamesMenuItem("Cut Along Top Object", label)) {
+    *own = true;
+    host_.text().EndEdit();
+    return CutAlongTopObject(host_);
+  }
   const bool unlock = NamesMenuItem("Unlock", label);
   if (unlock || NamesMenuItem("Lock", label)) {
     *own = true;

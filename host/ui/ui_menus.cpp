@@ -401,11 +401,22 @@ bool Ui::InstallHook(ToolEventHook hook) {
   const auto same = [hook](const InstalledHook& h) { return h.hook == hook; };
   if (hook == nullptr || std::find_if(hooks_.begin(), hooks_.end(), same) != hooks_.end()) return false;
   hooks_.push_back({hook, host_.tools().caller()});
+  if (hooks_.size() == 1) TellAlignWhetherEnabled();
   return true;
 }
 
 void Ui::RemoveHook(ToolEventHook hook) {
+  const size_t before = hooks_.size();
   std::erase_if(hooks_, [hook](const InstalledHook& h) { return h.hook == hook; });
+  if (before != 0 && hooks_.empty()) TellAlignWhetherEnabled();
+}
+
+// While a hook runs, an align run goes to it (TM_ALIGN_REQUEST), so Apply can
+// be pressed whatever is selected; when the last hook goes, Apply again needs
+// two objects to align against each other.
+void Ui::TellAlignWhetherEnabled() {
+  int32_t enabled = !hooks_.empty() || host_.procs().CountSelectedObjects() >= 2 ? 1 : 0;
+  host_.messages().Broadcast(TM_ALIGN_ENABLE, &enabled);
 }
 
 // The event to the installed hooks, the one installed last first, until one

@@ -214,6 +214,8 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kChooseTool: {
       PaletteTool* tool = FindTool(action.code);
       if (tool == nullptr) return "no tool '" + CodeText(action.code) + "' in the toolbox";
+      // The tool put down hears it first, as when a module chooses one.
+      if (currentTool_ != nullptr && currentTool_ != tool) SendToolEvent(TM_TOOL_DESELECT, nullptr);
       SelectTool(tool);
       TellHooksToolChanged(action.code);
       const size_t alerts = host_.alerts().shown().size();

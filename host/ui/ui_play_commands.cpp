@@ -25,6 +25,8 @@
 #include "sdk/object_transformed.h"
 #include "sdk/property_records.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
+#include "sdk/transform_object.h"
 #include "ui_play_compose.h"
 #include "ui_play_documents.h"
 
@@ -140,15 +142,22 @@ std::string TransformSelection(Host& host, const PlayStep& step) {
   } else {
     status = host.procs().ScaleObject(kSelectionObject, DoubleToFixed(a), DoubleToFixed(b), &centre);
   }
-  // The owners of the selected plug-in objects hear that they were
-  // transformed, so that what they keep in step can follow.
+  // The owners of the selected plug-in objects are offered the matrix the
+  // object now carries, to take into their own geometry (an owner that does
+  // clears it), and hear that they were transformed, so that what they keep
+  // in step can follow.
   if (status == 0 && step.count != uint32_t(kTransformMatrix)) {
     const std::vector<ObjectRef> selected = document->selection;
+    TransformService& transforms = *host.services().transform;
     for (ObjectRef ref : selected) {
       const DrawingObject* object = host.documents().FindObject(ref);
+      if (object == nullptr || object->kind() != kObjectPlugin) continue;
+      TransformObjectRecord offer{ref, 0, {}};
+      if (transforms.GetObjectTransform(ref, &offer.matrix) != 0)
+        host.documents().SendToOwner(*object, TM_TRANSFORM_OBJECT, &offer);
+      if ((object = host.documents().FindObject(ref)) == nullptr) continue;
       ObjectRef told = ref;
-      if (object != nullptr && object->kind() == kObjectPlugin)
-        host.documents().SendToOwner(*object, TM_OBJECT_TRANSFORMED, &told);
+      host.documents().SendToOwner(*object, TM_OBJECT_TRANSFORMED, &told);
     }
   }
   undo.EndGroup(status);

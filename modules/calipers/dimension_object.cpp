@@ -1,5 +1,7 @@
 #include "dimension_object.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "calipers_ids.h"
@@ -49,12 +51,20 @@ bool PlausibleRadialRecord(const DimensionRecord& record) {
          IsFlag(format.frameText) && format.leaderSide >= 1 && format.leaderSide <= 4;
 }
 
-// What drawing and measuring rely on in a stored record: a known kind,
-// precision and units, and texts that end within their fields.
+// A new object's default record: kind 0 and nothing laid out before the
+// format (no points, font or text), which is drawn as nothing.
+bool NotLaidOut(const DimensionRecord& record) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+  return std::all_of(bytes, bytes + offsetof(DimensionRecord, format), [](uint8_t b) { return b == 0; });
+}
+
+// What drawing and measuring rely on in a stored record: a known kind (or a
+// record not laid out yet), precision and units, and texts that end within
+// their fields.
 bool PlausibleRecord(const DimensionRecord& record) {
   const DimFormat& format = record.format;
   const DimStandard& standard = record.standard;
-  return PlausibleKind(record.kind) && PlausibleRadialRecord(record) && format.precision <= 7 &&
+  return (PlausibleKind(record.kind) || NotLaidOut(record)) && PlausibleRadialRecord(record) && format.precision <= 7 &&
          KnownUnit(format.units) && KnownUnit(standard.units) && format.unitSuffix[0] < sizeof format.unitSuffix &&
          record.fontName[0] < sizeof record.fontName && std::memchr(standard.name, 0, sizeof standard.name) != nullptr;
 }

@@ -499,6 +499,8 @@ class Ui {
   bool StepItemPointer();
 
  private:
+  // TM_ALIGN_ENABLE to the listeners as the first hook comes or the last goes.
+  void TellAlignWhetherEnabled();
   void ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   // The item point of a scripted pointer action, on the screen.
   Point16 ItemPointToScreen(const DialogWindow& window, const DialogItem& item, const UserAction& action) const;
