@@ -17,6 +17,8 @@
 #include "host/messages.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "platform/keyboard.h"
+#include "platform/windows_types.h"
 
 namespace lm::host {
 
@@ -108,6 +110,7 @@ void Painting::Leave() {
   }
   current_.reset();
   pointer_.reset();
+  hoverModifiers_ = 0;
   scriptPress_.reset();
   pending_.clear();
   nextSample_ = 0;
@@ -117,15 +120,18 @@ ImageRecord* Painting::Record(const ImageDoc* image) const {
   return Live(image) ? host_.procs().GetImageRecord(image) : nullptr;
 }
 
-namespace {
-
-// The paint keys word of the modifiers held.
 uint16_t PaintKeysOf(uint32_t modifiers) {
   // Shift also sets the Lasso's add bit.
   return uint16_t(((modifiers & kModifierShift) ? kPaintKeyShift | kPaintKeyLassoAdd : 0) |
                   ((modifiers & kModifierControl) ? kPaintKeyControl : 0) |
                   ((modifiers & kModifierAlt) ? kPaintKeyAlt : 0));
 }
+
+namespace {
+
+// View > Brush Pointer > NAME is the host's own choice of the paint tools' pointer.
+constexpr int32_t kViewMenu = 1108;
+constexpr char kBrushPointerItem[] = "Brush Pointer/";
 
 // The bytes of a colour as an image of `mode` holds it: CMYK bytes are
 // 255 - ink (an RGB colour converted to ink first), Lab bytes the RGB
@@ -180,20 +186,29 @@ void Painting::TellPointer(PaletteTool* tool, uint32_t code, void* record) {
   if (tool != nullptr) host_.tools().Send(tool->data.ownerTool, code, record);
 }
 
-void Painting::Hover(const UserAction& action, const PointerSample& sample) {
-  PaletteTool* tool = host_.ui().currentTool();
-  ActivateTool(tool);
-  if (!current_ || tool == nullptr) return;
+PaintCursorEvent Painting::CursorEventAt(const PointerSample& sample, uint32_t modifiers) const {
   const ImageRecord* record = Record(current_->image);
   PaintCursorEvent cursor{};
   cursor.v = DoubleToFixed(sample.v);
   cursor.h = DoubleToFixed(sample.h);
   cursor.image = current_->image;
-  cursor.modifiers = PaintKeysOf(action.modifiers | host_.ui().modifiers());
+  cursor.modifiers = PaintKeysOf(modifiers);
   cursor.hasSelection = record->selectionMask != nullptr ? 1 : 0;
   const int32_t row = int32_t(std::floor(sample.v)), column = int32_t(std::floor(sample.h));
   cursor.inSelection = record->selectionMask != nullptr && row >= 0 && column >= 0 && row < record->rows &&
                        column < record->columns && record->selectionMask->Get(row, column) >= 128;
+  return cursor;
+}
+
+void Painting::Hover(const UserAction& action, const PointerSample& sample) {
+  PaletteTool* tool = host_.ui().currentTool();
+  ActivateTool(tool);
+  if (!current_ || tool == nullptr) return;
+  const uint32_t modifiers = action.modifiers | host_.ui().modifiers();
+  PaintCursorEvent cursor = CursorEventAt(sample, modifiers);
+  const ImageRecord* record = Record(current_->image);
+  if (sample.h >= 0 && sample.v >= 0 && sample.h < record->columns && sample.v < record->rows)
+    TellKeyChanges(modifiers, cursor);
   host_.procs().DeliverMessage(tool, TM_PAINT_SET_CURSOR, &cursor);
   BrushPointerRequest request{cursor.v, cursor.h, current_->image, 0};
   TellPointer(tool, TM_SHOW_BRUSH_POINTER, &request);
@@ -207,6 +222,12 @@ int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys
   // The tool that paints now shows its options on the option bar first.
   ActivateTool(host_.ui().currentTool());
   if (!current_) return 0;
+  // A tool whose paint entry does not take the image's mode is not handed
+  // the press.
+  if (std::string refusal = ModeRefusal(host_.ui().currentTool()); !refusal.empty()) {
+    Report(std::move(refusal));
+    return 0;
+  }
   ImageRecord* record = Record(current_->image);
   pending_ = samples;
   nextSample_ = 1;
@@ -298,6 +319,14 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
   if (current_ && action.kind != Kind::kChooseTool && host_.ui().currentTool() != activeTool_ &&
       host_.ui().currentTool() != nullptr)
     ActivateTool(host_.ui().currentTool());
+  if (action.kind == Kind::kChooseMenu && action.menu == kViewMenu && action.text.starts_with(kBrushPointerItem))
+    return ChooseBrushPointer(action.text.substr(std::strlen(kBrushPointerItem)));
+  if (action.kind == Kind::kPressKey && action.key == kKeyCapsLock && current_) {
+    platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY, 0);
+    platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY | platform::KEYEVENTF_KEYUP, 0);
+    CapsLockToggled();
+    return "";
+  }
   // Delete and Backspace clear the selected pixels to the pen colour.
   if (action.kind == Kind::kPressKey && current_ && (action.key == kKeyDelete || action.key == kKeyBackspace)) {
     const ImageRecord* record = Record(current_->image);
@@ -363,18 +392,22 @@ std::string Painting::ContextClick(const UserAction& action) {
   double h = 0, v = 0, windowH = 0, windowV = 0;
   ApplyViewMatrix(record->windowToImage, action.point[0], action.point[1], &h, &v);
   ApplyViewMatrix(record->viewMatrix, h, v, &windowH, &windowV);
+  pointer_ = PointerSample(h, v);
   PaintToolContextEvent event{DoubleToFixed(h),
                               DoubleToFixed(v),
                               {int16_t(std::clamp(std::floor(windowV), -32768.0, 32767.0)),
                                int16_t(std::clamp(std::floor(windowH), -32768.0, 32767.0))},
                               PaintKeysOf(host_.ui().modifiers())};
-  return host_.ui().ContextPopup(
+  std::string said = host_.ui().ContextPopup(
       action.text,
       [&] {
         host_.procs().DeliverMessage(host_.ui().currentTool(), TM_TOOL_CONTEXT_MENU, &event);
         return true;
       },
       "the tool shows no popup there");
+  // The popup has closed: the pointer over the image is the tool's again.
+  if (current_) RefreshToolCursor();
+  return said;
 }
 
 std::optional<PointerSample> Painting::NextSample() {

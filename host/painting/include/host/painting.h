@@ -133,6 +133,10 @@ class Painting {
   // before the first sample of the session.
   void SetPointer(double h, double v) { pointer_ = PointerSample(h, v); }
   std::optional<Point16> PointerWindowPoint() const;
+  // View > Brush Pointer > NAME ("Standard", "Precise" or "Brush Size"): the
+  // paint tools' module takes the pointer, the host keeps it as its
+  // preference, and the chosen tool shows it where the pointer is.
+  std::string ChooseBrushPointer(const std::string& name);
   // Keys recorded by AddToolShortcut; null when none.
   PaletteTool* ToolForKey(char key) const;
   void AddShortcut(PaletteTool* tool, char key) { shortcuts_[key] = tool; }
@@ -266,6 +270,22 @@ class Painting {
   void Hover(const UserAction& action, const PointerSample& sample);
   // The module of a paint tool hears what becomes of its brush pointer.
   void TellPointer(PaletteTool* tool, uint32_t code, void* record);
+  // The cursor event of the pointer at `sample` (image pixels) with
+  // `modifiers` held.
+  PaintCursorEvent CursorEventAt(const PointerSample& sample, uint32_t modifiers) const;
+  // The keys held over the image are now `modifiers`: the chosen tool hears
+  // each modifier key that went down or up since the last move over it.
+  void TellKeyChanges(uint32_t modifiers, const PaintCursorEvent& cursor);
+  // Caps Lock went on or off while an image is edited (paint_pointer.cpp):
+  // on, the brush outline is put away and the tools show their standard
+  // pointer; off, the outline is back where the pointer is.
+  void CapsLockToggled();
+  // The pointer is the chosen tool's again (a popup menu closed, another
+  // pointer chosen): it sets its cursor anew for the keys held.
+  void RefreshToolCursor();
+  // Why the chosen tool cannot paint the edited image: the paint entry it
+  // names does not take the image's mode. Empty when it can.
+  std::string ModeRefusal(PaletteTool* tool) const;
   struct Session {
     ImageDoc* image = nullptr;
     ObjectRef object = 0;
@@ -285,6 +305,7 @@ class Painting {
   bool releaseSeen_ = false;     // a look after the release saw it
   bool endPosted_ = false;       // Escape was posted: the user has nothing more to do
   uint32_t pressModifiers_ = 0;  // the keys held before the press
+  uint32_t hoverModifiers_ = 0;  // the keys held at the last move over the image
   bool tracking_ = false;
   std::map<char, PaletteTool*> shortcuts_;
   std::vector<std::string> reports_;
@@ -308,6 +329,9 @@ class Painting {
   PaintUtilsSuite utils_{};
   ChanPalSuite channelPalette_{};
 };
+
+// The paint tools' modifier word of the host's modifier keys (kModifier...).
+uint16_t PaintKeysOf(uint32_t modifiers);
 
 // A point through one of the image record's view matrices (row vectors,
 // horizontal first).
