@@ -70,12 +70,12 @@ struct Footprint {
   }
 };
 
-// The stroke of the tool of that palette code, in a host of its own, with
-// the brush the tool paints with (its own brush list's current one).
+// The stroke of the tool of that palette code over `samples`, in a host of
+// its own, with the brush the tool paints with (its brush list's current one).
 class OurStroke {
  public:
-  explicit OurStroke(uint32_t code) {
-    const lm::host::LoadedTool& tool = host_.tools().Load(std::string(LUMARO_MODULE_DIR) + "/brushwork.LMT");
+  OurStroke(uint32_t code, std::vector<lm::host::PointerSample> samples) : samples_(std::move(samples)) {
+    host_.tools().Load(std::string(LUMARO_MODULE_DIR) + "/brushwork.LMT");
     host_.tools().StartAll();
     host_.procs().NewDocumentOfKind(lm::kDocumentIllustration);
     host_.services().imageDoc->NewImageDoc(lm::kModeRGB, kSize, kSize, &image_);
@@ -85,13 +85,12 @@ class OurStroke {
     }
     ready_ = lm::bench::EnterPaintObject(host_, image_, kSize, kSize);
     host_.procs().SelectPaletteTool(host_.procs().FindPaletteTool(code));
-    const lm::host::PaintBrush brush = host_.painting().BrushForRun(host_.tools().Find(tool.record.code));
-    diameter_ = brush.columns;
-    spacing_ = std::max<int>(1, brush.spacing);
-    samples_ = Samples(spacing_);
   }
-  int diameter() const { return diameter_; }
-  int spacing() const { return spacing_; }
+  bool Darkened(int row, int column) const {
+    uint8_t value = 255;
+    image_->channels[0].channel->ReadSegment(row, column, column + 1, &value, 1);
+    return value < 255;
+  }
   // False when no paint session opened or the stroke failed.
   bool Stroke() {
     if (!ready_) return false;
@@ -113,7 +112,6 @@ class OurStroke {
   lm::host::Host host_;
   lm::ImageDoc* image_ = nullptr;
   std::vector<lm::host::PointerSample> samples_;
-  int diameter_ = 0, spacing_ = 1;
   bool ready_ = false;
 };
 
@@ -169,11 +167,41 @@ class CairoStroke {
   const size_t spacing_;
 };
 
-// A tool's first stroke on white beside cairo's same dabs: true when they
-// painted the same area.
+// The tool's brush as its strokes show it: the width of its first dab, and
+// the samples from one dab to the next (of kProbes samples kProbeStep
+// pixels apart, so that the dabs stand apart: those whose centre darkened).
+constexpr int kProbes = 24, kProbeStep = 60;
+bool ProbeBrush(uint32_t code, int* diameter, int* spacing) {
+  std::vector<lm::host::PointerSample> samples;
+  for (int i = 0; i < kProbes; ++i) {
+    lm::host::PointerSample sample(100 + i * kProbeStep, 100 + i * kProbeStep);
+    sample.time = uint64_t(i);
+    samples.push_back(sample);
+  }
+  OurStroke probe(code, samples);
+  if (!probe.Stroke()) return false;
+  std::vector<int> dabs;  // the samples that laid one
+  for (int i = 0; i < kProbes; ++i)
+    if (probe.Darkened(100 + i * kProbeStep, 100 + i * kProbeStep)) dabs.push_back(i);
+  if (dabs.size() < 2) return false;
+  const int first = dabs[0];
+  const int centre = 100 + first * kProbeStep;
+  int left = centre, right = centre;
+  while (left > centre - kProbeStep / 2 && probe.Darkened(centre, left - 1)) --left;
+  while (right < centre + kProbeStep / 2 && probe.Darkened(centre, right + 1)) ++right;
+  *diameter = right - left + 1;
+  *spacing = dabs[1] - dabs[0];
+  return true;
+}
+
+// A tool's stroke of kDabs dabs on white beside cairo's same dabs: true when
+// they painted the same area.
 bool SameFootprint(const char* what, uint32_t code, int* diameter, int* spacing) {
-  OurStroke ours(code);
-  *diameter = ours.diameter(), *spacing = ours.spacing();
+  if (!ProbeBrush(code, diameter, spacing)) {
+    std::printf("%s: no dab laid\n", what);
+    return false;
+  }
+  OurStroke ours(code, Samples(*spacing));
   if (!ours.Stroke()) {
     std::printf("%s: the stroke failed\n", what);
     return false;
@@ -187,8 +215,8 @@ bool SameFootprint(const char* what, uint32_t code, int* diameter, int* spacing)
   return mine.Matches(theirs);
 }
 
-void Strokes(benchmark::State& state, uint32_t code) {
-  OurStroke ours(code);  // one host at a time: made for the run
+void Strokes(benchmark::State& state, uint32_t code, int spacing) {
+  OurStroke ours(code, Samples(spacing));  // one host at a time: made for the run
   for (auto _ : state)
     if (!ours.Stroke()) state.SkipWithError("the stroke failed");
 }
@@ -213,8 +241,8 @@ int main(int argc, char** argv) {
     int diameter = 0, spacing = 1;
     same = SameFootprint(tool.name, tool.code, &diameter, &spacing) && same;
     const uint32_t code = tool.code;
-    benchmark::RegisterBenchmark((std::string(tool.name) + "/ours").c_str(), [code](benchmark::State& state) {
-      Strokes(state, code);
+    benchmark::RegisterBenchmark((std::string(tool.name) + "/ours").c_str(), [code, spacing](benchmark::State& state) {
+      Strokes(state, code, spacing);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string(tool.name) + "/cairo").c_str(), [diameter,
                                                                                spacing](benchmark::State& state) {
