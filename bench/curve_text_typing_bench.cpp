@@ -27,13 +27,17 @@ namespace {
 using nlohmann::json;
 
 constexpr int kKeys = 1000;
-constexpr int kTitleLength = 22;
 
-// The sample drawing with its title aligned as asked (0 left, -1 right).
-std::string Drawing(int alignment) {
+// The sample drawing with its title aligned as asked (0 left, -1 right);
+// `tall` gives the title a frame that holds all that is typed, below the
+// page's foot (the text flow takes a frame's overflow to a new frame and
+// ends its editing).
+std::string Drawing(int alignment, bool tall = false) {
   std::ifstream in(LUMARO_SOURCE_DIR "/modules/pathglyph/tests/data/drawing.json");
   json document = json::parse(in);
-  document["pages"][0]["layers"][0]["objects"][0]["content"]["formats"][0]["alignment"] = alignment;
+  json& title = document["pages"][0]["layers"][0]["objects"][0];
+  title["content"]["formats"][0]["alignment"] = alignment;
+  if (tall) title["bounds"] = title["frame"] = json::array({72.0, 72.0, 3000.0, 540.0});
   return document.dump();
 }
 
@@ -48,9 +52,17 @@ std::string HalfOfTheKeys() {
   return script + "]";
 }
 
+// The character count a curve text's record holds.
+int CurveTextLength(lm::HostProcs& procs, lm::ObjectRef text) {
+  const auto* record = static_cast<const std::byte*>(procs.GetObjectRecord(text));
+  int16_t count = 0;
+  if (record != nullptr) std::memcpy(&count, record + 96, sizeof count);
+  return count;
+}
+
 struct Run {
   double halves[2] = {0, 0};
-  int characters = 0;
+  int typed = 0;  // the characters the text gained
 };
 
 // The title bound to a line long enough for all that is typed, edited with
@@ -74,13 +86,11 @@ Run CurveText(int alignment) {
     const std::string at = "[" + std::to_string(3.0 - lm::FixedToDouble(page.left)) + ", " +
                            std::to_string(500.0 - lm::FixedToDouble(page.top)) + "]";
     Play(host, R"([{"tool": "LmTe"}, {"press": )" + at + R"(}, {"release": )" + at + R"(}, {"key": "End"}])");
+    const int before = CurveTextLength(procs, request.result);
     const std::string half = HalfOfTheKeys();
     for (double& seconds : run.halves) seconds = lm::bench::Seconds([&] { Play(host, half); });
     Play(host, R"([{"key": "Escape"}])");
-    const auto* record = static_cast<const std::byte*>(procs.GetObjectRecord(request.result));
-    int16_t count = 0;
-    if (record != nullptr) std::memcpy(&count, record + 96, sizeof count);
-    run.characters = count;
+    run.typed = CurveTextLength(procs, request.result) - before;
   });
   return run;
 }
@@ -88,12 +98,14 @@ Run CurveText(int alignment) {
 // The same keys at the end of the title, the host's own text.
 Run HostText() {
   Run run;
-  lm::bench::InFlowwrapHost(Drawing(0), [&](lm::host::Host& host, uint64_t&) {
+  lm::bench::InFlowwrapHost(Drawing(0, true), [&](lm::host::Host& host, uint64_t&) {
     Play(host, R"([{"edit": "/pages/0/layers/0/objects/0", "range": [21, -1]}])");
+    const lm::ObjectRef title = lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/0");
+    const int before = int(host.documents().FindObject(title)->text.chars.size());
     const std::string half = HalfOfTheKeys();
     for (double& seconds : run.halves) seconds = lm::bench::Seconds([&] { Play(host, half); });
-    const lm::ObjectRef title = lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/0");
-    run.characters = int(host.documents().FindObject(title)->text.chars.size());
+    Play(host, R"([{"key": "Escape"}])");
+    run.typed = int(host.documents().FindObject(title)->text.chars.size()) - before;
   });
   return run;
 }
@@ -102,10 +114,10 @@ Run HostText() {
 
 int main() {
   const Run left = CurveText(0), right = CurveText(-1), theirs = HostText();
-  for (const Run* run : {&left, &right}) {
-    if (run->characters != kTitleLength + kKeys) {
-      std::fprintf(stderr, "a curve text holds %d characters after the keys, not %d\n", run->characters,
-                   kTitleLength + kKeys);
+  // Like work: every text gained all the keys.
+  for (const Run* run : {&left, &right, &theirs}) {
+    if (run->typed != kKeys) {
+      std::fprintf(stderr, "a text gained %d characters of the %d keys\n", run->typed, kKeys);
       return 1;
     }
   }

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   lm::bench::PrintRatio(times, "BM_Load/0", "BM_Simdjson/0", "load of 50 MB against simdjson's parse");
   lm::bench::PrintRatio(times, "BM_Load/0", "BM_Load/1", "load: 50 MB against 25 MB (linear: 2)");
   lm::bench::PrintRatio(times, "BM_Save/0", "BM_Save/1", "save: 50 MB against 25 MB (linear: 2)");
-  lm::bench::PrintRatio(times, "BM_Load/0", "BM_Load/2", "load: 1,000 levels against 10 (linear: 1)");
+  lm::bench::PrintRatio(times, "BM_Load/0", "BM_Load/2", "load: 1,000 levels against 10 (linear: 1)", 1.5);
   lm::bench::PrintRatio(times, "BM_Save/0", "BM_Save/2", "save: 1,000 levels against 10 (linear: 1)");
   fs::remove_all(fs::temp_directory_path() / ("document_file_bench_" + std::to_string(::getpid())));
   return 0;

@@ -1,7 +1,5 @@
-# The old-document reader over the fixture builder of its tests, beside the
+# The old-document module's writer, reader and document builder beside the
 # host's JSON document file reader.
-target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/modules/legacydoc/tests/v3_fixture.cpp)
-target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/modules/legacydoc/tests)
 target_link_libraries(${name} PRIVATE legacydoc_engine lumaro_host)
 target_compile_definitions(${name} PRIVATE LUMARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 # The connector figures open files through the modules themselves.

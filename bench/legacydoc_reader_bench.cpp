@@ -1,104 +1,123 @@
-// Reading an old document of 5,000 objects (plain and compressed, in the
-// Windows byte order) into the document reader, with every object's record
-// and data reached, beside loading a host JSON document file of 5,000
-// rectangles (nlohmann-json, the host's own reader). The two sides do unlike
-// work: the old side only reads records (its fixture's objects carry no
-// drawing, so no host document is built from them) while the JSON side
-// builds a host document, so the ratios printed at the end have no target.
-// legacydoc_roundtrip_bench compares whole opens of the same document.
+// Opening an old document of 5,000 rectangles (the version 3 file the
+// module writes, read and built into a host document) beside loading the
+// host JSON document file of the same document: the file the host saves of
+// what the old side built, so both sides end with the same objects in a host
+// document, which is checked before the times count. The ratio printed at
+// the end compares like work.
 // Opening files of 1,000 and 5,000 connectors (each joining two squares)
 // with the old-document and connector modules loaded shows that joining
 // them takes time linear in their number: the ratio printed should be near 5.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "bench_ratio.h"
+#include "export/document_writer.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "import/document_builder.h"
+#include "import/import_state.h"
+#include "legacydoc_rectangles.h"
+#include "sdk/services/document_service.h"
 #include "shell/module_globals.h"
-#include "storage/memory_pipes.h"
 #include "v3/document_reader.h"
-#include "v3_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int32_t kObjects = 5000;
 
-const lm::legacydoc::fixtures::Bytes& Fixture(bool compressed) {
-  static const auto make = [](bool packed) {
-    lm::legacydoc::fixtures::FixtureOptions options;
-    options.objects = kObjects;
-    options.compressed = packed;
-    return lm::legacydoc::fixtures::BuildFixture(options);
-  };
-  static const lm::legacydoc::fixtures::Bytes plain = make(false), packed = make(true);
-  return compressed ? packed : plain;
-}
-
-// The sample document with its first layer holding kObjects rectangles.
-std::string JsonDocument() {
-  std::ifstream in(LUMARO_SOURCE_DIR "/samples/sample.json");
-  nlohmann::json document = nlohmann::json::parse(in);
-  nlohmann::json objects = nlohmann::json::array();
-  for (int32_t i = 0; i < kObjects; ++i) {
-    const double x = (i % 100) * 5.0, y = (i / 100) * 10.0;
-    const nlohmann::json frame = {y, x, y + 8, x + 4};
-    objects.push_back({{"kind", 4},
-                       {"bounds", frame},
-                       {"frame", frame},
-                       {"flags", {"closed"}},
-                       {"fill", i % 2},
-                       {"pen", 1},
-                       {"stroke", 0}});
-  }
-  document["pages"] = nlohmann::json::array({document["pages"][0]});
-  document["pages"][0]["layers"] = nlohmann::json::array({document["pages"][0]["layers"][0]});
-  document["pages"][0]["layers"][0]["objects"] = objects;
-  return document.dump();
-}
-
-void OldDocument(benchmark::State& state, bool compressed) {
+// A host with a version 3 file of kObjects rectangles written by the module,
+// and the JSON document file of what opening that file builds.
+struct Session {
   lm::host::Host host;
-  lm::ModuleHostProcs = &host.procs();
-  lm::ModuleHostGlobals = &host.globals();
-  const lm::legacydoc::fixtures::Bytes& bytes = Fixture(compressed);
-  for (auto _ : state) {
-    lm::legacydoc::CMemInputPipe pipe;
-    pipe.IMemInputPipe(bytes.data(), uint32_t(bytes.size()));
-    lm::legacydoc::DocumentReader reader;
-    if (reader.Read(pipe, uint32_t(bytes.size())).status != 0 || reader.ObjectCount() != kObjects + 1) {
-      state.SkipWithError("the reader refused the fixture");
-      break;
+  fs::path folder = fs::temp_directory_path() / ("legacydoc_reader_bench_" + std::to_string(::getpid()));
+  lm::FileSpec spec{};
+  std::string json;
+  std::string problem;
+
+  Session() {
+    lm::ModuleHostProcs = &host.procs();
+    lm::ModuleHostGlobals = &host.globals();
+    fs::create_directories(folder);
+    const lm::DocumentRef made = lm::bench::RectanglesDocument(host, kObjects);
+    spec = host.files().NewSpec((folder / "doc.LMS").string());
+    lm::FileRecord record{};
+    record.fileSpec = spec;
+    record.kind = lm::kFileExportOrdinary;
+    int16_t error = 0;
+    if (lm::legacydoc::WriteDocument(record, int32_t(record.kind), &error, 0) != 0) {
+      problem = "the writer failed";
+      return;
     }
-    uint32_t reached = 0;
-    for (int32_t n = 1; n <= kObjects; ++n) reached += reader.RecordAt(n) != nullptr && reader.DataOf(n) != nullptr;
-    if (reached != uint32_t(kObjects)) {
-      state.SkipWithError("an object's record or data is missing");
-      break;
-    }
+    host.documents().CloseDocument(made);
+    const lm::DocumentRef opened = OpenOld();
+    if (opened == -1) return;
+    json = lm::host::SaveDocumentText(host, opened);
+    host.documents().CloseDocument(opened);
+    // Like work: the JSON side builds what the old side built.
+    const lm::DocumentRef loaded = lm::host::LoadDocumentText(host, json);
+    if (lm::bench::CountObjects(host) != kObjects || lm::host::SaveDocumentText(host, loaded) != json)
+      problem = "the JSON document file does not load into the document the old file opens as";
+    host.documents().CloseDocument(loaded);
   }
-  state.counters["bytes"] = double(bytes.size());
-  lm::ModuleHostProcs = nullptr;
-  lm::ModuleHostGlobals = nullptr;
+  ~Session() {
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  // The old file read and built into a host document of kObjects objects, or -1.
+  lm::DocumentRef OpenOld() {
+    lm::legacydoc::ResetImport();
+    lm::legacydoc::DocumentReader reader;
+    const lm::legacydoc::ReadOutcome read = reader.ReadFile(spec);
+    if (read.status != 0 || !read.recognised || !lm::legacydoc::BuildDocument(reader)) {
+      problem = "the old file did not open";
+      return -1;
+    }
+    const lm::DocumentRef opened = lm::legacydoc::Import().document;
+    if (lm::bench::CountObjects(host) != kObjects) {
+      problem = "the old file opened with another number of objects";
+      host.documents().CloseDocument(opened);
+      return -1;
+    }
+    return opened;
+  }
+};
+
+void OldDocument(benchmark::State& state) {
+  Session s;
+  if (!s.problem.empty()) state.SkipWithError(s.problem.c_str());
+  for (auto _ : state) {
+    if (!s.problem.empty()) break;
+    const lm::DocumentRef opened = s.OpenOld();
+    if (opened == -1) {
+      state.SkipWithError(s.problem.c_str());
+      break;
+    }
+    s.host.documents().CloseDocument(opened);
+  }
+  state.counters["bytes"] = double(fs::file_size(s.folder / "doc.LMS"));
 }
 
 void JsonFile(benchmark::State& state) {
-  lm::host::Host host;
-  const std::string text = JsonDocument();
+  Session s;
+  if (!s.problem.empty()) state.SkipWithError(s.problem.c_str());
   for (auto _ : state) {
-    const lm::DocumentRef document = lm::host::LoadDocumentText(host, text);
-    host.documents().CloseDocument(document);
+    if (!s.problem.empty()) break;
+    s.host.documents().CloseDocument(lm::host::LoadDocumentText(s.host, s.json));
   }
-  state.counters["bytes"] = double(text.size());
+  state.counters["bytes"] = double(s.json.size());
 }
 
 // An old document of `pairs` connectors, each between two squares, made by the tests' generator.
@@ -132,8 +151,7 @@ void Connectors(benchmark::State& state, int32_t pairs) {
   std::filesystem::remove(path, ignored);
 }
 
-BENCHMARK_CAPTURE(OldDocument, plain, false)->Name("old_plain")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OldDocument, compressed, true)->Name("old_compressed")->Unit(benchmark::kMillisecond);
+BENCHMARK(OldDocument)->Name("old_document")->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonFile)->Name("json_file")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Connectors, 1000, 1000)->Name("connectors_1000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Connectors, 5000, 5000)->Name("connectors_5000")->Unit(benchmark::kMillisecond);
@@ -142,11 +160,9 @@ BENCHMARK_CAPTURE(Connectors, 5000, 5000)->Name("connectors_5000")->Unit(benchma
 
 int main(int argc, char** argv) {
   lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
-  lm::bench::PrintRatio(times, "old_plain", "json_file",
-                        "old document's records read (plain), JSON document file loaded into a document");
-  lm::bench::PrintRatio(times, "old_compressed", "json_file",
-                        "old document's records read (compressed), JSON document file loaded into a document");
+  lm::bench::RunInterleaved(argc, argv, times);
+  lm::bench::PrintRatio(times, "old_document", "json_file",
+                        "old document of 5,000 rectangles opened, the JSON document file of the same loaded");
   lm::bench::PrintRatio(times, "connectors_5000", "connectors_1000",
                         "an old document of 5,000 connectors opened, one of 1,000 (linear: near 5)");
   return 0;

@@ -20,6 +20,7 @@
 #include "host/host.h"
 #include "import/document_builder.h"
 #include "import/import_state.h"
+#include "legacydoc_rectangles.h"
 #include "objects/fill_records.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_globals.h"
@@ -116,24 +117,17 @@ struct Session {
     lm::ModuleHostProcs = &host.procs();
     lm::ModuleHostGlobals = &host.globals();
     fs::create_directories(folder);
-    document = host.procs().NewDocumentOfKind(lm::kDocumentIllustration);
-    if (mixed) {
-      for (int32_t i = 0; i < kTexts; ++i) AddText(host, i);
-      for (int32_t i = 0; i < kGradientShapes; ++i) AddGradientShape(host, i);
-      void* table = nullptr;
-      if (host.broker().Acquire(lm::kPaintObjectSuiteName, 1, &table) == 0) {
-        for (int32_t i = 0; i < kPictures; ++i) AddPicture(host, *static_cast<lm::PaintObjectSuite*>(table), i);
-        host.broker().Release(lm::kPaintObjectSuiteName, 1);
-      }
+    if (!mixed) {
+      document = lm::bench::RectanglesDocument(host, kObjects);
       return;
     }
-    for (int32_t i = 0; i < kObjects; ++i) {
-      const lm::ObjectRef object = host.procs().NewObject();
-      host.procs().MakeObjectOfKind(lm::kObjectRect, object);
-      const lm::Fixed x = (i % 100) * 5 << 16, y = (i / 100) * 10 << 16;
-      const lm::FixedRect frame{y, x, y + (8 << 16), x + (4 << 16)};
-      host.procs().SetObjectFrame(object, &frame);
-      host.services().page->PlaceObjectAt(nullptr, object);
+    document = host.procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    for (int32_t i = 0; i < kTexts; ++i) AddText(host, i);
+    for (int32_t i = 0; i < kGradientShapes; ++i) AddGradientShape(host, i);
+    void* table = nullptr;
+    if (host.broker().Acquire(lm::kPaintObjectSuiteName, 1, &table) == 0) {
+      for (int32_t i = 0; i < kPictures; ++i) AddPicture(host, *static_cast<lm::PaintObjectSuite*>(table), i);
+      host.broker().Release(lm::kPaintObjectSuiteName, 1);
     }
   }
   ~Session() {
@@ -144,15 +138,7 @@ struct Session {
   }
 };
 
-// The objects of the current page's layers, groups counted as one.
-int32_t CountObjects(lm::host::Host& host) {
-  lm::PageService& pages = *host.services().page;
-  const lm::PageRef page = pages.GetCurrentPage();
-  int32_t count = 0;
-  for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l)
-    count += pages.GetObjectCount(pages.GetLayerByIndex(page, l));
-  return count;
-}
+using lm::bench::CountObjects;
 
 void OldDocument(benchmark::State& state, bool mixed) {
   Session s(mixed);
