@@ -188,6 +188,22 @@ int32_t Changed(ObjectRef object, uint32_t position, uint32_t field) {
   return kResultOk;
 }
 
+// The owner answers into the caller's buffer; a status other than 0, or an
+// owner that leaves the record's status as it was handed over, is no value.
+int32_t GetValueText(ObjectRef object, uint32_t position, PropertyText* out) {
+  const DecodedProperties list = StoredList(object);
+  const StoredProperty* record = RecordAt(list, position);
+  if (record == nullptr || out == nullptr) return kResultRefused;
+  Host& host = CurrentHost();
+  const int16_t tool = record->ownerCode != 0 ? host.tools().Find(record->ownerCode) : int16_t(-1);
+  if (tool >= 0) {
+    PropertyValueRecord asked{object, record->id, position, out, kResultRefused};
+    host.tools().Send<TM_GET_PROPERTY_VALUE>(tool, asked);
+    if (asked.status == kResultOk) return kResultOk;
+  }
+  return CopyOut(*propertykit::PropertyText(*record, propertykit::kFieldValue), out);
+}
+
 void SetError(uint32_t id) { ValueError() = id; }
 uint32_t GetError() { return ValueError(); }
 
@@ -207,6 +223,7 @@ PropertyService* PropertyServiceTable() {
     made.PropertyChanged = &Changed;
     made.SetValueError = &SetError;
     made.GetValueError = &GetError;
+    made.GetPropertyValueText = &GetValueText;
     return made;
   }();
   return &table;

@@ -12,6 +12,7 @@
 #include "sdk/document_panes.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
+#include "sdk/slice_records.h"
 
 namespace lm::host {
 
@@ -101,6 +102,11 @@ std::string Ui::ShowView(double zoom, double h, double v) {
   state.viewTransformed = zoom != 1.0 || h != 0 || v != 0 ? 1 : 0;
   state.viewMatrix = Matrix{{zoom, 0, 0, 0, zoom, 0, left - (left + h) * zoom, top - (top + v) * zoom, 1}};
   SendHookEvent(TM_HOOK_REDRAW, nullptr);
+  // The selection marks modules draw on the page (the slicer's handles)
+  // are drawn again for the new view.
+  SelectionMarksRecord marks{};
+  marks.request = 1;
+  host_.tools().SendToAll(TM_SELECTION_MARKS, &marks);
   return "";
 }
 

@@ -1,25 +1,46 @@
-// The File menu's own item: "Export...", which asks where to write and
-// writes the document in the format the file's extension names, through the
-// module that registered that format (its options dialog and all); and the
-// commands the host lists there for tools that place no item of their own.
+// The File menu's own items: "New...", a new document set up by the
+// wizard module's Document Setup; "Open..."; "Export...", which asks where
+// to write and writes the document in the format the file's extension
+// names, through the module that registered that format (its options dialog
+// and all); and the commands the host lists there for tools that place no
+// item of their own.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "host/alerts.h"
+#include "host/broker.h"
+#include "host/documents.h"
 #include "host/file_preview_picture.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
 #include "platform/staged_file.h"
+#include "sdk/file_messages.h"
+#include "sdk/fixed.h"
 #include "sdk/fourcc.h"
+#include "sdk/host_services.h"
+#include "sdk/image_records.h"
 #include "sdk/module_resources.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/paint_suites.h"
+#include "sdk/wizard_messages.h"
 
 namespace lm::host {
 
 std::string Ui::ChooseFileMenuItem(const std::string& label, bool* own) {
+  if (NamesMenuItem("New...", label)) {
+    *own = true;
+    return NewDocumentBySetup();
+  }
+  if (NamesMenuItem("Place...", label)) {
+    *own = true;
+    return PlaceChosenRaster();
+  }
   if (NamesMenuItem("Open...", label)) {
     *own = true;
     return RunOpenDialog();
@@ -41,6 +62,70 @@ std::string Ui::ChooseFileMenuItem(const std::string& label, bool* own) {
   if (result.status == 0 || result.status == kFileCancelled) return "";
   if (!result.message.empty()) return result.message;
   return !result.refusal.empty() ? result.refusal : "the export of \"" + answer.path + "\" failed";
+}
+
+// A new illustration becomes the current document, and the wizard module
+// sets it up with its Document Setup wizard. A wizard the user cancels, or
+// no wizard module, leaves the new document as the host makes it.
+std::string Ui::NewDocumentBySetup() {
+  Documents& documents = host_.documents();
+  if (documents.NewDocument(kDocumentIllustration) == kNoRef) return "no new document could be made";
+  const int16_t wizards = host_.tools().Find(FourCC("HWiz"));
+  if (wizards < 0) return "";
+  char name[] = "DocSetup";
+  const size_t alerts = host_.alerts().shown().size();
+  const int32_t result = host_.tools().Send(wizards, TM_RUN_WIZARD, name);
+  // A Finish that could not apply the answers told the user why.
+  if (result != 0 && host_.alerts().shown().size() != alerts)
+    return NotDoneBecause(host_, alerts, "the new document could not be set up");
+  return "";
+}
+
+// A raster file chosen is read by the raster module and placed as a paint
+// object of its pixels, at its resolution's size, in the middle of the
+// current page, and selected.
+std::string Ui::PlaceChosenRaster() {
+  Documents& documents = host_.documents();
+  Files& files = host_.files();
+  const FileDialogAnswer answer = files.TakeDialogAnswer(FileDialogKind::Open, "Place", "");
+  if (answer.status != 0 || answer.path.empty()) return "";
+  const std::string path = answer.path.substr(0, answer.path.find('\n'));
+  Document* document = documents.current();
+  const Page* page = document != nullptr ? documents.FindPage(document->currentPage) : nullptr;
+  if (page == nullptr) return "the menu \"File\" has no enabled item \"Place...\": no document is open";
+  const int16_t raster = host_.tools().Find(FourCC("gear"));
+  if (raster < 0) return "no module reads raster files to place \"" + path + "\"";
+  PlaceRasterFile request{};
+  request.file = files.NewSpec(path);
+  const size_t alerts = host_.alerts().shown().size();
+  host_.tools().Send<TM_PLACE_RASTER_FILE>(raster, request);
+  files.DisposeSpec(request.file);
+  if (request.status != 0 || request.image == nullptr)
+    return NotDoneBecause(host_, alerts,
+                          "\"" + path + "\" could not be placed (error " + std::to_string(request.error) + ")");
+  const ImageDoc& image = *request.image;
+  const auto points = [](int32_t pixels, Fixed resolution) {
+    return resolution > 0 ? double(pixels) * 72.0 / FixedToDouble(resolution) : double(pixels);
+  };
+  const double width = points(image.width, image.horizontalResolution);
+  const double height = points(image.height, image.verticalResolution);
+  const double top = (FixedToDouble(page->rect.top) + FixedToDouble(page->rect.bottom) - height) / 2;
+  const double left = (FixedToDouble(page->rect.left) + FixedToDouble(page->rect.right) - width) / 2;
+  const FixedRect box{DoubleToFixed(top), DoubleToFixed(left), DoubleToFixed(top + height),
+                      DoubleToFixed(left + width)};
+  HostServices& services = host_.services();
+  void* table = nullptr;
+  ObjectRef object = kNoObject;
+  if (host_.broker().Acquire(kPaintObjectSuiteName, 1, &table) == 0 && table != nullptr) {
+    static_cast<PaintObjectSuite*>(table)->NewPaintObjectFromImage(&object, &box, request.image);
+    host_.broker().Release(kPaintObjectSuiteName, 1);
+  }
+  if (object == kNoObject) {
+    services.imageDoc->DisposeImageDoc(request.image);
+    return "\"" + path + "\" could not be placed on the current layer";
+  }
+  documents.SelectOnly(object);
+  return "";
 }
 
 // The open dialog: each file the user highlights shows its owner's preview

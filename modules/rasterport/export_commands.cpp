@@ -206,7 +206,9 @@ class ExportImage {
   }
   ExportImage(const ExportImage&) = delete;
   ExportImage& operator=(const ExportImage&) = delete;
-  int32_t Make(uint32_t kind, int32_t row) { return MakeExportImage(kind, row, &image_, &made_, &transparency_); }
+  int32_t Make(uint32_t kind, int32_t row, HostHandle32 list = 0) {
+    return MakeExportImage(kind, row, &image_, &made_, &transparency_, list);
+  }
   ImageDoc* get() const { return image_; }
   Channel* transparency() const { return transparency_; }
 
@@ -226,7 +228,7 @@ int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t fromAction
   ExportImage image(given);
   // The animation renders every page itself and needs no image.
   const bool animation = error == 0 && ExportFormatTable[row].formatCode == kCodeGifAnimation;
-  if (error == 0 && given == nullptr && !animation) error = image.Make(record.kind, row);
+  if (error == 0 && given == nullptr && !animation) error = image.Make(record.kind, row, record.dataBlock);
   if (animation) {
     error = ExportAnimatedGif(record.fileSpec);
   } else if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {

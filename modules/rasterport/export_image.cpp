@@ -20,6 +20,7 @@
 #include "sdk/services/render_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/suite_broker.h"
+#include "shell/listed_layers.h"
 #include "shell/module_globals.h"
 
 namespace lm::rasterport {
@@ -42,15 +43,22 @@ int16_t TargetMode(int32_t row) {
   return kModeRGB;
 }
 
-// The objects an export of `kind` covers.
-std::vector<ObjectRef> ExportableObjects(uint32_t kind) {
+// The objects an export of `kind` covers: the selection; the objects of the
+// layers the list names, in its order; or the visible layers of the page.
+std::vector<ObjectRef> ExportableObjects(uint32_t kind, HostHandle32 list) {
   std::vector<ObjectRef> objects;
+  PageService& pages = *Services().page;
+  const auto take = [&](LayerRef layer) {
+    const int32_t count = pages.GetObjectCount(layer);
+    for (int32_t i = 1; i <= count; ++i) objects.push_back(pages.GetObjectByIndex(layer, i));
+  };
   if (kind == kFileExportSelection) {
     SelectionService& selection = *Services().selection;
     const int32_t count = selection.GetSelectionCount();
     for (int32_t i = 1; i <= count; ++i) objects.push_back(selection.GetSelectedObject(i));
+  } else if (kind == kFileExportObjectList) {
+    for (LayerRef layer : ListedExportLayers(list)) take(layer);
   } else {
-    PageService& pages = *Services().page;
     const PageRef page = pages.GetCurrentPage();
     const int32_t layers = page != kNoRef ? pages.GetLayerCount(page) : 0;
     for (int32_t l = 1; l <= layers; ++l) {
@@ -58,12 +66,14 @@ std::vector<ObjectRef> ExportableObjects(uint32_t kind) {
       if (pages.GetLayerVisible(page, layer) == 0 || pages.IsLayerRestricted(layer) != 0 ||
           pages.IsLayerSpecial(layer) != 0)
         continue;
-      const int32_t count = pages.GetObjectCount(layer);
-      for (int32_t i = 1; i <= count; ++i) objects.push_back(pages.GetObjectByIndex(layer, i));
+      take(layer);
     }
   }
   return objects;
 }
+
+// The selection and a list are drawn within their objects' bounds, a page whole.
+bool CoversObjectsOnly(uint32_t kind) { return kind == kFileExportSelection || kind == kFileExportObjectList; }
 
 // The image of a paint object, or null for any other object; *mask is the
 // object's transparency when it has one of the image's size, else null.
@@ -205,7 +215,7 @@ DrawnSize SizeDrawn(const std::vector<ObjectRef>& objects, uint32_t kind, const 
   const int32_t resolution = int32_t(std::lround(FixedToDouble(shared)));
   FixedRect page{};
   const PageRef current = Services().page->GetCurrentPage();
-  if (kind == kFileExportSelection || resolution == kExportResolution || resolution <= 0 || current == kNoRef ||
+  if (CoversObjectsOnly(kind) || resolution == kExportResolution || resolution <= 0 || current == kNoRef ||
       Services().page->GetPageRect(current, &page) != 0)
     return size;
   const double scale = resolution / double(kExportResolution);
@@ -297,11 +307,11 @@ int32_t ConvertImage(const ImageDoc& source, int16_t mode, ImageDoc** out) {
 Rect32 AreaOf(uint32_t kind, const std::vector<ObjectRef>& objects) {
   FixedRect covered{};
   bool any = false;
-  if (kind != kFileExportSelection) {
+  if (!CoversObjectsOnly(kind)) {
     const PageRef page = Services().page->GetCurrentPage();
     any = page != kNoRef && Services().page->GetPageRect(page, &covered) == 0;
   }
-  for (size_t i = 0; kind == kFileExportSelection && i < objects.size(); ++i) {
+  for (size_t i = 0; CoversObjectsOnly(kind) && i < objects.size(); ++i) {
     FixedRect bounds{};
     if (ModuleHostProcs->GetObjectBounds(objects[i], &bounds) != 0) continue;
     covered = !any ? bounds
@@ -328,14 +338,12 @@ ExportRenderingScope::~ExportRenderingScope() {
   globals_.renderFlags = savedFlags_;
 }
 
-int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out, bool* made, Channel** transparency) {
+int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out, bool* made, Channel** transparency,
+                        HostHandle32 list) {
   *out = nullptr;
   *made = false;
   *transparency = nullptr;
-  // This module reads such a block as a list of objects, but the host lists
-  // layers in it: the export is refused rather than read wrongly.
-  if (kind == kFileExportObjectList) return -1;
-  const std::vector<ObjectRef> objects = ExportableObjects(kind);
+  const std::vector<ObjectRef> objects = ExportableObjects(kind, list);
   if (objects.empty()) {
     ModuleHostProcs->ShowAlertOfKind(ToolString().FromResource(kStrNoExportableObjects),
                                      ToolString().FromResource(kStrOk), ToolString(""), ToolString(""), 474);

@@ -29,13 +29,15 @@ class ExportRenderingScope {
 inline constexpr int64_t kMostExportPixels = int64_t(1) << 25;
 
 // The image to write for a FileRecordKind (12 the current page's objects, 13
-// the selection) through export row `row`. *made is true when the image is
+// the selection, 14 the objects of the layers listed in the block `list`
+// names, drawn within their bounds) through export row `row`. *made is true when the image is
 // new and the caller disposes of it; false when it is a paint object's own.
 // 0; -128 after telling the user that nothing is exportable; -108; or
 // kStatusTooLarge (with the size as the error's detail). *transparency is the
 // paint object's mask (0 transparent) when one picture leaves as it is or
 // converted, so that formats with a mask keep it; a drawn page has none.
-int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** image, bool* made, Channel** transparency);
+int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** image, bool* made, Channel** transparency,
+                        HostHandle32 list = 0);
 
 // 1 when a document is open and a layer of its current page holds an
 // object, else 0: whether the host may offer the module's export.

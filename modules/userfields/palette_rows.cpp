@@ -52,11 +52,21 @@ int32_t BuildRowTexts(std::vector<LabelValue>* rows) {
   PropertyList common;
   const int32_t status = BuildCommonList(&common);
   PropertyService& service = *ModuleHostGlobals->hostServices->properties;
+  // The value shown is the one the property's owner gives for the first
+  // selected object, whose list holds every shared record.
+  const ObjectRef object = RowSelection().GetSelectionCount() > 0 ? RowSelection().GetSelectedObject(1) : kNoObject;
+  PropertyList first;
+  if (object != kNoObject) first.LoadFromObject(object);
   for (uint32_t k = 0; k < common.ShownCount(); ++k) {
     const PropertyRecord* record = nullptr;
     uint32_t position = 0;
     if (common.GetShown(k, &record, &position) != kResultOk) continue;
     LabelValue row{record->fields.label, record->fields.value};
+    if (uint32_t own = 0; first.FindMatching(*record, &own, nullptr)) {
+      std::vector<char> buffer(propertykit::kMaxStoredText + 1);
+      PropertyText text{buffer.data(), uint32_t(buffer.size())};
+      if (service.GetPropertyValueText(object, own, &text) == kResultOk) row.value = buffer.data();
+    }
     if (gErrorRow == int32_t(k)) {
       row.value = ToolString().FromResource(int32_t(service.GetValueError())).Text();
       gErrorRow = -1;

@@ -496,9 +496,9 @@ int32_t SelectAllSlices() {
   return 1;
 }
 
-int32_t ResetSliceMarks() {
+int32_t ResetSliceMarks(bool redraw) {
   MemBlock list = ListSlices(0, true, 0);
-  for (ObjectRef slice : SlicesOf(list)) SetSliceSelected(slice, kDeselect);
+  for (ObjectRef slice : SlicesOf(list)) SetSliceSelected(slice, redraw ? kRedrawOnly : kDeselect);
   if (list != nullptr) Host().FreeMemBlock(list);
   return 1;
 }

@@ -21,7 +21,9 @@ int32_t MoveSelectedSlices(Fixed dx, Fixed dy);
 int32_t OpenSlicePropertiesAt(FixedPoint point, uint16_t modifiers);
 int32_t ShowSliceContextMenu(FixedPoint point);
 int32_t SelectAllSlices();
-int32_t ResetSliceMarks();
+// The handles of the selected slices of the current page drawn again
+// (redraw), or every slice there deselected.
+int32_t ResetSliceMarks(bool redraw);
 
 // Deselects every slice of the current page and empties the slicer's
 // status fields.

@@ -123,7 +123,7 @@ const MessageTable kMessages =
         })
         .On<TM_ACTION_PLAY>(&PlayAction)
         .On<TM_SELECTION_MARKS>([](const SelectionMarksRecord& record) {
-          if (record.request == 1) ResetSliceMarks();
+          if (record.request == 1) ResetSliceMarks(true);
           return 1;
         })
         .On<TM_SLICE_REQUEST>(&AnswerSliceRequest)

@@ -183,8 +183,12 @@ listed_layer() {
 check listed-layer-pixels 0 '^0$' -- listed_layer
 check unknown-listed-layer 2 "^lumaro: --layers: the page has no layer 'C'" -- run convert two_layers.json none.psd --layers A,C
 [ -e none.psd ] && fail unknown-listed-layer-nothing-written "a file was left"
-check whole-page-exporter 2 "^lumaro: --layers: the .png exporter writes whole pages" -- run convert two_layers.json a.png --layers A
-[ -e a.png ] && fail whole-page-exporter-nothing-written "a file was left"
+# The raster formats read the list too; the SVG writer, of another module,
+# writes whole pages.
+use_all_modules
+check whole-page-exporter 2 "^lumaro: --layers: the .svg exporter writes whole pages" -- run convert two_layers.json a.svg --layers A
+[ -e a.svg ] && fail whole-page-exporter-nothing-written "a file was left"
+use_modules photolayers rasterport
 if /usr/bin/python3 -c 'import psd_tools' 2>/dev/null; then
   check tools-drawing 0 "^3 3 8 \[1005\] \[\('Layer 1', \[-1, 0, 1, 2\]\)\]$" -- tools drawing.psd
 fi

@@ -256,6 +256,21 @@ run, out, snaps = play(doc, [{"select": []}, {"menu": ["Window", "Object Propert
 _, texts, _ = end_snapshot(snaps)
 check("no selection: no rows", texts == [], repr(texts))
 
+# The value a row shows is the one the property's owner gives: this
+# module for its own, the stored value for an owner that is loaded but does
+# not answer (the raster module) or is not loaded at all.
+def owned_by(rec, code):
+    from userfields_fixture import OWNER
+    return rec.replace(struct.pack("<I", OWNER), struct.pack("<I", struct.unpack(">I", code)[0]), 1)
+
+
+owners = os.path.join(WORK, "owners-doc.json")
+document([[size("3"), owned_by(name("raster's"), b"gear"), owned_by(shade("Dark"), b"none")]], owners)
+run, out, snaps = play(owners, opened(0), "owners")
+_, texts, _ = end_snapshot(snaps)
+check("owners: every row shows its value", texts == ["Size", "3", "Name", "raster's", "Shade", "Dark"],
+      repr(texts) + run.stderr)
+
 # A damaged list is shown as far as it reads, without editors.
 broken = os.path.join(WORK, "broken-doc.json")
 document([[size("7"), name("lost")]], broken, damaged=(0,))

@@ -119,6 +119,13 @@ printf '[{"tool": "IMSS"}, {"menu": ["Edit", "Select All"]}]' > "$work/all.json"
 check play-select-all 0 '^$' -- run play "$work/copy.json" "$work/all.json" "$work/all-out.json"
 check select-all-selects-slices 0 '^10 10 60 110 number 1 selected 1 name $
 ^30 50 120 200 number 2 selected 1 name logo$' -- slices_of_page "$work/all-out.json"
+# The view zoomed and scrolled: the host asks the slicer to draw the marks
+# of its selected slices again; they stay selected.
+printf '[{"tool": "IMSS"}, {"menu": ["Edit", "Select All"]}, {"view": {"zoom": 2, "scroll": [20, 10]}}]' \
+  > "$work/zoomed.json"
+check play-zoomed 0 '^$' -- run play "$work/copy.json" "$work/zoomed.json" "$work/zoomed-out.json"
+check zoomed-keeps-selection 0 '^10 10 60 110 number 1 selected 1 name $
+^30 50 120 200 number 2 selected 1 name logo$' -- slices_of_page "$work/zoomed-out.json"
 # Edit > Copy and Edit > Paste: the clicked slice comes back in its place
 # under a new number with its name, selected; the original is deselected.
 cat > "$work/paste.json" <<'JSON'

@@ -358,5 +358,18 @@ TEST_F(SelectorTest, TheAddKeyNudgesPastTheGridAndTheGuidesAndLeavesThemOn) {
   EXPECT_EQ(Bounds(a), RectAt(103, 100, 143, 140)) << "one point on, the guide two further takes it";
 }
 
+// The view zoomed: the host asks for the selection marks again, and only the
+// selected slices' eight handles are drawn again; nothing is deselected.
+TEST_F(SelectorTest, AChangedViewDrawsTheSelectedSlicesHandlesAgain) {
+  const std::vector<ObjectRef> slices = {MakeSlice(RectAt(0, 0, 50, 50)), MakeSlice(RectAt(100, 0, 150, 50)),
+                                         MakeSlice(RectAt(200, 0, 250, 50))};
+  Select({slices[0], slices[2]});
+  std::vector<FixedPoint>& handles = host_.host().documents().invalidatedHandles();
+  handles.clear();
+  ASSERT_EQ(host_.host().ui().ShowView(2, 10, 10), "");
+  EXPECT_EQ(handles.size(), 16u);
+  EXPECT_EQ(Flags(slices), (std::vector<bool>{true, false, true}));
+}
+
 }  // namespace
 }  // namespace lm::webcutter::testing

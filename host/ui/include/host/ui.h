@@ -226,6 +226,8 @@ class Ui {
   std::string ChooseArrangeMenuItem(const std::string& label, bool* own);
   std::vector<ObjectRef> PluginObjectsAt(Point16 window);
   std::string ChooseFileMenuItem(const std::string& label, bool* own);
+  std::string NewDocumentBySetup();
+  std::string PlaceChosenRaster();
   // The View menu's own item "Rulers": the current document window's rulers
   // shown or hidden (ShowDocumentRulers).
   std::string ChooseViewMenuItem();

@@ -32,6 +32,10 @@ struct PropertyService {
   int32_t (*PropertyChanged)(ObjectRef object, uint32_t position, uint32_t field);
   void (*SetValueError)(uint32_t stringId);
   uint32_t (*GetValueError)();
+  // The text a palette shows as the value: the property's owner module is
+  // asked (TM_GET_PROPERTY_VALUE); an owner that is not loaded or gives no
+  // value leaves the stored value.
+  int32_t (*GetPropertyValueText)(ObjectRef object, uint32_t position, PropertyText* out);
 };
 
 }  // namespace lm
