@@ -2,12 +2,15 @@
 #include "document_events.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "document_geometry.h"
 #include "document_services.h"
 #include "host/messages.h"
 #include "host/object_commands.h"
+#include "host/undo.h"
 #include "sdk/object_convert.h"
+#include "sdk/services/page_service.h"
 
 namespace lm::host {
 namespace {
@@ -244,6 +247,47 @@ int32_t UngroupSelection() {
   return status;
 }
 
+namespace {
+
+// TM_ATTACHMENT_REPLACED of a member reference (kind 0).
+constexpr int32_t kReplacedMember = 0;
+
+// The attachments that hear of replacements hold `replacement` where they
+// held `replaced`, and their owners are told which took whose place.
+void TellReplaced(ObjectRef replaced, ObjectRef replacement) {
+  for (Attachment* attachment : EventsRegistry().Of(replaced)) {
+    if ((attachment->eventMask & TM_ATTACHMENT_REPLACED & kAttachmentEventBits) == 0) continue;
+    std::replace(attachment->members.begin(), attachment->members.end(), replaced, replacement);
+    attachment->MembersChanged();
+    AttachmentReplaceEvent event{attachment->ref, kReplacedMember, replacement, replaced};
+    EventsRegistry().Deliver(*attachment, TM_ATTACHMENT_REPLACED, &event);
+  }
+}
+
+// Undo gives the replaced object its attachments back, redo the replacement.
+class Replacement : public UndoState {
+ public:
+  Replacement(ObjectRef replaced, ObjectRef replacement) : replaced_(replaced), replacement_(replacement) {}
+  void Undo() override { TellReplaced(replacement_, replaced_); }
+  void Redo() override { TellReplaced(replaced_, replacement_); }
+  void Discard(bool) override {}
+
+ private:
+  ObjectRef replaced_, replacement_;
+};
+
+// An owner that converts an object puts what it made in the object's place;
+// the attachments the object belonged to follow it there.
+void FollowConversion(ObjectRef converted, const ObjectPosition& place) {
+  const ObjectRef made = CurrentHost().services().page->GetObjectByIndex(place.layer, place.index);
+  const DrawingObject* old = Docs().FindObject(converted);
+  if (made <= 0 || made == converted || old == nullptr || old->placed()) return;
+  TellReplaced(converted, made);
+  CurrentHost().undo().AddState(std::make_unique<Replacement>(converted, made));
+}
+
+}  // namespace
+
 int32_t ConvertSelection() {
   Document* document = Docs().current();
   if (document == nullptr) return kResultRefused;
@@ -256,8 +300,12 @@ int32_t ConvertSelection() {
     Docs().SendToOwner(*object, TM_OBJECT_CAN_CONVERT, &record);
     if (record.result != 1) continue;
     record.result = 0;
+    ObjectPosition place{};
+    CurrentHost().services().page->GetObjectPosition(ref, &place);
     Docs().SendToOwner(*object, TM_OBJECT_CONVERT, &record);
-    if (record.result == 1) ++converted;
+    if (record.result != 1) continue;
+    ++converted;
+    FollowConversion(ref, place);
   }
   CurrentHost().undo().EndGroup(converted > 0 ? kResultOk : kResultRefused);
   return converted > 0 ? kResultOk : kResultRefused;

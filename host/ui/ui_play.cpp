@@ -26,6 +26,7 @@
 #include "sdk/services/clipboard_picture.h"
 #include "sdk/services/object_service.h"
 #include "ui_internal.h"
+#include "ui_play_compose.h"
 
 namespace lm::host {
 namespace {
@@ -435,6 +436,8 @@ std::string Ui::Pointer(const UserAction& action) {
   // chosen tool does, with or without one; the press that started the hook
   // (a flow marker's) ends here.
   const FixedPoint point{DoubleToFixed(v), DoubleToFixed(h)};
+  if (CompositionTakesPointer(host_, action.kind == Kind::kPointerDown, action.kind == Kind::kPointerUp, point))
+    return "";
   if ((currentTool_ != nullptr || !hooks_.empty()) && !drag_.down) return ToolPointer(action, point);
   // A press on a handle of a selected object its owner drags goes to the
   // selection tool, which hands the drag to the owner; so do its moves.

@@ -16,10 +16,39 @@ struct Composition {
   const Host* host = nullptr;
   int32_t base = 0;
   int32_t length = 0;
+  bool pressed = false;  // a press on the edited text is the input method's until its release
 };
 Composition gComposition;
 
+// The composition ends where it stands, and the input method lets the
+// edited text go.
+bool EndComposition(Ui& ui) {
+  CompositionSpan span{gComposition.base, gComposition.length};
+  gComposition = {};
+  const bool ended = ui.SendHookEvent(TM_HOOK_COMPOSITION_END, &span) != 0;
+  ui.SendHookEvent(TM_HOOK_INPUT_DETACH, nullptr);
+  return ended;
+}
+
 }  // namespace
+
+bool CompositionTakesPointer(Host& host, bool press, bool release, FixedPoint point) {
+  Ui& ui = host.ui();
+  if (gComposition.host != &host || !ui.IsHookActive()) return false;
+  if (!press) {
+    const bool taken = gComposition.pressed;
+    if (release) gComposition.pressed = false;
+    return taken;
+  }
+  EditedObjectHitQuery query{};
+  query.point = point;
+  if (ui.SendHookEvent(TM_HOOK_HIT_EDITED, &query) != 0 && query.hit != 0) {
+    gComposition.pressed = true;
+    return true;
+  }
+  EndComposition(ui);
+  return false;
+}
 
 std::string PlayComposition(Host& host, const PlayStep& step) {
   Ui& ui = host.ui();
@@ -31,11 +60,7 @@ std::string PlayComposition(Host& host, const PlayStep& step) {
   }
   if (step.count == kComposeEnd) {
     if (!running) return "no composition runs";
-    CompositionSpan span{gComposition.base, gComposition.length};
-    gComposition = {};
-    const bool ended = ui.SendHookEvent(TM_HOOK_COMPOSITION_END, &span) != 0;
-    ui.SendHookEvent(TM_HOOK_INPUT_DETACH, nullptr);
-    return ended ? "" : "the edited text took no composition end";
+    return EndComposition(ui) ? "" : "the edited text took no composition end";
   }
   if (!running) {
     // The input method composes in the text itself only where the text says

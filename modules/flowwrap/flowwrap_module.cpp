@@ -116,12 +116,8 @@ const MessageTable kAttachmentEvents =
         .On<TM_ATTACHMENT_SELECTED>([](const AttachmentEvent& event) {
           if (event.value != 0) DetachObjectAttachments(event.object);
         })
-        .On<TM_ATTACHMENT_REPLACED>([](const AttachmentReplaceEvent& event) { ReplaceMemberRef(&event); })
-        .Otherwise([](ToolParams& params) {
-          // The selection's record is the host's selection event, read by its handler.
-          if (params.messageCode == kAttachmentMembersSelected) SelectAttachmentMembers(params.messageData);
-          return 0;
-        });
+        .On<TM_ATTACHMENT_REPLACED>(&ReplaceMemberRef)
+        .On<kAttachmentMembersSelected, AttachmentEvent>(&SelectAttachmentMembers);
 
 void Quit(ToolParams& params) {
   if (params.toolData != 0) FreeHandleTable();

@@ -54,8 +54,6 @@ void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef obj
 void CopyWrapsAfterDuplicate(const AttachmentCopyEvent& copies) { CopyWrapsOf(copies); }
 void QueueRewrap(ObjectRef text) { QueueTextRewrap(text); }
 void UpdateWrapMembers(const AttachmentEvent& event, int16_t deleted) { UpdateWrapMembersOf(event, deleted != 0); }
-void SelectAttachmentMembers(const void*) {}
-void ReplaceMemberRef(const void*) {}
 int32_t RunCommand(int32_t command, MenuHandle item) { return RunWrapCommand(command, item); }
 void MenuEnable(int32_t command, MenuHandle item) { EnableWrapMenuItem(command, item); }
 void MenuHelp(int32_t command) { ShowWrapMenuHelp(command); }

@@ -37,9 +37,13 @@ void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef obj
 void CopyWrapsAfterDuplicate(const AttachmentCopyEvent& copies);
 void QueueRewrap(ObjectRef text);
 void UpdateWrapMembers(const AttachmentEvent& event, int16_t deleted);
-void SelectAttachmentMembers(const void* event);
+// The host's selection event of a wrap's members: all selected (value
+// not 0) or deselected together.
+void SelectAttachmentMembers(const AttachmentEvent& event);
 void DetachObjectAttachments(ObjectRef object);
-void ReplaceMemberRef(const void* event);
+// An object took a member's place: kind 0 in a wrap's members, kind 1 a
+// linked frame whose neighbours now name the new one.
+void ReplaceMemberRef(const AttachmentReplaceEvent& event);
 int32_t RunCommand(int32_t command, MenuHandle item);
 void MenuEnable(int32_t command, MenuHandle item);
 void MenuHelp(int32_t command);

@@ -6,7 +6,8 @@
 # A checker of its own reads the written record: the characters in order,
 # each placed one on the circle's outline. Typing "abc" is undone and
 # redone from the Edit menu step by step; Select All and typing replace the
-# whole text; the stand-in input method composes into it; the drawing renders.
+# whole text; the stand-in input method composes into it, and a press away
+# from the text ends the composition; the drawing renders.
 # usage: curve_text_edit_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -44,6 +45,22 @@ EOF
 check play-compose 0 '^$' -- run play "$bound" "$work/compose.json" "$work/composed.json"
 check composed-in-place 0 '^58 20 73 61 6d 70 6c 65 20 64 72 61 77 69 6e 67 82a9 21 20$' -- \
   "$python" "$checker" entries "$work/composed.json"
+# A press on the edited text while a composition runs is the input
+# method's: the composition goes on ("ka", then "kaz"). A press away from
+# the text ends the composition where it stands (the user's click away),
+# and a composition in the text edited again starts afresh.
+cat >"$work/compose_press.json" <<EOF
+[$press, {"compose": {"text": "ka", "clauses": [[0, 2, 2]]}}, {"press": [243.0, 201.5]}, {"release": [243.0, 201.5]},
+ {"compose": {"text": "kaz", "clauses": [[0, 3, 2]]}}, {"compose": "end"}, {"key": "Escape"}]
+EOF
+check play-compose-press-on-text 0 '^$' -- run play "$bound" "$work/compose_press.json" "$work/compose_pressed.json"
+check composition-went-on 0 '^Lumaro sample drawingkaz $' -- "$python" "$checker" text "$work/compose_pressed.json"
+cat >"$work/compose_away.json" <<EOF
+[$press, {"compose": {"text": "ka", "clauses": [[0, 2, 2]]}}, {"press": [20.0, 20.0]}, {"release": [20.0, 20.0]},
+ $press, {"compose": {"text": "x"}}, {"compose": "end"}, {"key": "Escape"}]
+EOF
+check play-compose-press-away 0 '^$' -- run play "$bound" "$work/compose_away.json" "$work/compose_away_out.json"
+check composition-ended-by-press 0 '^Lumaro sample drawingkax $' -- "$python" "$checker" text "$work/compose_away_out.json"
 # The whole composition is one undo step, after the one of the edit's end.
 echo "[$press, {\"compose\": {\"text\": \"ka\"}}, {\"compose\": {\"text\": \"kaz\"}}, {\"compose\": \"end\"},
  {\"key\": \"Escape\"}, {\"menu\": [\"Edit\", \"Undo\"]}, {\"menu\": [\"Edit\", \"Undo\"]}]" >"$work/compose_undo.json"

@@ -112,6 +112,28 @@ TEST_F(ChainRepair, ALoneCopyOfAFrameLeavesTheChain) {
   ExpectOriginalsUntouched();
 }
 
+// A frame that took the place of another (the host reports it as a
+// replaced member of kind 1) knows itself, and its neighbours name it; the
+// other kinds, or a replacement that is no linked frame, change no link.
+TEST_F(ChainRepair, AReplacedFrameIsNamedByItsNeighbours) {
+  const lm::ObjectRef copy = Copy({1})[0];
+  const int16_t tool = host_.tools().Find(lm::FourCC("TexU"));
+  const lm::AttachmentRef chain = FindTextAttachment(FrameAt(1), kChainAttachmentKey);
+  for (lm::AttachmentReplaceEvent ignored :
+       {lm::AttachmentReplaceEvent{chain, 0, copy, FrameAt(1)}, lm::AttachmentReplaceEvent{chain, 2, copy, FrameAt(1)},
+        lm::AttachmentReplaceEvent{chain, 1, lm::kNoObject, FrameAt(1)}})
+    host_.Send(tool, lm::TM_ATTACHMENT_REPLACED, &ignored, 0);
+  ExpectOriginalsUntouched();
+  EXPECT_EQ(Links(copy).self, FrameAt(1)) << "a copy knows itself by its original until it replaces it";
+  lm::AttachmentReplaceEvent replaced{chain, 1, copy, FrameAt(1)};
+  host_.Send(tool, lm::TM_ATTACHMENT_REPLACED, &replaced, 0);
+  EXPECT_EQ(Links(copy).self, copy);
+  EXPECT_EQ(Links(copy).previous, FrameAt(0));
+  EXPECT_EQ(Links(copy).next, FrameAt(2));
+  EXPECT_EQ(Links(FrameAt(0)).next, copy);
+  EXPECT_EQ(Links(FrameAt(2)).previous, copy);
+}
+
 // Copies whose links go round (the last one names the first) become one
 // chain that ends at the last copy; no walk goes on for ever.
 TEST_F(ChainRepair, CopiesWhoseLinksGoRoundAreCutIntoOneChain) {

@@ -128,6 +128,49 @@ TEST_F(WrapBuild, TextRepelledByAnOvalKeepsItsLinesToTheWiderSideOfIt) {
   EXPECT_EQ(FindTextAttachment(oval, kWrapAttachmentKey), wrap);
 }
 
+// The host's events about a wrap's members: selected or deselected all
+// together (only in the event's first phase), and an object that took a
+// member's place becomes the member.
+TEST_F(WrapBuild, TheMembersOfAWrapAreSelectedTogetherAndFollowAReplacement) {
+  Open(TextAndOval());
+  const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1);
+  SendWrap(1, {text, oval});
+  const lm::AttachmentRef wrap = FindTextAttachment(text, kWrapAttachmentKey);
+  ASSERT_NE(wrap, lm::kNoObject);
+  const int16_t tool = host_.tools().Find(kTextUtilitiesCode);
+  lm::SelectionService& selection = *host_.host().services().selection;
+  struct {
+    int16_t phase;
+    int32_t select;
+    bool before, after;
+  } const cases[] = {{0, 1, false, true}, {1, 0, true, true}, {0, 0, true, false}, {1, 1, false, false}};
+  for (const auto& c : cases) {
+    selection.DeselectAll();
+    if (c.before) selection.SelectObject(text, nullptr, 1, 0), selection.SelectObject(oval, nullptr, 1, 0);
+    lm::AttachmentEvent event{};
+    event.attachment = wrap;
+    event.phase = c.phase;
+    event.object = text;
+    event.value = c.select;
+    host_.Send(tool, lm::kAttachmentEventClass | 0x8000, &event, 0);
+    EXPECT_EQ(selection.IsObjectSelected(text) != 0, c.after) << c.phase << " " << c.select;
+    EXPECT_EQ(selection.IsObjectSelected(oval) != 0, c.after) << c.phase << " " << c.select;
+  }
+  const lm::ObjectRef copy = procs().DuplicateObject(oval);
+  ASSERT_NE(copy, lm::kNoObject);
+  auto members = [&] {
+    WrapRecord* record = WrapRecordOf(wrap);
+    return record ? std::vector<lm::ObjectRef>(WrapMembers(record), WrapMembers(record) + record->memberCount)
+                  : std::vector<lm::ObjectRef>{};
+  };
+  // Another kind names no wrap member; kind 0 replaces the oval.
+  for (const int32_t kind : {2, 0}) {
+    lm::AttachmentReplaceEvent replaced{wrap, kind, copy, oval};
+    host_.Send(tool, lm::TM_ATTACHMENT_REPLACED, &replaced, 0);
+  }
+  EXPECT_EQ(members(), (std::vector<lm::ObjectRef>{text, copy}));
+}
+
 TEST_F(WrapBuild, ALoneTextOfAnOvalFrameWrapsInsideItsOwnOvalWithoutAnAttachment) {
   Open(TextAndOval({{"shape", 3}}));
   const lm::ObjectRef text = FrameAt(0);
