@@ -6,7 +6,8 @@
 # objects, read back by the gradient's owner; the same search taken from a
 # neon-stroked object holds the neon stroke's parameters (its 12-point
 # width) and replays. A recording whose fill item holds the ink's bytes, as
-# older recordings do, still replays to the same selection.
+# older recordings do, still replays to the same selection; damaged fill
+# items are refused.
 # usage: owner_parameters_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
@@ -82,6 +83,41 @@ script "{\"replay\": \"$work/old-steps.json\"}" old-replay.json
 check old-replay 0 '' -- run play "$work/in.json" "$work/old-replay.json" "$work/old-replayed.json" \
   --selection "$work/old-replayed-selection.json"
 check old-replayed-selection 0 "$found" -- selection "$work/old-replayed-selection.json"
+
+# Damaged fill items: one whose kind no module owns and one whose version
+# item has another key are refused by the replay, one whose descriptor
+# counts more items than it holds by the recording's reader; nothing is
+# written.
+tamper() {
+  "$python" - "$work/fill-steps.json" "$1" "$work/$1-steps.json" <<'PY'
+import base64, json, struct, sys
+steps, how = json.load(open(sys.argv[1])), sys.argv[2]
+for s in steps:
+    for i in s.get("descriptor", []):
+        if i["key"] != 29411:
+            continue
+        raw = bytearray(base64.b64decode(i["value"]))
+        nested = 4 + 4 + struct.unpack_from("<I", raw, 4)[0] + 4 + 4  # the nested descriptor's first byte
+        if how == "unowned":
+            raw[:4] = b"ZZZZ"
+        elif how == "overcounted":
+            struct.pack_into("<I", raw, nested + 8, 99)
+        else:
+            struct.pack_into("<I", raw, nested + 12, 1)
+        i["value"], i["size"] = base64.b64encode(bytes(raw)).decode(), len(raw)
+json.dump(steps, open(sys.argv[3], "w"))
+PY
+}
+while read -r how message; do
+  check "$how-file" 0 '' -- tamper "$how"
+  script "{\"replay\": \"$work/$how-steps.json\"}" "$how-replay.json"
+  check "$how-refused" 1 "$message" -- run play "$work/in.json" "$work/$how-replay.json" "$work/$how-out.json"
+  check "$how-nothing-written" 1 '' -- test -e "$work/$how-out.json"
+done <<'CASES'
+unowned action 26334\) was refused
+overcounted /descriptor/[0-9]+/value: not a whole value of type 'inkp'
+rekeyed action 26334\) was refused
+CASES
 
 # The search taken from the neon-stroked rectangle: its stroke item is the
 # neon module's parameters.
