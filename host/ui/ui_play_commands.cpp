@@ -121,8 +121,9 @@ std::string SetSelectionProperty(Host& host, const std::string& label, const std
 // A stroke effect of a module's kind follows a scaled object: its owner makes
 // a copy of the record for the two scales (TM_EFFECT_RECORD_DUPLICATE) and
 // the object takes the copy. An owner that cannot copy leaves the stroke as
-// it was.
-int32_t ScaleStrokeEffects(Host& host, const std::vector<ObjectRef>& objects, Fixed sh, Fixed sv) {
+// it was. The objects come as a copy: the strokes they take change the
+// document.
+int32_t ScaleStrokeEffects(Host& host, std::vector<ObjectRef> objects, Fixed sh, Fixed sv) {
   HostProcs& procs = host.procs();
   for (const ObjectRef ref : objects) {
     const DrawingObject* object = host.documents().FindObject(ref);
