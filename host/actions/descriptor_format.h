@@ -18,6 +18,8 @@
 //   'layr'                 i32 first, i32 second, text name, text text
 //   'ink '                 i32 ink type, block data, text name, i32 flag
 //   'efct' 'strk'          i32 code, block 1, u8 inline flag, [64 inline bytes], block 2, block 3
+//   'inkp'                 i32 ink type, text name, i32 flag, block = the owner's descriptor, stored
+//   'strp'                 i32 code, block = the owner's descriptor, stored
 //   'iref'                 i32 item id
 //   'lref'                 i32 page id, i32 layer id
 //   'ptrn'                 i32 kind, 3 x i16 settings, 2 fill bytes

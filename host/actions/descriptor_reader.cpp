@@ -8,6 +8,9 @@
 #include "descriptor_format.h"
 #include "host/actions.h"
 #include "host/host.h"
+#include "host/tools.h"
+#include "sdk/gradient_records.h"
+#include "sdk/stroke_effect_messages.h"
 
 namespace lm {
 
@@ -23,10 +26,16 @@ struct ActionReader {
 namespace lm::host {
 namespace {
 
+// The type readers are told: an item kept as its owner's parameters is an
+// ink or stroke item like any other.
+uint32_t ToldType(uint32_t type) {
+  return type == kTypeOwnerInk ? kTypeInk : type == kTypeOwnerStroke ? kTypeStroke : type;
+}
+
 void Deliver(ActionReader& reader, const DescriptorItem& item, uint32_t* key, uint32_t* type) {
   reader.current = &item;
   if (key) *key = item.key;
-  if (type) *type = item.type;
+  if (type) *type = ToldType(item.type);
   for (uint32_t* k = reader.requiredKeys; k && *k != 0; ++k) {
     if (*k == item.key) *k = kTypeNull;
   }
@@ -299,9 +308,78 @@ int32_t ReadLayer(ActionReader* rd, int32_t* first, int32_t* second, int32_t max
   });
 }
 
+// The owner of the kind, and the nested descriptor of an item kept as its
+// owner's parameters; the owner -1 when the kind has none now.
+struct OwnerItem {
+  int16_t owner = -1;
+  std::unique_ptr<ActionDescriptor> nested;
+};
+OwnerItem ReadOwnerItem(ByteReader& r, int32_t kind) {
+  OwnerItem item;
+  item.nested = ParseDescriptor(r.Span(r.U32()));
+  if (item.nested && uint32_t(kind) > 0xFFFF) item.owner = CurrentHost().tools().Find(uint32_t(kind));
+  return item;
+}
+
+// A fill kept as its owner's parameters, read back by the owner in the
+// layout it draws now.
+int32_t ReadOwnerInk(ActionReader* rd, int32_t* inkType, MemBlock* data, uint32_t* size, int32_t maxName, char* name,
+                     int32_t* flag) {
+  return Read(rd, kTypeOwnerInk, [&](ByteReader& r) {
+    const int32_t type = r.I32();
+    ReadTextField(r);  // the owner reads the name it wrote
+    r.I32();           // and the target
+    OwnerItem item = ReadOwnerItem(r, type);
+    if (item.owner < 0) return kDescriptorError;
+    ActionReader nested{item.nested.get(), nullptr};
+    int32_t target = 0;
+    ReadFillParamsMessage message{&nested, nullptr, 0, 0, maxName, name, &target, kDescriptorError};
+    const bool answered = CurrentHost().tools().Send<TM_ACTION_READ_FILL_PARAMS>(item.owner, message) != 0;
+    if (!answered || message.status != 0 || message.block == nullptr) {
+      FreeBlock(message.block);
+      return answered && message.status != 0 ? message.status : kDescriptorError;
+    }
+    *inkType = message.inkKind != 0 ? int32_t(message.inkKind) : type;
+    *data = message.block;
+    *size = message.size;
+    *flag = target;
+    return 0;
+  });
+}
+
+// A stroke effect kept as its owner's parameters, read back by the owner.
+int32_t ReadOwnerStroke(ActionReader* rd, int32_t* code, MemBlock* b1, uint32_t* s1, int32_t* inlineFlag, MemBlock* b2,
+                        uint32_t* s2, MemBlock* b3, uint32_t* s3) {
+  return Read(rd, kTypeOwnerStroke, [&](ByteReader& r) {
+    const int32_t kind = r.I32();
+    OwnerItem item = ReadOwnerItem(r, kind);
+    if (item.owner < 0) return kDescriptorError;
+    ActionReader nested{item.nested.get(), nullptr};
+    uint32_t owner = 0, made = 0;
+    MemBlock block = nullptr;
+    ActionReadParamsRecord message{&nested, &owner, &block, &made, kDescriptorError};
+    const bool answered = CurrentHost().tools().Send<TM_ACTION_READ_PARAMS>(item.owner, message) != 0;
+    if (!answered || message.status != 0 || block == nullptr) {
+      FreeBlock(block);
+      return answered && message.status != 0 ? message.status : kDescriptorError;
+    }
+    *code = owner != 0 ? int32_t(owner) : kind;
+    *b1 = block, *s1 = made;
+    *b2 = nullptr, *s2 = 0;
+    *b3 = nullptr, *s3 = 0;
+    *inlineFlag = 0;
+    return 0;
+  });
+}
+
+bool OwnerKept(ActionReader* rd, uint32_t type) {
+  return rd != nullptr && rd->current != nullptr && rd->current->type == type;
+}
+
 int32_t ReadInk(ActionReader* rd, int32_t* inkType, MemBlock* data, uint32_t* size, int32_t maxName, char* name,
                 int32_t* flag) {
   if (!inkType || !data || !size || !name || maxName < 1 || !flag) return kDescriptorError;
+  if (OwnerKept(rd, kTypeOwnerInk)) return ReadOwnerInk(rd, inkType, data, size, maxName, name, flag);
   return Read(rd, kTypeInk, [&](ByteReader& r) {
     const int32_t type = r.I32();
     const uint32_t n = r.U32();
@@ -351,6 +429,8 @@ int32_t ReadEffect(ActionReader* rd, int32_t* code, MemBlock* b1, uint32_t* s1, 
 }
 int32_t ReadStroke(ActionReader* rd, int32_t* code, MemBlock* b1, uint32_t* s1, void* in, int32_t* flag, MemBlock* b2,
                    uint32_t* s2, MemBlock* b3, uint32_t* s3) {
+  if (OwnerKept(rd, kTypeOwnerStroke) && code && b1 && s1 && in && flag && b2 && s2 && b3 && s3)
+    return ReadOwnerStroke(rd, code, b1, s1, flag, b2, s2, b3, s3);
   return ReadEffectItem(rd, kTypeStroke, code, b1, s1, in, flag, b2, s2, b3, s3);
 }
 

@@ -11,6 +11,9 @@ namespace {
 
 void SkipBlock(ByteReader& r) { r.Skip(r.U32()); }
 
+// A block holding one whole descriptor in its stored form.
+bool WholeDescriptor(ByteReader& r) { return ParseDescriptor(r.Span(r.U32())) != nullptr; }
+
 // Walks one value of `type`; false for a type the host does not store.
 bool WalkValue(uint32_t type, ByteReader& r) {
   switch (type) {
@@ -33,6 +36,8 @@ bool WalkValue(uint32_t type, ByteReader& r) {
     case kTypeLayout: r.Skip(4), SkipBlock(r); return true;
     case kTypeLayer: r.Skip(8), SkipBlock(r), SkipBlock(r); return true;
     case kTypeInk: r.Skip(4), SkipBlock(r), SkipBlock(r), r.Skip(4); return true;
+    case kTypeOwnerInk: r.Skip(4), SkipBlock(r), r.Skip(4); return WholeDescriptor(r);
+    case kTypeOwnerStroke: r.Skip(4); return WholeDescriptor(r);
     case kTypePath: {
       const uint32_t size = r.U32();
       if (size < 8 || size % 4 != 0) return false;

@@ -1,12 +1,16 @@
 // The descriptor writer: NewWriter, the Put members and CloseWriter.
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "descriptor_format.h"
 #include "host/actions.h"
 #include "host/host.h"
+#include "host/tools.h"
 #include "sdk/byte_order.h"
+#include "sdk/gradient_records.h"
+#include "sdk/stroke_effect_messages.h"
 
 namespace lm {
 
@@ -154,8 +158,64 @@ int32_t PutLayer(ActionWriter* wr, uint32_t key, int32_t first, int32_t second, 
   });
 }
 
+// The module that owns a fill or stroke kind, -1 for the host's own kinds.
+int16_t KindOwner(int32_t kind) { return uint32_t(kind) > 0xFFFF ? CurrentHost().tools().Find(uint32_t(kind)) : -1; }
+
+// Asks `owner` to write its parameters into `nested` with `record`: false when
+// it does not answer (the item then keeps the bytes as given); `status` gets
+// the owner's status and `stored` the nested descriptor's stored form.
+template <uint32_t Code>
+bool OwnerWrites(int16_t owner, MessageRecordOf<Code>& record, ActionWriter& nested, int32_t& status,
+                 std::vector<uint8_t>& stored) {
+  if (CurrentHost().tools().Send<Code>(owner, record) == 0) return false;
+  status = record.status;
+  if (status == 0) stored = SerializeDescriptor(nested.descriptor);
+  return true;
+}
+
+// A fill of a module's kind, kept as its owner's parameters.
+std::optional<int32_t> PutOwnerInk(ActionWriter* wr, uint32_t key, int32_t inkType, const void* data, uint32_t size,
+                                   const char* name, int32_t flag) {
+  const int16_t owner = KindOwner(inkType);
+  if (owner < 0 || data == nullptr) return std::nullopt;
+  ActionWriter nested;
+  WriteFillParamsMessage message{&nested, data, size, name, flag, kDescriptorError};
+  int32_t status = 0;
+  std::vector<uint8_t> stored;
+  if (!OwnerWrites<TM_ACTION_WRITE_FILL_PARAMS>(owner, message, nested, status, stored)) return std::nullopt;
+  if (status != 0) return status;
+  return Put(wr, key, kTypeOwnerInk, [&](ByteWriter& w) {
+    w.I32(inkType);
+    WriteText(w, name);
+    w.I32(flag);
+    WriteBlock(w, stored.data(), uint32_t(stored.size()));
+    return true;
+  });
+}
+
+// A stroke effect of a module's kind given as its record alone, kept as its
+// owner's parameters.
+std::optional<int32_t> PutOwnerStroke(ActionWriter* wr, uint32_t key, int32_t code, const void* record,
+                                      const void* inlineData, const void* b2, const void* b3) {
+  const int16_t owner = KindOwner(code);
+  if (owner < 0 || record == nullptr || inlineData != nullptr || b2 != nullptr || b3 != nullptr) return std::nullopt;
+  ActionWriter nested;
+  ActionWriteParamsRecord message{&nested, 0, record, 0, kDescriptorError};
+  int32_t status = 0;
+  std::vector<uint8_t> stored;
+  if (!OwnerWrites<TM_ACTION_WRITE_PARAMS>(owner, message, nested, status, stored)) return std::nullopt;
+  if (status != 0) return status;
+  return Put(wr, key, kTypeOwnerStroke, [&](ByteWriter& w) {
+    w.I32(code);
+    WriteBlock(w, stored.data(), uint32_t(stored.size()));
+    return true;
+  });
+}
+
 int32_t PutInk(ActionWriter* wr, uint32_t key, int32_t inkType, const void* data, uint32_t size, const char* name,
                int32_t flag) {
+  if (wr == nullptr) return kDescriptorError;
+  if (const auto put = PutOwnerInk(wr, key, inkType, data, size, name ? name : "", flag)) return *put;
   return Put(wr, key, kTypeInk, [&](ByteWriter& w) {
     if (data == nullptr && size != 0) return false;
     w.I32(inkType);
@@ -185,6 +245,8 @@ int32_t PutEffect(ActionWriter* wr, uint32_t key, int32_t code, const void* b1, 
 }
 int32_t PutStroke(ActionWriter* wr, uint32_t key, int32_t code, const void* b1, uint32_t s1, const void* in,
                   const void* b2, uint32_t s2, const void* b3, uint32_t s3) {
+  if (wr == nullptr) return kDescriptorError;
+  if (const auto put = PutOwnerStroke(wr, key, code, b1, in, b2, b3)) return *put;
   return PutEffectItem(wr, key, kTypeStroke, code, b1, s1, in, b2, s2, b3, s3);
 }
 

@@ -193,7 +193,14 @@ constexpr DialogItemTemplate kInkPickerItems[] = {
 };
 constexpr DialogTemplate kInkPicker = {kInkPickerDialog, "Inks", 120, 160, ResourceList(kInkPickerItems)};
 constexpr DialogTemplate kFramePicker = {kFramePickerDialog, "Frames", 120, 160, ResourceList(kInkPickerItems)};
-constexpr BlobResource kHostBlobs[] = {DialogBlob(kInkPicker), DialogBlob(kFramePicker)};
+constexpr DialogItemTemplate kStrokeStylesItems[] = {
+    {DialogItemKind::kText, 13, {10, 8, 26, 48}, "Style:"},
+    {DialogItemKind::kPopup, kStrokeStylesPopup, {8, 52, 28, 202}},
+    {DialogItemKind::kButton, 1, {90, 140, 110, 200}, "OK"},
+};
+constexpr DialogTemplate kStrokeStyles = {kStrokeStylesDialog, "Stroke Styles", 212, 120,
+                                          ResourceList(kStrokeStylesItems)};
+constexpr BlobResource kHostBlobs[] = {DialogBlob(kInkPicker), DialogBlob(kFramePicker), DialogBlob(kStrokeStyles)};
 
 }  // namespace
 

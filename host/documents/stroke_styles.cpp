@@ -75,6 +75,14 @@ StrokeStyleSuite gStrokeStyles{&RegisterStrokeStyle,      &GetStrokeStyleRecord,
 
 }  // namespace
 
+int32_t StrokeStyleCount() { return CountStrokeStyles(); }
+
+int32_t AskStrokeStyle(int32_t index, uint32_t code, void* data) {
+  StrokeStyle* style = Find(index);
+  if (style == nullptr || CurrentHost().messages().Live(style->record) == nullptr) return 0;
+  return style->proc(style->record, 0, code, data);
+}
+
 void PublishStrokeStyleSuite(Host& host) {
   Styles().clear();
   host.broker().PublishHostSuite(kStrokeStyleSuiteName, kStrokeStyleSuiteVersion, &gStrokeStyles,

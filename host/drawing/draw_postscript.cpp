@@ -18,8 +18,10 @@
 #include "host/host.h"
 #include "host/pipes.h"
 #include "host/render.h"
+#include "host/tools.h"
 #include "platform/staged_file.h"
 #include "sdk/fixed.h"
+#include "sdk/gradient_records.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
 #include "sdk/object_resources.h"
@@ -179,9 +181,41 @@ const ObjectResourceProcs& PlateProcs() {
   return procs;
 }
 
+bool SameColor(const ColorRecord& a, const ColorRecord& b) {
+  return a.model == b.model && a.tint == b.tint && std::equal(a.components, a.components + 4, b.components);
+}
+
+// The spot colours of an ink of a module's kind, asked of its owner
+// (TM_GET_FILL_SPOT_COLORS). The owner gives colours without names; each
+// becomes the plate named after the document's ink of that colour, the name
+// the owner's drawing gives it when it paints that colour.
+void AddInkSpotPlates(Documents& documents, InkRef ref, std::vector<SeparationPlate>& plates) {
+  const Ink* ink = documents.FindInk(ref);
+  const int16_t owner = ink != nullptr && ink->type > 0xFFFF ? CurrentHost().tools().Find(ink->type) : int16_t(-1);
+  if (owner < 0) return;
+  const DocumentRef documentRef = ink->document;
+  FillSpotColorsRecord record{ref, nullptr, 0, 0, 0};
+  CurrentHost().tools().Send<TM_GET_FILL_SPOT_COLORS>(owner, record);
+  if (record.colors == nullptr) return;
+  const Document* document = documents.FindDocument(documentRef);
+  const std::vector<const Ink*> inks = document != nullptr ? documents.InksOf(*document) : std::vector<const Ink*>{};
+  for (int16_t i = 0; i < record.spotColors; ++i) {
+    ColorRecord spot{};
+    std::memcpy(&spot, static_cast<const std::byte*>(record.colors) + size_t(i) * sizeof spot, sizeof spot);
+    for (const Ink* named : inks) {
+      ColorRecord color{};
+      if (named->type != kInkSolid || named->data.size() != sizeof color) continue;
+      std::memcpy(&color, named->data.data(), sizeof color);
+      if (SameColor(color, spot)) AddCustomPlate(&plates, &spot, named->name.c_str());
+    }
+  }
+  CurrentHost().procs().FreeMemBlock(record.colors);
+}
+
 void AddCustomPlates(Documents& documents, ObjectRef ref, std::vector<SeparationPlate>& plates) {
   DrawingObject* object = documents.FindObject(ref);
   if (object == nullptr) return;
+  for (const InkRef ink : {object->header.fillInk, object->header.penInk}) AddInkSpotPlates(documents, ink, plates);
   ObjectResourcesRecord request{0, ref, &PlateProcs(), &plates};
   documents.SendToOwner(*object, TM_LIST_OBJECT_RESOURCES, &request);
   for (const ObjectRef member : std::vector<ObjectRef>(object->members)) AddCustomPlates(documents, member, plates);

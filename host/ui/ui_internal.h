@@ -83,6 +83,8 @@ ObjectRef ObjectUnderPoint(Documents& documents, Fixed h, Fixed v);
 // Stroke `entry` (from 1) of the current document, chosen while a script
 // plays (ui_play_stroke.cpp): "" when done, else why not.
 std::string ChooseStrokeEntry(Host& host, size_t entry);
+// The pen settings' list of stroke styles, shown until the user closes it.
+std::string ShowStrokeStyles(Host& host);
 // Ink palette entry `entry` (from 1) edited in the colour picker
 // (ui_play_ink_tools.cpp): "" when done or cancelled, else why not.
 std::string EditInkEntry(Host& host, size_t entry);

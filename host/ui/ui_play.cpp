@@ -277,6 +277,7 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kDropInk: return DropInkColor(action);
     case Kind::kChooseStroke: return ChooseStrokeEntry(host_, size_t(action.value));
     case Kind::kEditInk: return EditInkEntry(host_, size_t(action.value));
+    case Kind::kShowStrokeStyles: return ShowStrokeStyles(host_);
     case Kind::kPickInk: {
       double h = 0, v = 0;
       if (const std::string problem = PointOnPage(action, h, v); !problem.empty()) return problem;

@@ -2,6 +2,7 @@
 // recording's Start and Stop Recording and replay. They act as the host's
 // menu commands do, so that modules see the messages they would see then.
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include "sdk/property_records.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
+#include "sdk/stroke_effect_messages.h"
 #include "sdk/transform_object.h"
 #include "ui_play_compose.h"
 #include "ui_play_documents.h"
@@ -118,6 +120,33 @@ std::string SetSelectionProperty(Host& host, const std::string& label, const std
                         "the property \"" + label + "\" was not set (" + std::to_string(record.status) + ")");
 }
 
+// A stroke effect of a module's kind follows a scaled object: its owner makes
+// a copy of the record for the two scales (TM_EFFECT_RECORD_DUPLICATE) and
+// the object takes the copy. An owner that cannot copy leaves the stroke as
+// it was. The objects come as a copy: the strokes they take change the
+// document.
+int32_t ScaleStrokeEffects(Host& host, std::vector<ObjectRef> objects, Fixed sh, Fixed sv) {
+  HostProcs& procs = host.procs();
+  for (const ObjectRef ref : objects) {
+    const DrawingObject* object = host.documents().FindObject(ref);
+    const Stroke* stroke = object != nullptr ? host.documents().FindStroke(object->header.stroke) : nullptr;
+    const int16_t owner = stroke != nullptr && stroke->kind > 0xFFFF ? host.tools().Find(stroke->kind) : int16_t(-1);
+    if (owner < 0 || stroke->data.empty()) continue;
+    const uint32_t kind = stroke->kind;
+    MemBlock source = procs.AllocMemBlock(uint32_t(stroke->data.size()), 0);
+    if (source == nullptr) return kResultOutOfMemory;
+    std::memcpy(source, stroke->data.data(), stroke->data.size());
+    EffectRecordDuplicate copy{source, nullptr, sh, sv, 0, 0};
+    host.tools().Send(owner, TM_EFFECT_RECORD_DUPLICATE, &copy);
+    procs.FreeMemBlock(source);
+    if (copy.status != 0 || copy.copy == nullptr) continue;
+    const int32_t status = procs.SetObjectStrokeData(ref, kind, copy.copy, procs.GetBlockSize(copy.copy));
+    procs.FreeMemBlock(copy.copy);
+    if (status != kResultOk) return status;
+  }
+  return kResultOk;
+}
+
 // The selection rotated, scaled or mirrored about the centre of its bounds,
 // one undo step, as the host's transform commands make it.
 std::string TransformSelection(Host& host, const PlayStep& step) {
@@ -141,6 +170,7 @@ std::string TransformSelection(Host& host, const PlayStep& step) {
     status = FlipObject(kSelectionObject, a < 0, centre);
   } else {
     status = host.procs().ScaleObject(kSelectionObject, DoubleToFixed(a), DoubleToFixed(b), &centre);
+    if (status == 0) status = ScaleStrokeEffects(host, document->selection, DoubleToFixed(a), DoubleToFixed(b));
   }
   // The owners of the selected plug-in objects are offered the matrix the
   // object now carries, to take into their own geometry (an owner that does

@@ -88,8 +88,9 @@ size_t WordCount(uint32_t type) {
 }
 
 // Types kept in the file as their stored bytes.
-constexpr uint32_t kStoredTypes[] = {kTypeColor, kTypeFileSpec, kTypePath,   kTypePage,   kTypeLayout,
-                                     kTypeLayer, kTypeInk,      kTypeEffect, kTypeStroke, kTypePageTransition};
+constexpr uint32_t kStoredTypes[] = {kTypeColor,  kTypeFileSpec,       kTypePath,     kTypePage,
+                                     kTypeLayout, kTypeLayer,          kTypeInk,      kTypeEffect,
+                                     kTypeStroke, kTypePageTransition, kTypeOwnerInk, kTypeOwnerStroke};
 bool IsStoredType(uint32_t type) {
   for (uint32_t stored : kStoredTypes) {
     if (stored == type) return true;

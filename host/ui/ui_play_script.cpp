@@ -41,12 +41,12 @@ constexpr KeyName kKeyNames[] = {
 };
 
 constexpr const char* kActions[] = {
-    "select",          "edit",     "type",    "key",           "menu",        "tool",    "press",        "move",
-    "release",         "clock",    "filter",  "dialog",        "ink",         "context", "alert",        "drop",
-    "close",           "wait",     "file",    "undo",          "record",      "replay",  "double-click", "copy",
-    "property",        "redo",     "quit",    "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
-    "pick-color",      "view",     "place",   "brush-button",  "compose",     "page",    "stroke",       "printer",
-    "cancel-progress", "edit-ink", "pick-ink"};
+    "select",          "edit",     "type",     "key",           "menu",        "tool",    "press",        "move",
+    "release",         "clock",    "filter",   "dialog",        "ink",         "context", "alert",        "drop",
+    "close",           "wait",     "file",     "undo",          "record",      "replay",  "double-click", "copy",
+    "property",        "redo",     "quit",     "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
+    "pick-color",      "view",     "place",    "brush-button",  "compose",     "page",    "stroke",       "printer",
+    "cancel-progress", "edit-ink", "pick-ink", "stroke-styles"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
@@ -608,6 +608,10 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     // N chooses the current document's stroke N.
     action.kind = Kind::kChooseStroke;
     action.value = double(read.Integer(value, 1, INT32_MAX, "a stroke of the document"));
+  } else if (name == "stroke-styles") {
+    // The pen settings' list of stroke styles opens; what follows answers it.
+    if (value != json(true)) read.Fail("\"stroke-styles\" is true");
+    action.kind = Kind::kShowStrokeStyles;
   } else if (name == "pick-color") {
     // The colour the host's colour pop-up gives when it next opens.
     action.kind = Kind::kPickColor;

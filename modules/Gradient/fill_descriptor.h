@@ -76,24 +76,8 @@ void RecordGradientStep(uint32_t actionId, const GradientInk& ink, const char* n
 void PlayGradientAction(ActionPlayRecord& record);
 
 // TM_ACTION_WRITE_FILL_PARAMS and TM_ACTION_READ_FILL_PARAMS.
-struct WriteFillParamsMessage {
-  ActionWriter* writer;
-  const void* data;
-  uint32_t size;
-  const char* name;
-  int32_t target;
-  int32_t status;  // out
-};
-struct ReadFillParamsMessage {
-  ActionReader* reader;
-  MemBlock block;    // out: current-layout ink data, the caller's to free
-  uint32_t size;     // out
-  uint32_t inkKind;  // out: 'ObFl'
-  int32_t maxNameLength;
-  char* name;
-  int32_t* target;  // written when status is 0
-  int32_t status;   // out
-};
+using lm::ReadFillParamsMessage;
+using lm::WriteFillParamsMessage;
 void WriteFillParams(WriteFillParamsMessage& message);
 void ReadFillParams(ReadFillParamsMessage& message);
 

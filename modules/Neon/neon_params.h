@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sdk/host_types.h"
+#include "sdk/stroke_effect_messages.h"
 
 namespace lm {
 struct ActionDescriptor;
@@ -33,20 +34,8 @@ int32_t ApplyNeonToSelection(ActionDescriptor* descriptor);
 int32_t PlayNeonAction(ActionPlayRecord& record);
 
 // TM_ACTION_WRITE_PARAMS and TM_ACTION_READ_PARAMS.
-struct NeonWriteParams {
-  ActionWriter* writer;
-  int32_t unused;
-  const void* record;
-  int32_t unused2;
-  int32_t status;  // out
-};
-struct NeonReadParams {
-  ActionReader* reader;
-  uint32_t* ownerCode;
-  MemBlock* block;
-  uint32_t* size;
-  int32_t status;  // out
-};
+using NeonWriteParams = ActionWriteParamsRecord;
+using NeonReadParams = ActionReadParamsRecord;
 void WriteNeonParams(NeonWriteParams& params);
 void ReadNeonParams(NeonReadParams& params);
 

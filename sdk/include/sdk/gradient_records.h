@@ -352,4 +352,38 @@ inline constexpr uint32_t TM_NOTIFY_COLLECT_BEGIN = 0x2C000026;
 inline constexpr uint32_t TM_NOTIFY_COLLECT_END = 0x2C000027;
 inline constexpr uint32_t TM_NOTIFY_EDITED_OBJECT = 0x2C000028;
 
+// TM_ACTION_WRITE_FILL_PARAMS: the host keeps a fill of the module's kind in
+// a descriptor item of its own (ActionService::PutInk) and asks the ink's
+// owner to write it through `writer`; TM_ACTION_READ_FILL_PARAMS: the host
+// gives the owner a reader over what it wrote and gets the ink back
+// (ActionService::ReadInk).
+struct ActionWriter;
+struct ActionReader;
+struct WriteFillParamsMessage {
+  ActionWriter* writer;
+  const void* data;  // the ink's data as stored
+  uint32_t size;
+  const char* name;
+  int32_t target;  // 0 the fill, 1 the pen
+  int32_t status;  // out
+};
+struct ReadFillParamsMessage {
+  ActionReader* reader;
+  MemBlock block;    // out: current-layout ink data, the caller's to free
+  uint32_t size;     // out
+  uint32_t inkKind;  // out: the owner's ink kind
+  int32_t maxNameLength;
+  char* name;
+  int32_t* target;  // written when status is 0
+  int32_t status;   // out
+};
+template <>
+struct MessageRecord<TM_ACTION_WRITE_FILL_PARAMS> {
+  using type = WriteFillParamsMessage;
+};
+template <>
+struct MessageRecord<TM_ACTION_READ_FILL_PARAMS> {
+  using type = ReadFillParamsMessage;
+};
+
 }  // namespace lm

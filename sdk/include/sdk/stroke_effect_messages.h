@@ -9,6 +9,8 @@
 #include "sdk/fixed.h"
 #include "sdk/gradient_records.h"
 #include "sdk/host_types.h"
+#include "sdk/message_record.h"
+#include "sdk/messages.h"
 
 namespace lm {
 
@@ -32,6 +34,35 @@ struct EffectRecordDuplicate {
   Fixed scaleV;
   int16_t status;  // out: 0, or the memory error
   int16_t pad;
+};
+
+// TM_ACTION_WRITE_PARAMS: the host keeps a stroke effect in a descriptor item
+// of its own (ActionService::PutStroke) and asks the effect's owner to write
+// its record through `writer`; TM_ACTION_READ_PARAMS: the owner reads it back
+// from the reader the host gives (ActionService::ReadStroke).
+struct ActionWriter;
+struct ActionReader;
+struct ActionWriteParamsRecord {
+  ActionWriter* writer;
+  int32_t unused;
+  const void* record;  // the effect's record
+  int32_t unused2;
+  int32_t status;  // out
+};
+struct ActionReadParamsRecord {
+  ActionReader* reader;
+  uint32_t* ownerCode;  // out: the effect's owner code
+  MemBlock* block;      // out: a new record block, the caller's to free
+  uint32_t* size;       // out
+  int32_t status;       // out
+};
+template <>
+struct MessageRecord<TM_ACTION_WRITE_PARAMS> {
+  using type = ActionWriteParamsRecord;
+};
+template <>
+struct MessageRecord<TM_ACTION_READ_PARAMS> {
+  using type = ActionReadParamsRecord;
 };
 
 }  // namespace lm

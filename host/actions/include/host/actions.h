@@ -34,6 +34,13 @@ namespace lm::host {
 class Host;
 class ActionManager;
 
+// Items of a fill or stroke of a module's kind hold what the kind's owner
+// writes of it (TM_ACTION_WRITE_FILL_PARAMS, TM_ACTION_WRITE_PARAMS) as a
+// nested descriptor in its stored form, and are read back through the owner
+// (descriptor_format.h). Readers are told they are ink and stroke items.
+inline constexpr uint32_t kTypeOwnerInk = 0x696e6b70;     // 'inkp'
+inline constexpr uint32_t kTypeOwnerStroke = 0x73747270;  // 'strp'
+
 // The stored form of a descriptor, byte-exact and little-endian.
 std::vector<uint8_t> SerializeDescriptor(const ActionDescriptor& descriptor);
 // Null when the bytes are not a whole descriptor.

@@ -16,6 +16,10 @@ inline constexpr int16_t kInkPickerDialog = 30900;
 // The frame picker: the same list of the document's strokes.
 inline constexpr int16_t kFramePickerDialog = 30901;
 inline constexpr int16_t kInkPickerList = 10;
+// The pen settings' list of stroke styles, a pop-up above the chosen
+// style's own pane.
+inline constexpr int16_t kStrokeStylesDialog = 30902;
+inline constexpr int16_t kStrokeStylesPopup = 11;
 
 class Strings {
  public:

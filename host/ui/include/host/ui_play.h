@@ -36,6 +36,10 @@
 //                                                       palette's target says) of the object there
 //                                                       becomes the current ink; the colour
 //                                                       palettes hear of the pick
+//   {"stroke-styles": true}                             the pen settings' list of the stroke styles
+//                                                       modules registered opens: a pop-up of their
+//                                                       names over the chosen style's own pane,
+//                                                       answered by the actions that follow
 //   {"filter": [MODULE, ID], "descriptor": {KEY: N}}    the filter of PiPL id ID of the module (its name
 //                                                       or tool code) on the selected paint object (or
 //                                                       the first one), its dialog shown; KEY a

@@ -123,6 +123,9 @@ struct UserAction {
     // point: the ink palette's eyedropper clicked there; the fill (the pen,
     // when the palette's target is the pen) of the object there is picked.
     kPickInk,
+    // The pen settings' list of the stroke styles modules registered opens
+    // as a dialog, answered by the actions that follow.
+    kShowStrokeStyles,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
