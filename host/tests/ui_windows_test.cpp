@@ -35,6 +35,15 @@ class UiWindowsTest : public ::testing::Test {
     fixture_.Send(probe_, dialogprobe::kGetSettings, &out);
     return out;
   }
+  // The probe's options dialog opened as a palette (of state `stateId`).
+  lm::DialogWindow* OpenOptionsPalette(int32_t stateId) {
+    lm::PaletteRecord record{};
+    record.dialog.instance = fixture_.tools().Get(probe_)->resources;
+    record.dialog.id = dialogprobe::kOptionsDialog;
+    record.owner = dialogprobe::kCode;
+    record.stateId = stateId;
+    return fixture_.host().procs().OpenPaletteDialog(&record, 10, 20);
+  }
 
   lm::testing::ModuleHost fixture_;
   int16_t probe_ = -1;
@@ -176,12 +185,7 @@ TEST_F(UiWindowsTest, AMaskedFieldShowsItsTextNowhere) {
   lm::host::CommandLineDialogs& dialogs = lm::host::CommandLineDialogSettings();
   dialogs.snapshotFolder = folder.path();
   lm::HostProcs& procs = fixture_.host().procs();
-  lm::PaletteRecord record{};
-  record.dialog.instance = fixture_.tools().Get(probe_)->resources;
-  record.dialog.id = dialogprobe::kOptionsDialog;
-  record.owner = dialogprobe::kCode;
-  record.stateId = 5;
-  lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
+  lm::DialogWindow* palette = OpenOptionsPalette(5);
   ASSERT_NE(palette, nullptr);
   lm::EditItemSetup setup{};
   setup.kind = lm::kEditKindText;
@@ -216,6 +220,33 @@ TEST_F(UiWindowsTest, AMaskedFieldShowsItsTextNowhere) {
   }
   EXPECT_EQ(listed, "******");
   EXPECT_EQ(everything.find("s3cret"), std::string::npos);
+  procs.ClosePalette(palette);
+}
+
+// A palette's opening picture and items show what its owner put in after
+// opening it, under the number it took when it opened; a picture taken
+// meanwhile keeps the next number.
+TEST_F(UiWindowsTest, APalettesOpeningItemsHoldWhatItsOwnerFilledIn) {
+  lm::testing::TempFolder folder;
+  lm::host::CommandLineDialogs& dialogs = lm::host::CommandLineDialogSettings();
+  dialogs.snapshotFolder = folder.path();
+  lm::HostProcs& procs = fixture_.host().procs();
+  lm::DialogWindow* palette = OpenOptionsPalette(6);
+  ASSERT_NE(palette, nullptr);
+  procs.SetDialogItemText(palette, dialogprobe::kName, "filled");
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunOptions), 1);  // a modal dialog over it
+  ui().SaveOpenedPictures();
+  ASSERT_TRUE(dialogs.problems.empty());
+  ASSERT_EQ(dialogs.snapshots.size(), 2u);
+  EXPECT_EQ(dialogs.snapshots[1], folder.path() / "02-dialogprobe-1000.png");
+  std::ifstream itemsFile(folder.path() / "01-dialogprobe-1000.json");
+  const nlohmann::json items = nlohmann::json::parse(itemsFile, nullptr, false);
+  ASSERT_TRUE(items.is_object());
+  std::string name = "(none)";
+  for (const nlohmann::json& item : items["items"])
+    if (item["id"] == dialogprobe::kName) name = item["text"];
+  EXPECT_EQ(name, "filled");
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "01-dialogprobe-1000.png"));
   procs.ClosePalette(palette);
 }
 

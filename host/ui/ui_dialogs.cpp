@@ -244,7 +244,13 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
   Snapshot(*made, shown_[size_t(made->shown)].opened);
   CallProc(*made, 0, TM_DIALOG_OPENED, nullptr);
   if (!Live(made)) return nullptr;
-  SavePicture(*made);
+  // The picture keeps its place among the snapshots; it is drawn when the
+  // host next has control, with what the owner put in after opening it.
+  if (CommandLineDialogs& settings = CommandLineDialogSettings(); !settings.snapshotFolder.empty()) {
+    std::string name = SnapshotName(*made, "");
+    settings.snapshots.push_back(settings.snapshotFolder / (name + ".png"));
+    openedPictures_.emplace_back(made, std::move(name));
+  }
   return made;
 }
 
@@ -266,12 +272,14 @@ int8_t Ui::RunModal(const DialogRecord& record, const PopupPlace* popup) {
     }
   }
   modal_.push_back(window);
+  SaveOpenedPictures();
   // Each turn the user does the next scripted thing; with nothing queued the
   // user presses OK, and Cancel if the module kept the dialog open.
   int unscripted = 0;
   while (!window->closed) {
     if (!script_.empty()) {
       Perform(*window, script_.Take());
+      SaveOpenedPictures();
       // Between the user's actions the dialog shows what changed, as a message loop would paint it.
       if (Live(window) && !window->closed) PaintDialog(*window);
       continue;
@@ -305,6 +313,7 @@ void Ui::Close(DialogWindow* window, int32_t result) {
 void Ui::Dispose(DialogWindow* window) {
   if (!Live(window)) return;
   for (DialogWindow* child : std::vector<DialogWindow*>(window->children)) Dispose(child);
+  SaveOpenedPicture(window);
   int32_t result = window->result;
   DialogWindow* const outer = disposing_;
   disposing_ = window;
@@ -992,6 +1001,7 @@ void Ui::GiveCommandLineAnswers(DialogWindow& window) {
 void Ui::SaveOpenPalettePictures() {
   CommandLineDialogs& settings = CommandLineDialogSettings();
   if (settings.snapshotFolder.empty()) return;
+  SaveOpenedPictures();
   // The palettes first, so that their pictures keep their numbers; then the
   // panes shown inside them, each a picture of its own.
   std::vector<DialogWindow*> windows(palettes_);
@@ -1102,16 +1112,45 @@ void Ui::SavePicture(DialogWindow& window) {
   CommandLineDialogs& settings = CommandLineDialogSettings();
   if (settings.snapshotFolder.empty()) return;
   const std::string name = SnapshotName(window, "");
+  settings.snapshots.push_back(settings.snapshotFolder / (name + ".png"));
+  WritePicture(window, name);
+}
+
+bool Ui::WritePicture(DialogWindow& window, const std::string& name) {
+  CommandLineDialogs& settings = CommandLineDialogSettings();
   const std::filesystem::path path = settings.snapshotFolder / (name + ".png");
   if (!SaveDialogPng(window, path.string())) {
     settings.problems.push_back(path.string() + ": cannot write the dialog's picture");
-    return;
+    std::erase(settings.snapshots, path);
+    return false;
   }
-  settings.snapshots.push_back(path);
   // Beside the picture, the items a script answers by their ids.
   const std::filesystem::path items = settings.snapshotFolder / (name + ".json");
   if (platform::WriteWholeFile(items.string(), ItemsText(window)) != 0)
     settings.problems.push_back(items.string() + ": cannot write the dialog's items");
+  return true;
+}
+
+void Ui::SaveOpenedPicture(const DialogWindow* window) {
+  const auto at = std::find_if(openedPictures_.begin(), openedPictures_.end(),
+                               [window](const auto& opened) { return opened.first == window; });
+  if (at == openedPictures_.end()) return;
+  auto [opened, name] = std::move(*at);
+  openedPictures_.erase(at);
+  WritePicture(*opened, name);
+}
+
+void Ui::SaveOpenedPictures() {
+  // Writing one may run the owner's drawing, which may open or close others.
+  while (!openedPictures_.empty()) {
+    auto [opened, name] = std::move(openedPictures_.front());
+    openedPictures_.erase(openedPictures_.begin());
+    if (Live(opened) != nullptr) {
+      WritePicture(*opened, name);
+    } else {
+      std::erase(CommandLineDialogSettings().snapshots, CommandLineDialogSettings().snapshotFolder / (name + ".png"));
+    }
+  }
 }
 
 }  // namespace lm::host

@@ -129,13 +129,80 @@ void TravelTo(POINT to) {
   }
 }
 
-std::string Perform(HWND dialog, const UserAction& action) {
+// The dialog's controls, its own children only.
+std::vector<HWND> DialogControls(HWND dialog) {
+  std::vector<HWND> controls;
+  EnumChildWindows(
+      dialog,
+      [](HWND control, LPARAM into) {
+        reinterpret_cast<std::vector<HWND>*>(into)->push_back(control);
+        return TRUE;
+      },
+      LPARAM(&controls));
+  std::erase_if(controls, [dialog](HWND control) { return GetParent(control) != dialog; });
+  return controls;
+}
+
+bool IsToolbar(HWND control) {
+  char name[64] = "";
+  GetClassNameA(control, name, sizeof name);
+  return std::string_view(name) == kToolbarClass;
+}
+
+// A toolbar button the script names by its command: its toolbar and its
+// rectangle on the screen.
+struct ToolbarButton {
+  HWND toolbar = nullptr;
+  RECT screen{};
+};
+
+std::optional<ToolbarButton> FindToolbarButton(HWND dialog, int command) {
+  for (HWND control : DialogControls(dialog)) {
+    RECT r{};
+    if (!IsToolbar(control) || SendMessageA(control, TB_GETRECT, WPARAM(command), LPARAM(&r)) == 0) continue;
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    ClientToScreen(control, &corners[0]);
+    ClientToScreen(control, &corners[1]);
+    return ToolbarButton{control, RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y}};
+  }
+  return std::nullopt;
+}
+
+POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// The pointer comes to rest on the button; the tip its toolbar shows then.
+std::string RestOnButton(const ToolbarButton& button) {
+  MoveMouseTo(Middle(button.screen));
+  PumpMessages();
+  const HWND tip = HWND(SendMessageA(button.toolbar, TB_GETTOOLTIPS, 0, 0));
+  if (tip == nullptr || !IsWindowVisible(tip)) return "";
+  std::vector<char> text(size_t(GetWindowTextLengthA(tip)) + 1);
+  GetWindowTextA(tip, text.data(), int(text.size()));
+  return text.data();
+}
+
+std::string Perform(Ui& ui, HWND dialog, const UserAction& action) {
   using Kind = UserAction::Kind;
   switch (action.kind) {
     case Kind::kPressItem: {
-      const HWND item = GetDlgItem(dialog, action.item);
-      if (item == nullptr) return "the dialog has no item " + std::to_string(action.item);
-      ClickWindow(item);
+      if (const HWND item = GetDlgItem(dialog, action.item)) {
+        ClickWindow(item);
+        return "";
+      }
+      // A toolbar button is pressed by its command, clicked in its middle.
+      const std::optional<ToolbarButton> button = FindToolbarButton(dialog, action.item);
+      if (!button) return "the dialog has no item " + std::to_string(action.item);
+      TravelTo(Middle(button->screen));
+      ClickAt(Middle(button->screen), 0);
+      return "";
+    }
+    case Kind::kAskHelp: {
+      const std::optional<ToolbarButton> button = FindToolbarButton(dialog, action.item);
+      if (!button) return "the dialog has no toolbar button " + std::to_string(action.item);
+      TravelTo(Middle(button->screen));
+      const std::string tip = RestOnButton(*button);
+      if (tip.empty()) return "toolbar button " + std::to_string(action.item) + " shows no tip";
+      ui.NoteShownHelp({int16_t(GetDlgCtrlID(dialog)), action.item, tip});
       return "";
     }
     case Kind::kItemPointer: {
@@ -196,20 +263,46 @@ std::string ControlKind(HWND control) {
   return std::string(kind);
 }
 
+nlohmann::json DialogRect(HWND dialog, HWND from, RECT r) {
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  ClientToScreen(from, &corners[0]);
+  ClientToScreen(from, &corners[1]);
+  ScreenToClient(dialog, &corners[0]);
+  ScreenToClient(dialog, &corners[1]);
+  return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// A toolbar's buttons as items of their own: the command a script presses
+// them by, checked or not, where each is drawn and the tip it shows.
+void AddToolbarButtons(HWND dialog, HWND toolbar, nlohmann::json& items) {
+  const int count = int(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    TBBUTTON button{};
+    RECT r{};
+    if (SendMessageA(toolbar, TB_GETBUTTON, WPARAM(i), LPARAM(&button)) == 0 || (button.fsStyle & BTNS_SEP) != 0 ||
+        SendMessageA(toolbar, TB_GETRECT, WPARAM(button.idCommand), LPARAM(&r)) == 0)
+      continue;
+    const bool checks = (button.fsStyle & BTNS_CHECK) != 0;
+    nlohmann::json item{{"id", button.idCommand},
+                        {"kind", checks ? "radio" : "button"},
+                        {"text", ""},
+                        {"value", (button.fsState & TBSTATE_CHECKED) != 0 ? 1.0 : 0.0},
+                        {"rect", DialogRect(dialog, toolbar, r)},
+                        {"enabled", (button.fsState & TBSTATE_ENABLED) != 0},
+                        {"visible", IsWindowVisible(toolbar) != 0 && (button.fsState & TBSTATE_HIDDEN) == 0},
+                        {"in", GetDlgCtrlID(toolbar)}};
+    if (const std::string tip = ToolbarButtonTip(toolbar, button.idCommand); !tip.empty())
+      item["tip"] = HostCharsToUtf8(tip);
+    items.push_back(std::move(item));
+  }
+}
+
 // The editor's controls as a script finds them: ids, kinds, texts, check
-// states, where they are drawn, and whether they can be used.
+// states, where they are drawn, and whether they can be used; a toolbar's
+// buttons after it.
 std::string ControlsText(HWND dialog) {
-  std::vector<HWND> controls;
-  EnumChildWindows(
-      dialog,
-      [](HWND control, LPARAM into) {
-        reinterpret_cast<std::vector<HWND>*>(into)->push_back(control);
-        return TRUE;
-      },
-      LPARAM(&controls));
   nlohmann::json items = nlohmann::json::array();
-  for (HWND control : controls) {
-    if (GetParent(control) != dialog) continue;
+  for (HWND control : DialogControls(dialog)) {
     std::vector<char> text(size_t(GetWindowTextLengthA(control)) + 1);
     GetWindowTextA(control, text.data(), int(text.size()));
     RECT r{};
@@ -226,6 +319,7 @@ std::string ControlsText(HWND dialog) {
                      {"rect", {corners[0].x, corners[0].y, corners[1].x, corners[1].y}},
                      {"enabled", IsWindowEnabled(control) != 0},
                      {"visible", IsWindowVisible(control) != 0}});
+    if (IsToolbar(control)) AddToolbarButtons(dialog, control, items);
   }
   std::vector<char> title(size_t(GetWindowTextLengthA(dialog)) + 1);
   GetWindowTextA(dialog, title.data(), int(title.size()));
@@ -280,13 +374,15 @@ std::string PlayBitmapEditor(Host& host, const PlayStep& step) {
   std::string problem;
   bool leftOpen = false;
   SetModalDriver([&](HWND dialog) {
+    // The window as it opens, before the user does anything.
+    Snapshot(dialog);
     for (std::optional<UserAction> next = ui.NextModalAction(); next; next = ui.NextModalAction()) {
       const bool closing =
           (next->kind == UserAction::Kind::kPressItem && (next->item == IDOK || next->item == IDCANCEL)) ||
           (next->kind == UserAction::Kind::kPressKey &&
            (next->key == kKeyReturn || next->key == kKeyEnter || next->key == kKeyEscape));
       if (closing) Snapshot(dialog);
-      problem = Perform(dialog, *next);
+      problem = Perform(ui, dialog, *next);
       if (!problem.empty() || Closed(dialog)) break;
     }
     if (!Closed(dialog)) {

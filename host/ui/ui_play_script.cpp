@@ -160,7 +160,8 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
         "[POPUP, {\"menu\": \"entry\"}], [BUTTON, {\"choose\": \"entry\"}], [DIALOG, {\"resize\": [W, H]}], "
         "[DIALOG, {\"snapshot\": true}] or "
         "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
-  const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
+  // A control's id is a word: a toolbar's commands lie past 32767.
+  const int32_t item = int32_t(read.Integer(value[0], 1, 65535, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
   const json& answer = value[1];
   const bool rightButton = answer.is_object() && answer.contains("button") && answer["button"] == "right";
@@ -1015,6 +1016,8 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       // Between one thing the user does and the next the host idles: the
       // tasks modules left for after an event run when they are due.
       host.messages().RunPendingTasks();
+      // The windows the step opened, as the user first sees them.
+      ui.SaveOpenedPictures();
       // An answer the dialog could not take is the action that failed.
       if (ui.missingTemplates().size() > missing && ui.missingOrigins()[missing] >= 0) {
         while (!script.empty()) script.Take();

@@ -47,6 +47,7 @@ BOOL CEditDlg::OnInitDialog() {
 
 void CEditDlg::SetUpToolbar() {
   if (!toolbar_.SubclassDlgItem(UINT(kToolbarItem), this)) return;
+  toolbar_.ModifyStyle(0, TBSTYLE_TOOLTIPS);
   toolbar_.SetButtonStructSize(20);
   if (images_.Create(kToolbarBitmap, kToolbarImageWidth, 1, kToolbarMask)) toolbar_.SetImageList(&images_);
   constexpr int kCommands[] = {kDrawCommand,       kFrameCommand, kRectangleCommand, kFillCommand,
@@ -85,6 +86,17 @@ BOOL CEditDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kSaveItem: SaveBmp(); return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);
   }
+}
+
+BOOL CEditDlg::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header == nullptr || header->code != TTN_NEEDTEXTA) return FALSE;
+  // The library's string of the command's id is the tip.
+  auto* tip = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+  tip->hinst = AfxGetResourceHandle();
+  tip->lpszText = const_cast<LPSTR>(MAKEINTRESOURCEA(header->idFrom));
+  *result = 0;
+  return TRUE;
 }
 
 BOOL CEditDlg::PreTranslateMessage(MSG* message) {

@@ -19,6 +19,8 @@ class CEditDlg : public platform::CDialog {
   platform::BOOL OnInitDialog() override;
   platform::BOOL OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) override;
   platform::BOOL PreTranslateMessage(platform::MSG* message) override;
+  // The toolbar's tooltips: the string of the button's command.
+  platform::BOOL OnNotify(platform::WPARAM wParam, platform::LPARAM lParam, platform::LRESULT* result) override;
 
  private:
   // The placeholder item `id` gives way to `control` at its rectangle.

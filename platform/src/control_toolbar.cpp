@@ -1,12 +1,16 @@
 // Toolbars: buttons laid out left to right, each showing one image of the
 // toolbar's image list. Bitmaps added with TB_ADDBITMAP go into an image list
-// the toolbar owns.
+// the toolbar owns. With TBSTYLE_TOOLTIPS a button's tip shows while the
+// pointer is on it.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/messages.h"
+#include "platform/strings.h"
+#include "platform/windows.h"
 #include "window_internal.h"
 
 namespace platform {
@@ -31,6 +35,8 @@ struct ToolbarData : detail::ControlData {
   HIMAGELIST ownImages = nullptr;  // made for TB_ADDBITMAP
   int pressed = -1;                // the button under a held mouse button
   int rows = 1;                    // TB_SETROWS: more than one lays the buttons in rows of equal length
+  HWND tip = nullptr;              // TBSTYLE_TOOLTIPS: the tooltip, once it showed
+  int tipButton = -1;              // the button the pointer rests on
   ~ToolbarData() override { ImageList_Destroy(ownImages); }
 };
 
@@ -241,6 +247,24 @@ void PaintToolbar(HWND window) {
   EndPaint(window, &paint);
 }
 
+// The pointer over the toolbar: with TBSTYLE_TOOLTIPS the tip of the button
+// it came onto shows below it, and leaves with it.
+void FollowPointer(HWND window, POINT point) {
+  ToolbarData& d = ToolbarDataOf(window);
+  if ((DWORD(GetWindowLongA(window, GWL_STYLE)) & TBSTYLE_TOOLTIPS) == 0) return;
+  int index = HitTest(d, point);
+  if (index >= 0 && (d.buttons[size_t(index)].record.fsState & TBSTATE_ENABLED) == 0) index = -1;
+  if (index == d.tipButton) return;
+  d.tipButton = index;
+  ClientToScreen(window, &point);
+  const std::string text = index >= 0 ? ToolbarButtonTip(window, d.buttons[size_t(index)].record.idCommand) : "";
+  detail::ShowTooltip(&d.tip, window, text, point);
+}
+
+void HideTip(ToolbarData& d) {
+  if (d.tip != nullptr && IsWindow(d.tip)) ShowWindow(d.tip, SW_HIDE);
+}
+
 }  // namespace
 
 namespace detail {
@@ -348,9 +372,14 @@ LRESULT ToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowPos(window, nullptr, 0, 0, r.right - r.left, d.buttonSize.cy, SWP_NOMOVE | SWP_NOZORDER);
       return 0;
     }
+    case TB_GETTOOLTIPS: return LRESULT(reinterpret_cast<uintptr_t>(d.tip));
+    case WM_MOUSEMOVE:
+      if (d.pressed < 0) FollowPointer(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_LBUTTONDOWN: {
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       const int index = HitTest(d, point);
+      HideTip(d);
       if (index < 0 || (d.buttons[size_t(index)].record.fsState & TBSTATE_ENABLED) == 0) return 0;
       const TBBUTTON& b = d.buttons[size_t(index)].record;
       const RECT r = ButtonRect(d, index);
@@ -380,6 +409,91 @@ LRESULT ToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_PAINT: PaintToolbar(window); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_DESTROY:
+      if (d.tip != nullptr && IsWindow(d.tip)) DestroyWindow(d.tip);
+      d.tip = nullptr;
+      return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace detail
+
+// --- tooltips: a small window of the info colours that shows one line of
+// text below the pointer, and the question a toolbar asks its parent for a
+// button's tip.
+
+namespace {
+
+constexpr int kTipPadding = 3;
+// Below the pointer's hot spot, clear of the cursor's picture.
+constexpr int kTipBelowPointer = 20;
+
+void PaintTip(HWND tip) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(tip, &paint);
+  RECT client;
+  GetClientRect(tip, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_INFOBK));
+  FrameRect(dc, &client, GetSysColorBrush(COLOR_INFOTEXT));
+  char text[256] = "";
+  GetWindowTextA(tip, text, int(sizeof text));
+  const HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+  RECT inner{client.left + kTipPadding, client.top, client.right - kTipPadding, client.bottom};
+  DrawTextA(dc, text, -1, &inner, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  SelectObject(dc, font);
+  EndPaint(tip, &paint);
+}
+
+}  // namespace
+
+std::string ToolbarButtonTip(HWND toolbar, int command) {
+  NMTTDISPINFOA info{};
+  info.hdr.hwndFrom = HWND(SendMessageA(toolbar, TB_GETTOOLTIPS, 0, 0));
+  info.hdr.idFrom = UINT_PTR(command);
+  info.hdr.code = TTN_NEEDTEXTA;
+  SendMessageA(GetParent(toolbar), WM_NOTIFY, WPARAM(GetDlgCtrlID(toolbar)), LPARAM(&info));
+  if (info.lpszText != nullptr && IS_INTRESOURCE(info.lpszText)) {
+    char loaded[256] = "";
+    LoadStringA(info.hinst, UINT(reinterpret_cast<UINT_PTR>(info.lpszText)), loaded, int(sizeof loaded));
+    return loaded;
+  }
+  if (info.lpszText != nullptr) return info.lpszText;
+  info.szText[sizeof info.szText - 1] = '\0';
+  return info.szText;
+}
+
+namespace detail {
+
+void ShowTooltip(HWND* tip, HWND owner, const std::string& text, POINT screen) {
+  if (text.empty()) {
+    if (*tip != nullptr) ShowWindow(*tip, SW_HIDE);
+    return;
+  }
+  if (*tip == nullptr || !IsWindow(*tip)) {
+    *tip =
+        CreateWindowExA(WS_EX_TRANSPARENT, kTooltipClass, "", WS_POPUP, 0, 0, 1, 1, owner, nullptr, nullptr, nullptr);
+    if (*tip == nullptr) return;
+  }
+  SetWindowTextA(*tip, text.c_str());
+  SIZE size{};
+  const HDC dc = GetDC(*tip);
+  const HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+  SelectObject(dc, font);
+  ReleaseDC(*tip, dc);
+  SetWindowPos(*tip, nullptr, screen.x, screen.y + kTipBelowPointer, size.cx + 2 * kTipPadding, size.cy + 4,
+               SWP_NOZORDER);
+  ShowWindow(*tip, SW_SHOW);
+  InvalidateRect(*tip, nullptr, TRUE);
+}
+
+LRESULT TooltipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: PaintTip(window); return 0;
     case WM_ERASEBKGND: return 1;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }

@@ -77,6 +77,7 @@ void EnsureBuiltIns() {
   AddBuiltIn(kListBoxClass, detail::ListBoxProc, 0);
   AddBuiltIn(kToolbarClass, detail::ToolbarProc, 0);
   AddBuiltIn(kTabControlClass, detail::TabControlProc, 0);
+  AddBuiltIn(kTooltipClass, detail::TooltipProc, 0);
 }
 
 // The class a window of `name` made by `instance` gets: the instance's own

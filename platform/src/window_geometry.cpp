@@ -139,7 +139,8 @@ HWND WindowFromPoint(POINT screenPoint) {
   const auto& top = User().topLevel;
   for (auto it = top.rbegin(); it != top.rend(); ++it) {
     Window* w = Find(*it);
-    if ((w->style & WS_VISIBLE) == 0 || !PtInRect(&w->rect, screenPoint)) continue;
+    if ((w->style & WS_VISIBLE) == 0 || (w->exStyle & WS_EX_TRANSPARENT) != 0 || !PtInRect(&w->rect, screenPoint))
+      continue;
     HWND found = *it;
     for (;;) {
       POINT local = screenPoint;

@@ -89,6 +89,10 @@ LRESULT ListViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ToolbarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TabControlProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT TooltipProc(HWND, UINT, WPARAM, LPARAM);
+// Shows `text` in the tooltip `*tip` (made on first use, owned by `owner`)
+// below the screen point; an empty text hides it.
+void ShowTooltip(HWND* tip, HWND owner, const std::string& text, POINT screen);
 
 // Notifications from a control to its parent.
 void NotifyCommand(HWND control, UINT code);

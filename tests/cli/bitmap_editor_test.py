@@ -149,4 +149,38 @@ if os.path.exists(path("dragged.bmp")):
 else:
     check("the drag writes the bitmap", False, dragged.stderr)
 
+# The toolbar's buttons are items of the list written as the window opens,
+# each with the tip of its command; a script presses one by its command
+# (Fill, then a click outside the square fills all of the outside) and
+# rests the pointer on another, whose tip shows.
+TIPS = {32771: "Draw Tool (D)", 32779: "Frame Tool (F)", 32778: "Rectangle Tool (R)", 32777: "Fill Tool (F)",
+        32780: "Eye Dropper Tool (Y)", 32772: "Move Tool (M)", 32774: "Undo (Ctrl+Z)", 32773: "Delete (Del)"}
+tools = play([{"bitmap-editor": {"in": "button.bmp", "out": "filled.bmp"}}, {"dialog": [32780, {"help": True}]},
+              {"dialog": [32777]}] + click(1002, 5, 5) + [{"dialog": [1]}], "toolbar")
+check("the toolbar plays", tools.returncode == 0, tools.stderr)
+check("the tip shows where the pointer rests", 'help on item 32780: "Eye Dropper Tool (Y)"' in tools.stderr,
+      tools.stderr)
+lists = []
+for name in ("01-iconsmith-dialog.json", "02-iconsmith-dialog.json"):
+    listed = path("toolbar-snaps/" + name)
+    lists.append(json.load(open(listed)) if os.path.exists(listed) else {"items": []})
+opened = {i["id"]: i for i in lists[0]["items"] if i.get("in") == 1004}
+check("the opening list holds each button with its tip", {k: i.get("tip") for k, i in opened.items()} == TIPS,
+      str(opened))
+bar = next((i["rect"] for i in lists[0]["items"] if i["id"] == 1004), [0, 0, 0, 0])
+placed = [i["rect"] for i in opened.values()]
+check("each button lies in the toolbar, 23 x 22",
+      len(placed) == 8 and all(r[2] - r[0] == 23 and r[3] - r[1] == 22 and bar[0] <= r[0] and r[2] <= bar[2] and
+                               bar[1] <= r[1] and r[3] <= bar[3] for r in placed), "%s in %s" % (placed, bar))
+checked = [[k for k, i in sorted(opened.items()) if i["value"] == 1],
+           [i["id"] for i in lists[1]["items"] if i.get("in") == 1004 and i["value"] == 1]]
+check("Draw is checked as it opens, Fill after its press", checked == [[32771], [32777]], str(checked))
+if os.path.exists(path("filled.bmp")):
+    filled = pillow_rgb(path("filled.bmp"))
+    check("the press chose the Fill tool",
+          (filled[0, 0] == 0).all() and (filled[15, 14] == 0).all() and filled[6, 6].sum() > 600,
+          str(filled[:, :, 0].tolist()))
+else:
+    check("the toolbar's play writes the bitmap", False, tools.stderr)
+
 finish("bitmap editor")

@@ -14,12 +14,16 @@ user looks at the window:
   bitmap BITMAP of the module's resources, as SCRIPT (the module's picture
   generator) draws it, pixel for pixel in the middle of the item;
 - WINDOW: only the pictures of these windows (MODULE-DIALOG, "-end" for a
-  palette's last picture) are read, and each must be there.
+  palette's last picture) are read, and each must be there;
+- --opens-as-ends (for a run that only opens its palettes): the list a
+  palette's window wrote as it opened holds the texts and values of its
+  fields, pop-ups, check boxes and radio buttons that its last "-end" list
+  holds (what its owner fills in after opening it included).
 
 Prints, per window, the items whose words were not found or that show
 nothing, and exits 1 when any is.
 
-  dialog_pictures_check.py DIR [--picture PICTURE ITEM BITMAP SCRIPT]... [--window WINDOW]...
+  dialog_pictures_check.py DIR [--opens-as-ends] [--picture PICTURE ITEM BITMAP SCRIPT]... [--window WINDOW]...
 """
 import concurrent.futures
 import importlib.util
@@ -190,9 +194,38 @@ def check_window(folder, name, pictures):
     return name, problems
 
 
+SET_ITEMS = {"edit", "popup", "checkbox", "radio"}
+
+
+def opening_problems(folder, names):
+    """The opening lists of the windows that also wrote "-end" lists, each
+    against its last one: the items whose texts or values differ."""
+    problems = []
+    for name in names:
+        if name.endswith("-end"):
+            continue
+        window = name.split("-", 1)[1]
+        ends = [n for n in names if n.endswith("-" + window + "-end")]
+        if not ends:
+            continue
+
+        def values(listed):
+            items = json.load(open(os.path.join(folder, listed + ".json"), encoding="utf-8"))["items"]
+            return {i["id"]: (i["text"], i["value"]) for i in items if i["kind"] in SET_ITEMS}
+
+        opened, ended = values(name), values(ends[-1])
+        for item in sorted(opened):
+            if item in ended and opened[item] != ended[item]:
+                problems.append("%s: item %d opens as %r, ends as %r" % (name, item, opened[item], ended[item]))
+    return problems
+
+
 def main():
     folder, args = sys.argv[1], sys.argv[2:]
     pictures, windows = [], []
+    opens_as_ends = args[:1] == ["--opens-as-ends"]
+    if opens_as_ends:
+        args = args[1:]
     while args[:1] == ["--picture"]:
         pictures.append((args[1], int(args[2]), int(args[3]), args[4]))
         args = args[5:]
@@ -210,6 +243,11 @@ def main():
         for text in wrong:
             print("%s: mojibake %r" % (name, text))
         failed += bool(wrong)
+    if opens_as_ends:
+        problems = opening_problems(folder, names)
+        for p in problems:
+            print(p)
+        failed += bool(problems)
     if windows:
         unseen = [w for w in windows if not any(re.fullmatch(r"\d+-" + w, n) for n in names)]
         for w in unseen:

@@ -4,7 +4,8 @@
 # opens in another; every picture written is read against its item list
 # (dialog_pictures_check.py: Tesseract finds each label's words in its item,
 # each shown item holds ink, no text is mis-decoded, and picture buttons
-# show their module's bitmaps pixel for pixel).
+# show their module's bitmaps pixel for pixel; a palette's list written as
+# it opens holds the values its list holds at the end).
 # usage: dialog_pictures_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -87,5 +88,5 @@ for p in "210 238" "211 231" "212 232" "213 233" "218 218" "214 214" "215 215" "
   pictures+=(--picture '.*-Align-300-end' $p "$align")
 done
 check windows-read-as-shown 0 '^[0-9]+ windows, 0 with problems$' -- \
-  "$python" "$here/dialog_pictures_check.py" "$work/shots" "${pictures[@]}" "${windows[@]}"
+  "$python" "$here/dialog_pictures_check.py" "$work/shots" --opens-as-ends "${pictures[@]}" "${windows[@]}"
 finish

@@ -21,6 +21,12 @@ INT_PTR CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandle(window));
   if (dialog == nullptr) return FALSE;
   if (message == WM_COMMAND) return dialog->OnCommand(wParam, lParam);
+  if (message == WM_NOTIFY) {
+    LRESULT result = 0;
+    if (!dialog->OnNotify(wParam, lParam, &result)) return FALSE;
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+    return TRUE;
+  }
   if (message == WM_NCDESTROY) {
     SetPreTranslateHook(window, {});
     dialog->Detach();

@@ -119,6 +119,14 @@ CWnd* CWnd::SetCapture() { return FromHandle(platform::SetCapture(m_hWnd)); }
 
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) { return MessageBoxA(m_hWnd, text, caption, type); }
 
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
+  const DWORD style = DWORD(GetWindowLongA(m_hWnd, GWL_STYLE));
+  const DWORD changed = (style & ~remove) | add;
+  if (changed == style) return FALSE;
+  SetWindowLongA(m_hWnd, GWL_STYLE, LONG(changed));
+  return TRUE;
+}
+
 LRESULT CWnd::Default() { return DefWindowProcA(m_hWnd, current_.message, current_.wParam, current_.lParam); }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -139,6 +147,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_COMMAND:
       if (!OnCommand(wParam, lParam)) result = Default();
+      break;
+    case WM_NOTIFY:
+      if (!OnNotify(wParam, lParam, &result)) result = Default();
       break;
     default: result = Default(); break;
   }

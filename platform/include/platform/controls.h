@@ -2,6 +2,8 @@
 // scripted popup menus.
 #pragma once
 
+#include <string>
+
 #include "platform/windows_types.h"
 
 namespace platform {
@@ -367,6 +369,26 @@ inline constexpr LRESULT TBDDRET_NODEFAULT = 1;
 inline constexpr LRESULT TBDDRET_TREATPRESSED = 2;
 // The width of a drop-down button's arrow part.
 inline constexpr int kToolbarArrowWidth = 12;
+// A toolbar of this style shows a tooltip while the pointer rests on a
+// button: it asks its parent for the text (WM_NOTIFY TTN_NEEDTEXTA, idFrom
+// the button's command), which answers with a text, or a string resource
+// of `hinst` named by MAKEINTRESOURCEA(id) in lpszText.
+inline constexpr DWORD TBSTYLE_TOOLTIPS = 0x0100;
+inline constexpr UINT TB_GETTOOLTIPS = 0x0423;  // the tooltip window, once it showed
+inline constexpr const char* kTooltipClass = "tooltips_class32";
+inline constexpr UINT TTN_FIRST = UINT(-520);
+inline constexpr UINT TTN_NEEDTEXTA = TTN_FIRST - 0;
+struct NMTTDISPINFOA {
+  NMHDR hdr;
+  LPSTR lpszText;
+  char szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
+// The text the tooltip of the toolbar's button `command` shows, as the
+// toolbar's parent answers it now; "" when it gives none.
+std::string ToolbarButtonTip(HWND toolbar, int command);
 struct TBBUTTON {
   int iBitmap;
   int idCommand;

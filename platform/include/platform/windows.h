@@ -21,6 +21,8 @@ inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD WS_BORDER = 0x00800000;
 // Extended styles (GWL_EXSTYLE): kept, not acted on.
 inline constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
+// A window the pointer passes through: WindowFromPoint finds what lies under it.
+inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr DWORD WS_CAPTION = 0x00C00000;
 inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 

@@ -198,6 +198,8 @@ class Ui {
   // last when it was missed (UserScript::lastOrigin).
   const std::vector<int64_t>& missingOrigins() const { return missingOrigins_; }
   const std::vector<ShownHelp>& shownHelp() const { return helps_; }
+  // A tip a window of the platform's own showed (a toolbar button's).
+  void NoteShownHelp(ShownHelp help) { helps_.push_back(std::move(help)); }
 
   // Menus.
   MenuNode* NewNode(std::string text, bool isMenu);
@@ -365,6 +367,11 @@ class Ui {
   // Into the snapshot folder, when one is set: a picture of each open
   // palette as it stands now, drawn afresh, and beside it the texts drawn.
   void SaveOpenPalettePictures();
+  // The pictures and item lists of the windows opened since the host last
+  // had control, as they stand once their owners have filled them: a
+  // palette's content and values are set after it opens, and the platform
+  // paints it only when the command that opened it returns.
+  void SaveOpenedPictures();
   // With panes docked, host-document-window.json in the snapshot folder:
   // the place of each item of the document window as last laid out.
   void SaveDocumentWindowLayout() const;
@@ -535,6 +542,11 @@ class Ui {
   // its id, then `ending`; cut to 95 characters.
   std::string SnapshotName(const DialogWindow& window, const char* ending) const;
   void SavePicture(DialogWindow& window);
+  // Writes the window's picture and item list under a name already counted
+  // among the snapshots; false (and the name taken back) when it cannot.
+  bool WritePicture(DialogWindow& window, const std::string& name);
+  // The opening picture of the window, when it waits, written now.
+  void SaveOpenedPicture(const DialogWindow* window);
   // *found (when given) says whether an item matched, enabled or not.
   int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen = nullptr,
                  bool* found = nullptr);
@@ -561,6 +573,9 @@ class Ui {
   std::vector<DialogWindow*> modal_;
   std::vector<DialogWindow*> palettes_;
   std::vector<ShownDialog> shown_;
+  // Opened windows whose pictures wait for the host's next turn, with the
+  // snapshot name each was given when it opened.
+  std::vector<std::pair<DialogWindow*, std::string>> openedPictures_;
   std::vector<DialogEvent> events_;
   std::vector<std::string> missing_;
   std::vector<int64_t> missingOrigins_;

@@ -54,6 +54,8 @@ class CWnd {
   CWnd* SetFocus();
   CWnd* SetCapture();
   int MessageBox(LPCSTR text, LPCSTR caption, UINT type);
+  // Takes the `remove` bits out of the window's style and puts `add` in.
+  BOOL ModifyStyle(DWORD remove, DWORD add);
 
   // The window's procedure: the handlers below, then DefWindowProc.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -68,6 +70,8 @@ class CWnd {
   virtual void OnMouseMove(UINT, POINT) { Default(); }
   virtual BOOL OnSetCursor(CWnd*, UINT, UINT) { return BOOL(Default()); }
   virtual BOOL OnCommand(WPARAM, LPARAM) { return FALSE; }
+  // WM_NOTIFY from a control: TRUE when handled, *result the answer.
+  virtual BOOL OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
   // The default processing of the message being handled.
   LRESULT Default();
 
