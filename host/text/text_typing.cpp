@@ -136,24 +136,37 @@ bool Text::BackspaceIntoPreviousFrame() {
     TextLengthChange change{oldLength, 0, int32_t(content.chars.size())};
     host_.tools().Send(tool, TM_TEXT_LENGTH_CHANGED, &change);
     // The caret goes where the character was, in whichever frame holds it now.
-    const int32_t caret = before + from;
-    int32_t start = 0;
-    for (ObjectRef frame : StoryOf(documents, story.front())) {
-      const int32_t length = LengthOf(documents, frame);
-      if (caret <= start + length || frame == story.back()) {
-        if (SetEditObject(frame) == kResultOk) {
-          BeginEditing(edit_.record);
-          const int32_t offset = std::clamp(caret - start, 0, edit_.record->length);
-          SelectForUser(offset, offset);
-        }
-        break;
-      }
-      start += length;
-    }
+    PlaceCaretInStory(story.front(), before + from);
     undo.EndGroup(kResultOk);
   }
   if (edit_.record != nullptr) edit_.anchor = edit_.record->selStart;
   return true;
+}
+
+void Text::PlaceCaretInStory(ObjectRef head, int32_t caret, ObjectRef typedIn) {
+  Documents& documents = host_.documents();
+  const std::vector<ObjectRef> story = StoryOf(documents, head);
+  int32_t start = 0;
+  for (ObjectRef frame : story) {
+    const int32_t length = LengthOf(documents, frame);
+    if (caret <= start + length || frame == story.back()) {
+      const int32_t offset = std::clamp(caret - start, 0, length);
+      if (typedIn != kNoObject && frame != typedIn && frame == story.back() && story.size() > 1) {
+        EndEdit();
+        return;
+      }
+      // Where the caret already is, nothing is done again.
+      if (edit_.record != nullptr && edit_.object == frame && edit_.record->selStart == offset &&
+          edit_.record->selEnd == offset)
+        return;
+      if (SetEditObject(frame) == kResultOk) {
+        BeginEditing(edit_.record);
+        SelectForUser(std::min(offset, edit_.record->length), std::min(offset, edit_.record->length));
+      }
+      return;
+    }
+    start += length;
+  }
 }
 
 std::string Text::UserEdit(ObjectRef object, int32_t start, int32_t end) {
@@ -218,7 +231,21 @@ void Text::TellFlowOfUserEdit() {
     const std::optional<TextLinkData> link = object != nullptr ? StoredLinkOf(object->text) : std::nullopt;
     if (!link || link->previous != 0 || link->next <= 0 || object->linked != link->next) return;
   }
-  host_.tools().Send(tool, TM_FLOW_TEXT, reinterpret_cast<void*>(intptr_t(editObject())), kFlowTextEdited);
+  // The flow moves characters between the story's frames and may edit
+  // another frame meanwhile: the caret stays after what the user typed, in
+  // whichever frame holds that place afterwards (typing that has reached a
+  // new overflow holder ends).
+  UpdateEditObject();
+  Documents& documents = host_.documents();
+  const ObjectRef edited = editObject();
+  const std::vector<ObjectRef> story = StoryOf(documents, edited);
+  int32_t caret = edit_.record->selStart;
+  auto f = story.begin();
+  for (; f != story.end() && *f != edited; ++f) caret += LengthOf(documents, *f);
+  const bool atCaret = f != story.end() && edit_.record->selStart == edit_.record->selEnd;
+  host_.tools().Send(tool, TM_FLOW_TEXT, reinterpret_cast<void*>(intptr_t(edited)), kFlowTextEdited);
+  // The flow may end the editing when the text reaches the story's last frame.
+  if (edit_.record != nullptr && atCaret) PlaceCaretInStory(story.front(), caret, edited);
 }
 
 std::string Text::UserKey(TextKey key, char character, uint32_t modifiers) {

@@ -200,6 +200,13 @@ class Text {
   // frame before with text goes, and the text flow pulls the story back
   // (TM_TEXT_LENGTH_CHANGED); one undo step. False when nothing went.
   bool BackspaceIntoPreviousFrame();
+  // Puts the caret `caret` characters into the story of the frames from
+  // `head`, in whichever frame holds that place now (the last one past the
+  // story's end), and edits that frame. With `typedIn`, a place in the
+  // story's last frame other than `typedIn` ends the editing instead: typing
+  // does not go on into the last frame of a chain (the flow's overflow
+  // holder), as the flow ends it when a push takes the caret there.
+  void PlaceCaretInStory(ObjectRef head, int32_t caret, ObjectRef typedIn = kNoObject);
 
   // --- the current document's defaults and style sheets (the host's own
   // when no document is current).
