@@ -197,11 +197,27 @@ int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, con
   using jpeg::JpegImageMode;
   if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
   const bool grey = image.mode == kModeGray;
-  JpegImage source =
-      JpegImage::Make(grey ? JpegImageMode::kGrey : JpegImageMode::kRgb, uint32_t(image.width), uint32_t(image.height));
+  const JpegImageMode mode = grey ? JpegImageMode::kGrey : JpegImageMode::kRgb;
+  JpegImage source;
+  // A file alone needs the pixels once: the coder reads the channels' rows
+  // as it goes. A preview decodes from planes of the whole image.
+  if (out.preview == nullptr && image.mode != kModeIndexed) {
+    if (image.depth != 8 || image.channelCount < (grey ? 1 : 3)) return kStatusModeNotWritable;
+    source.mode = mode;
+    source.width = uint32_t(image.width);
+    source.height = uint32_t(image.height);
+    source.rows = [&image](size_t channel, uint32_t top, uint32_t count, uint8_t* rows) -> int32_t {
+      const Rect32 band{int32_t(top), 0, int32_t(top + count), image.width};
+      return Services().channel->ReadChannelRect(image.channels[channel].channel, &band, rows, image.width, 1) != 0
+                 ? kStatusBadImage
+                 : 0;
+    };
+  } else {
+    source = JpegImage::Make(mode, uint32_t(image.width), uint32_t(image.height));
+    if (int32_t status = ReadJpegPlanes(image, &source)) return status;
+  }
   source.xResolution = uint32_t(image.horizontalResolution);
   source.yResolution = uint32_t(image.verticalResolution);
-  if (int32_t status = ReadJpegPlanes(image, &source)) return status;
   jpeg::JpegSettings coding;
   coding.quality = settings.quality;
   coding.progressive = settings.progressive != 0;

@@ -148,16 +148,14 @@ namespace {
 }
 
 // Natural order first, in straight loops the compiler turns into vector
-// code: divide, truncate, round the rest as Quantise does.
+// code: divide and round as Quantise does.
 [[gnu::always_inline]] inline void QuantiseBlock(const float block[64], const JpegQuantTable& table, bool optimized,
                                                  int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
   int32_t values[64];
   const float* steps = table.steps();
   for (int n = 0; n < 64; ++n) {
     const float q = block[n] / steps[n];
-    const int32_t i = int32_t(q);
-    const float rest = q - float(i);
-    int32_t v = i + int32_t((i >= 2) & (rest >= 0.5f)) - int32_t((i <= -2) & (-rest >= 0.5f));
+    int32_t v = int32_t(q + (q < 0.0f ? -0.5f : 0.5f));
     v = (optimized & ((v == 1) | (v == -1))) ? 0 : v;
     // Eight-bit samples keep every value in range; a strong smoothing filter
     // can push samples outside 0..255, and the codes only reach 11 bits.

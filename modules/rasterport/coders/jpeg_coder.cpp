@@ -36,6 +36,21 @@ struct CountEmit {
   void Ac(uint32_t index, uint32_t, int) { ++ac[index]; }
 };
 
+// Counts symbols and keeps them for the writing.
+struct LogEmit {
+  std::vector<uint32_t>& dc;
+  std::vector<uint32_t>& ac;
+  JpegSymbolLog& log;
+  void Dc(uint32_t index, uint32_t bits, int count) {
+    ++dc[index];
+    log.Put(false, index, bits, count);
+  }
+  void Ac(uint32_t index, uint32_t bits, int count) {
+    ++ac[index];
+    log.Put(true, index, bits, count);
+  }
+};
+
 // Writes symbols with their extra bits.
 struct WriteEmit {
   const JpegHuffmanTable& dcTable;
@@ -116,11 +131,28 @@ void CodeBlockSymbols(const int16_t* zz, int start, int end, bool last, int32_t&
 
 }  // namespace
 
+// Rows of the source read through its row reader: a tile's rows and the one
+// above and below them, which the smoothing reads.
+struct JpegSourceWindow {
+  const JpegRowReader* reader = nullptr;
+  uint32_t height = 0;
+  std::vector<std::vector<uint8_t>> pixels;  // per channel, kTileSize + 2 rows
+  // Reads the rows around the tile row starting at `top`.
+  int32_t Move(JpegSampleBuffer& buffer, uint32_t top) {
+    const uint32_t first = top == 0 ? 0 : top - 1, end = std::min(height, top + kTileSize + 1);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      if (int32_t err = (*reader)(i, first, end - first, pixels[i].data())) return err;
+    buffer.MoveWindow(first);
+    return 0;
+  }
+};
+
 JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOptions& options)
     : scanMode_(options.scanMode),
       mode_(image.mode),
       optimized_(options.optimized),
       stream_(size_t(image.height) * image.width / 10),
+      keepCoefficients_(options.keepCoefficients || options.scanMode != 1),
       progress_(options.progress) {
   const size_t channelCount = JpegImage::ChannelCount(image.mode);
   if (channelCount == 0 || image.width == 0 || image.height == 0 || image.width > 65535 || image.height > 65535 ||
@@ -128,7 +160,8 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
     status_ = -1;
     return;
   }
-  for (size_t i = 0; i < channelCount; ++i)
+  const bool windowed = bool(image.rows);
+  for (size_t i = 0; i < channelCount && !windowed; ++i)
     if (image.channels[i].size() < size_t(image.width) * image.height) status_ = -1;
   if (status_) return;
   height_ = uint16_t(image.height);
@@ -139,7 +172,15 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   downsampling_ = colour && options.downsampling;
 
   std::vector<JpegChannel> channels;
-  for (size_t i = 0; i < channelCount; ++i) channels.push_back(image.Channel(i));
+  JpegSourceWindow window{&image.rows, image.height, {}};
+  if (windowed) {
+    const size_t rows = std::min<size_t>(kTileSize + 2, image.height);
+    window.pixels.assign(channelCount, std::vector<uint8_t>(rows * image.width));
+    for (size_t i = 0; i < channelCount; ++i)
+      channels.push_back(JpegChannel{window.pixels[i].data(), nullptr, image.width, image.height, image.width, 0});
+  } else {
+    for (size_t i = 0; i < channelCount; ++i) channels.push_back(image.Channel(i));
+  }
   std::unique_ptr<JpegSampleBuffer> buffer =
       MakeSampleBuffer(image.mode, channels, image.palette, downsampling_, options.smoothing);
   if ((status_ = buffer->AllocBuffers()) != 0) return;
@@ -171,7 +212,8 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
     c.mcuCount = CeilDiv(c.height, mcuSide) * c.mcusPerRow;
     c.blocksPerRow = CeilDiv(c.width, 8);
     c.blockCount = CeilDiv(c.height, 8) * c.blocksPerRow;
-    if ((status_ = c.coefficients.Init(c.blocksPerRow, c.mcuCount, c.mcusPerRow, c.blocksPerMcu, c.blocksPerMcu)))
+    if (keepCoefficients_ &&
+        (status_ = c.coefficients.Init(c.blocksPerRow, c.mcuCount, c.mcusPerRow, c.blocksPerMcu, c.blocksPerMcu)))
       return;
     progressTotal_ += uint64_t(options.passes) * c.blockCount;
   }
@@ -181,7 +223,7 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   dcCounts_.assign(kDcSymbols + 1, 0);
   acCounts_.assign(kAcSymbols + 1, 0);
   countedWhileCoding_ = scanMode_ == 1;
-  status_ = Code(*buffer, false);
+  status_ = Code(*buffer, false, windowed ? &window : nullptr);
   for (auto& c : components_) c.cursor = nullptr;
   if (status_) return;
 
@@ -205,12 +247,14 @@ int32_t JpegPreviewCoder::Step() {
 }
 
 // Walks the image in MCU order, one band of a 128-pixel tile at a time.
-int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode) {
+int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode, JpegSourceWindow* window) {
   const uint32_t mcuSize = downsampling_ ? 16 : 8;
   const uint32_t mcusPerRow = CeilDiv(width_, mcuSize);
   const uint32_t mcuRows = CeilDiv(height_, mcuSize);
   const uint32_t mcusPerTile = kTileSize / mcuSize;
   for (uint32_t row = 0; row < mcuRows; ++row) {
+    if (window && row * mcuSize % kTileSize == 0)
+      if (int32_t err = window->Move(buffer, row * mcuSize)) return err;
     for (uint32_t first = 0; first < mcusPerRow; first += mcusPerTile) {
       const uint32_t x = first * mcuSize, y = row * mcuSize;
       if (int32_t err = decode ? buffer.Store(x, y) : buffer.Fetch(x, y)) return err;
@@ -226,8 +270,9 @@ int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode) {
 }
 
 int32_t JpegPreviewCoder::EncodeMcu(JpegComponent& c, uint32_t mcu) {
-  int16_t* unit = nullptr;
-  if (int32_t err = c.coefficients.UnitAddress(&unit, mcu)) return err;
+  int16_t* unit = scratch_.data();
+  if (keepCoefficients_)
+    if (int32_t err = c.coefficients.UnitAddress(&unit, mcu)) return err;
   const uint32_t n = c.blocksPerMcu;
   const uint32_t x0 = (mcu % c.mcusPerRow) * 8 * n, y0 = (mcu / c.mcusPerRow) * 8 * n;
   const ComponentPlane plane{c.cursor, c.width, c.height};
@@ -235,9 +280,12 @@ int32_t JpegPreviewCoder::EncodeMcu(JpegComponent& c, uint32_t mcu) {
     for (uint32_t col = 0; col < n; ++col) {
       int16_t* zz = unit + (r * n + col) * kBlockCoefficients;
       CodeBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_, zz, c.nonzeroCounts.data());
-      if (countedWhileCoding_) {
+      uint32_t eobRun = 0;
+      if (!keepCoefficients_) {
+        LogEmit log{dcCounts_, acCounts_, symbols_};
+        CodeBlockSymbols(zz, 0, 63, false, c.dcPredictor, eobRun, log);
+      } else if (countedWhileCoding_) {
         CountEmit counts{dcCounts_, acCounts_};
-        uint32_t eobRun = 0;
         CodeBlockSymbols(zz, 0, 63, false, c.dcPredictor, eobRun, counts);
       }
       if (int32_t err = Step()) return err;
@@ -343,7 +391,14 @@ int32_t JpegPreviewCoder::WriteScan() {
       stream_.WriteHeader(scan.spectralStart, 8);
       stream_.WriteHeader(scan.spectralEnd, 8);
       stream_.WriteHeader(0, 8);
-      if (int32_t err = WalkScan(scan, emit)) return err;
+      if (!keepCoefficients_) {
+        symbols_.ForEach([&emit](bool ac, uint32_t index, uint32_t bits, int count) {
+          emit.Put(ac ? emit.acTable : emit.dcTable, index, bits, count);
+        });
+        symbols_.Clear();
+      } else if (int32_t err = WalkScan(scan, emit)) {
+        return err;
+      }
       stream_.PadToByte();
       if (scan.spectralStart == 0 && scan.spectralEnd == 0) acTable_.WriteDht(stream_);
     }
@@ -433,6 +488,7 @@ int32_t BuildPreview(const JpegImage& source, JpegImage* drop, std::optional<Jpe
   options.optimized = settings.optimized;
   options.smoothing = float(settings.smoothing);
   options.passes = preview ? 2 : 1;
+  options.keepCoefficients = preview;
   options.progress = progress;
   std::unique_ptr<JpegPreviewCoder> coder;
   try {

@@ -60,6 +60,9 @@ struct JpegCoderOptions {
   bool optimized = false;
   float smoothing = 0.0f;
   uint32_t passes = 1;  // 2 when a preview is decoded too; sizes the progress total
+  // False when nothing decodes the coefficients again: a sequential file
+  // then keeps its symbols instead, and Decode answers -108.
+  bool keepCoefficients = true;
   const JpegProgress* progress = nullptr;
 };
 
@@ -79,6 +82,8 @@ struct JpegComponent {
   std::array<uint32_t, 64> nonzeroCounts{};
   uint8_t samplingByte() const { return uint8_t(blocksPerMcu << 4 | blocksPerMcu); }
 };
+
+struct JpegSourceWindow;
 
 class JpegPreviewCoder {
  public:
@@ -117,7 +122,7 @@ class JpegPreviewCoder {
   const std::vector<uint16_t>& droppedExifTags() const { return droppedExifTags_; }
 
  private:
-  int32_t Code(JpegSampleBuffer& buffer, bool decode);
+  int32_t Code(JpegSampleBuffer& buffer, bool decode, JpegSourceWindow* window = nullptr);
   int32_t EncodeMcu(JpegComponent& component, uint32_t mcu);
   int32_t DecodeMcu(JpegComponent& component, uint32_t mcu);
   int32_t Step();
@@ -146,6 +151,11 @@ class JpegPreviewCoder {
   bool countedWhileCoding_ = false;
   std::vector<uint32_t> dcCounts_;
   std::vector<uint32_t> acCounts_;
+  // Without the coefficients: a block's coefficients while it is coded, and
+  // the scan's symbols.
+  bool keepCoefficients_ = true;
+  std::array<int16_t, 4 * kBlockCoefficients> scratch_{};
+  JpegSymbolLog symbols_;
   uint32_t app0Size_ = 0;
   uint32_t app1Size_ = 0;
   uint32_t headerSize_ = 0;

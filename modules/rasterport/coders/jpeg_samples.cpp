@@ -74,12 +74,17 @@ void JpegSampleBuffer::Flush() {
 
 const uint8_t* JpegSampleBuffer::TilePixels(size_t channel) const {
   const JpegChannel& ch = channels_[channel];
-  return ch.pixels + size_t(tile_.top) * ch.stride + size_t(tile_.left);
+  return ch.Row(uint32_t(tile_.top)) + size_t(tile_.left);
 }
 
 uint8_t* JpegSampleBuffer::TileWritable(size_t channel) const {
   const JpegChannel& ch = channels_[channel];
-  return ch.writable + size_t(tile_.top) * ch.stride + size_t(tile_.left);
+  return ch.writable + size_t(uint32_t(tile_.top) - ch.firstRow) * ch.stride + size_t(tile_.left);
+}
+
+void JpegSampleBuffer::MoveWindow(uint32_t firstRow) {
+  for (JpegChannel& channel : channels_) channel.firstRow = firstRow;
+  held_ = false;  // the band held was converted from the rows before
 }
 
 float JpegSampleBuffer::Value(size_t channel, uint32_t r, uint32_t c) const {

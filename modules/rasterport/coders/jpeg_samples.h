@@ -32,6 +32,8 @@ class JpegSampleBuffer {
   virtual int32_t Store(uint32_t x, uint32_t y);
   // Writes a band that has decoded samples and not been written back yet.
   void Flush();
+  // The channels' pixels now hold their rows from `firstRow` on.
+  void MoveWindow(uint32_t firstRow);
 
   uint16_t mcuHeight() const { return mcuHeight_; }
   const SmoothingWeights& weights() const { return weights_; }
