@@ -156,26 +156,10 @@ int32_t ImageFromJpegPreview(jpeg::JpegImage&& preview, ImageDoc** out) {
                               });
 }
 
-// The image's pixels as the JPEG coder's planes, read channel by channel
-// into them: an interleaved copy besides would hold the image once more.
-int32_t ReadJpegPlanes(const ImageDoc& image, jpeg::JpegImage* planes) {
-  const Rect32 all{0, 0, image.height, image.width};
-  if (image.mode == kModeRGB) {
-    if (image.depth != 8 || image.channelCount < 3) return kStatusModeNotWritable;
-    for (int32_t p = 0; p < 3; ++p) {
-      if (Services().channel->ReadChannelRect(image.channels[p].channel, &all, planes->channels[size_t(p)].data(),
-                                              image.width, 1))
-        return kStatusBadImage;
-    }
-    return 0;
-  }
+// An indexed image's colours as the JPEG coder's three planes.
+int32_t ReadIndexedJpegPlanes(const ImageDoc& image, jpeg::JpegImage* planes) {
   std::vector<uint8_t> pixels;
-  const bool grey = image.mode == kModeGray;
-  if (int32_t status = ReadPixels(image, grey, &pixels)) return status;
-  if (grey) {
-    planes->channels[0] = std::move(pixels);
-    return 0;
-  }
+  if (int32_t status = ReadPixels(image, false, &pixels)) return status;
   const size_t count = size_t(image.width) * size_t(image.height);
   for (size_t p = 0; p < 3; ++p) {
     for (size_t i = 0; i < count; ++i) planes->channels[p][i] = pixels[i * 3 + p];
@@ -199,9 +183,9 @@ int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, con
   const bool grey = image.mode == kModeGray;
   const JpegImageMode mode = grey ? JpegImageMode::kGrey : JpegImageMode::kRgb;
   JpegImage source;
-  // A file alone needs the pixels once: the coder reads the channels' rows
-  // as it goes. A preview decodes from planes of the whole image.
-  if (out.preview == nullptr && image.mode != kModeIndexed) {
+  // The coder reads the channels' rows as it goes, so that the pixels are
+  // not held twice; an indexed image's colours are looked up whole first.
+  if (image.mode != kModeIndexed) {
     if (image.depth != 8 || image.channelCount < (grey ? 1 : 3)) return kStatusModeNotWritable;
     source.mode = mode;
     source.width = uint32_t(image.width);
@@ -214,7 +198,7 @@ int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, con
     };
   } else {
     source = JpegImage::Make(mode, uint32_t(image.width), uint32_t(image.height));
-    if (int32_t status = ReadJpegPlanes(image, &source)) return status;
+    if (int32_t status = ReadIndexedJpegPlanes(image, &source)) return status;
   }
   source.xResolution = uint32_t(image.horizontalResolution);
   source.yResolution = uint32_t(image.verticalResolution);

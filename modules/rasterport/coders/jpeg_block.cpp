@@ -27,6 +27,11 @@ const std::array<int32_t, 64> kChrominanceBase = {17, 18, 24, 47, 99, 99, 99, 99
 
 void JpegQuantTable::SetBase(const std::array<int32_t, 64>& values) {
   for (int i = 0; i < 64; ++i) steps_[i] = float(values[i]);
+  SetSteps();
+}
+
+void JpegQuantTable::SetSteps() {
+  for (int i = 0; i < 64; ++i) reciprocals_[i] = 1.0f / steps_[i];
 }
 
 void JpegQuantTable::Scale(uint32_t level) {
@@ -35,6 +40,7 @@ void JpegQuantTable::Scale(uint32_t level) {
     const float s = step * factor;
     step = s <= 1.0f ? 1.0f : float(int32_t(s));
   }
+  SetSteps();
 }
 
 void JpegQuantTable::AppendDqt(std::vector<uint8_t>& out) const {
@@ -148,13 +154,13 @@ namespace {
 }
 
 // Natural order first, in straight loops the compiler turns into vector
-// code: divide and round as Quantise does.
+// code: multiply by the reciprocal step and round as Quantise does.
 [[gnu::always_inline]] inline void QuantiseBlock(const float block[64], const JpegQuantTable& table, bool optimized,
                                                  int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
   int32_t values[64];
-  const float* steps = table.steps();
+  const float* reciprocals = table.reciprocals();
   for (int n = 0; n < 64; ++n) {
-    const float q = block[n] / steps[n];
+    const float q = block[n] * reciprocals[n];
     int32_t v = int32_t(q + (q < 0.0f ? -0.5f : 0.5f));
     v = (optimized & ((v == 1) | (v == -1))) ? 0 : v;
     // Eight-bit samples keep every value in range; a strong smoothing filter
@@ -162,11 +168,9 @@ namespace {
     values[n] = std::clamp(v, -1024, 1023);
   }
   for (int n = 1; n < 64; ++n) values[n] = std::max(values[n], -1023);  // the DC keeps -1024
-  for (int k = 0; k < 64; ++k) {
-    const int32_t v = values[kZigzagToNatural[k]];
-    zigzagOut[k] = int16_t(v);
-    nonzeroCounts[k] += v != 0;
-  }
+  for (int k = 0; k < 64; ++k) zigzagOut[k] = int16_t(values[kZigzagToNatural[k]]);
+  if (nonzeroCounts != nullptr)
+    for (int k = 0; k < 64; ++k) nonzeroCounts[k] += zigzagOut[k] != 0;
 }
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -28,10 +28,14 @@ class JpegQuantTable {
   uint8_t id() const { return id_; }
   float step(int natural) const { return steps_[natural]; }
   const float* steps() const { return steps_.data(); }
+  // 1 / step: the quantiser multiplies rather than divides.
+  const float* reciprocals() const { return reciprocals_.data(); }
 
  private:
+  void SetSteps();
   uint8_t id_;
   std::array<float, 64> steps_{};
+  std::array<float, 64> reciprocals_{};
 };
 
 // truncate(100 - 100 x quality) in double precision; quality is held to 0..1.
@@ -40,7 +44,7 @@ uint32_t QualityLevel(float quality);
 // The nearest step, halves away from zero: a file of given tables then
 // loses no more than any baseline coder with those tables.
 inline int32_t Quantise(float coefficient, float step) {
-  const float q = coefficient / step;
+  const float q = coefficient * (1.0f / step);
   return int32_t(q + (q < 0.0f ? -0.5f : 0.5f));
 }
 
@@ -56,8 +60,9 @@ struct ComponentPlane {
 };
 
 // Gathers the block at (x, y), transforms and quantises it, stores it in
-// zig-zag order and counts its nonzero values per zig-zag position. With
-// `optimized`, values of +1 and -1 are dropped.
+// zig-zag order and, when `nonzeroCounts` is given, counts its nonzero
+// values per zig-zag position. With `optimized`, values of +1 and -1 are
+// dropped.
 void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
                int16_t* zigzagOut, uint32_t nonzeroCounts[64]);
 

@@ -152,15 +152,15 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
       mode_(image.mode),
       optimized_(options.optimized),
       stream_(size_t(image.height) * image.width / 10),
-      keepCoefficients_(options.keepCoefficients || options.scanMode != 1),
+      keepCoefficients_((options.keepCoefficients && !options.decodeInto) || options.scanMode != 1),
       progress_(options.progress) {
   const size_t channelCount = JpegImage::ChannelCount(image.mode);
+  const bool windowed = bool(image.rows);
   if (channelCount == 0 || image.width == 0 || image.height == 0 || image.width > 65535 || image.height > 65535 ||
-      image.channels.size() < channelCount) {
+      (!windowed && image.channels.size() < channelCount)) {
     status_ = -1;
     return;
   }
-  const bool windowed = bool(image.rows);
   for (size_t i = 0; i < channelCount && !windowed; ++i)
     if (image.channels[i].size() < size_t(image.width) * image.height) status_ = -1;
   if (status_) return;
@@ -223,8 +223,20 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   dcCounts_.assign(kDcSymbols + 1, 0);
   acCounts_.assign(kAcSymbols + 1, 0);
   countedWhileCoding_ = scanMode_ == 1;
-  status_ = Code(*buffer, false, windowed ? &window : nullptr);
-  for (auto& c : components_) c.cursor = nullptr;
+  std::unique_ptr<JpegSampleBuffer> decodeBuffer;
+  std::vector<ComponentCursor> decodeCursors;
+  if (options.decodeInto && scanMode_ == 1) {
+    if (!(decodeBuffer = PreviewBuffer(*options.decodeInto))) {
+      status_ = -1;
+      return;
+    }
+    if ((status_ = decodeBuffer->AllocBuffers()) != 0) return;
+    for (size_t i = 0; i < componentCount; ++i) decodeCursors.emplace_back(*decodeBuffer);
+    for (size_t i = 0; i < componentCount; ++i) components_[i].decodeCursor = &decodeCursors[i];
+  }
+  status_ = Code(*buffer, false, windowed ? &window : nullptr, decodeBuffer.get());
+  decodeBuffer.reset();  // writes the last band back
+  for (auto& c : components_) c.cursor = c.decodeCursor = nullptr;
   if (status_) return;
 
   if (scanMode_ == 1) {
@@ -247,7 +259,8 @@ int32_t JpegPreviewCoder::Step() {
 }
 
 // Walks the image in MCU order, one band of a 128-pixel tile at a time.
-int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode, JpegSourceWindow* window) {
+int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode, JpegSourceWindow* window,
+                               JpegSampleBuffer* decodeBuffer) {
   const uint32_t mcuSize = downsampling_ ? 16 : 8;
   const uint32_t mcusPerRow = CeilDiv(width_, mcuSize);
   const uint32_t mcuRows = CeilDiv(height_, mcuSize);
@@ -258,6 +271,8 @@ int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode, JpegSource
     for (uint32_t first = 0; first < mcusPerRow; first += mcusPerTile) {
       const uint32_t x = first * mcuSize, y = row * mcuSize;
       if (int32_t err = decode ? buffer.Store(x, y) : buffer.Fetch(x, y)) return err;
+      if (decodeBuffer)
+        if (int32_t err = decodeBuffer->Store(x, y)) return err;
       const uint32_t end = std::min(first + mcusPerTile, mcusPerRow);
       for (uint32_t m = first; m < end; ++m) {
         const uint32_t mcu = row * mcusPerRow + m;
@@ -279,7 +294,13 @@ int32_t JpegPreviewCoder::EncodeMcu(JpegComponent& c, uint32_t mcu) {
   for (uint32_t r = 0; r < n; ++r) {
     for (uint32_t col = 0; col < n; ++col) {
       int16_t* zz = unit + (r * n + col) * kBlockCoefficients;
-      CodeBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_, zz, c.nonzeroCounts.data());
+      // Only a progressive file's band plan reads the counts.
+      CodeBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_, zz,
+                scanMode_ == 2 ? c.nonzeroCounts.data() : nullptr);
+      if (c.decodeCursor) {
+        DecodeBlock({c.decodeCursor, c.width, c.height}, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], zz);
+        if (int32_t err = Step()) return err;
+      }
       uint32_t eobRun = 0;
       if (!keepCoefficients_) {
         LogEmit log{dcCounts_, acCounts_, symbols_};
@@ -309,15 +330,22 @@ int32_t JpegPreviewCoder::DecodeMcu(JpegComponent& c, uint32_t mcu) {
   return 0;
 }
 
-int32_t JpegPreviewCoder::Decode(JpegImage& preview) {
-  if (status_) return status_;
+std::unique_ptr<JpegSampleBuffer> JpegPreviewCoder::PreviewBuffer(JpegImage& preview) const {
   const JpegImageMode mode = mode_ == JpegImageMode::kIndexed ? JpegImageMode::kRgb : mode_;
   if (preview.mode != mode || preview.width != width_ || preview.height != height_ ||
       preview.channels.size() != JpegImage::ChannelCount(mode))
-    return -1;
+    return nullptr;
+  for (const auto& channel : preview.channels)
+    if (channel.size() < size_t(width_) * height_) return nullptr;
   std::vector<JpegChannel> channels;
   for (size_t i = 0; i < preview.channels.size(); ++i) channels.push_back(preview.WritableChannel(i));
-  std::unique_ptr<JpegSampleBuffer> buffer = MakeSampleBuffer(mode, channels, {}, downsampling_, 0.0f);
+  return MakeSampleBuffer(mode, channels, {}, downsampling_, 0.0f);
+}
+
+int32_t JpegPreviewCoder::Decode(JpegImage& preview) {
+  if (status_) return status_;
+  std::unique_ptr<JpegSampleBuffer> buffer = PreviewBuffer(preview);
+  if (!buffer) return -1;
   if (int32_t err = buffer->AllocBuffers()) return err;
   std::vector<ComponentCursor> cursors;
   for (size_t i = 0; i < components_.size(); ++i) cursors.emplace_back(*buffer);
@@ -488,10 +516,20 @@ int32_t BuildPreview(const JpegImage& source, JpegImage* drop, std::optional<Jpe
   options.optimized = settings.optimized;
   options.smoothing = float(settings.smoothing);
   options.passes = preview ? 2 : 1;
-  options.keepCoefficients = preview;
+  options.keepCoefficients = false;
   options.progress = progress;
   std::unique_ptr<JpegPreviewCoder> coder;
+  JpegImage image;
   try {
+    if (preview) {
+      const JpegImageMode mode = source.mode == JpegImageMode::kIndexed ? JpegImageMode::kRgb : source.mode;
+      image = JpegImage::Make(mode, source.width, source.height);
+      image.xResolution = source.xResolution;
+      image.yResolution = source.yResolution;
+      // A sequential file's blocks are decoded as they are coded; a
+      // progressive one keeps its coefficients for its scans anyway.
+      if (options.scanMode == 1) options.decodeInto = &image;
+    }
     coder = std::make_unique<JpegPreviewCoder>(source, options);
   } catch (const std::bad_alloc&) {
     return -108;
@@ -502,11 +540,7 @@ int32_t BuildPreview(const JpegImage& source, JpegImage* drop, std::optional<Jpe
   coder->BuildHuffmanTables();
   int32_t result = coder->WriteScan();
   if (preview && result == 0) {
-    const JpegImageMode mode = source.mode == JpegImageMode::kIndexed ? JpegImageMode::kRgb : source.mode;
-    JpegImage image = JpegImage::Make(mode, source.width, source.height);
-    image.xResolution = source.xResolution;
-    image.yResolution = source.yResolution;
-    result = coder->Decode(image);
+    if (options.decodeInto == nullptr) result = coder->Decode(image);
     if (result == 0) *previewOut = std::move(image);
   }
   coder->FreeBuffers();

@@ -63,6 +63,9 @@ struct JpegCoderOptions {
   // False when nothing decodes the coefficients again: a sequential file
   // then keeps its symbols instead, and Decode answers -108.
   bool keepCoefficients = true;
+  // A sequential file's preview decoded block by block as it is coded (the
+  // preview mode and the source's size); the coefficients are then not kept.
+  JpegImage* decodeInto = nullptr;
   const JpegProgress* progress = nullptr;
 };
 
@@ -73,6 +76,7 @@ struct JpegComponent {
   uint32_t width = 0;
   uint32_t height = 0;
   ComponentCursor* cursor = nullptr;
+  ComponentCursor* decodeCursor = nullptr;  // where a block decoded as coded goes
   CoefficientStore coefficients;
   uint32_t mcuCount = 0;
   uint32_t mcusPerRow = 0;
@@ -122,7 +126,10 @@ class JpegPreviewCoder {
   const std::vector<uint16_t>& droppedExifTags() const { return droppedExifTags_; }
 
  private:
-  int32_t Code(JpegSampleBuffer& buffer, bool decode, JpegSourceWindow* window = nullptr);
+  int32_t Code(JpegSampleBuffer& buffer, bool decode, JpegSourceWindow* window = nullptr,
+               JpegSampleBuffer* decodeBuffer = nullptr);
+  // The sample buffer a preview of the source's mode is decoded through.
+  std::unique_ptr<JpegSampleBuffer> PreviewBuffer(JpegImage& preview) const;
   int32_t EncodeMcu(JpegComponent& component, uint32_t mcu);
   int32_t DecodeMcu(JpegComponent& component, uint32_t mcu);
   int32_t Step();

@@ -239,7 +239,8 @@ TEST(JpegSource, RowsReadAsTheCoderGoesGiveTheFileOfTheWholeImage) {
         JpegImage back = JpegImage::Make(image->mode, image->width, image->height);
         EXPECT_EQ(-108, streamed->Decode(back)) << what;
       }
-  // A reader's error ends the coding with it.
+  // A reader's error ends the coding with it (and the preview's plane
+  // reading sees the same rows).
   JpegImage failing;
   failing.mode = JpegImageMode::kGrey;
   failing.width = 300;
@@ -247,6 +248,44 @@ TEST(JpegSource, RowsReadAsTheCoderGoesGiveTheFileOfTheWholeImage) {
   failing.rows = [](size_t, uint32_t top, uint32_t, uint8_t*) { return top > 0 ? -36 : 0; };
   std::unique_ptr<JpegPreviewCoder> coder;
   EXPECT_EQ(-36, BuildJpegPreview(failing, nullptr, JpegSettings{}, &coder, nullptr, 0));
+}
+
+// A sequential file's preview is decoded block by block as the blocks are
+// coded; it is what decoding the kept coefficients afterwards gives, and the
+// file is the same.
+TEST(JpegPreview, DecodedAsCodedIsTheDecodeOfTheKeptCoefficients) {
+  for (const char* name : {"tiles.ppm", "photo.ppm", "grey.pgm"}) {
+    const JpegImage source = ReadPnm(Fixture(name));
+    for (const bool downsampling : {false, true})
+      for (const int32_t smoothing : {0, 3}) {
+        JpegSettings settings;
+        settings.downsampling = downsampling;
+        settings.smoothing = smoothing;
+        std::unique_ptr<JpegPreviewCoder> coder;
+        std::optional<JpegImage> preview;
+        ASSERT_EQ(0, BuildJpegPreview(source, &preview, settings, &coder, nullptr, kJpegBuildPreview));
+        ASSERT_TRUE(preview.has_value());
+        JpegVectorSink file;
+        ASSERT_EQ(0, coder->Write(file, nullptr));
+
+        JpegCoderOptions options;
+        options.level = QualityLevel(settings.quality);
+        options.downsampling = downsampling;
+        options.smoothing = float(smoothing);
+        JpegPreviewCoder kept(source, options);
+        ASSERT_EQ(0, kept.Status());
+        kept.BuildHuffmanTables();
+        ASSERT_EQ(0, kept.WriteScan());
+        JpegImage expected = JpegImage::Make(source.mode, source.width, source.height);
+        ASSERT_EQ(0, kept.Decode(expected));
+        JpegVectorSink keptFile;
+        ASSERT_EQ(0, kept.Write(keptFile, nullptr));
+        const std::string what =
+            std::string(name) + (downsampling ? " downsampled" : "") + ", smoothing " + std::to_string(smoothing);
+        EXPECT_EQ(expected.channels, preview->channels) << what;
+        EXPECT_EQ(keptFile.bytes(), file.bytes()) << what;
+      }
+  }
 }
 
 }  // namespace
