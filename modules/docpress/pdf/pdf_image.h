@@ -30,7 +30,7 @@ struct PdfImageData {
   int32_t height = 0;
   bool jpeg = false;
   std::string bytes;
-  std::function<size_t(void*, size_t)> read;
+  std::function<size_t(void*, size_t)> read = nullptr;
   size_t readSize = 0;
 };
 
