@@ -93,6 +93,9 @@ class YccSampleBuffer : public JpegSampleBuffer {
   // ConvertBand's work, in the base build and in the AVX2 build.
   [[gnu::always_inline]] inline void ConvertRows(uint32_t r0, uint32_t r1);
   void ConvertBandAvx2(uint32_t r0, uint32_t r1);
+  // WriteBand's work, in the two builds likewise.
+  [[gnu::always_inline]] inline void WriteRows(uint32_t r0, uint32_t r1);
+  void WriteBandAvx2(uint32_t r0, uint32_t r1);
 };
 
 class RgbSampleBuffer final : public YccSampleBuffer {
