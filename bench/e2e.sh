@@ -104,7 +104,8 @@ fi
 # cjpeg with -qtables, both 2 x 2 chroma. Sizes and PSNR against the source
 # first, so that the timing compares like files; then the peak memory of the
 # export against the image (ONLY="PNG -> JPEG memory").
-if wanted "PNG -> JPEG"; then
+png_jpeg="PNG -> JPEG compres 85 (vs pngtopnm | cjpeg)"
+if wanted "$png_jpeg"; then
   $lumaro convert "$work/in.png" "$out-j.jpg" --set compres=85
   $python - "$out-j.jpg" "$work/ours.qtables" << 'EOF_TABLES'
 import sys
@@ -131,7 +132,7 @@ EOF_TABLES
   echo "  compres 85: ours $(stat -c %s "$out-j.jpg") bytes, PSNR $(psnr "$out-j.jpg") dB;" \
     "cjpeg, our tables: $(stat -c %s "$out-k.jpg") bytes, PSNR $(psnr "$out-k.jpg") dB"
 fi
-case_ "PNG -> JPEG compres 85 (vs pngtopnm | cjpeg)" 1.0 "$lumaro convert $work/in.png $out-j.jpg --set compres=85" \
+case_ "$png_jpeg" 1.0 "$lumaro convert $work/in.png $out-j.jpg --set compres=85" \
   "sh -c 'pngtopnm $work/in.png | cjpeg -qtables $work/ours.qtables -outfile $out-k.jpg'"
 if wanted "PNG -> JPEG memory"; then
   peak=$(/usr/bin/time -f %M "$lumaro" convert "$work/in.png" "$out-j.jpg" --set compres=85 2>&1 > /dev/null | tail -1)
