@@ -99,6 +99,47 @@ if wanted "BMP -> JPEG memory"; then
     "$peak" "$theirs" $((4000 * 3000 * 3))
 fi
 
+# The JPEG export from PNG beside pngtopnm | cjpeg with the same tables: our
+# file's quantisation tables (read from its DQT segment) are handed to
+# cjpeg with -qtables, both 2 x 2 chroma. Sizes and PSNR against the source
+# first, so that the timing compares like files; then the peak memory of the
+# export against the image (ONLY="PNG -> JPEG memory").
+png_jpeg="PNG -> JPEG compres 85 (vs pngtopnm | cjpeg)"
+if wanted "$png_jpeg"; then
+  $lumaro convert "$work/in.png" "$out-j.jpg" --set compres=85
+  $python - "$out-j.jpg" "$work/ours.qtables" << 'EOF_TABLES'
+import sys
+data = open(sys.argv[1], "rb").read()
+zigzag = [0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14,
+          21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60,
+          61, 54, 47, 55, 62, 63]
+tables, at = {}, 2
+while at + 4 <= len(data) and data[at] == 0xFF and data[at + 1] != 0xDA:
+    length = data[at + 2] << 8 | data[at + 3]
+    if data[at + 1] == 0xDB:
+        body = data[at + 4:at + 2 + length]
+        for k in range(0, len(body), 65):
+            natural = [0] * 64
+            for z in range(64):
+                natural[zigzag[z]] = body[k + 1 + z]
+            tables[body[k] & 15] = natural
+    at += 2 + length
+with open(sys.argv[2], "w") as out:
+    for slot in sorted(tables):
+        out.write("\n".join(" ".join(map(str, tables[slot][r * 8:r * 8 + 8])) for r in range(8)) + "\n\n")
+EOF_TABLES
+  pngtopnm "$work/in.png" | cjpeg -qtables "$work/ours.qtables" -outfile "$out-k.jpg"
+  echo "  compres 85: ours $(stat -c %s "$out-j.jpg") bytes, PSNR $(psnr "$out-j.jpg") dB;" \
+    "cjpeg, our tables: $(stat -c %s "$out-k.jpg") bytes, PSNR $(psnr "$out-k.jpg") dB"
+fi
+case_ "$png_jpeg" 1.0 "$lumaro convert $work/in.png $out-j.jpg --set compres=85" \
+  "sh -c 'pngtopnm $work/in.png | cjpeg -qtables $work/ours.qtables -outfile $out-k.jpg'"
+if wanted "PNG -> JPEG memory"; then
+  peak=$(/usr/bin/time -f %M "$lumaro" convert "$work/in.png" "$out-j.jpg" --set compres=85 2>&1 > /dev/null | tail -1)
+  $python -c 'import sys; p,i=int(sys.argv[1])*1024,int(sys.argv[2]); print("  peak memory of the PNG -> JPEG export: %.1f MiB = %.2f x the image (target <= 2)" % (p/2**20, p/i))' \
+    "$peak" $((4000 * 3000 * 3))
+fi
+
 # A document of 50 MB of rectangles in groups 10 levels deep beside the same
 # rectangles 1,000 levels deep, each opened and saved again (linear: 1).
 if wanted "document 10 levels"; then

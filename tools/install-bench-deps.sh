@@ -12,6 +12,7 @@ packages=(
   hunspell hunspell-en-us
   libpango1.0-dev
   hyperfine python3-cairo
+  netpbm
 )
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo

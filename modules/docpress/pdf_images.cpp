@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "exportkit/errors.h"
 #include "pdf/pdf_content.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr uint32_t kOpDrawXObject = 512;
 constexpr int32_t kLastHostMode = 11;
+
+// Samples up to this size are copied out whole; larger ones are read as
+// their stream is written.
+constexpr size_t kCopiedSamples = size_t(1) << 20;
 
 // Channels of a mode an XObject takes the pixels of.
 int32_t SampleChannels(int32_t mode) { return mode == kPdfImageRgb ? 3 : mode == kPdfImageCmyk ? 4 : 1; }
@@ -121,16 +126,50 @@ bool PdfPicture::Samples(PdfImageData* data) {
     return true;
   }
   const int32_t channels = SampleChannels(mode);
-  out.resize(row * rows);
-  auto* to = reinterpret_cast<uint8_t*>(out.data());
-  for (size_t y = 0; y < rows; ++y)
-    for (size_t x = 0; x < size_t(width_); ++x)
+  const size_t width = size_t(width_);
+  // One packed row of the samples (the host keeps 255 - ink in a CMYK byte).
+  const size_t rowBytes = size_t(descriptor_.rowBytes), pixelStep = size_t(step), planeStep = size_t(plane);
+  // Copies of what it reads: it outlives this call when the rows are read later.
+  auto pack = [=](size_t y, uint8_t* to) {
+    for (size_t x = 0; x < width; ++x)
       for (int32_t c = 0; c < channels; ++c) {
-        const uint8_t v = sample(y, x, c);
-        // The host keeps 255 - ink in a CMYK byte.
+        const uint8_t v = pixels[y * rowBytes + x * pixelStep + size_t(c) * planeStep];
         *to++ = mode == kPdfImageCmyk ? uint8_t(255 - v) : v;
       }
-  UnlockPixels();
+  };
+  if (row * rows < kCopiedSamples) {
+    out.resize(row * rows);
+    for (size_t y = 0; y < rows; ++y) pack(y, reinterpret_cast<uint8_t*>(out.data()) + y * row);
+    UnlockPixels();
+    return true;
+  }
+  // A large picture's rows are packed as the stream is written, a row at a
+  // time, while its pixels stay locked.
+  struct Rows {
+    PdfPicture* picture;
+    std::string row;
+    size_t next = 0, at = 0;
+    ~Rows() { picture->UnlockPixels(); }
+  };
+  auto state = std::make_shared<Rows>(Rows{this, std::string(row, '\0')});
+  state->at = row;
+  data->readSize = row * rows;
+  data->read = [state, pack, rows](void* buffer, size_t size) {
+    auto* to = static_cast<uint8_t*>(buffer);
+    size_t given = 0;
+    while (given < size) {
+      if (state->at == state->row.size()) {
+        if (state->next == rows) break;
+        pack(state->next++, reinterpret_cast<uint8_t*>(state->row.data()));
+        state->at = 0;
+      }
+      const size_t n = std::min(size - given, state->row.size() - state->at);
+      std::memcpy(to + given, state->row.data() + state->at, n);
+      given += n;
+      state->at += n;
+    }
+    return given;
+  };
   return true;
 }
 

@@ -156,26 +156,10 @@ int32_t ImageFromJpegPreview(jpeg::JpegImage&& preview, ImageDoc** out) {
                               });
 }
 
-// The image's pixels as the JPEG coder's planes, read channel by channel
-// into them: an interleaved copy besides would hold the image once more.
-int32_t ReadJpegPlanes(const ImageDoc& image, jpeg::JpegImage* planes) {
-  const Rect32 all{0, 0, image.height, image.width};
-  if (image.mode == kModeRGB) {
-    if (image.depth != 8 || image.channelCount < 3) return kStatusModeNotWritable;
-    for (int32_t p = 0; p < 3; ++p) {
-      if (Services().channel->ReadChannelRect(image.channels[p].channel, &all, planes->channels[size_t(p)].data(),
-                                              image.width, 1))
-        return kStatusBadImage;
-    }
-    return 0;
-  }
+// An indexed image's colours as the JPEG coder's three planes.
+int32_t ReadIndexedJpegPlanes(const ImageDoc& image, jpeg::JpegImage* planes) {
   std::vector<uint8_t> pixels;
-  const bool grey = image.mode == kModeGray;
-  if (int32_t status = ReadPixels(image, grey, &pixels)) return status;
-  if (grey) {
-    planes->channels[0] = std::move(pixels);
-    return 0;
-  }
+  if (int32_t status = ReadPixels(image, false, &pixels)) return status;
   const size_t count = size_t(image.width) * size_t(image.height);
   for (size_t p = 0; p < 3; ++p) {
     for (size_t i = 0; i < count; ++i) planes->channels[p][i] = pixels[i * 3 + p];
@@ -197,11 +181,27 @@ int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, con
   using jpeg::JpegImageMode;
   if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
   const bool grey = image.mode == kModeGray;
-  JpegImage source =
-      JpegImage::Make(grey ? JpegImageMode::kGrey : JpegImageMode::kRgb, uint32_t(image.width), uint32_t(image.height));
+  const JpegImageMode mode = grey ? JpegImageMode::kGrey : JpegImageMode::kRgb;
+  JpegImage source;
+  // The coder reads the channels' rows as it goes, so that the pixels are
+  // not held twice; an indexed image's colours are looked up whole first.
+  if (image.mode != kModeIndexed) {
+    if (image.depth != 8 || image.channelCount < (grey ? 1 : 3)) return kStatusModeNotWritable;
+    source.mode = mode;
+    source.width = uint32_t(image.width);
+    source.height = uint32_t(image.height);
+    source.rows = [&image](size_t channel, uint32_t top, uint32_t count, uint8_t* rows) -> int32_t {
+      const Rect32 band{int32_t(top), 0, int32_t(top + count), image.width};
+      return Services().channel->ReadChannelRect(image.channels[channel].channel, &band, rows, image.width, 1) != 0
+                 ? kStatusBadImage
+                 : 0;
+    };
+  } else {
+    source = JpegImage::Make(mode, uint32_t(image.width), uint32_t(image.height));
+    if (int32_t status = ReadIndexedJpegPlanes(image, &source)) return status;
+  }
   source.xResolution = uint32_t(image.horizontalResolution);
   source.yResolution = uint32_t(image.verticalResolution);
-  if (int32_t status = ReadJpegPlanes(image, &source)) return status;
   jpeg::JpegSettings coding;
   coding.quality = settings.quality;
   coding.progressive = settings.progressive != 0;

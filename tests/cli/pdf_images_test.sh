@@ -110,6 +110,23 @@ check no-suite-lossless 0 '^image;image;image;image;image;$' -- \
   bash -c "pdfimages -list '$work/no-suite.pdf' | tail -n +3 | awk '{print \$9}' | tr '\n' ';'"
 use_all_modules
 
+# Pictures of more than a megabyte are deflated into their stream as their
+# rows are packed, never copied whole: their samples come back as they went
+# in, RGB, grey and CMYK alike.
+/usr/bin/convert -size 700x600 -seed 3 plasma:red-blue -depth 8 "$work/large-rgb.png"
+/usr/bin/convert "$work/large-rgb.png" -colorspace Gray -size 1100x1000 -resize 1100x1000! "$work/large-grey.png"
+/usr/bin/convert "$work/large-rgb.png" -resize 600x500! -colorspace CMYK "$work/large-cmyk.tif"
+for source in large-rgb.png large-grey.png large-cmyk.tif; do
+  check "streamed-$source" 0 '^$' -- run convert "$work/$source" "$work/$source.pdf"
+  check "streamed-$source-qpdf" 0 'No syntax or stream encoding errors' -- qpdf --check "$work/$source.pdf"
+done
+pdfimages -png "$work/large-rgb.png.pdf" "$work/large-rgb"
+pdfimages -png "$work/large-grey.png.pdf" "$work/large-grey"
+pdfimages -tiff "$work/large-cmyk.tif.pdf" "$work/large-cmyk"
+check streamed-rgb-samples-equal 0 '^0$' -- same "$work/large-rgb.png" "$work/large-rgb-000.png"
+check streamed-grey-samples-equal 0 '^0$' -- same "$work/large-grey.png" "$work/large-grey-000.png"
+check streamed-cmyk-samples-equal 0 '^0$' -- same "$work/large-cmyk.tif" "$work/large-cmyk-000.tif"
+
 # An option text key wins over the dialog field it names.
 embedded() { pdffonts "$1" | tail -n +3 | awk '{print $(NF-4)}' | sort -u | tr '\n' ';'; }
 check dialog-embeds 0 '^$' -- run convert "$sample" "$work/embedded.pdf" --set 16387=1

@@ -152,8 +152,11 @@ if part; then
   check name-tiff-same 0 '^0$' -- differing "$data/rgb.png" "$work/named.tiff"
   # An option the exporter does not have is a mistake in the command: the
   # file the exporter wrote without it is not left behind.
-  check unknown-option 2 "^lumaro: --set quality=85: the .jpeg exporter has no option 'quality'" -- \
+  # The refusal names the option the user meant, with its range and where
+  # the scale is explained, and the help maps it to the usual numbers.
+  check unknown-option 2 "^lumaro: --set quality=85: the .jpeg exporter has no option 'quality'; its options: compres \(1 to 100, default 80; see lumaro convert --help\)$" -- \
     run convert "$data/rgb.png" "$work/option.jpeg" --set quality=85
+  check quality-scale-explained 0 "compres C quantises about as quality 50 \+ C/2" -- run convert --help
   check unknown-option-leaves-nothing 1 '' -- test -e "$work/option.jpeg"
   # With every module loaded, as users run it (in the part that made the file).
   chosen=$modules

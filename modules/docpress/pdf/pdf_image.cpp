@@ -30,7 +30,8 @@ bool PdfImageDataConsistent(const PdfImageData& data) {
   // JPEG data carry their own size; only grey and RGB pictures are encoded.
   if (data.jpeg) return !data.bytes.empty() && (data.mode == kPdfImageGrey || data.mode == kPdfImageRgb);
   const size_t row = PdfImageRowBytes(data.mode, data.width);
-  return row != 0 && data.bytes.size() == row * static_cast<size_t>(data.height);
+  const size_t size = data.read ? data.readSize : data.bytes.size();
+  return row != 0 && size == row * static_cast<size_t>(data.height);
 }
 
 bool PdfImage::InitFromData(PdfImageData&& data, uint32_t name, bool ascii) {
@@ -48,12 +49,15 @@ bool PdfImage::InitFromData(PdfImageData&& data, uint32_t name, bool ascii) {
     return false;
   if (data.jpeg) {
     if (!AddFilter(kNameDctDecode)) return false;
-  } else if (data.bytes.size() > kSmallestCompressed) {
+  } else if ((data.read ? data.readSize : data.bytes.size()) > kSmallestCompressed) {
     AddFilter(kNameFlateDecode);
   }
   if (ascii) AddFilter(kNameAscii85Decode);
   if (!MakeLengthIndirect()) return false;
-  TakeData(std::move(data.bytes));
+  if (data.read)
+    TakeSource(std::move(data.read), data.readSize);
+  else
+    TakeData(std::move(data.bytes));
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "pdf/pdf_stream.h"
@@ -20,13 +21,17 @@ enum PdfImageMode : int32_t {
 };
 
 // Samples ready for a stream: each row exactly PdfImageRowBytes long, or
-// (jpeg) a JPEG file of a grey or RGB picture.
+// (jpeg) a JPEG file of a grey or RGB picture. Samples too large to copy
+// come from `read` instead (`readSize` bytes, given piece by piece while
+// the XObject is written, as PdfStream::TakeSource reads them).
 struct PdfImageData {
   int32_t mode = kPdfImageRgb;
   int32_t width = 0;
   int32_t height = 0;
   bool jpeg = false;
   std::string bytes;
+  std::function<size_t(void*, size_t)> read = nullptr;
+  size_t readSize = 0;
 };
 
 // Where a picture's XObject is: its resource name, object number and the

@@ -380,13 +380,18 @@ bool PdfStream::CopySpill(PdfOutput& out) {
 }
 
 bool PdfStream::EncodesInBlocks() const {
-  if (data_.size() < kLargeData || filters_.empty()) return false;
+  if ((data_.size() < kLargeData && !source_) || filters_.empty()) return false;
   for (uint32_t id : filters_)
     if (id != kNameFlateDecode && id != kNameAscii85Decode && id != kNameDctDecode && id != 0) return false;
   return true;
 }
 
 bool PdfStream::WriteLargeData(PdfOutput& out) {
+  if (source_) {
+    const bool ok = EncodeBlocks(out, filters_, source_);
+    source_ = nullptr;
+    return ok;
+  }
   size_t at = 0;
   const bool ok = EncodeBlocks(out, filters_, [this, &at](void* buffer, size_t size) {
     const size_t n = std::min(size, data_.size() - at);
@@ -400,6 +405,13 @@ bool PdfStream::WriteLargeData(PdfOutput& out) {
 }
 
 bool PdfStream::WriteBody(PdfOutput& out) {
+  if (source_ && !EncodesInBlocks()) {
+    // Filters that code only whole data: the data are read whole first.
+    std::string data(sourceSize_, '\0');
+    data.resize(source_(data.data(), data.size()));
+    source_ = nullptr;
+    TakeData(std::move(data));
+  }
   if (spill_ == nullptr && !filters_.empty()) {
     if (!RenderItems(out)) return false;
     if (!EncodesInBlocks()) ApplyFilters();

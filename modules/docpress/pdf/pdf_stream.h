@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,6 +61,15 @@ class PdfStream : public PdfDictionary {
     data_ = std::move(data);
     column_ = 0;
   }
+  // The stream's data are `size` bytes that `read` gives piece by piece
+  // (into a buffer, at most as many as asked, fewer only at the end) while
+  // the stream is written, so that they are never held whole.
+  void TakeSource(std::function<size_t(void*, size_t)> read, size_t size) {
+    data_.clear();
+    source_ = std::move(read);
+    sourceSize_ = size;
+    column_ = 0;
+  }
   bool PushItem(std::unique_ptr<PdfObject> item);
   // Destroys the last item; answers the one now last.
   PdfObject* PopItem();
@@ -90,6 +100,8 @@ class PdfStream : public PdfDictionary {
   void ZeroFilterName(uint32_t filterId);
 
   std::string data_;
+  std::function<size_t(void*, size_t)> source_;  // data read while written, when set
+  size_t sourceSize_ = 0;
   uint32_t column_ = 0;
   std::vector<uint32_t> filters_;
   std::vector<std::unique_ptr<PdfObject>> items_;

@@ -251,6 +251,9 @@ TEST(PdfImageDataTest, OnlyDataTheDictionaryDescribesIsWritten) {
       {"empty JPEG", {kPdfImageRgb, 3, 1, true, ""}, false},
       {"unknown mode", {2, 3, 1, false, std::string(3, 'x')}, false},
       {"no rows", {kPdfImageGrey, 3, 0, false, ""}, false},
+      // Samples read while written count by the size they announce.
+      {"RGB rows read", {kPdfImageRgb, 2, 2, false, "", [](void*, size_t) { return size_t(0); }, 12}, true},
+      {"RGB rows read one short", {kPdfImageRgb, 2, 2, false, "", [](void*, size_t) { return size_t(0); }, 11}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(PdfImageDataConsistent(c.data), c.consistent) << c.name;
 }

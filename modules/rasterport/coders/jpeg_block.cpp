@@ -27,6 +27,11 @@ const std::array<int32_t, 64> kChrominanceBase = {17, 18, 24, 47, 99, 99, 99, 99
 
 void JpegQuantTable::SetBase(const std::array<int32_t, 64>& values) {
   for (int i = 0; i < 64; ++i) steps_[i] = float(values[i]);
+  SetSteps();
+}
+
+void JpegQuantTable::SetSteps() {
+  for (int i = 0; i < 64; ++i) reciprocals_[i] = 1.0f / steps_[i];
 }
 
 void JpegQuantTable::Scale(uint32_t level) {
@@ -35,6 +40,7 @@ void JpegQuantTable::Scale(uint32_t level) {
     const float s = step * factor;
     step = s <= 1.0f ? 1.0f : float(int32_t(s));
   }
+  SetSteps();
 }
 
 void JpegQuantTable::AppendDqt(std::vector<uint8_t>& out) const {
@@ -94,17 +100,19 @@ constexpr float C1 = 0.49039264f, C2 = 0.461939766f, C3 = 0.415734806f, C4 = 0.3
                 C6 = 0.191341716f, C7 = 0.097545161f;
 
 // f(x) = sum over u of c(u)/2 F(u) cos((2x + 1) u pi / 16), split into the
-// even and the odd frequencies.
-inline void Inverse8(float* d, int stride) {
-  const float F0 = d[0], F1 = d[stride], F2 = d[2 * stride], F3 = d[3 * stride];
-  const float F4 = d[4 * stride], F5 = d[5 * stride], F6 = d[6 * stride], F7 = d[7 * stride];
-  const float p0 = C4 * (F0 + F4), p1 = C4 * (F0 - F4);
-  const float q0 = C2 * F2 + C6 * F6, q1 = C6 * F2 - C2 * F6;
-  const float a0 = p0 + q0, a3 = p0 - q0, a1 = p1 + q1, a2 = p1 - q1;
-  const float b0 = C1 * F1 + C3 * F3 + C5 * F5 + C7 * F7;
-  const float b1 = C3 * F1 - C7 * F3 - C1 * F5 - C5 * F7;
-  const float b2 = C5 * F1 - C1 * F3 + C7 * F5 + C3 * F7;
-  const float b3 = C7 * F1 - C5 * F3 + C3 * F5 - C1 * F7;
+// even and the odd frequencies; on floats, or (with vectors) on eight lines
+// at once by the same operations in the same order.
+template <class T>
+[[gnu::always_inline]] inline void Inverse8(T* d, int stride) {
+  const T F0 = d[0], F1 = d[stride], F2 = d[2 * stride], F3 = d[3 * stride];
+  const T F4 = d[4 * stride], F5 = d[5 * stride], F6 = d[6 * stride], F7 = d[7 * stride];
+  const T p0 = C4 * (F0 + F4), p1 = C4 * (F0 - F4);
+  const T q0 = C2 * F2 + C6 * F6, q1 = C6 * F2 - C2 * F6;
+  const T a0 = p0 + q0, a3 = p0 - q0, a1 = p1 + q1, a2 = p1 - q1;
+  const T b0 = C1 * F1 + C3 * F3 + C5 * F5 + C7 * F7;
+  const T b1 = C3 * F1 - C7 * F3 - C1 * F5 - C5 * F7;
+  const T b2 = C5 * F1 - C1 * F3 + C7 * F5 + C3 * F7;
+  const T b3 = C7 * F1 - C5 * F3 + C3 * F5 - C1 * F7;
   d[0] = a0 + b0;
   d[7 * stride] = a0 - b0;
   d[stride] = a1 + b1;
@@ -148,27 +156,23 @@ namespace {
 }
 
 // Natural order first, in straight loops the compiler turns into vector
-// code: divide, truncate, round the rest as Quantise does.
+// code: multiply by the reciprocal step and round as Quantise does.
 [[gnu::always_inline]] inline void QuantiseBlock(const float block[64], const JpegQuantTable& table, bool optimized,
                                                  int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
   int32_t values[64];
-  const float* steps = table.steps();
+  const float* reciprocals = table.reciprocals();
   for (int n = 0; n < 64; ++n) {
-    const float q = block[n] / steps[n];
-    const int32_t i = int32_t(q);
-    const float rest = q - float(i);
-    int32_t v = i + int32_t((i >= 2) & (rest >= 0.5f)) - int32_t((i <= -2) & (-rest >= 0.5f));
+    const float q = block[n] * reciprocals[n];
+    int32_t v = int32_t(q + (q < 0.0f ? -0.5f : 0.5f));
     v = (optimized & ((v == 1) | (v == -1))) ? 0 : v;
     // Eight-bit samples keep every value in range; a strong smoothing filter
     // can push samples outside 0..255, and the codes only reach 11 bits.
     values[n] = std::clamp(v, -1024, 1023);
   }
   for (int n = 1; n < 64; ++n) values[n] = std::max(values[n], -1023);  // the DC keeps -1024
-  for (int k = 0; k < 64; ++k) {
-    const int32_t v = values[kZigzagToNatural[k]];
-    zigzagOut[k] = int16_t(v);
-    nonzeroCounts[k] += v != 0;
-  }
+  for (int k = 0; k < 64; ++k) zigzagOut[k] = int16_t(values[kZigzagToNatural[k]]);
+  if (nonzeroCounts != nullptr)
+    for (int k = 0; k < 64; ++k) nonzeroCounts[k] += zigzagOut[k] != 0;
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -240,14 +244,47 @@ void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQu
   CodeBlockBase(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
 }
 
-void DecodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
-                 const int16_t* zigzag) {
-  const ComponentCursor& cursor = *plane.cursor;
-  float block[64];
+namespace {
+
+[[gnu::always_inline]] inline void Dequantise(const JpegQuantTable& table, const int16_t* zigzag, float block[64]) {
   for (int k = 0; k < 64; ++k) {
     const int n = kZigzagToNatural[k];
     block[n] = float(zigzag[k]) * table.step(n);
   }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// A block wholly inside the component: rows as InverseDct takes them, eight
+// samples stored side by side (a block never crosses a tile).
+LM_JPEG_AVX2 void DecodeWholeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
+                                       const int16_t* zigzag) {
+  const ComponentCursor& cursor = *plane.cursor;
+  float block[64];
+  Dequantise(table, zigzag, block);
+  __m256 lines[8];
+  for (int r = 0; r < 8; ++r) lines[r] = _mm256_loadu_ps(block + 8 * r);
+  Transpose8(lines);
+  Inverse8(lines, 1);
+  Transpose8(lines);
+  Inverse8(lines, 1);
+  float* to = cursor.plane + PlaneIndex(cursor, x, y);
+  for (int r = 0; r < 8; ++r) _mm256_storeu_ps(to + size_t(r) * kTileSize, lines[r] + _mm256_set1_ps(128.0f));
+}
+
+#endif
+
+}  // namespace
+
+void DecodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
+                 const int16_t* zigzag) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (UseAvx2() && x + 8 <= plane.width && y + 8 <= plane.height)
+    return DecodeWholeBlockAvx2(plane, x, y, table, zigzag);
+#endif
+  const ComponentCursor& cursor = *plane.cursor;
+  float block[64];
+  Dequantise(table, zigzag, block);
   InverseDct(block);
   for (uint32_t r = 0; r < 8 && y + r < plane.height; ++r)
     for (uint32_t c = 0; c < 8 && x + c < plane.width; ++c)

@@ -36,6 +36,21 @@ struct CountEmit {
   void Ac(uint32_t index, uint32_t, int) { ++ac[index]; }
 };
 
+// Counts symbols and keeps them for the writing.
+struct LogEmit {
+  std::vector<uint32_t>& dc;
+  std::vector<uint32_t>& ac;
+  JpegSymbolLog& log;
+  void Dc(uint32_t index, uint32_t bits, int count) {
+    ++dc[index];
+    log.Put(false, index, bits, count);
+  }
+  void Ac(uint32_t index, uint32_t bits, int count) {
+    ++ac[index];
+    log.Put(true, index, bits, count);
+  }
+};
+
 // Writes symbols with their extra bits.
 struct WriteEmit {
   const JpegHuffmanTable& dcTable;
@@ -116,19 +131,37 @@ void CodeBlockSymbols(const int16_t* zz, int start, int end, bool last, int32_t&
 
 }  // namespace
 
+// Rows of the source read through its row reader: a tile's rows and the one
+// above and below them, which the smoothing reads.
+struct JpegSourceWindow {
+  const JpegRowReader* reader = nullptr;
+  uint32_t height = 0;
+  std::vector<std::vector<uint8_t>> pixels;  // per channel, kTileSize + 2 rows
+  // Reads the rows around the tile row starting at `top`.
+  int32_t Move(JpegSampleBuffer& buffer, uint32_t top) {
+    const uint32_t first = top == 0 ? 0 : top - 1, end = std::min(height, top + kTileSize + 1);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      if (int32_t err = (*reader)(i, first, end - first, pixels[i].data())) return err;
+    buffer.MoveWindow(first);
+    return 0;
+  }
+};
+
 JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOptions& options)
     : scanMode_(options.scanMode),
       mode_(image.mode),
       optimized_(options.optimized),
       stream_(size_t(image.height) * image.width / 10),
+      keepCoefficients_((options.keepCoefficients && !options.decodeInto) || options.scanMode != 1),
       progress_(options.progress) {
   const size_t channelCount = JpegImage::ChannelCount(image.mode);
+  const bool windowed = bool(image.rows);
   if (channelCount == 0 || image.width == 0 || image.height == 0 || image.width > 65535 || image.height > 65535 ||
-      image.channels.size() < channelCount) {
+      (!windowed && image.channels.size() < channelCount)) {
     status_ = -1;
     return;
   }
-  for (size_t i = 0; i < channelCount; ++i)
+  for (size_t i = 0; i < channelCount && !windowed; ++i)
     if (image.channels[i].size() < size_t(image.width) * image.height) status_ = -1;
   if (status_) return;
   height_ = uint16_t(image.height);
@@ -139,7 +172,15 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   downsampling_ = colour && options.downsampling;
 
   std::vector<JpegChannel> channels;
-  for (size_t i = 0; i < channelCount; ++i) channels.push_back(image.Channel(i));
+  JpegSourceWindow window{&image.rows, image.height, {}};
+  if (windowed) {
+    const size_t rows = std::min<size_t>(kTileSize + 2, image.height);
+    window.pixels.assign(channelCount, std::vector<uint8_t>(rows * image.width));
+    for (size_t i = 0; i < channelCount; ++i)
+      channels.push_back(JpegChannel{window.pixels[i].data(), nullptr, image.width, image.height, image.width, 0});
+  } else {
+    for (size_t i = 0; i < channelCount; ++i) channels.push_back(image.Channel(i));
+  }
   std::unique_ptr<JpegSampleBuffer> buffer =
       MakeSampleBuffer(image.mode, channels, image.palette, downsampling_, options.smoothing);
   if ((status_ = buffer->AllocBuffers()) != 0) return;
@@ -171,7 +212,8 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
     c.mcuCount = CeilDiv(c.height, mcuSide) * c.mcusPerRow;
     c.blocksPerRow = CeilDiv(c.width, 8);
     c.blockCount = CeilDiv(c.height, 8) * c.blocksPerRow;
-    if ((status_ = c.coefficients.Init(c.blocksPerRow, c.mcuCount, c.mcusPerRow, c.blocksPerMcu, c.blocksPerMcu)))
+    if (keepCoefficients_ &&
+        (status_ = c.coefficients.Init(c.blocksPerRow, c.mcuCount, c.mcusPerRow, c.blocksPerMcu, c.blocksPerMcu)))
       return;
     progressTotal_ += uint64_t(options.passes) * c.blockCount;
   }
@@ -181,8 +223,20 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   dcCounts_.assign(kDcSymbols + 1, 0);
   acCounts_.assign(kAcSymbols + 1, 0);
   countedWhileCoding_ = scanMode_ == 1;
-  status_ = Code(*buffer, false);
-  for (auto& c : components_) c.cursor = nullptr;
+  std::unique_ptr<JpegSampleBuffer> decodeBuffer;
+  std::vector<ComponentCursor> decodeCursors;
+  if (options.decodeInto && scanMode_ == 1) {
+    if (!(decodeBuffer = PreviewBuffer(*options.decodeInto))) {
+      status_ = -1;
+      return;
+    }
+    if ((status_ = decodeBuffer->AllocBuffers()) != 0) return;
+    for (size_t i = 0; i < componentCount; ++i) decodeCursors.emplace_back(*decodeBuffer);
+    for (size_t i = 0; i < componentCount; ++i) components_[i].decodeCursor = &decodeCursors[i];
+  }
+  status_ = Code(*buffer, false, windowed ? &window : nullptr, decodeBuffer.get());
+  decodeBuffer.reset();  // writes the last band back
+  for (auto& c : components_) c.cursor = c.decodeCursor = nullptr;
   if (status_) return;
 
   if (scanMode_ == 1) {
@@ -205,15 +259,20 @@ int32_t JpegPreviewCoder::Step() {
 }
 
 // Walks the image in MCU order, one band of a 128-pixel tile at a time.
-int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode) {
+int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode, JpegSourceWindow* window,
+                               JpegSampleBuffer* decodeBuffer) {
   const uint32_t mcuSize = downsampling_ ? 16 : 8;
   const uint32_t mcusPerRow = CeilDiv(width_, mcuSize);
   const uint32_t mcuRows = CeilDiv(height_, mcuSize);
   const uint32_t mcusPerTile = kTileSize / mcuSize;
   for (uint32_t row = 0; row < mcuRows; ++row) {
+    if (window && row * mcuSize % kTileSize == 0)
+      if (int32_t err = window->Move(buffer, row * mcuSize)) return err;
     for (uint32_t first = 0; first < mcusPerRow; first += mcusPerTile) {
       const uint32_t x = first * mcuSize, y = row * mcuSize;
       if (int32_t err = decode ? buffer.Store(x, y) : buffer.Fetch(x, y)) return err;
+      if (decodeBuffer)
+        if (int32_t err = decodeBuffer->Store(x, y)) return err;
       const uint32_t end = std::min(first + mcusPerTile, mcusPerRow);
       for (uint32_t m = first; m < end; ++m) {
         const uint32_t mcu = row * mcusPerRow + m;
@@ -226,18 +285,28 @@ int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode) {
 }
 
 int32_t JpegPreviewCoder::EncodeMcu(JpegComponent& c, uint32_t mcu) {
-  int16_t* unit = nullptr;
-  if (int32_t err = c.coefficients.UnitAddress(&unit, mcu)) return err;
+  int16_t* unit = scratch_.data();
+  if (keepCoefficients_)
+    if (int32_t err = c.coefficients.UnitAddress(&unit, mcu)) return err;
   const uint32_t n = c.blocksPerMcu;
   const uint32_t x0 = (mcu % c.mcusPerRow) * 8 * n, y0 = (mcu / c.mcusPerRow) * 8 * n;
   const ComponentPlane plane{c.cursor, c.width, c.height};
   for (uint32_t r = 0; r < n; ++r) {
     for (uint32_t col = 0; col < n; ++col) {
       int16_t* zz = unit + (r * n + col) * kBlockCoefficients;
-      CodeBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_, zz, c.nonzeroCounts.data());
-      if (countedWhileCoding_) {
+      // Only a progressive file's band plan reads the counts.
+      CodeBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_, zz,
+                scanMode_ == 2 ? c.nonzeroCounts.data() : nullptr);
+      if (c.decodeCursor) {
+        DecodeBlock({c.decodeCursor, c.width, c.height}, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], zz);
+        if (int32_t err = Step()) return err;
+      }
+      uint32_t eobRun = 0;
+      if (!keepCoefficients_) {
+        LogEmit log{dcCounts_, acCounts_, symbols_};
+        CodeBlockSymbols(zz, 0, 63, false, c.dcPredictor, eobRun, log);
+      } else if (countedWhileCoding_) {
         CountEmit counts{dcCounts_, acCounts_};
-        uint32_t eobRun = 0;
         CodeBlockSymbols(zz, 0, 63, false, c.dcPredictor, eobRun, counts);
       }
       if (int32_t err = Step()) return err;
@@ -261,15 +330,22 @@ int32_t JpegPreviewCoder::DecodeMcu(JpegComponent& c, uint32_t mcu) {
   return 0;
 }
 
-int32_t JpegPreviewCoder::Decode(JpegImage& preview) {
-  if (status_) return status_;
+std::unique_ptr<JpegSampleBuffer> JpegPreviewCoder::PreviewBuffer(JpegImage& preview) const {
   const JpegImageMode mode = mode_ == JpegImageMode::kIndexed ? JpegImageMode::kRgb : mode_;
   if (preview.mode != mode || preview.width != width_ || preview.height != height_ ||
       preview.channels.size() != JpegImage::ChannelCount(mode))
-    return -1;
+    return nullptr;
+  for (const auto& channel : preview.channels)
+    if (channel.size() < size_t(width_) * height_) return nullptr;
   std::vector<JpegChannel> channels;
   for (size_t i = 0; i < preview.channels.size(); ++i) channels.push_back(preview.WritableChannel(i));
-  std::unique_ptr<JpegSampleBuffer> buffer = MakeSampleBuffer(mode, channels, {}, downsampling_, 0.0f);
+  return MakeSampleBuffer(mode, channels, {}, downsampling_, 0.0f);
+}
+
+int32_t JpegPreviewCoder::Decode(JpegImage& preview) {
+  if (status_) return status_;
+  std::unique_ptr<JpegSampleBuffer> buffer = PreviewBuffer(preview);
+  if (!buffer) return -1;
   if (int32_t err = buffer->AllocBuffers()) return err;
   std::vector<ComponentCursor> cursors;
   for (size_t i = 0; i < components_.size(); ++i) cursors.emplace_back(*buffer);
@@ -343,7 +419,14 @@ int32_t JpegPreviewCoder::WriteScan() {
       stream_.WriteHeader(scan.spectralStart, 8);
       stream_.WriteHeader(scan.spectralEnd, 8);
       stream_.WriteHeader(0, 8);
-      if (int32_t err = WalkScan(scan, emit)) return err;
+      if (!keepCoefficients_) {
+        symbols_.ForEach([&emit](bool ac, uint32_t index, uint32_t bits, int count) {
+          emit.Put(ac ? emit.acTable : emit.dcTable, index, bits, count);
+        });
+        symbols_.Clear();
+      } else if (int32_t err = WalkScan(scan, emit)) {
+        return err;
+      }
       stream_.PadToByte();
       if (scan.spectralStart == 0 && scan.spectralEnd == 0) acTable_.WriteDht(stream_);
     }
@@ -433,9 +516,20 @@ int32_t BuildPreview(const JpegImage& source, JpegImage* drop, std::optional<Jpe
   options.optimized = settings.optimized;
   options.smoothing = float(settings.smoothing);
   options.passes = preview ? 2 : 1;
+  options.keepCoefficients = false;
   options.progress = progress;
   std::unique_ptr<JpegPreviewCoder> coder;
+  JpegImage image;
   try {
+    if (preview) {
+      const JpegImageMode mode = source.mode == JpegImageMode::kIndexed ? JpegImageMode::kRgb : source.mode;
+      image = JpegImage::Make(mode, source.width, source.height);
+      image.xResolution = source.xResolution;
+      image.yResolution = source.yResolution;
+      // A sequential file's blocks are decoded as they are coded; a
+      // progressive one keeps its coefficients for its scans anyway.
+      if (options.scanMode == 1) options.decodeInto = &image;
+    }
     coder = std::make_unique<JpegPreviewCoder>(source, options);
   } catch (const std::bad_alloc&) {
     return -108;
@@ -446,11 +540,7 @@ int32_t BuildPreview(const JpegImage& source, JpegImage* drop, std::optional<Jpe
   coder->BuildHuffmanTables();
   int32_t result = coder->WriteScan();
   if (preview && result == 0) {
-    const JpegImageMode mode = source.mode == JpegImageMode::kIndexed ? JpegImageMode::kRgb : source.mode;
-    JpegImage image = JpegImage::Make(mode, source.width, source.height);
-    image.xResolution = source.xResolution;
-    image.yResolution = source.yResolution;
-    result = coder->Decode(image);
+    if (options.decodeInto == nullptr) result = coder->Decode(image);
     if (result == 0) *previewOut = std::move(image);
   }
   coder->FreeBuffers();

@@ -60,6 +60,12 @@ struct JpegCoderOptions {
   bool optimized = false;
   float smoothing = 0.0f;
   uint32_t passes = 1;  // 2 when a preview is decoded too; sizes the progress total
+  // False when nothing decodes the coefficients again: a sequential file
+  // then keeps its symbols instead, and Decode answers -108.
+  bool keepCoefficients = true;
+  // A sequential file's preview decoded block by block as it is coded (the
+  // preview mode and the source's size); the coefficients are then not kept.
+  JpegImage* decodeInto = nullptr;
   const JpegProgress* progress = nullptr;
 };
 
@@ -70,6 +76,7 @@ struct JpegComponent {
   uint32_t width = 0;
   uint32_t height = 0;
   ComponentCursor* cursor = nullptr;
+  ComponentCursor* decodeCursor = nullptr;  // where a block decoded as coded goes
   CoefficientStore coefficients;
   uint32_t mcuCount = 0;
   uint32_t mcusPerRow = 0;
@@ -79,6 +86,8 @@ struct JpegComponent {
   std::array<uint32_t, 64> nonzeroCounts{};
   uint8_t samplingByte() const { return uint8_t(blocksPerMcu << 4 | blocksPerMcu); }
 };
+
+struct JpegSourceWindow;
 
 class JpegPreviewCoder {
  public:
@@ -117,7 +126,10 @@ class JpegPreviewCoder {
   const std::vector<uint16_t>& droppedExifTags() const { return droppedExifTags_; }
 
  private:
-  int32_t Code(JpegSampleBuffer& buffer, bool decode);
+  int32_t Code(JpegSampleBuffer& buffer, bool decode, JpegSourceWindow* window = nullptr,
+               JpegSampleBuffer* decodeBuffer = nullptr);
+  // The sample buffer a preview of the source's mode is decoded through.
+  std::unique_ptr<JpegSampleBuffer> PreviewBuffer(JpegImage& preview) const;
   int32_t EncodeMcu(JpegComponent& component, uint32_t mcu);
   int32_t DecodeMcu(JpegComponent& component, uint32_t mcu);
   int32_t Step();
@@ -146,6 +158,11 @@ class JpegPreviewCoder {
   bool countedWhileCoding_ = false;
   std::vector<uint32_t> dcCounts_;
   std::vector<uint32_t> acCounts_;
+  // Without the coefficients: a block's coefficients while it is coded, and
+  // the scan's symbols.
+  bool keepCoefficients_ = true;
+  std::array<int16_t, 4 * kBlockCoefficients> scratch_{};
+  JpegSymbolLog symbols_;
   uint32_t app0Size_ = 0;
   uint32_t app1Size_ = 0;
   uint32_t headerSize_ = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace lm::rasterport::jpeg {
@@ -45,6 +46,45 @@ class JpegBitWriter {
 inline constexpr uint32_t kDcSymbols = 12;
 inline constexpr uint32_t kAcSymbols = 176;
 inline constexpr uint32_t AcIndex(uint32_t run, uint32_t size) { return run * 11 + size; }
+
+// The symbols of a sequential scan in the order they are coded, each with its
+// extra bits, kept until the tables are built from their counts: a fraction
+// of the memory the coefficients would take. Held in chunks so that growing
+// never copies what is there.
+class JpegSymbolLog {
+ public:
+  // index < 256, count <= 16 extra bits.
+  void Put(bool ac, uint32_t index, uint32_t bits, int count) {
+    if (used_ == kChunk) NewChunk();
+    chunks_.back()[used_++] = uint32_t(ac) << 31 | index << 23 | uint32_t(count) << 18 | bits;
+  }
+  bool empty() const { return chunks_.empty(); }
+  // f(ac, index, bits, count) for every symbol in order.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (size_t k = 0; k < chunks_.size(); ++k) {
+      const uint32_t* words = chunks_[k].get();
+      const size_t n = k + 1 == chunks_.size() ? used_ : kChunk;
+      for (size_t i = 0; i < n; ++i) {
+        const uint32_t w = words[i];
+        f(w >> 31 != 0, (w >> 23) & 0xFF, w & 0x3FFFF, int((w >> 18) & 31));
+      }
+    }
+  }
+  void Clear() {
+    chunks_.clear();
+    used_ = kChunk;
+  }
+
+ private:
+  static constexpr size_t kChunk = size_t(1) << 16;
+  void NewChunk() {
+    chunks_.emplace_back(new uint32_t[kChunk]);
+    used_ = 0;
+  }
+  std::vector<std::unique_ptr<uint32_t[]>> chunks_;
+  size_t used_ = kChunk;
+};
 
 class JpegHuffmanTable {
  public:

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace lm::rasterport::jpeg {
@@ -16,14 +17,21 @@ enum class JpegImageMode : int32_t { kGrey = 1, kIndexed = 2, kRgb = 3, kFourCha
 
 inline constexpr uint32_t kTileSize = 128;
 
-// One 8-bit channel, row-major with the given stride.
+// One 8-bit channel, row-major with the given stride. The pixels may hold
+// only a window of its rows, the first of them `firstRow`.
 struct JpegChannel {
   const uint8_t* pixels = nullptr;  // read by the coding side
   uint8_t* writable = nullptr;      // written by the decoding side, may be null
   uint32_t width = 0;
   uint32_t height = 0;
   size_t stride = 0;
+  uint32_t firstRow = 0;
+  const uint8_t* Row(uint32_t y) const { return pixels + size_t(y - firstRow) * stride; }
 };
+
+// Fills rows [top, top + count) of channel `channel`, `width` bytes a row one
+// after another, into `out`; nonzero is the error that ends the coding.
+using JpegRowReader = std::function<int32_t(size_t channel, uint32_t top, uint32_t count, uint8_t* out)>;
 
 struct JpegImage {
   JpegImageMode mode = JpegImageMode::kRgb;
@@ -34,6 +42,9 @@ struct JpegImage {
   uint32_t xResolution = 72u << 16;
   uint32_t yResolution = 72u << 16;
   std::vector<std::vector<uint8_t>> channels;  // each width * height bytes
+  // When set, the channels stay empty and the coder reads a few rows at a
+  // time through it, so that the image is not held twice.
+  JpegRowReader rows;
   // Indexed images: 256 reds, then 256 greens, then 256 blues.
   std::array<uint8_t, 768> palette{};
 

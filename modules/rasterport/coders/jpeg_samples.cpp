@@ -74,12 +74,17 @@ void JpegSampleBuffer::Flush() {
 
 const uint8_t* JpegSampleBuffer::TilePixels(size_t channel) const {
   const JpegChannel& ch = channels_[channel];
-  return ch.pixels + size_t(tile_.top) * ch.stride + size_t(tile_.left);
+  return ch.Row(uint32_t(tile_.top)) + size_t(tile_.left);
 }
 
 uint8_t* JpegSampleBuffer::TileWritable(size_t channel) const {
   const JpegChannel& ch = channels_[channel];
-  return ch.writable + size_t(tile_.top) * ch.stride + size_t(tile_.left);
+  return ch.writable + size_t(uint32_t(tile_.top) - ch.firstRow) * ch.stride + size_t(tile_.left);
+}
+
+void JpegSampleBuffer::MoveWindow(uint32_t firstRow) {
+  for (JpegChannel& channel : channels_) channel.firstRow = firstRow;
+  held_ = false;  // the band held was converted from the rows before
 }
 
 float JpegSampleBuffer::Value(size_t channel, uint32_t r, uint32_t c) const {
@@ -193,6 +198,16 @@ void YccSampleBuffer::ConvertRows(uint32_t r0, uint32_t r1) {
 }
 
 void YccSampleBuffer::WriteBand(uint32_t r0, uint32_t r1) {
+  if (UseAvx2()) {
+    WriteBandAvx2(r0, r1);
+  } else {
+    WriteRows(r0, r1);
+  }
+}
+
+LM_JPEG_AVX2 void YccSampleBuffer::WriteBandAvx2(uint32_t r0, uint32_t r1) { WriteRows(r0, r1); }
+
+void YccSampleBuffer::WriteRows(uint32_t r0, uint32_t r1) {
   const uint32_t w = uint32_t(tile_.width());
   const float* y = planes_[0].data();
   const float* cb = planes_[1].data();
@@ -209,13 +224,20 @@ void YccSampleBuffer::WriteBand(uint32_t r0, uint32_t r1) {
     uint8_t* __restrict red = outR + r * Stride(0);
     uint8_t* __restrict green = outG + r * Stride(1);
     uint8_t* __restrict blue = outB + r * Stride(2);
+    // The row's chroma first, one value a sample: the loop below then runs
+    // straight through in vector code.
+    float cbLine[kTileSize], crLine[kTileSize];
     for (uint32_t c = 0; c < w; ++c) {
-      const float Y = yRow[c];
-      const float Cb = cbRow[c >> hb] - 128.0f;
-      const float Cr = crRow[c >> hr] - 128.0f;
-      red[c] = ClampSample(float(Y + 1.402 * Cr));
-      green[c] = ClampSample(float(Y - 0.34414 * Cb - 0.71414 * Cr));
-      blue[c] = ClampSample(float(Y + 1.772 * Cb));
+      cbLine[c] = cbRow[c >> hb] - 128.0f;
+      crLine[c] = crRow[c >> hr] - 128.0f;
+    }
+    // ClampSample without branches.
+    auto clamp = [](float v) { return uint8_t(std::min(std::max(v, 0.0f), 255.0f)); };
+    for (uint32_t c = 0; c < w; ++c) {
+      const float Y = yRow[c], Cb = cbLine[c], Cr = crLine[c];
+      red[c] = clamp(Y + 1.402f * Cr);
+      green[c] = clamp(Y - 0.34414f * Cb - 0.71414f * Cr);
+      blue[c] = clamp(Y + 1.772f * Cb);
     }
   }
 }

@@ -32,6 +32,8 @@ class JpegSampleBuffer {
   virtual int32_t Store(uint32_t x, uint32_t y);
   // Writes a band that has decoded samples and not been written back yet.
   void Flush();
+  // The channels' pixels now hold their rows from `firstRow` on.
+  void MoveWindow(uint32_t firstRow);
 
   uint16_t mcuHeight() const { return mcuHeight_; }
   const SmoothingWeights& weights() const { return weights_; }
@@ -91,6 +93,9 @@ class YccSampleBuffer : public JpegSampleBuffer {
   // ConvertBand's work, in the base build and in the AVX2 build.
   [[gnu::always_inline]] inline void ConvertRows(uint32_t r0, uint32_t r1);
   void ConvertBandAvx2(uint32_t r0, uint32_t r1);
+  // WriteBand's work, in the two builds likewise.
+  [[gnu::always_inline]] inline void WriteRows(uint32_t r0, uint32_t r1);
+  void WriteBandAvx2(uint32_t r0, uint32_t r1);
 };
 
 class RgbSampleBuffer final : public YccSampleBuffer {

@@ -20,7 +20,7 @@ void BuildBorderedTile(const JpegChannel& channel, const TileRect& tile, uint8_t
   const int32_t w = tile.width();
   const int32_t h = tile.height();
   const int32_t row = w + 2;
-  auto at = [&](int32_t y, int32_t x) { return channel.pixels[size_t(y) * channel.stride + size_t(x)]; };
+  auto at = [&](int32_t y, int32_t x) { return channel.Row(uint32_t(y))[x]; };
   const bool above = tile.top > 0;
   const bool left = tile.left > 0;
   const bool below = uint32_t(tile.bottom) < channel.height;
@@ -35,12 +35,12 @@ void BuildBorderedTile(const JpegChannel& channel, const TileRect& tile, uint8_t
   const int32_t bottomSource = below ? tile.bottom : tile.bottom - 1;
   const int32_t leftSource = left ? tile.left - 1 : tile.left;
   const int32_t rightSource = right ? tile.right : tile.right - 1;
-  std::copy_n(&channel.pixels[size_t(topSource) * channel.stride + size_t(tile.left)], w, b + 1);
-  std::copy_n(&channel.pixels[size_t(bottomSource) * channel.stride + size_t(tile.left)], w, b + (h + 1) * row + 1);
+  std::copy_n(channel.Row(uint32_t(topSource)) + tile.left, w, b + 1);
+  std::copy_n(channel.Row(uint32_t(bottomSource)) + tile.left, w, b + (h + 1) * row + 1);
   for (int32_t k = 0; k < h; ++k) {
     uint8_t* line = b + (k + 1) * row;
     line[0] = at(tile.top + k, leftSource);
-    std::copy_n(&channel.pixels[size_t(tile.top + k) * channel.stride + size_t(tile.left)], w, line + 1);
+    std::copy_n(channel.Row(uint32_t(tile.top + k)) + tile.left, w, line + 1);
     line[w + 1] = at(tile.top + k, rightSource);
   }
 }

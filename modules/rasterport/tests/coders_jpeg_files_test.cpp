@@ -191,5 +191,102 @@ TEST(JpegPreview, MatchesWhatDjpegDecodesFromTheFile) {
   }
 }
 
+// A file alone is coded from rows read as the coder goes and keeps symbols
+// instead of coefficients; it is the file coded from the whole planes with
+// every coefficient kept (as for a preview), byte for byte, and the reader
+// is never asked for more than a tile's rows and the two beside them.
+TEST(JpegSource, RowsReadAsTheCoderGoesGiveTheFileOfTheWholeImage) {
+  const JpegImage tiles = ReadPnm(Fixture("tiles.ppm"));
+  const JpegImage grey = ReadPnm(Fixture("grey.pgm"));
+  const JpegImage four = FourChannelImage();
+  for (const JpegImage* image : {&tiles, &grey, &four})
+    for (const bool downsampling : {false, true})
+      for (const int32_t smoothing : {0, 3}) {
+        JpegSettings settings;
+        settings.downsampling = downsampling;
+        settings.smoothing = smoothing;
+        std::unique_ptr<JpegPreviewCoder> whole;
+        std::optional<JpegImage> preview;
+        ASSERT_EQ(0, BuildJpegPreview(*image, &preview, settings, &whole, nullptr, kJpegBuildPreview));
+        JpegVectorSink expected;
+        ASSERT_EQ(0, whole->Write(expected, nullptr));
+
+        JpegImage rows;
+        rows.mode = image->mode;
+        rows.width = image->width;
+        rows.height = image->height;
+        uint32_t largest = 0, read = 0;
+        rows.rows = [&](size_t channel, uint32_t top, uint32_t count, uint8_t* out) -> int32_t {
+          largest = std::max(largest, count);
+          read += count;
+          std::copy_n(image->channels[channel].data() + size_t(top) * image->width, size_t(count) * image->width, out);
+          return 0;
+        };
+        std::unique_ptr<JpegPreviewCoder> streamed;
+        uint32_t size = 0;
+        ASSERT_EQ(0, BuildJpegPreview(rows, nullptr, settings, &streamed, &size, 0));
+        JpegVectorSink sink;
+        ASSERT_EQ(0, streamed->Write(sink, nullptr));
+        const std::string what = "mode " + std::to_string(int(image->mode)) + ", downsampling " +
+                                 std::to_string(downsampling) + ", smoothing " + std::to_string(smoothing);
+        EXPECT_EQ(expected.bytes(), sink.bytes()) << what;
+        EXPECT_EQ(sink.bytes().size(), size + 18u) << what;
+        EXPECT_LE(largest, kTileSize + 2) << what;
+        // Each row once, and the rows beside a tile row's once more.
+        const uint32_t tileRows = (image->height + kTileSize - 1) / kTileSize;
+        EXPECT_LE(read, (image->height + 2 * tileRows) * image->channels.size()) << what;
+        // Nothing to decode a preview from: the coefficients were never kept.
+        JpegImage back = JpegImage::Make(image->mode, image->width, image->height);
+        EXPECT_EQ(-108, streamed->Decode(back)) << what;
+      }
+  // A reader's error ends the coding with it (and the preview's plane
+  // reading sees the same rows).
+  JpegImage failing;
+  failing.mode = JpegImageMode::kGrey;
+  failing.width = 300;
+  failing.height = 300;
+  failing.rows = [](size_t, uint32_t top, uint32_t, uint8_t*) { return top > 0 ? -36 : 0; };
+  std::unique_ptr<JpegPreviewCoder> coder;
+  EXPECT_EQ(-36, BuildJpegPreview(failing, nullptr, JpegSettings{}, &coder, nullptr, 0));
+}
+
+// A sequential file's preview is decoded block by block as the blocks are
+// coded; it is what decoding the kept coefficients afterwards gives, and the
+// file is the same.
+TEST(JpegPreview, DecodedAsCodedIsTheDecodeOfTheKeptCoefficients) {
+  for (const char* name : {"tiles.ppm", "photo.ppm", "grey.pgm"}) {
+    const JpegImage source = ReadPnm(Fixture(name));
+    for (const bool downsampling : {false, true})
+      for (const int32_t smoothing : {0, 3}) {
+        JpegSettings settings;
+        settings.downsampling = downsampling;
+        settings.smoothing = smoothing;
+        std::unique_ptr<JpegPreviewCoder> coder;
+        std::optional<JpegImage> preview;
+        ASSERT_EQ(0, BuildJpegPreview(source, &preview, settings, &coder, nullptr, kJpegBuildPreview));
+        ASSERT_TRUE(preview.has_value());
+        JpegVectorSink file;
+        ASSERT_EQ(0, coder->Write(file, nullptr));
+
+        JpegCoderOptions options;
+        options.level = QualityLevel(settings.quality);
+        options.downsampling = downsampling;
+        options.smoothing = float(smoothing);
+        JpegPreviewCoder kept(source, options);
+        ASSERT_EQ(0, kept.Status());
+        kept.BuildHuffmanTables();
+        ASSERT_EQ(0, kept.WriteScan());
+        JpegImage expected = JpegImage::Make(source.mode, source.width, source.height);
+        ASSERT_EQ(0, kept.Decode(expected));
+        JpegVectorSink keptFile;
+        ASSERT_EQ(0, kept.Write(keptFile, nullptr));
+        const std::string what =
+            std::string(name) + (downsampling ? " downsampled" : "") + ", smoothing " + std::to_string(smoothing);
+        EXPECT_EQ(expected.channels, preview->channels) << what;
+        EXPECT_EQ(keptFile.bytes(), file.bytes()) << what;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace lm::rasterport::jpeg::jpegtest
