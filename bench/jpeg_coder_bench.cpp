@@ -3,9 +3,9 @@
 // are handed to libjpeg, which then codes with standard Huffman tables
 // ("baseline") and with per-image tables ("optimized"); both carry a target.
 // Before timing, every file is decoded again and its size and PSNR against
-// the image are printed (both round every coefficient to its nearest step,
-// so at equal tables the two should lose alike), and the sizes are compared
-// at equal PSNR. A small and a large image are timed, ours
+// the image are printed (ours rounds coefficients under 2 steps towards zero,
+// as its quantiser is specified, so its files are smaller and lose more), and
+// the sizes are compared at equal PSNR. A small and a large image are timed, ours
 // also with the base instructions only ("ours_base", the same bytes); the
 // ratios come last. A preview pane's rebuild ("pane": coding with the size
 // and the picture decoded back from the coefficients) is timed against
@@ -195,8 +195,8 @@ std::map<std::string, Coding> codings;  // per size, read from our file before t
 
 // libjpeg-turbo's optimized file size at our file's PSNR: our tables scaled
 // until its PSNR brackets ours, the size taken between the two scales
-// (log-linear in the PSNR): the two files' rate and distortion compared at
-// one distortion.
+// (log-linear in the PSNR). Ours rounds values under 2 steps towards zero,
+// so at equal tables it loses more; at equal PSNR the two are compared.
 double TurboBytesAtPsnr(const Picture& picture, const Size& size, const Coding& coding, double psnr) {
   double lastPsnr = 0, lastBytes = 0;
   // Finer tables than ours first: at equal tables either side may lose more.

@@ -27,11 +27,6 @@ const std::array<int32_t, 64> kChrominanceBase = {17, 18, 24, 47, 99, 99, 99, 99
 
 void JpegQuantTable::SetBase(const std::array<int32_t, 64>& values) {
   for (int i = 0; i < 64; ++i) steps_[i] = float(values[i]);
-  SetSteps();
-}
-
-void JpegQuantTable::SetSteps() {
-  for (int i = 0; i < 64; ++i) reciprocals_[i] = 1.0f / steps_[i];
 }
 
 void JpegQuantTable::Scale(uint32_t level) {
@@ -40,7 +35,6 @@ void JpegQuantTable::Scale(uint32_t level) {
     const float s = step * factor;
     step = s <= 1.0f ? 1.0f : float(int32_t(s));
   }
-  SetSteps();
 }
 
 void JpegQuantTable::AppendDqt(std::vector<uint8_t>& out) const {
@@ -156,14 +150,16 @@ namespace {
 }
 
 // Natural order first, in straight loops the compiler turns into vector
-// code: multiply by the reciprocal step and round as Quantise does.
+// code, rounding as Quantise does.
 [[gnu::always_inline]] inline void QuantiseBlock(const float block[64], const JpegQuantTable& table, bool optimized,
                                                  int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
   int32_t values[64];
-  const float* reciprocals = table.reciprocals();
+  const float* steps = table.steps();
   for (int n = 0; n < 64; ++n) {
-    const float q = block[n] * reciprocals[n];
-    int32_t v = int32_t(q + (q < 0.0f ? -0.5f : 0.5f));
+    const float q = block[n] / steps[n];
+    const int32_t i = int32_t(q);
+    const float rest = q - float(i);
+    int32_t v = i + int32_t((i >= 2) & (rest >= 0.5f)) - int32_t((i <= -2) & (-rest >= 0.5f));
     v = (optimized & ((v == 1) | (v == -1))) ? 0 : v;
     // Eight-bit samples keep every value in range; a strong smoothing filter
     // can push samples outside 0..255, and the codes only reach 11 bits.

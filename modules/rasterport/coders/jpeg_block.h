@@ -1,5 +1,5 @@
 // Block arithmetic of the JPEG coder: zig-zag order, quantisation tables and
-// their quality scaling, the forward DCT with the quantiser, and the
+// their quality scaling, the forward DCT with the dead-zone quantiser, and the
 // inverse path the preview decodes with.
 #pragma once
 
@@ -28,24 +28,22 @@ class JpegQuantTable {
   uint8_t id() const { return id_; }
   float step(int natural) const { return steps_[natural]; }
   const float* steps() const { return steps_.data(); }
-  // 1 / step: the quantiser multiplies rather than divides.
-  const float* reciprocals() const { return reciprocals_.data(); }
 
  private:
-  void SetSteps();
   uint8_t id_;
   std::array<float, 64> steps_{};
-  std::array<float, 64> reciprocals_{};
 };
 
 // truncate(100 - 100 x quality) in double precision; quality is held to 0..1.
 uint32_t QualityLevel(float quality);
 
-// The nearest step, halves away from zero: a file of given tables then
-// loses no more than any baseline coder with those tables.
+// The dead-zone quantiser: truncation for |q| < 2, rounding half away from
+// zero above.
 inline int32_t Quantise(float coefficient, float step) {
-  const float q = coefficient * (1.0f / step);
-  return int32_t(q + (q < 0.0f ? -0.5f : 0.5f));
+  const float q = coefficient / step;
+  int32_t i = int32_t(q);
+  const float rest = q - float(i);
+  return i + int32_t(i >= 2 && rest >= 0.5f) - int32_t(i <= -2 && -rest >= 0.5f);
 }
 
 // In place, row-major [row][column]; output is the DCT of ITU T.81 A.3.3.
