@@ -65,6 +65,19 @@ fi
 # hosts file that names localhost.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 [ -e "$root/etc/hosts" ] || cp /etc/hosts "$root/etc/hosts"
+# And the certificate authorities the machine's network is reached through
+# (a proxy of its own may sign the registries' certificates): the ones the
+# machine added, and Node's extra ones, which npm takes.
+extra_ca=
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp "$NODE_EXTRA_CA_CERTS" "$root/usr/local/share/ca-certificates/node-extra.pem"
+  extra_ca=/usr/local/share/ca-certificates/node-extra.pem
+fi
 mount_in proc -t proc proc
 mount_in sys -t sysfs sysfs
 mount_in dev --bind /dev
@@ -81,7 +94,7 @@ echo "::: cloned $(git -C "$root$checkout" log -1 --format='%h %s') to $checkout
 run_in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    ${CI:+CI=$CI} /bin/bash -c 'cd "$1" && shift && "$@"' bash "$checkout" "$@"
+    ${CI:+CI=$CI} ${extra_ca:+NODE_EXTRA_CA_CERTS=$extra_ca} /bin/bash -c 'cd "$1" && shift && "$@"' bash "$checkout" "$@"
 }
 start=$SECONDS
 run_in_root bash tools/install-deps.sh
