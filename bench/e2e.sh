@@ -71,6 +71,18 @@ case_ "text -> PDF (vs cairo PDF)" 1.0 "rm -f $out-t.pdf && $lumaro convert $wor
   "$python $here/cairo_text.py $work/text.json $out-u.pdf"
 wanted "text -> PDF" && echo "PDF text size ours / cairo: $(stat -c %s "$out-t.pdf") / $(stat -c %s "$out-u.pdf") (target <= 1.1)"
 
+# HTML export of one page of random overlapping shapes, every module loaded:
+# 10,000 against 1,000 shapes (linear: target 10), and 16,000 against cairo
+# drawing them onto its SVG surface (target 4). Each run writes into an empty
+# folder of its own.
+html() { echo "rm -rf $work/h$1 && mkdir $work/h$1 && $lumaro convert $work/shapes$1.json $work/h$1/page.htm"; }
+if wanted "HTML"; then
+  for n in 1000 10000 16000; do $python "$here/make_shapes_doc.py" "$work/shapes$n.json" 1 "$n"; done
+fi
+case_ "HTML 10,000 shapes (vs 1,000)" 10 "$(html 10000)" "$(html 1000)"
+case_ "HTML 16,000 shapes (vs cairo SVG)" 4 "$(html 16000)" \
+  "$python $here/cairo_shapes.py $work/shapes16000.json $out-h.svg"
+
 # JPEG at several qualities (the Export Preview's quality field, item 140),
 # beside ImageMagick's writer at the same quality: time, size and PSNR
 # against the source, measured by ImageMagick.
