@@ -249,9 +249,6 @@ int32_t UngroupSelection() {
 
 namespace {
 
-// TM_ATTACHMENT_REPLACED of a member reference (kind 0).
-constexpr int32_t kReplacedMember = 0;
-
 // The attachments that hear of replacements hold `replacement` where they
 // held `replaced`, and their owners are told which took whose place.
 void TellReplaced(ObjectRef replaced, ObjectRef replacement) {

@@ -130,7 +130,6 @@ uint16_t PaintKeysOf(uint32_t modifiers) {
 namespace {
 
 // View > Brush Pointer > NAME is the host's own choice of the paint tools' pointer.
-constexpr int32_t kViewMenu = 1108;
 constexpr char kBrushPointerItem[] = "Brush Pointer/";
 
 // The bytes of a colour as an image of `mode` holds it: CMYK bytes are
@@ -319,7 +318,7 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
   if (current_ && action.kind != Kind::kChooseTool && host_.ui().currentTool() != activeTool_ &&
       host_.ui().currentTool() != nullptr)
     ActivateTool(host_.ui().currentTool());
-  if (action.kind == Kind::kChooseMenu && action.menu == kViewMenu && action.text.starts_with(kBrushPointerItem))
+  if (action.kind == Kind::kChooseMenu && action.menu == kViewMenuId && action.text.starts_with(kBrushPointerItem))
     return ChooseBrushPointer(action.text.substr(std::strlen(kBrushPointerItem)));
   if (action.kind == Kind::kPressKey && action.key == kKeyCapsLock && current_) {
     platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY, 0);

@@ -33,7 +33,6 @@ namespace lm::host {
 namespace {
 
 constexpr int32_t kLayoutHostMenu = 1141;
-constexpr int32_t kViewHostMenu = 1108;
 constexpr int32_t kArrangeHostMenu = 1111;
 constexpr int32_t kTextHostMenu = 1152;
 
@@ -86,7 +85,7 @@ constexpr struct {
     {kWindowHostMenu, "Window"},
     {kFileHostMenu, "File"},
     {kEditHostMenu, "Edit"},
-    {kViewHostMenu, "View"},
+    {kViewMenuId, "View"},
     {1117, "Link Tools"},
     {1119, "Align"},
     {kLayoutHostMenu, "Layout"},
@@ -271,7 +270,7 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
       menuId == kLayoutHostMenu && label.starts_with(kSlideTransition))
     return ChooseSlideTransition(label.substr(kSlideTransition.size()));
   // The View menu's "Rulers" are the host's: the document window's own.
-  if (menuId == kViewHostMenu && NamesMenuItem("Rulers", label)) return ChooseViewMenuItem();
+  if (menuId == kViewMenuId && NamesMenuItem("Rulers", label)) return ChooseViewMenuItem();
   if (menuId == kTextHostMenu && NamesMenuItem("Convert to Text", label)) return ConvertToText(host_);
   if (menuId == kTextHostMenu && NamesMenuItem("Link Frames", label)) return LinkTextFrames(host_);
   if (menuId == kArrangeHostMenu) {

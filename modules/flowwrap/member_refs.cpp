@@ -14,9 +14,6 @@
 namespace lm::flowwrap {
 namespace {
 
-constexpr int32_t kReplacedWrapMember = 0;
-constexpr int32_t kReplacedLinkedText = 1;
-
 // The wrap data of a wrap attachment (key 0); null for any other.
 WrapRecord* WrapOfAttachment(AttachmentRef attachment) {
   const AttachmentRecord* header = Host().GetAttachmentRecord(attachment);
@@ -61,7 +58,7 @@ void SelectAttachmentMembers(const AttachmentEvent& event) {
 }
 
 void ReplaceMemberRef(const AttachmentReplaceEvent& event) {
-  if (event.kind == kReplacedWrapMember) ReplaceWrapMember(event);
+  if (event.kind == kReplacedMember) ReplaceWrapMember(event);
   if (event.kind == kReplacedLinkedText) ReplaceLinkedText(event.replacement);
 }
 

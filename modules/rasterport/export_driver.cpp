@@ -274,13 +274,6 @@ class TransparencyOption {
   bool on_;
 };
 
-// A transparency of the picture's own size, as the import made it.
-bool TransparencyFits(const Channel* channel, const ImageDoc& image) {
-  const ChannelService& channels = *Services().channel;
-  return channel != nullptr && channels.GetChannelRows(channel) == image.height &&
-         channels.GetChannelColumns(channel) == image.width;
-}
-
 // Stages `target`'s replacement: the file appears under its name once whole.
 int32_t OpenStaged(FileSpec file, platform::StagedFile* staged) {
   char target[1024] = {};
@@ -319,8 +312,8 @@ int32_t WriteWithLibrary(ExportImageRecord& record, ExportRequest& request) {
   context.record = &record;
   context.request = &request;
   context.bitCount = BitCountFor(document->mode, format);
-  if (context.bitCount == 24 && StoresTransparency(format) && TransparencyFits(request.transparencyChannel, *document))
-    context.transparency = request.transparencyChannel;
+  // The export image hands only a transparency of the picture's own size.
+  if (context.bitCount == 24 && StoresTransparency(format)) context.transparency = request.transparencyChannel;
   if (!ownTiff && (context.bitCount == 0 || (document->mode != kModeBitmap && document->depth != 8)))
     return kStatusModeNotWritable;
   const int16_t needed = ownTiff                  ? ModuleHostProcs->GetModeChannelCount(document->mode)

@@ -144,6 +144,8 @@ class SelectionDrag;
 // step carries for it.
 inline constexpr const char* kObjectMenuName = "Object";
 inline constexpr int32_t kObjectMenuId = -2;
+// The host's View menu, which others add their own view choices under.
+inline constexpr int32_t kViewMenuId = 1108;
 
 // The document window as the host lays it out: the view (item 1) and its
 // vertical scroll bar (2), the side band (7) right of the view and the top

@@ -237,10 +237,14 @@ struct AttachmentCopyEvent {
 
 struct AttachmentReplaceEvent {
   AttachmentRef attachment;  // +0
-  int32_t kind;              // +4
+  int32_t kind;              // +4: kReplacedMember or kReplacedLinkedText
   ObjectRef replacement;     // +8
   ObjectRef replaced;        // +12
 };
+// `kind` of AttachmentReplaceEvent: a member reference; a linked text frame's
+// references to itself and from its neighbours.
+inline constexpr int32_t kReplacedMember = 0;
+inline constexpr int32_t kReplacedLinkedText = 1;
 
 // TM_OBJECTS_DUPLICATED (TM_REMAP_OBJECT_REFS) sent to an attachment's owner
 // by the document file: `object` is the attachment, and the owner maps the
