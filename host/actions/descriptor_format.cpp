@@ -1,8 +1,10 @@
 // The stored form of a descriptor, for recorded steps kept in files:
 //
-//   u32 magic 'LMds', u32 version 1, u32 item count,
+//   u32 magic 'LMds', u32 version 2, u32 item count,
 //   per item: u32 key, u32 type, u32 value size, the value's bytes
 //
+// Version 2 adds the items of a fill or stroke of a module's kind that its
+// owner wrote ('inkp', 'strp'); version 1, which holds none, still reads.
 // little-endian throughout; the value bytes are those of descriptor_format.h,
 // so the stored form holds no pointer and no session handle.
 #include "descriptor_format.h"
@@ -13,7 +15,8 @@
 namespace lm::host {
 namespace {
 constexpr uint32_t kMagic = FourCC("LMds");
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
+constexpr uint32_t kFirstVersion = 1;
 constexpr size_t kItemHeader = 12;
 }  // namespace
 
@@ -30,7 +33,9 @@ std::vector<uint8_t> SerializeDescriptor(const ActionDescriptor& descriptor) {
 std::unique_ptr<ActionDescriptor> ParseDescriptor(std::span<const uint8_t> bytes) {
   try {
     ByteReader r(bytes);
-    if (r.U32() != kMagic || r.U32() != kVersion) return nullptr;
+    if (r.U32() != kMagic) return nullptr;
+    const uint32_t version = r.U32();
+    if (version != kVersion && version != kFirstVersion) return nullptr;
     const uint32_t count = r.U32();
     // A count the bytes cannot hold is refused before anything is reserved.
     if (count > r.remaining() / kItemHeader) return nullptr;
@@ -42,6 +47,7 @@ std::unique_ptr<ActionDescriptor> ParseDescriptor(std::span<const uint8_t> bytes
       item.type = r.U32();
       const auto value = r.Span(r.U32());
       item.value.assign(value.begin(), value.end());
+      if (version == kFirstVersion && (item.type == kTypeOwnerInk || item.type == kTypeOwnerStroke)) return nullptr;
       descriptor->items.push_back(std::move(item));
     }
     if (r.remaining() != 0) return nullptr;

@@ -435,12 +435,24 @@ TEST_F(DescriptorTest, StoredFormIsFieldByFieldLittleEndian) {
   lm::ActionDescriptor* d = nullptr;
   ASSERT_EQ(s().CloseWriter(0, w, &d), 0);
   const std::vector<uint8_t> expected = {
-      's',  'd',  'M', 'L', 1,   0,   0,   0,   2, 0, 0, 0,                          // 'LMds', version 1, two items
+      's',  'd',  'M', 'L', 2,   0,   0,   0,   2, 0, 0, 0,                          // 'LMds', version 2, two items
       0x1C, 0x62, 0,   0,   'g', 'n', 'o', 'l', 4, 0, 0, 0, 0x0A, 0x12, 0x7A, 0x00,  // 25116 'long' 8000010
       4,    3,    2,   1,   'T', 'X', 'E', 'T', 6, 0, 0, 0, 2,    0,    0,    0,    'a', 'b',  // text: length, bytes
   };
   EXPECT_EQ(lm::host::SerializeDescriptor(*d), expected);
   s().DisposeDescriptor(d);
+  // A file of the first version still reads, but holds none of the owners' items.
+  std::vector<uint8_t> first = expected;
+  first[4] = 1;
+  const auto old = lm::host::ParseDescriptor(first);
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(old->items.size(), 2u);
+  std::vector<uint8_t> owners = first;
+  const uint32_t ownerInk = lm::host::kTypeOwnerInk;
+  std::memcpy(&owners[12 + 4], &ownerInk, 4);
+  EXPECT_EQ(lm::host::ParseDescriptor(owners), nullptr);
+  owners[4] = 2;
+  EXPECT_NE(lm::host::ParseDescriptor(owners), nullptr);
 }
 
 TEST_F(DescriptorTest, DamagedStoredFormIsRefused) {
