@@ -28,6 +28,7 @@
 #include "sdk/tool_param_records.h"
 #include "ui_internal.h"
 #include "ui_palette_placement.h"
+#include "ui_view_refresh.h"
 
 namespace lm::host {
 namespace {
@@ -271,6 +272,7 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
     return ChooseSlideTransition(label.substr(kSlideTransition.size()));
   // The View menu's "Rulers" are the host's: the document window's own.
   if (menuId == kViewMenuId && NamesMenuItem("Rulers", label)) return ChooseViewMenuItem();
+  if (menuId == kViewMenuId && NamesMenuItem("Refresh", label)) return RefreshView(host_);
   if (menuId == kTextHostMenu && NamesMenuItem("Convert to Text", label)) return ConvertToText(host_);
   if (menuId == kTextHostMenu && NamesMenuItem("Link Frames", label)) return LinkTextFrames(host_);
   if (menuId == kArrangeHostMenu) {
