@@ -11,6 +11,7 @@
 #include "host/ui.h"
 #include "host/ui_clipboard.h"
 #include "host/undo.h"
+#include "host/unlinked_query.h"
 #include "sdk/path_records.h"
 #include "sdk/slice_records.h"
 
@@ -85,6 +86,11 @@ std::string CutAlongTopObject(Host& host) {
     if (top == kNoObject || index >= topIndex) top = ref, topIndex = index;
   }
   if (top == kNoObject) return kItem + std::string("the selection is not on a layer");
+  // The pieces of a cut object would leave the links it takes part in.
+  for (ObjectRef ref : document->selection) {
+    if (ref != top && !TakesPartInNoLink(host, ref))
+      return "the objects could not be cut: a selected object is linked to another (a smart line or a text along it)";
+  }
   Undo& undo = host.undo();
   undo.BeginGroup();
   undo.SetTexts("Undo Cut Along", "Redo Cut Along");

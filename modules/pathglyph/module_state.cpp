@@ -16,6 +16,7 @@
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "tool_state.h"
+#include "unlinked_query.h"
 
 namespace lm::pathglyph {
 namespace {
@@ -33,7 +34,7 @@ constexpr uint32_t kTextGroup = FourCC("text");
 // of text and path, which answer them.
 constexpr uint32_t kInkUseNotice = 0x2C000023;
 constexpr uint32_t kChainNotices[] = {0x2C000026, 0x2C00002E};
-constexpr uint32_t kPairNotices[] = {0x0B00002F, 0x2C000032};
+constexpr uint32_t kPairNotices[] = {TM_QUERY_UNLINKED, 0x2C000032};
 
 struct Subscription {
   Listener* listener;
@@ -50,6 +51,14 @@ const MessageTable kChainNoticeEvents =
       LockPartners(object);
       return 1;
     });
+
+// Whether an object takes part in no link: a curve text and its path do.
+const MessageTable kPairNoticeEvents = MessageTable{}.On<TM_QUERY_UNLINKED>(&AnswerUnlinkedQuery);
+
+int32_t PairNoticeHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
+  if (data == nullptr) return 0;
+  return kPairNoticeEvents.Dispatch(code, data);
+}
 
 int32_t ChainNoticeHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
   if (data == nullptr) return 0;
@@ -108,7 +117,7 @@ int32_t StartCurveText(int16_t toolId) {
   Listen({TM_OBJECT_READ_BEGIN, TM_OBJECT_READ_END}, Guarded<&ReadNoticeHandler>);
   Listen({kInkUseNotice});
   Listen({kChainNotices[0], kChainNotices[1]}, Guarded<&ChainNoticeHandler>);
-  Listen({kPairNotices[0], kPairNotices[1]});
+  Listen({kPairNotices[0], kPairNotices[1]}, Guarded<&PairNoticeHandler>);
   Listen({TM_OBJECT_COMMAND}, Guarded<&ObjectCommandHandler>);
   return 0;
 }
