@@ -11,6 +11,7 @@
 #include "document_services.h"
 #include "host/effects.h"
 #include "host/flow_marker_press.h"
+#include "host/members_moved.h"
 #include "host/object_commands.h"
 #include "host/tools.h"
 #include "sdk/services/page_service.h"
@@ -162,9 +163,10 @@ int32_t MouseDown(const ToolMouseEvent& event) {
     events.End(0, 0, [](Fixed, Fixed) { return kResultOk; });
     return DuplicateSelection(h, v) == kResultOk ? 1 : 0;
   }
-  return events.End(h, v, [](Fixed dh, Fixed dv) { return TranslateObjects(kSelectionObject, dh, dv); }) == kResultOk
-             ? 1
-             : 0;
+  if (events.End(h, v, [](Fixed dh, Fixed dv) { return TranslateObjects(kSelectionObject, dh, dv); }) != kResultOk)
+    return 0;
+  TellMembersMoved(CurrentHost(), kMembersDragged);
+  return 1;
 }
 
 void SetCursor(const ToolMouseEvent& event) {

@@ -12,6 +12,7 @@
 #include "host/alerts.h"
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/members_moved.h"
 #include "host/object_transforms.h"
 #include "host/printer_page.h"
 #include "host/strings.h"
@@ -190,6 +191,7 @@ std::string TransformSelection(Host& host, const PlayStep& step) {
       host.documents().SendToOwner(*object, TM_OBJECT_TRANSFORMED, &told);
     }
   }
+  if (status == 0 && step.count == uint32_t(kTransformMatrix)) TellMembersMoved(host, kMembersMovedByCommand);
   undo.EndGroup(status);
   return status == 0 ? "" : "the transformation was refused (" + std::to_string(status) + ")";
 }

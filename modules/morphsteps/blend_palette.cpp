@@ -7,6 +7,7 @@
 #include "blend_queries.h"
 #include "blend_state.h"
 #include "module_state.h"
+#include "moved_steps.h"
 #include "palette_place.h"
 #include "sdk/messages.h"
 #include "sdk/procs/attachments_types.h"
@@ -74,15 +75,13 @@ void SetUpItems(DialogWindow* palette) {
   Host().InitPushButtonItem(palette, kApplyItem);
 }
 
-int32_t BlendNotificationHeard() { return 1; }
-
 const MessageTable kBlendNotifications = MessageTable{}
                                              .On<TM_NOTIFY_SELECTION_CHANGED>([] {
                                                if (DialogWindow* palette = OpenPalette()) UpdateApplyState(palette, 1);
                                                return 1;
                                              })
-                                             .On<TM_NOTIFY_MEMBERS_MOVED>(&BlendNotificationHeard)
-                                             .On<TM_NOTIFY_MEMBERS_SETTLED>(&BlendNotificationHeard);
+                                             .On<TM_NOTIFY_MEMBERS_MOVED>(&SplitMovedSteps)
+                                             .On<TM_NOTIFY_MEMBERS_SETTLED>([] { return 1; });
 
 int32_t OnBlendNotification(ProcRecord*, int32_t, uint32_t code, void* data) {
   return kBlendNotifications.Dispatch(code, data);

@@ -68,6 +68,8 @@ bool SplitPairAtStep(AttachmentRef attachment, const StepList& members, const Bl
       PlaceStepsOnPath(firstHalf, record.path, first);
       PlaceStepsOnPath(secondHalf, record.path, second);
     }
+  } else if (reaction == SplitReaction::kKeepPlaces) {
+    // The steps stay where the move put them.
   } else if (bound) {
     PlaceStepsOnPath(firstHalf, record.path, first);
     PlaceStepsOnPath(secondHalf, record.path, second);

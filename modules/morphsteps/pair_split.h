@@ -14,8 +14,9 @@ namespace lm::morphsteps {
 AttachmentRef NewPairAttachment(const StepList& members, const BlendRecord& record);
 // What a split does to the halves: a moved step spaces them between their
 // keys (or places them along the path), a re-coloured one colours them, a
-// reshaped one remakes their outlines.
-enum class SplitReaction { kSpace, kRecolour, kReshape };
+// reshaped one remakes their outlines; a step moved together with other
+// objects leaves every step where the move put it.
+enum class SplitReaction { kSpace, kRecolour, kReshape, kKeepPlaces };
 
 // Splits the pair of `attachment` at `step`, one of its steps. `members`
 // runs keyA, the steps, keyB (a bound pair's path left out); the split is

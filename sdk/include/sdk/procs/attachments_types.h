@@ -177,6 +177,21 @@ struct MessageDoor<TM_ATTACHMENT_SELECTED> : EventDoor {};
 // and the moves are over.
 inline constexpr uint32_t TM_NOTIFY_MEMBERS_MOVED = 0x06040000;
 inline constexpr uint32_t TM_NOTIFY_MEMBERS_SETTLED = 0x06080000;
+// How the members were moved (flags of MembersMovedNotice).
+inline constexpr uint32_t kMembersDragged = 0x1;         // by a drag of the selection
+inline constexpr uint32_t kMembersMovedByCommand = 0x2;  // by a move command
+struct MembersMovedNotice {
+  uint32_t flags;
+  uint32_t count;  // the selected objects moved
+};
+template <>
+struct MessageRecord<TM_NOTIFY_MEMBERS_MOVED> {
+  using type = MembersMovedNotice;
+};
+template <>
+struct MessageRecord<TM_NOTIFY_MEMBERS_SETTLED> {
+  using type = MembersMovedNotice;
+};
 // A member's points changed (SetObjectPoints).
 inline constexpr uint32_t TM_ATTACHMENT_POINTS_CHANGED = 0x06100000;
 template <>
