@@ -258,6 +258,7 @@ int8_t Ui::RunModal(const DialogRecord& record, const PopupPlace* popup) {
   DialogWindow* window = Open(record, nullptr, false);
   if (window == nullptr) return 0;  // no dialog: nothing was accepted
   window->modal = true;
+  const bool paused = PauseHooks();
   if (popup != nullptr) {
     if (popup->width > 0) window->width = popup->width;
     if (popup->height > 0) window->height = popup->height;
@@ -301,6 +302,7 @@ int8_t Ui::RunModal(const DialogRecord& record, const PopupPlace* popup) {
   modal_.pop_back();
   const int32_t result = window->result;
   Dispose(window);
+  ResumeHooks(paused);
   return int8_t(result);
 }
 

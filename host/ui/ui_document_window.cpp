@@ -99,9 +99,14 @@ std::string Ui::ShowView(double zoom, double h, double v) {
   HostContext* context = host_.globals().hostContext;
   if (context == nullptr || context->drawState == nullptr) return "no view to zoom";
   DrawState& state = *context->drawState;
+  // The hooks take their marks down while the view is drawn at its new place.
+  const bool paused = PauseHooks(false);
   state.viewTransformed = zoom != 1.0 || h != 0 || v != 0 ? 1 : 0;
   state.viewMatrix = Matrix{{zoom, 0, 0, 0, zoom, 0, left - (left + h) * zoom, top - (top + v) * zoom, 1}};
-  SendHookEvent(TM_HOOK_REDRAW, nullptr);
+  if (paused)
+    ResumeHooks(paused);
+  else
+    SendHookEvent(TM_HOOK_REDRAW, nullptr);
   // The selection marks modules draw on the page (the slicer's handles)
   // are drawn again for the new view.
   SelectionMarksRecord marks{};

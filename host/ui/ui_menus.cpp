@@ -238,8 +238,11 @@ int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& m
     if (owner < 0) return -1;
     MenuCommandRecord record{item, item->number};
     host_.globals().selectionCaseFlags = SelectionCaseFlags(host_.text());
-    // The owner decides whether the item can be chosen now.
+    // The menu drops down: its entries' owners grey what cannot be chosen
+    // now, and the item's owner decides whether it can.
     item->enabled = true;
+    UpdateMenuEntries(menuId);
+    if (!Live(item) || !item->enabled) return -1;
     host_.tools().Send<TM_MENU_ENABLE>(owner, record);
     if (!Live(item) || !item->enabled) return -1;
     record = {item, item->number};
@@ -424,7 +427,7 @@ void Ui::TellAlignWhetherEnabled() {
 // answers nonzero or, with `toEvery`, to all of them. A hook may remove
 // itself (or install another) while it runs: a copy is walked, and a hook
 // removed meanwhile is skipped.
-int32_t Ui::SendToInstalledHooks(uint32_t code, void* data, bool toEvery) {
+int32_t Ui::SendToInstalledHooks(uint32_t code, void* data, bool toEvery, int* answered) {
   const std::vector<InstalledHook> hooks(hooks_.rbegin(), hooks_.rend());
   int32_t answer = 0;
   for (const InstalledHook& h : hooks) {
@@ -436,6 +439,7 @@ int32_t Ui::SendToInstalledHooks(uint32_t code, void* data, bool toEvery) {
     } else {
       answer = h.hook(code, data);
     }
+    if (answer != 0 && answered != nullptr) ++*answered;
     if (answer != 0 && !toEvery) break;
   }
   return answer;

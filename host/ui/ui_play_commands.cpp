@@ -239,6 +239,7 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kBitmapEditor: return PlayBitmapEditor(host, step);
     case Command::kResizePalette: return ResizePaletteNamed(host, int32_t(step.count), step.action.point);
     case Command::kPlacePalette: return PlacePaletteNamed(host, int32_t(step.count), step.action.point);
+    case Command::kShowLayoutPalette: return ShowLayoutPaletteAt(host, step.action.point);
     case Command::kTransformSelection: return TransformSelection(host, step);
     case Command::kDragRows: return DragListRows(host, step.listDrag);
     case Command::kOpenDocument: return PlayOpenDocument(host, step.file);

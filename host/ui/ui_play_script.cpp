@@ -49,6 +49,8 @@ constexpr const char* kActions[] = {
     "cancel-progress", "edit-ink", "pick-ink", "stroke-styles"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
+// A palette the Window menu shows at a place on the screen.
+constexpr const char* kWindowActions[] = {"layout-palette"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -127,6 +129,7 @@ std::string ActionName(const json& entry, size_t index) {
     bool action = false;
     for (const char* known : kActions) action = action || key == known;
     for (const char* known : kDocumentActions) action = action || key == known;
+    for (const char* known : kWindowActions) action = action || key == known;
     const bool extra = key == "range" || key == "modifiers" || key == "descriptor" || key == "pressure";
     if (!action && !extra) throw PlayScriptError(index, "", "unknown action \"" + key + "\"");
     if (action) {
@@ -678,6 +681,12 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     step.count = uint32_t(read.Integer(value[0], 1, 32767, "the palette"));
     action.point[0] = double(read.Integer(value[1], -32768, 32767, "the left edge"));
     action.point[1] = double(read.Integer(value[2], -32768, 32767, "the top edge"));
+  } else if (name == "layout-palette") {
+    // The Window menu shows the document layout palette at a place.
+    if (!value.is_array() || value.size() != 2) read.Fail("\"layout-palette\" is [LEFT, TOP]");
+    step.command = PlayStep::HostCommand::kShowLayoutPalette;
+    action.point[0] = double(read.Integer(value[0], -32768, 32767, "the left edge"));
+    action.point[1] = double(read.Integer(value[1], -32768, 32767, "the top edge"));
   } else if (name == "transform") {
     // The selection moved, or rotated, scaled or mirrored about its centre.
     const char* form =

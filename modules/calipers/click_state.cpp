@@ -104,18 +104,34 @@ void SetClickPrompt(int16_t id) {
   state->promptShown = 1;
 }
 
-void DrawClickPrompt(uint32_t point, uint32_t) {
+void DrawClickPrompt(uint32_t point, uint32_t rasterOp) {
   const DimClickState* state = GetDimClickState();
   if (state == nullptr || state->promptText == nullptr) return;
   HostContext& context = *ModuleHostGlobals->hostContext;
   context.viewProcs->BeginViewDrawing();
-  // The view's device context, when the host draws into one; the headless
-  // views have none and show no prompt.
-  if (auto* dc = static_cast<platform::HDC>(context.drawState->drawTarget)) {
-    platform::SetBkColor(dc, 0xFFFFFF);
-    platform::SetTextColor(dc, 0);
-    const int x = int16_t(point >> 16) + 5, y = int16_t(point & 0xFFFF) + 5;
-    platform::TextOutA(dc, x, y, state->promptText, int(std::strlen(state->promptText)));
+  // Into the view window's own pixels: the text is set black on white aside,
+  // then combined with the view, so that the same drawing again takes it
+  // away and leaves what lay under it.
+  if (auto* view = static_cast<platform::HWND>(Host().GetDocumentViewWindow())) {
+    const platform::HDC dc = platform::GetDC(view);
+    const int length = int(std::strlen(state->promptText));
+    platform::SIZE size{};
+    if (dc != nullptr && length > 0 && platform::GetTextExtentPoint32A(dc, state->promptText, length, &size) &&
+        size.cx > 0 && size.cy > 0) {
+      const platform::HDC aside = platform::CreateCompatibleDC(dc);
+      const platform::HBITMAP picture = platform::CreateCompatibleBitmap(dc, size.cx, size.cy);
+      const platform::HGDIOBJ kept = platform::SelectObject(aside, picture);
+      platform::PatBlt(aside, 0, 0, size.cx, size.cy, platform::WHITENESS);
+      platform::SetBkColor(aside, 0xFFFFFF);
+      platform::SetTextColor(aside, 0);
+      platform::TextOutA(aside, 0, 0, state->promptText, length);
+      const int x = int16_t(point >> 16) + 5, y = int16_t(point & 0xFFFF) + 5;
+      platform::BitBlt(dc, x, y, size.cx, size.cy, aside, 0, 0, rasterOp != 0 ? rasterOp : kPromptRasterOp);
+      platform::SelectObject(aside, kept);
+      platform::DeleteObject(picture);
+      platform::DeleteDC(aside);
+    }
+    if (dc != nullptr) platform::ReleaseDC(view, dc);
   }
   context.viewProcs->EndViewDrawing();
 }

@@ -105,9 +105,13 @@ void PrintFilters(lm::host::Host& host, const lm::host::LoadedTool& tool) {
   }
 }
 
+// " (greyed)" after an item its owner greyed when the menu last showed.
+const char* GreyedText(const lm::MenuNode& item) { return item.enabled ? "" : " (greyed)"; }
+
 // Every command item of the host's menus the tool owns, in submenus too,
-// as "menu 'MENU' item N TEXT"; and the host's own items that show the
-// tool's panel (the Window menu's Stroke).
+// as "menu 'MENU' item N TEXT", as the menus show with no document open;
+// and the host's own items that show the tool's panel (the Window menu's
+// Stroke).
 void PrintMenus(lm::host::Host& host, const lm::host::LoadedTool& tool) {
   std::function<void(const char*, const lm::MenuNode&)> walk = [&](const char* menu, const lm::MenuNode& node) {
     for (const lm::MenuNode* item : node.items) {
@@ -116,7 +120,7 @@ void PrintMenus(lm::host::Host& host, const lm::host::LoadedTool& tool) {
         continue;
       }
       if (!item->command || item->owner != tool.record.code) continue;
-      std::printf("        menu '%s' item %d %s\n", menu, item->number, item->text.c_str());
+      std::printf("        menu '%s' item %d %s%s\n", menu, item->number, item->text.c_str(), GreyedText(*item));
     }
   };
   for (const lm::host::HostMenu& menu : host.ui().hostMenus()) {
@@ -124,7 +128,7 @@ void PrintMenus(lm::host::Host& host, const lm::host::LoadedTool& tool) {
       if (item->isMenu) {
         walk(menu.name, *item);
       } else if (item->command && item->owner == tool.record.code) {
-        std::printf("        menu '%s' item %d %s\n", menu.name, item->number, item->text.c_str());
+        std::printf("        menu '%s' item %d %s%s\n", menu.name, item->number, item->text.c_str(), GreyedText(*item));
       }
     }
   }
@@ -143,6 +147,9 @@ int RunModules(const std::vector<std::string>& args, const fs::path& folder, con
   lm::host::Host host(options);
   const std::vector<std::string> problems = host.tools().LoadFolder(folder);
   host.tools().StartAll();
+  // The menus as they drop down with no document open.
+  for (const lm::host::HostMenu& menu : std::vector<lm::host::HostMenu>(host.ui().hostMenus()))
+    host.ui().UpdateMenuEntries(menu.id);
   std::printf("%-6s  %-16s  %-8s  %s\n", "code", "name", "needs", "state");
   for (const auto& tool : host.tools().all()) {
     std::printf("%-6s  %-16s  %-8s  %s", ("'" + lm::FourCCText(tool->record.code) + "'").c_str(), tool->name().c_str(),

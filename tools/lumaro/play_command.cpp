@@ -129,6 +129,12 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     // folder is missing: the command would otherwise fail after writing it.
     for (const fs::path& extra : {args->recording, args->selection}) CheckWritableBeside(extra);
     ReadInput(host, args->input, args->importer);
+    // While a modal dialog is over the view, the view as the toggled-out
+    // hooks left it, for the snapshot folder.
+    host.ui().SetViewWhilePaused([&host] {
+      if (const std::string problem = SaveEditViewPicture(host, true); !problem.empty())
+        lm::host::CommandLineDialogSettings().problems.push_back("the view: " + problem);
+    });
     // The palettes the user left open last time come back: their owners are
     // asked to restore them.
     for (const uint32_t owner : host.keyedBlocks().OwnersOfWindowsSavedOpen())

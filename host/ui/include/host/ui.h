@@ -280,6 +280,10 @@ class Ui {
   std::string ChooseObjectMenuItem(const std::string& path);
   // The texts of a host menu's items, after TM_MENU_ENABLE to their owners.
   std::vector<std::string> MenuTexts(int32_t menuId);
+  // A host menu about to show (or a command of it about to run): the owners
+  // of its entries, in its submenus too, bring them up to date
+  // (TM_MENU_ENTRY_UPDATE, ui_menu_entries.cpp).
+  void UpdateMenuEntries(int32_t menuId);
   // Pop-up menus: the user chooses the item the script's next
   // ChoosePopupItem names, when it is enabled; else the menu is dismissed.
   MenuNode* PopUp(MenuNode* menu, Point16 at);
@@ -437,6 +441,17 @@ class Ui {
   // Every installed hook hears TM_HOOK_TOOL_CHANGED with the chosen tool.
   void TellHooksToolChanged(uint32_t code);
   bool IsHookActive() const { return !hooks_.empty(); }
+  // Around a moment when the host's own drawing would fight the hooks' marks
+  // in the view (a modal dialog over it): PauseHooks toggles the running
+  // hooks out (TM_HOOK_TOGGLE) and, with `showView`, shows the view as it
+  // is then to `whilePaused`; false when no hook runs or they are out
+  // already. ResumeHooks(what PauseHooks answered) toggles them back and
+  // draws the view's marks anew (ui_hook_pause.cpp).
+  bool PauseHooks(bool showView = true);
+  void ResumeHooks(bool paused);
+  void SetViewWhilePaused(std::function<void()> whilePaused) { viewWhilePaused_ = std::move(whilePaused); }
+  // The view drawn anew: the marks in its window wiped, then TM_HOOK_REDRAW.
+  void RedrawViewMarks();
   // A tool event as the host sends it: every hook first, the one installed
   // last first (nonzero swallows it), then the current tool's procedure, or
   // the host's own selection tool while none is current. Answers the last
@@ -603,7 +618,9 @@ class Ui {
     int16_t owner;
   };
   std::vector<InstalledHook> hooks_;
-  int32_t SendToInstalledHooks(uint32_t code, void* data, bool toEvery);
+  bool hooksPaused_ = false;
+  std::function<void()> viewWhilePaused_;
+  int32_t SendToInstalledHooks(uint32_t code, void* data, bool toEvery, int* answered = nullptr);
   std::unique_ptr<ToolEntry> toolEntry_;
   std::vector<Point16> revealedPoints_;
   PaletteToolProc defaultTool_ = nullptr;

@@ -177,7 +177,10 @@ struct PlayStep {
     // the bytes given back to be composed again)
     kCompose,
     kTurnToPage,  // "page": N, the view turns to the document's page N, from 1 (count = N)
-    kSetPrinter   // "printer": [WIDTH, HEIGHT], the printer's paper in points (action.point)
+    kSetPrinter,  // "printer": [WIDTH, HEIGHT], the printer's paper in points (action.point)
+    // "layout-palette": [LEFT, TOP], the document layout palette shown at
+    // that place on the screen (action.point; 30000 or more keeps its place)
+    kShowLayoutPalette
   };
   HostCommand command = HostCommand::kNone;
   ListRowDrag listDrag;
@@ -209,6 +212,8 @@ std::string ResizePaletteNamed(Host& host, int32_t id, const double* size);
 // "place": the open palette of dialog `id` moved so that its frame's top
 // left corner is at `place` (screen pixels); a problem, or "".
 std::string PlacePaletteNamed(Host& host, int32_t id, const double* place);
+// The document layout palette shown at place[0], place[1] (ui_layout_palette.cpp).
+std::string ShowLayoutPaletteAt(Host& host, const double* place);
 // Rows of a palette's list dragged onto another row; "" or what was missing.
 std::string DragListRows(Host& host, const ListRowDrag& drag);
 // The same in an open dialog whose list item is `drag.item`.
