@@ -34,9 +34,9 @@ void TellMissingKinds(const MissingKindsReport& report) {
   if (report.codes == nullptr || report.count <= 0) return;
   std::string kinds;
   for (int32_t i = 0; i < report.count; ++i) kinds += (i == 0 ? "" : ", ") + KindName(report.codes[i]);
-  const std::string message = "The imported document holds objects of " + std::to_string(report.count) +
-                              (report.count == 1 ? " kind" : " kinds") +
-                              " that no module converts; they were left out: " + kinds + ".";
+  const std::string message =
+      "No loaded module converts these kinds of the imported document's objects and inks, which were left out: " +
+      kinds + ".";
   CurrentHost().alerts().Show(message, {"OK", "", ""});
 }
 

@@ -20,18 +20,17 @@ import json, re, sys
 doc = json.load(open(sys.argv[1]))
 layer = next(l for l in doc["pages"][0]["layers"] if l.get("name") == "Plugins")
 kept = [o.get("owner") for o in layer["objects"]]
-lines = [l for l in sys.argv[2].splitlines() if "no module converts" in l]
+lines = [l for l in sys.argv[2].splitlines() if "No loaded module converts" in l]
 assert len(lines) == 1, sys.argv[2]
-named = re.findall(r"'(.{4})'", lines[0].split("left out:")[1])
+named = re.findall(r"'(.{4})'", lines[0].split("were left out:")[1])
 assert named == ["GrdM", "CCir", "Cube"], named
-assert "of 3 kinds" in lines[0], lines[0]
 assert kept == ["EGIN"], kept
 print("ok")
 PY
 
 # play says the same of the document it opened.
 echo '[]' >"$work/nothing.json"
-check play-warns 0 "plugins.LMS|nothing.json: .*no module converts; they were left out: '" -- \
+check play-warns 0 "nothing.json: .*No loaded module converts .* were left out: 'GrdM', 'CCir', 'Cube'\\." -- \
   run play "$work/plugins.LMS" "$work/nothing.json" "$work/played.json"
 
 # Without unknown kinds nothing is said.
