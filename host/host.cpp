@@ -91,6 +91,7 @@ Host::Host(HostOptions options)
   RegisterCombineTool(*tools_);
   RegisterPatternTool(*tools_);
   RegisterHeaderTool(*tools_);
+  RegisterImportCheckTool(*tools_);
   ui_->SetDefaultToolProc(ArrowToolProc());
   // What a tool that quits had tied to objects goes with it.
   tools_->SetQuitHook([this](uint32_t code) { documents_->ReleaseOwner(code); });

@@ -320,6 +320,8 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
     ActivateTool(host_.ui().currentTool());
   if (action.kind == Kind::kChooseMenu && action.menu == kViewMenuId && action.text.starts_with(kBrushPointerItem))
     return ChooseBrushPointer(action.text.substr(std::strlen(kBrushPointerItem)));
+  if (action.kind == Kind::kChooseMenu && action.menu == kImageMenuId && IsImageModeItem(action.text))
+    return ChooseImageMode(action.text);
   if (action.kind == Kind::kPressKey && action.key == kKeyCapsLock && current_) {
     platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY, 0);
     platform::keybd_event(platform::VK_CAPITAL, 0, platform::KEYEVENTF_EXTENDEDKEY | platform::KEYEVENTF_KEYUP, 0);

@@ -87,6 +87,7 @@ constexpr struct {
     {kFileHostMenu, "File"},
     {kEditHostMenu, "Edit"},
     {kViewMenuId, "View"},
+    {kImageMenuId, "Image"},
     {1117, "Link Tools"},
     {1119, "Align"},
     {kLayoutHostMenu, "Layout"},

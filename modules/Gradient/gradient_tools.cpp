@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "collect_pass.h"
 #include "edit_session.h"
 #include "gradient_selection.h"
 #include "gradient_state.h"
@@ -67,6 +68,13 @@ int32_t VectorGradientPress(const ToolMouseEvent& event) {
   return 0;
 }
 
+int32_t VectorGradientTool(PaletteTool* tool, uint32_t code, void* data);
+
+// The tool as the collect procedure the host's object pass calls.
+int32_t CollectProc(ProcRecord*, int32_t, uint32_t code, void* data) {
+  return VectorGradientTool(Host().FindPaletteTool(kVectorGradientCode), code, data);
+}
+
 using VectorGradientEvents = ContextMessageTable<PaletteTool*>;
 const VectorGradientEvents kVectorGradientEvents =
     VectorGradientEvents{}
@@ -88,6 +96,19 @@ const VectorGradientEvents kVectorGradientEvents =
             [](PaletteTool*, const ToolMouseEvent& event) { return SetSessionCursor(&event); })
         .On<TM_TOOL_CONTEXT_MENU, const ToolContextEvent>(
             [](PaletteTool*, const ToolContextEvent& click) { return InsertStopWithColor(click.point, click.window); })
+        .On<TM_NOTIFY_COLLECT_BEGIN, MemBlock>([](PaletteTool*, MemBlock* entries) {
+          JoinCollectPass(entries, &CollectProc);
+          return 1;
+        })
+        .On<TM_NOTIFY_COLLECT_END>([](PaletteTool*) {
+          LeaveCollectPass();
+          return 1;
+        })
+        // The host's pass hands each object to the collect procedure.
+        .On<TM_NOTIFY_EDITED_OBJECT, const ObjectRef>([](PaletteTool*, const ObjectRef& object) {
+          RefreshInkBoxes(object);
+          return 1;
+        })
         .On<TM_TOOL_GET_NAME>([](PaletteTool*, ToolNameRecord& name) {
           const std::string text = ToolString().FromResource(kStrToolName).Text();
           if (name.buffer != nullptr && int32_t(text.size()) < name.size) {
@@ -106,8 +127,14 @@ int32_t TransparencyEntry(PaletteTool* tool, uint32_t code, void* data) {
   return TransparencyToolProc(tool, code, data, Kind);
 }
 
-int32_t VectorGradientListener(ProcRecord*, int32_t, uint32_t code, void* data) {
-  return VectorGradientTool(Host().FindPaletteTool(kVectorGradientCode), code, data);
+// The tool's subscriptions. An object whose gradient was edited, broadcast
+// by whoever edited it, gets the tool's session when the tool is in use.
+const MessageTable kEditedNotice = MessageTable{}.On<TM_NOTIFY_EDITED_OBJECT, const ObjectRef>(
+    [](const ObjectRef& object) { ResumeSessionOn(object); });
+
+int32_t VectorGradientListener(ProcRecord* record, int32_t word, uint32_t code, void* data) {
+  kEditedNotice.Dispatch(code, data);
+  return CollectProc(record, word, code, data);
 }
 
 struct ToolRow {
@@ -164,6 +191,7 @@ void StartGradientModule(int16_t toolId) {
     if (state.toolListener != nullptr) {
       Host().ListenForMessage(TM_NOTIFY_COLLECT_BEGIN, state.toolListener);
       Host().ListenForMessage(TM_NOTIFY_COLLECT_END, state.toolListener);
+      Host().ListenForMessage(TM_NOTIFY_EDITED_OBJECT, state.toolListener);
     }
   }
   ToolString group;
@@ -176,6 +204,7 @@ void QuitGradientModule() {
   if (state.toolListener != nullptr) {
     Host().StopListeningForMessage(TM_NOTIFY_COLLECT_BEGIN, state.toolListener);
     Host().StopListeningForMessage(TM_NOTIFY_COLLECT_END, state.toolListener);
+    Host().StopListeningForMessage(TM_NOTIFY_EDITED_OBJECT, state.toolListener);
     Host().DisposeProcRecord(state.toolListener);
     state.toolListener = nullptr;
   }

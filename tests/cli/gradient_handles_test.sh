@@ -10,6 +10,7 @@
 # ImageMagick's gradient over the union cropped to each object.
 # usage: gradient_handles_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/gradient_lib.sh"
 use_all_modules
 
 check fixture 0 '' -- /usr/bin/python3 "$here/gradient_handles_fixture.py" "$work" "$sample"
@@ -48,32 +49,6 @@ ok = (left[0] > 200 and left[2] < 60 and mid[0] > 90 and mid[2] > 90 and right[2
       and at(205)[2] > 230 and all(b >= a - 2 for a, b in zip(ramp, ramp[1:])))
 print("ok" if ok else "left %s mid %s right %s ramp %s" % (left, mid, right, ramp))' "$work/end.png"
 
-# The view while the session still runs shows its figure over the page with
-# the exclusive-or pen: every pixel that differs from the render is the
-# render's inverse, and they are the two handle squares (six pixels about
-# each end, given as x y) and the line between them, nothing else.
-view_figure() {
-  /usr/bin/python3 -c 'import glob, sys
-import numpy as np
-from PIL import Image
-view = np.asarray(Image.open(glob.glob(sys.argv[1] + "/*-view.png")[0]).convert("RGB")).astype(int)
-page = np.asarray(Image.open(sys.argv[2]).convert("RGB")).astype(int)
-(sx, sy), (ex, ey) = [tuple(int(v) for v in a.split(",")) for a in sys.argv[3:5]]
-differs = np.abs(view - page).max(axis=2) > 2
-inverted = (np.abs(view + page - 255).max(axis=2) <= 2) | ~differs
-ys, xs = np.nonzero(differs)
-near = lambda cx, cy, d: (np.abs(xs - cx) <= d) & (np.abs(ys - cy) <= d)
-within = lambda v, a, b: (v >= min(a, b) - 1) & (v <= max(a, b) + 1)
-on_line = within(xs, sx, ex) & within(ys, sy, ey)
-allowed = near(sx, sy, 7) | near(ex, ey, 7) | on_line
-square = lambda cx, cy: differs[cy - 5:cy + 5, cx - 5:cx + 5].mean()
-n = 40
-line = np.mean([differs[int(sy + (ey - sy) * k / n) - 1:int(sy + (ey - sy) * k / n) + 2,
-                        int(sx + (ex - sx) * k / n) - 1:int(sx + (ex - sx) * k / n) + 2].any() for k in range(8, n - 7)])
-ok = inverted.all() and allowed.all() and square(sx, sy) > 0.8 and square(ex, ey) > 0.8 and line > 0.95
-print("ok" if ok else "inverted %s outside %d squares %.2f %.2f line %.2f" % (
-    inverted.all(), (~allowed).sum(), square(sx, sy), square(ex, ey), line))' "$@"
-}
 check view-figure 0 '^ok$' -- view_figure "$work/snap" "$work/end.png" 100,150 200,150
 
 # The palette's black dropped on the end handle makes the end stop black; a

@@ -44,3 +44,31 @@ box_matches_elliptical_reference() {
     fail "composite-$2" "$differing pixels differ, mean $mean"
   fi
 }
+
+# view_figure SNAPSHOTS PAGE START END: the view while a session still runs
+# shows its figure over the rendered PAGE with the exclusive-or pen: every
+# pixel that differs from the render is the render's inverse, and they are
+# the two handle squares (six pixels about each end, given as x,y) and the
+# line between them, nothing else.
+view_figure() {
+  /usr/bin/python3 -c 'import glob, sys
+import numpy as np
+from PIL import Image
+view = np.asarray(Image.open(glob.glob(sys.argv[1] + "/*-view.png")[0]).convert("RGB")).astype(int)
+page = np.asarray(Image.open(sys.argv[2]).convert("RGB")).astype(int)
+(sx, sy), (ex, ey) = [tuple(int(v) for v in a.split(",")) for a in sys.argv[3:5]]
+differs = np.abs(view - page).max(axis=2) > 2
+inverted = (np.abs(view + page - 255).max(axis=2) <= 2) | ~differs
+ys, xs = np.nonzero(differs)
+near = lambda cx, cy, d: (np.abs(xs - cx) <= d) & (np.abs(ys - cy) <= d)
+within = lambda v, a, b: (v >= min(a, b) - 1) & (v <= max(a, b) + 1)
+on_line = within(xs, sx, ex) & within(ys, sy, ey)
+allowed = near(sx, sy, 7) | near(ex, ey, 7) | on_line
+square = lambda cx, cy: differs[cy - 5:cy + 5, cx - 5:cx + 5].mean()
+n = 40
+line = np.mean([differs[int(sy + (ey - sy) * k / n) - 1:int(sy + (ey - sy) * k / n) + 2,
+                        int(sx + (ex - sx) * k / n) - 1:int(sx + (ex - sx) * k / n) + 2].any() for k in range(8, n - 7)])
+ok = inverted.all() and allowed.all() and square(sx, sy) > 0.8 and square(ex, ey) > 0.8 and line > 0.95
+print("ok" if ok else "inverted %s outside %d squares %.2f %.2f line %.2f" % (
+    inverted.all(), (~allowed).sum(), square(sx, sy), square(ex, ey), line))' "$@"
+}

@@ -113,6 +113,19 @@ part() {
 # use_all_modules: the runs after it load every module of the build, as a
 # user's do: where modules share an extension, the host's choice is tested.
 use_all_modules() { modules=$all_modules; }
+# use_shipped_modules: every module but the test probes (*probe), which stand
+# in for tools of the host's own, as an installation without tests has them.
+use_shipped_modules() {
+  modules="$work/modules-shipped"
+  mkdir -p "$modules"
+  local file name
+  for file in "$all_modules"/*.LMT; do
+    name=$(basename "$file" .LMT)
+    [[ $name == *probe ]] && continue
+    ln -sf "$file" "$modules/"
+    [ -d "$all_modules/$name" ] && ln -sfn "$all_modules/$name" "$modules/$name"
+  done
+}
 
 # same_drawing A B: two host documents are equal but for the document blocks
 # and settings streams that the loaded modules keep in them.

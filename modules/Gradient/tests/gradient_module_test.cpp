@@ -93,6 +93,30 @@ TEST_F(GradientModule, QuitFreesTheCurrentGradientAndEverySubscription) {
   EXPECT_EQ(host_.host().messages().Census(lm::kGradientToolCode).total(), 0);
 }
 
+// The host's object pass: the Vector Gradient tool hangs one entry of its
+// own on the pass's block (which may move as it grows), whose procedure
+// lives until the pass ends; without a block it adds nothing.
+TEST_F(GradientModule, CollectPassTakesOneEntryForItsLength) {
+  lm::MemBlock entries = nullptr;
+  ASSERT_EQ(procs().NewMemBlock(&entries, sizeof(lm::CollectEntry)), 0);
+  std::memset(entries, 0x5A, sizeof(lm::CollectEntry));
+  procs().BroadcastMessage(lm::TM_NOTIFY_COLLECT_BEGIN, &entries);
+  ASSERT_EQ(procs().GetBlockSize(entries), 2 * sizeof(lm::CollectEntry));
+  const auto* list = static_cast<const lm::CollectEntry*>(entries);
+  EXPECT_EQ(list[0].word0, 0x5A5A);  // the entry before it is kept
+  EXPECT_EQ(list[1].word0, 0);
+  EXPECT_EQ(list[1].word4, 0);
+  EXPECT_NE(host_.host().messages().Live(list[1].proc), nullptr);
+  const lm::ProcHandle proc = list[1].proc;
+  procs().BroadcastMessage(lm::TM_NOTIFY_COLLECT_END, &entries);
+  EXPECT_EQ(host_.host().messages().Live(proc), nullptr);
+  procs().FreeMemBlock(entries);
+  procs().BroadcastMessage(lm::TM_NOTIFY_COLLECT_BEGIN, nullptr);
+  procs().BroadcastMessage(lm::TM_NOTIFY_COLLECT_END, nullptr);
+  EXPECT_EQ(Send(lm::TM_QUIT), 0);
+  EXPECT_EQ(host_.host().messages().Census(lm::kGradientToolCode).total(), 0);
+}
+
 TEST_F(GradientModule, OpacityAndTransparencyQueries) {
   const auto clear = Bytes(Ink(1, {{0, Rgb(65535, 0, 0)}, {100, Rgb(0, 0, 65535)}}));
   const auto seeThrough = Bytes(Ink(1, {{0, Rgb(65535, 0, 0)}, {100, Rgb(0, 0, 0, lm::kStopTransparent)}}));

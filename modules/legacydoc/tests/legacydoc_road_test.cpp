@@ -112,7 +112,12 @@ TEST_F(LegacydocRoad, EveryFixtureConvertsToTheDocumentItDescribes) {
 
 TEST_F(LegacydocRoad, AHostDocumentSavedAndReadBackKeepsItsObjectTable) {
   int status = 0;
-  ASSERT_EQ(Convert(Fixture("old.LMS", "--mac"), Path("doc.json"), &status), "");
+  // Without the colour manager the named colour's library name is lost, and the user is told.
+  const std::string old = Fixture("old.LMS", "--mac");
+  ASSERT_EQ(Convert(old, Path("doc.json"), &status),
+            "lumaro: " + old +
+                ": No loaded module converts these kinds of the imported document's objects and inks, which were "
+                "left out: 'clrM'.\n");
   ASSERT_EQ(status, 0);
   const std::string out = Convert(Path("doc.json"), Path("new.LMS"), &status);
   ASSERT_EQ(status, 0) << out;

@@ -21,6 +21,7 @@
 #include "sdk/message_record.h"
 #include "sdk/module_resources.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/messages_types.h"
 #include "sdk/records.h"
 
 namespace lm {
@@ -351,6 +352,16 @@ struct RecordFillMessage {
 inline constexpr uint32_t TM_NOTIFY_COLLECT_BEGIN = 0x2C000026;
 inline constexpr uint32_t TM_NOTIFY_COLLECT_END = 0x2C000027;
 inline constexpr uint32_t TM_NOTIFY_EDITED_OBJECT = 0x2C000028;
+// TM_NOTIFY_COLLECT_BEGIN hands its listeners a pointer to the pass's block
+// of these; a listener may grow it by one entry whose procedure is to be
+// called with the code above and a pointer to each object of the pass.
+struct CollectEntry {
+  int16_t word0;
+  int16_t word2;
+  int32_t word4;
+  ProcHandle proc;
+  int32_t reserved;
+};
 
 // TM_ACTION_WRITE_FILL_PARAMS: the host keeps a fill of the module's kind in
 // a descriptor item of its own (ActionService::PutInk) and asks the ink's

@@ -242,5 +242,8 @@ void FillFolderOperations(Host& host);
 void PublishRecordBlockSuite(Host& host);
 // "QZX LM Sorted Array Suite" (sorted_array_suite.cpp).
 void PublishSortedArraySuite(Host& host);
+// The import checker 'chck' (host_tool_check.cpp).
+class Tools;
+void RegisterImportCheckTool(Tools& tools);
 
 }  // namespace lm::host

@@ -137,6 +137,11 @@ class Painting {
   // paint tools' module takes the pointer, the host keeps it as its
   // preference, and the chosen tool shows it where the pointer is.
   std::string ChooseBrushPointer(const std::string& name);
+  // Image > Mode > NAME (paint_image_mode.cpp): the edited image becomes one
+  // of that mode and the paint tool in use hears of it
+  // (TM_PAINT_IMAGE_MODE_CHANGED). "" or why it was not done.
+  static bool IsImageModeItem(const std::string& item);
+  std::string ChooseImageMode(const std::string& item);
   // Keys recorded by AddToolShortcut; null when none.
   PaletteTool* ToolForKey(char key) const;
   void AddShortcut(PaletteTool* tool, char key) { shortcuts_[key] = tool; }

@@ -146,6 +146,8 @@ inline constexpr const char* kObjectMenuName = "Object";
 inline constexpr int32_t kObjectMenuId = -2;
 // The host's View menu, which others add their own view choices under.
 inline constexpr int32_t kViewMenuId = 1108;
+// The host's Image menu: the edited image's mode (Mode/NAME).
+inline constexpr int32_t kImageMenuId = 1113;
 
 // The document window as the host lays it out: the view (item 1) and its
 // vertical scroll bar (2), the side band (7) right of the view and the top
