@@ -442,6 +442,69 @@ TEST_F(UiDialogTest, APictureButtonShowsItsBitmapInItsThreeStates) {
   procs.ClosePalette(palette);
 }
 
+// A pop-up of pictures shows its chosen entry's bitmap at the left of its
+// field, greyed when it cannot be used; with no entry chosen, or one past
+// its pictures, the field is empty. Its entries keep their names.
+TEST_F(UiDialogTest, APopupOfPicturesShowsItsChosenEntrysBitmap) {
+  static constexpr auto kRed = lm::MakeResourceBitmap<5, 3>([](int32_t, int32_t) { return 0xFF0000u; });
+  static constexpr auto kBlue = lm::MakeResourceBitmap<5, 3>([](int32_t, int32_t) { return 0x0000FFu; });
+  static constexpr lm::BlobResource kBlobs[] = {{"BITMAP", 51, kRed.data(), kRed.size()},
+                                                {"BITMAP", 52, kBlue.data(), kBlue.size()}};
+  static const lm::ModuleResources kResources{.name = "pictures", .blobs = lm::ResourceList(kBlobs)};
+  lm::HostProcs& procs = fixture_.host().procs();
+  lm::PaletteRecord record = ProbePalette();
+  lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
+  ASSERT_NE(palette, nullptr);
+  lm::MenuHandle menu = procs.NewMenu("PICS", 0, 0);
+  for (const char* name : {"Red", "Blue", "Green"}) procs.InsertItemIntoMenu(menu, procs.NewMenuItem(name, 0, 0), -1);
+  lm::ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  source.itemId = dialogprobe::kLabel;
+  source.pictures = &kResources;
+  source.firstPicture = 51;
+  source.lastPicture = 52;
+  ASSERT_EQ(procs.InitPopupItem(palette, dialogprobe::kLabel, &source), 1);
+  const lm::DialogItem& item = *palette->Item(dialogprobe::kLabel);
+  const auto shown = [&](int x) {
+    platform::UpdateWindow(palette->window);
+    platform::RECT client{};
+    platform::GetClientRect(item.window, &client);
+    const platform::HDC dc = platform::GetDC(item.window);
+    // The field is the item inset by 3 across and 2 down; the picture at its left, centred down it.
+    const platform::COLORREF pixel = platform::GetPixel(dc, 3 + x, 2 + (client.bottom - 4 - 3) / 2 + 1);
+    platform::ReleaseDC(item.window, dc);
+    return pixel;
+  };
+  const platform::COLORREF white = platform::RGB(255, 255, 255), face = platform::GetSysColor(platform::COLOR_BTNFACE);
+  const platform::COLORREF red = platform::RGB(255, 0, 0), blue = platform::RGB(0, 0, 255);
+  struct Case {
+    double value;
+    bool enabled;
+    platform::COLORREF first, second, past;  // at x 0, 1 and 5 of the picture
+  };
+  const Case kCases[] = {
+      {1, true, red, red, white},
+      {2, true, blue, blue, white},
+      {3, true, white, white, white},  // an entry with no picture
+      {2, false, blue, face, face},    // greyed: every other pixel the face's
+  };
+  for (const Case& c : kCases) {
+    procs.SetDialogItemValue(palette, dialogprobe::kLabel, c.value);
+    if (c.enabled) {
+      procs.EnableDialogItem(palette, dialogprobe::kLabel);
+    } else {
+      procs.DisableDialogItem(palette, dialogprobe::kLabel);
+    }
+    EXPECT_EQ(shown(0), c.first) << c.value;
+    EXPECT_EQ(shown(1), c.second) << c.value;
+    EXPECT_EQ(shown(5), c.past) << c.value;
+  }
+  ASSERT_NE(item.source, nullptr);
+  EXPECT_EQ(item.source->items[1]->text, "Blue");
+  procs.ClosePalette(palette);
+}
+
 // A check box given its off, on and disabled bitmaps through the messages a
 // module sends its window shows the one of its state; with no disabled
 // bitmap, the shown one greyed.

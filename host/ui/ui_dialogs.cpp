@@ -111,6 +111,12 @@ nlohmann::json ShownItemRect(const DialogWindow& window, const DialogItem& item)
   return {r.left, r.top, r.right, r.bottom};
 }
 
+nlohmann::json EntryPictures(const DialogItem& item) {
+  nlohmann::json pictures = nlohmann::json::array();
+  for (int32_t bitmap = item.firstEntryPicture; bitmap <= item.lastEntryPicture; ++bitmap) pictures.push_back(bitmap);
+  return pictures;
+}
+
 // The items of a dialog as a script finds them: ids, kinds, texts, values,
 // where they are drawn, whether they can be used, and the entries of pop-ups, combos and tabs.
 std::string ItemsText(const DialogWindow& window, const PaletteInfoRecord* identity = nullptr) {
@@ -124,6 +130,8 @@ std::string ItemsText(const DialogWindow& window, const PaletteInfoRecord* ident
     entry["rect"] = ShownItemRect(window, item);
     // A picture item shows its bitmaps (off, on, disabled; 0 none), not its text.
     if (item.picture != 0) entry["pictures"] = {item.picture, item.pictureOn, item.pictureDisabled};
+    // A pop-up of pictures: the bitmap each entry shows.
+    if (item.firstEntryPicture != 0) entry["pictures"] = EntryPictures(item);
     if (item.minimum < item.maximum) entry["range"] = {item.minimum, item.maximum};
     if (item.source != nullptr && (item.kind == DialogItemKind::kPopup || item.kind == DialogItemKind::kCombo ||
                                    item.kind == DialogItemKind::kTab)) {

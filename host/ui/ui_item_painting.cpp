@@ -16,31 +16,14 @@ using namespace platform;
 
 // A picture button: its bitmap in the middle of the item. On, it shows its
 // on bitmap, or without one the off bitmap in inverted colours (pressed in);
-// disabled, its disabled bitmap, or without one every other pixel of the
-// shown bitmap gives way to the face colour, the platform's greyed look.
+// disabled, its disabled bitmap, or without one the shown bitmap greyed.
 void DrawPictureButton(HDC dc, const RECT& r, const DialogItem& item) {
   const bool on = item.value != 0.0;
   const bool ownDisabled = !item.enabled && item.pictureDisabled != 0;
   const int32_t shown = ownDisabled ? item.pictureDisabled : on && item.pictureOn != 0 ? item.pictureOn : item.picture;
-  const HBITMAP picture = LoadBitmapResource(item.pictureModule, shown);
-  if (picture == nullptr) return;
-  BITMAP size{};
-  if (GetObjectA(picture, sizeof size, &size) != 0) {
-    const int x = (r.right - size.bmWidth) / 2, y = (r.bottom - size.bmHeight) / 2;
-    const HDC source = CreateCompatibleDC(dc);
-    const HGDIOBJ was = SelectObject(source, picture);
-    const bool inverted = on && shown == item.picture && item.pictureOn == 0 && !ownDisabled;
-    BitBlt(dc, x, y, size.bmWidth, size.bmHeight, source, 0, 0, inverted ? NOTSRCCOPY : SRCCOPY);
-    SelectObject(source, was);
-    DeleteDC(source);
-    if (!item.enabled && !ownDisabled) {
-      const COLORREF face = GetSysColor(COLOR_BTNFACE);
-      for (int v = 0; v < size.bmHeight; ++v) {
-        for (int h = v % 2; h < size.bmWidth; h += 2) SetPixel(dc, x + h, y + v, face);
-      }
-    }
-  }
-  DeleteObject(picture);
+  const bool inverted = on && shown == item.picture && item.pictureOn == 0 && !ownDisabled;
+  DrawItemBitmap(dc, item.pictureModule, shown, r, true, inverted ? NOTSRCCOPY : SRCCOPY,
+                 !item.enabled && !ownDisabled);
 }
 
 // A colour item: a swatch of its colour in a frame, the frame grey when the
@@ -70,6 +53,32 @@ void DrawSlider(HDC dc, const RECT& r, const DialogItem& item) {
 
 }  // namespace
 
+bool DrawItemBitmap(HDC dc, InstanceHandle module, int32_t bitmap, const RECT& r, bool centred, DWORD rop,
+                    bool greyed) {
+  const HBITMAP picture = LoadBitmapResource(module, bitmap);
+  if (picture == nullptr) return false;
+  BITMAP size{};
+  const bool drawn = GetObjectA(picture, sizeof size, &size) != 0;
+  if (drawn) {
+    const int x = centred ? r.left + (r.right - r.left - size.bmWidth) / 2 : r.left;
+    const int y = r.top + (r.bottom - r.top - size.bmHeight) / 2;
+    const HDC source = CreateCompatibleDC(dc);
+    const HGDIOBJ was = SelectObject(source, picture);
+    BitBlt(dc, x, y, size.bmWidth, size.bmHeight, source, 0, 0, rop);
+    SelectObject(source, was);
+    DeleteDC(source);
+    // The platform's greyed look: every other pixel gives way to the face colour.
+    if (greyed) {
+      const COLORREF face = GetSysColor(COLOR_BTNFACE);
+      for (int v = 0; v < size.bmHeight; ++v) {
+        for (int h = v % 2; h < size.bmWidth; h += 2) SetPixel(dc, x + h, y + v, face);
+      }
+    }
+  }
+  DeleteObject(picture);
+  return drawn;
+}
+
 bool TakeItemPicture(DialogItem& item, UINT message, WPARAM instance, LPARAM bitmap) {
   int32_t* look = message == HCM_SET_IMAGE_OFF        ? &item.picture
                   : message == HCM_SET_IMAGE_ON       ? &item.pictureOn
@@ -87,6 +96,7 @@ bool PaintHostDrawnItem(const DialogItem& item) {
   const bool pictured = item.kind == DialogItemKind::kPicture || item.kind == DialogItemKind::kCheckBox ||
                         item.kind == DialogItemKind::kRadio;
   const bool picture = pictured && item.picture != 0;
+  if (item.kind == DialogItemKind::kPopup && item.firstEntryPicture != 0) return PaintPicturePopup(item);
   if (!picture && item.kind != DialogItemKind::kColor && item.kind != DialogItemKind::kSlider) return false;
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(item.window, &paint);

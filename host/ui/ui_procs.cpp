@@ -206,6 +206,11 @@ void ApplySource(DialogItem& item, const ItemSource* source) {
     item.minimum = source->minimum;
     item.maximum = source->maximum;
   }
+  const bool pictured = source != nullptr && source->pictures != nullptr && source->firstPicture > 0 &&
+                        source->lastPicture >= source->firstPicture;
+  if (pictured) item.pictureModule = source->pictures;
+  item.firstEntryPicture = pictured ? source->firstPicture : 0;
+  item.lastEntryPicture = pictured ? source->lastPicture : 0;
 }
 
 uint8_t InitPopupItem(DialogWindow* window, int32_t item, const ItemSource* source) {

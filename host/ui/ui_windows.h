@@ -36,6 +36,14 @@ bool PaintHostDrawnItem(const DialogItem& item);
 // A bitmap a module gives a picture item for one of its looks
 // (HCM_SET_IMAGE_OFF, _ON, _DISABLED); false for any other message.
 bool TakeItemPicture(DialogItem& item, platform::UINT message, platform::WPARAM instance, platform::LPARAM bitmap);
+// Bitmap `bitmap` of `module` drawn in `r`, centred down it and, when
+// `centred`, across it (else at its left), with raster operation `rop`;
+// `greyed` gives it the platform's disabled look. False without the bitmap.
+bool DrawItemBitmap(platform::HDC dc, InstanceHandle module, int32_t bitmap, const platform::RECT& r, bool centred,
+                    platform::DWORD rop, bool greyed);
+// A pop-up of pictures, closed: its chosen entry's bitmap in its field
+// (ui_picture_popup.cpp).
+bool PaintPicturePopup(const DialogItem& item);
 // What the dialog shows now, as a PNG.
 bool SaveDialogPng(DialogWindow& window, const std::string& path);
 

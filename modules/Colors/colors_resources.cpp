@@ -1,6 +1,6 @@
 // The module's resources: its tool-list entry, its texts and its colour
 // libraries and toolbar images (made by tests/data/make_resources.py at build
-// time).
+// time), the swatch pane's pictures (tests/data/make_swatch_pictures.py).
 #include "color_library.h"
 #include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
@@ -9,6 +9,7 @@
 namespace {
 
 #include "color_resources.inc"
+#include "swatch_pictures.inc"
 
 constexpr lm::StringResource kStrings[] = {
     {1530, "\xB0  "},
@@ -195,7 +196,7 @@ constexpr lm::BlobResource kBlobs[] = {
     {lm::palettekit::kBitmapResourceType, 1501, kBitmap1501, sizeof kBitmap1501},
     {lm::palettekit::kBitmapResourceType, 1502, kBitmap1502, sizeof kBitmap1502},
     {lm::palettekit::kBitmapResourceType, 1503, kBitmap1503, sizeof kBitmap1503},
-    lm::DialogBlob(kManager),
+    LUMARO_SWATCH_PICTURES lm::DialogBlob(kManager),
     lm::DialogBlob(kTintsPane),
     lm::DialogBlob(kBarsPane),
     lm::DialogBlob(kWheelPane),

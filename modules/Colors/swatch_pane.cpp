@@ -9,6 +9,7 @@
 #include "color_bar.h"
 #include "color_manager_dialog.h"
 #include "color_swatches.h"
+#include "palettekit/pane_drawing.h"
 #include "pane_events.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
@@ -21,6 +22,15 @@ namespace {
 constexpr int16_t kFieldItem = 1270, kAcrossPopup = 1271, kDownPopup = 1272, kFirstSwatchField = 1279;
 constexpr int32_t kCellSize = 4;
 const char* const kComponentNames[4] = {"C", "M", "Y", "K"};
+// The axis pop-ups' pictures, one a component in the order of the names.
+constexpr int32_t kFirstAxisPicture = 1506;
+// The scales over and beside the grid and its bottom and right edges, at
+// their places from the field's top left.
+struct FramePicture {
+  int32_t bitmap;
+  int16_t x, y;
+};
+constexpr FramePicture kFramePictures[] = {{1510, 19, 2}, {1511, 2, 2}, {1512, 19, 117}, {1513, 120, 16}};
 
 // The grid inside the field item: the client rectangle inset by 2, then
 // 17 more on the left (the vertical scale), 14 at the top and 5 on the right.
@@ -127,12 +137,11 @@ void PaintSwatchField(const ColorManagerState& state, DialogWindow* pane, const 
   const RECT client{draw.rect.left, draw.rect.top, draw.rect.right, draw.rect.bottom};
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   const Rect16 grid = SwatchGridOf(draw.rect);
-  // The axes' names beside the grid.
-  SetBkMode(dc, TRANSPARENT);
-  RECT across{grid.left, client.top + 2, grid.right, grid.top - 1};
-  DrawTextA(dc, kComponentNames[state.swatchAxes[0]], -1, &across, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-  RECT down{client.left + 2, grid.top, grid.left - 1, grid.bottom};
-  DrawTextA(dc, kComponentNames[state.swatchAxes[1]], -1, &down, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+  for (const FramePicture& frame : kFramePictures) {
+    const int16_t left = int16_t(draw.rect.left + frame.x), top = int16_t(draw.rect.top + frame.y);
+    palettekit::DrawBitmapResource(dc, Rect16{top, left, draw.rect.bottom, draw.rect.right}, frame.bitmap,
+                                   palettekit::kRopCopy, false);
+  }
   DrawSwatchField(state, pane, dc, grid);
   // The marker, 3 x 3 at the axis values, with its cross lines to the scales.
   const int32_t x = grid.left + SwatchValue(pane, state.swatchAxes[0]);
@@ -157,6 +166,9 @@ void SetUpSwatchItems(DialogWindow* pane) {
     source.menu = menu;
     source.ownsMenu = 1;
     source.itemId = popup;
+    source.pictures = ModuleInstance;
+    source.firstPicture = kFirstAxisPicture;
+    source.lastPicture = kFirstAxisPicture + 3;
     host.InitPopupItem(pane, popup, &source);
   }
   for (int16_t item = kFirstSwatchField; item < kFirstSwatchField + 4; ++item) {

@@ -29,7 +29,9 @@ namespace {
 
 constexpr int32_t kPalettesMenu = 1250;
 constexpr int32_t kStrManager = 100;
-constexpr int32_t kStrPens = 150, kStrMiters = 136, kStrJoins = 118, kStrCaps = 121, kStrTapers = 154;
+constexpr int32_t kStrPens = 150, kStrMiters = 136;
+// The join, cap and tapered-end pop-ups show bitmaps, each named by the string of its number.
+constexpr int32_t kJoinPictures = 118, kCapPictures = 121, kTaperPictures = 154;
 constexpr double kMiterDegrees[] = {5, 10, 15, 30, 45, 60, 90};
 constexpr size_t kNameRoom = 30;
 
@@ -125,15 +127,15 @@ void ShowNeonChoices(DialogWindow* w) {
 void InitNeonPalette(DialogWindow* w) {
   HostProcs& host = Host();
   InitStringPopupItem(w, kItemPen, kStrPens, 2);
-  InitStringPopupItem(w, kItemTaper, kStrTapers, 4);
+  InitPicturePopupItem(w, kItemTaper, kTaperPictures, kTaperPictures, 4);
   InitField(w, kItemWeight, 255);
   InitField(w, kItemHeight, 255);
   InitField(w, kItemAngle, 360);
   InitField(w, kItemZoom, 800);
   host.InitPushButtonItem(w, kItemApply);
   host.InitCheckBoxItem(w, kItemPartial);
-  InitStringPopupItem(w, kItemJoin, kStrJoins, 3);
-  InitStringPopupItem(w, kItemCap, kStrCaps, 3);
+  InitPicturePopupItem(w, kItemJoin, kJoinPictures, kJoinPictures, 3);
+  InitPicturePopupItem(w, kItemCap, kCapPictures, kCapPictures, 3);
   InitStringPopupItem(w, kItemMiter, kStrMiters, 7);
   host.InitUserDrawnItem(w, kItemNib);
   host.InitUserDrawnItem(w, kItemSample);

@@ -1,10 +1,14 @@
 // The neon module's resources: its tool-list entry, its texts, the manager
-// palette (dialog 250) and the stroke style's dialog (200).
+// palette (dialog 250), its pop-ups' and buttons' pictures (drawn by
+// tests/data/make_neon_pictures.py at build time) and the stroke style's dialog (200).
 #include "neon_palette.h"
+#include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 
 namespace {
+
+#include "neon_pictures.inc"
 
 // Each miter angle is followed by U+FF70, as the pop-up has always shown it.
 constexpr lm::StringResource kStrings[] = {
@@ -20,8 +24,8 @@ constexpr lm::StringResource kStrings[] = {
     {142, "90\xB0"},
     {150, "Standard"},
     {151, "Calligraphic"},
-    // The entries of the join, cap and tapered-end pop-ups, named where the
-    // headless palette shows no pictures.
+    // The names of the join, cap and tapered-end pop-ups' pictures, as the
+    // item lists and scripts give their entries.
     {118, "Miter join"},
     {119, "Round join"},
     {120, "Bevel join"},
@@ -69,7 +73,7 @@ constexpr lm::DialogTemplate kPalette = {
 constexpr lm::DialogItemTemplate kStyleItems[] = {{DialogItemKind::kUserDrawn, 200, ItemPlace(4, 4, 120, 40)}};
 constexpr lm::DialogTemplate kStyle = {kStyleDialog, "Neon", 48, 128, lm::ResourceList(kStyleItems)};
 
-const lm::BlobResource kBlobs[] = {lm::DialogBlob(kPalette), lm::DialogBlob(kStyle)};
+const lm::BlobResource kBlobs[] = {LUMARO_NEON_PICTURES lm::DialogBlob(kPalette), lm::DialogBlob(kStyle)};
 
 }  // namespace
 

@@ -22,7 +22,9 @@ DialogRecord ModuleDialogRecord(int16_t id, DialogProc proc, void* data, const c
   return record;
 }
 
-void InitStringPopupItem(DialogWindow* window, int16_t item, int32_t firstString, int32_t count) {
+namespace {
+
+ItemSource StringEntries(int16_t item, int32_t firstString, int32_t count) {
   MenuHandle menu = Host().NewMenu("STRINGS", 0, 0);
   for (int32_t i = 0; i < count; ++i) {
     char text[64] = {};
@@ -33,6 +35,21 @@ void InitStringPopupItem(DialogWindow* window, int16_t item, int32_t firstString
   source.menu = menu;
   source.ownsMenu = 1;
   source.itemId = item;
+  return source;
+}
+
+}  // namespace
+
+void InitStringPopupItem(DialogWindow* window, int16_t item, int32_t firstString, int32_t count) {
+  ItemSource source = StringEntries(item, firstString, count);
+  Host().InitPopupItem(window, item, &source);
+}
+
+void InitPicturePopupItem(DialogWindow* window, int16_t item, int32_t firstString, int32_t firstBitmap, int32_t count) {
+  ItemSource source = StringEntries(item, firstString, count);
+  source.pictures = ModuleInstance;
+  source.firstPicture = firstBitmap;
+  source.lastPicture = firstBitmap + count - 1;
   Host().InitPopupItem(window, item, &source);
 }
 

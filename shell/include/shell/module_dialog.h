@@ -13,6 +13,9 @@ DialogRecord ModuleDialogRecord(int16_t id, DialogProc proc, void* data, const c
 
 // Makes `item` a pop-up of `count` of the module's strings from `firstString` on.
 void InitStringPopupItem(DialogWindow* window, int16_t item, int32_t firstString, int32_t count);
+// Makes `item` a pop-up of `count` of the module's bitmaps from `firstBitmap`
+// on, the chosen one shown; its entries are named by the strings from `firstString` on.
+void InitPicturePopupItem(DialogWindow* window, int16_t item, int32_t firstString, int32_t firstBitmap, int32_t count);
 
 // Whether the point (as `GlobalToItemPoint` gives it) lies on `item` as the dialog shows it.
 bool ItemHoldsPoint(DialogWindow* window, int32_t item, int16_t v, int16_t h);

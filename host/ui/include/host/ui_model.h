@@ -81,6 +81,10 @@ struct DialogItem {
   int32_t picture = 0;
   int32_t pictureOn = 0;
   int32_t pictureDisabled = 0;
+  // A pop-up of pictures: entry n shows bitmap firstEntryPicture + n - 1 of
+  // pictureModule, up to lastEntryPicture (0: the entries show their names).
+  int32_t firstEntryPicture = 0;
+  int32_t lastEntryPicture = 0;
 };
 
 // The text an item shows: a masked item's as one '*' per character.

@@ -435,6 +435,12 @@ struct ItemSource {
   uint8_t numeric;
   double minimum;
   double maximum;
+  // A pop-up of pictures: entry n (from 1) shows bitmap firstPicture + n - 1
+  // of `pictures`' resources in the closed pop-up, up to lastPicture; the
+  // menu's entries name them. Null `pictures`: the entries show their names.
+  InstanceHandle pictures;
+  int32_t firstPicture;
+  int32_t lastPicture;
 };
 
 // What NewCommandItem is given (36 bytes in the original view; zeroed by
