@@ -118,6 +118,10 @@ int32_t DuplicateSelection(Fixed h, Fixed v) {
   for (ObjectRef copy : copies) {
     if (status == kResultOk && (h != 0 || v != 0)) status = TranslateObjects(copy, h, v);
   }
+  // Copies of linked text frames still name their originals' chains: the
+  // owner of the chains links the copies of a story among themselves, and a
+  // copy whose neighbours were not copied stands alone.
+  if (status == kResultOk && HoldsText(copies)) AskForChainCheck(TM_CHECK_TEXT_CHAINS);
   undo.EndGroup(status);
   if (status == kResultOk && !copies.empty()) {
     Docs().ClearSelection();

@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "host/keyed_blocks.h"
 #include "host/messages.h"
+#include "host/object_commands.h"
 #include "host/repel.h"
 #include "host/stroke_styles.h"
 #include "host/tools.h"
@@ -164,7 +165,10 @@ DocumentRef Documents::NewDocument(int32_t kind, bool announce) {
 }
 
 void Documents::AnnounceOpened(DocumentRef ref) {
-  if (Document* document = FindDocument(ref)) Broadcast(TM_NOTIFY_DOCUMENT_OPENED, &document->ref);
+  Document* document = FindDocument(ref);
+  if (document == nullptr) return;
+  Broadcast(TM_NOTIFY_DOCUMENT_OPENED, &document->ref);
+  AskForOneSidedLinkRepairs(*document);
 }
 
 int32_t Documents::CloseDocument(DocumentRef ref, bool keepHistory) {

@@ -57,6 +57,9 @@ void PublishDialogItemsSuite(Host& host);
 // taken or out of range.
 DialogItem* AddDialogItem(DialogWindow* window, int32_t id, DialogItemKind kind, const Rect16& rect, const char* text);
 void InstallClipboardService(Host& host);
+// The Text menu's items of wraps and text flow (ui_text_flow_menu.cpp): *own
+// is set when `label` names one of them; what went wrong, or "".
+std::string ChooseTextFlowMenuItem(Host& host, const std::string& label, bool* own);
 // The drag a list's press began, run by the host inside the call
 // (ui_list_drag.cpp): -1 when no drag of that list is under way.
 int32_t RunListDrag(DialogWindow* window, int32_t item, const void* press, const void* data);

@@ -279,6 +279,11 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
   if (menuId == kViewMenuId && NamesMenuItem("Refresh", label)) return RefreshView(host_);
   if (menuId == kTextHostMenu && NamesMenuItem("Convert to Text", label)) return ConvertToText(host_);
   if (menuId == kTextHostMenu && NamesMenuItem("Link Frames", label)) return LinkTextFrames(host_);
+  if (menuId == kTextHostMenu) {
+    bool own = false;
+    std::string said = ChooseTextFlowMenuItem(host_, label, &own);
+    if (own) return said;
+  }
   if (menuId == kArrangeHostMenu) {
     bool own = false;
     std::string said = ChooseArrangeMenuItem(label, &own);

@@ -64,6 +64,13 @@ class StepJoiner {
   bool open_;
 };
 
+// What was deferred runs now: were each reflow it asks for deferred again
+// (the flow always deferred), the flow would never be done. A reflow that
+// comes while these run waits as ever.
+ScopedValue<int16_t> RunDeferredNow(FlowState& flow) {
+  return ScopedValue<int16_t>(flow.deferralMode, std::min<int16_t>(flow.deferralMode, kDeferWhileRunning));
+}
+
 }  // namespace
 
 int16_t QueueReflow(const ReflowRequest& request, ObjectRef frame) {
@@ -104,6 +111,7 @@ int32_t ReflowTaskHandler(ProcRecord* task, int32_t /*word*/, uint32_t code, voi
   FlowState& flow = Flow();
   if (task == flow.pendingReflowTask) flow.pendingReflowTask = nullptr;
   const std::vector<QueuedReflow> items = TaskItems<QueuedReflow>(task, data);
+  const ScopedValue<int16_t> deferral = RunDeferredNow(flow);
   const StepJoiner joined(flow.reflowCause);
   const EditedText before = EditedText::Current();
   ScopedValue<uint8_t> update(ModuleHostGlobals->inTextUpdate, 1);
@@ -140,6 +148,7 @@ int32_t ChainReflowTaskHandler(ProcRecord* task, int32_t /*word*/, uint32_t code
   const int16_t keep = flow.keepQueuing;
   if (task == flow.pendingChainTask) flow.pendingChainTask = nullptr;
   const std::vector<ObjectRef> objects = TaskItems<ObjectRef>(task, data);
+  const ScopedValue<int16_t> deferral = RunDeferredNow(flow);
   const StepJoiner joined(flow.chainCause);
   const EditedText before = EditedText::Current();
   {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The chains of a linked story kept sound when its frames are edited or
-# copied, every module loaded: a frame duplicated still names the story's
-# chain, and once the user has edited the duplicate (opened it, then chosen
-# other objects) it stands alone, while the story keeps its three frames in
-# order; editing a frame of the story itself leaves the story as it was. A
+# copied, every module loaded: a frame duplicated stands alone at once, and
+# still once the user has edited it (opened it, then chosen other objects),
+# while the story keeps its three frames in order; editing a frame of the
+# story itself leaves the story as it was. A
 # shadow made of a frame of the story is a copy too, which the Shadow
 # module tells the tools of: it stands alone once the text flow's deferred
 # check has run. The documents are read with json.
@@ -36,11 +36,15 @@ chains = [a for a in d.get("attachments", []) if a["owner"] == "TexU" and a.get(
 print("chains", [[name(m) for m in a["members"]] for a in chains])' "$1"
 }
 
-# The duplicate of the middle frame lies under it (index 2), naming the
-# story's frames before and after it as the original does.
+# The duplicate of the middle frame lies under it (index 2), naming none of
+# the story's frames; the story keeps its chain.
 echo "[{\"select\": [\"$frame/1\"]}, {\"menu\": [\"Edit\", \"Duplicate\"]}]" >"$work/dup.json"
 check play-duplicate 0 '^$' -- run play "$story" "$work/dup.json" "$work/dup.out.json"
-check duplicate-names-the-chain 0 '^2 180 0 3$' -- links "$work/dup.out.json"
+check duplicate-stands-alone-at-once 0 "^0 72 - 1
+1 180 0 3
+2 180 alone
+3 288 1 -
+chains \[\['0', '1', '3'\]\]$" -- links "$work/dup.out.json"
 
 # Edited, the duplicate leaves the story; the story keeps its frames.
 echo "[{\"select\": [\"$frame/1\"]}, {\"menu\": [\"Edit\", \"Duplicate\"]},

@@ -165,6 +165,17 @@ TEST_F(ChainReflow, AnEqualRequestWhileOneWaitsRunsAtOnce) {
   EXPECT_EQ(Chars(0) + Chars(1) + Chars(2), "One two three." + kFiveLines + "Tail words.");
 }
 
+TEST_F(ChainReflow, AReflowAlwaysDeferredRunsWhenTheHostIdles) {
+  Open(ChainDocument({{"One two three.", 72, 42}, {kFiveLines, 200, 200}, {"Tail words.", 300, 200}}));
+  const std::string before = Chars(0);
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_SET_FLOW_DEFERRAL, reinterpret_cast<void*>(intptr_t(2)));
+  Reflow(0, lm::kReflowPullAll, lm::kReflowFillFromNext);
+  EXPECT_EQ(Chars(0), before) << "the request waits";
+  Settle();
+  EXPECT_GT(Chars(0).size(), before.size()) << "and is done at idle time, not put off again";
+  EXPECT_EQ(Chars(0) + Chars(1) + Chars(2), "One two three." + kFiveLines + "Tail words.");
+}
+
 TEST_F(ChainReflow, AContinuedParagraphKeepsItsLeastLinesAndThePreviousFrameItsSize) {
   // The paragraph of the first frame goes on in the second, where it keeps
   // fewer lines than the three it needs.

@@ -11,6 +11,8 @@
 
 namespace lm::host {
 
+struct Document;
+
 // Deletes the selected objects; an owner of an attachment may keep a member
 // (it answers 0 to TM_ATTACHMENT_DELETED), which then stays.
 int32_t ClearSelection();
@@ -33,6 +35,9 @@ void TellOwnersOfAttribute(const std::vector<ObjectRef>& targets, uint32_t code)
 // document's layer `firstLayer` (counted from 1 over all pages) where the
 // code takes one.
 void AskForChainCheck(uint32_t code, int32_t firstLayer = 0);
+// The owner of the text chains repairs the chains of each frame of the
+// document, just read, that names a neighbour which does not name it back.
+void AskForOneSidedLinkRepairs(const Document& document);
 // Whether any of `objects`, or of their members, is a text object.
 bool HoldsText(const std::vector<ObjectRef>& objects);
 

@@ -488,6 +488,9 @@ class Ui {
   // What GetBrushPointerPreference answers.
   int16_t brushPointerPreference() const { return brushPointerPreference_; }
   void SetBrushPointerPreference(int16_t mode) { brushPointerPreference_ = mode; }
+  // Text > Flow When Idle: the flow of linked text waits for idle time.
+  bool flowWhenIdle() const { return flowWhenIdle_; }
+  void SetFlowWhenIdle(bool on) { flowWhenIdle_ = on; }
   // How often modules said the painting brush was about to change.
   int32_t brushChangesNoted() const { return brushChangesNoted_; }
   void NoteBrushChanging() { ++brushChangesNoted_; }
@@ -629,6 +632,7 @@ class Ui {
   uint32_t modifiers_ = 0;
   bool penPressure_ = false;
   int16_t brushPointerPreference_ = 0;
+  bool flowWhenIdle_ = false;
   int32_t brushChangesNoted_ = 0;
   bool unattended_ = false;
   Mouse mouse_;
