@@ -236,12 +236,19 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kClosePanel:
     case Kind::kTearOffPanel:
     case Kind::kDropObjects: AnywhereAction(action, nullptr); return "";
-    case Kind::kBrushButton: {
+    case Kind::kBrushButton:
+    case Kind::kSelectBrush: {
       if (currentTool_ == nullptr) return "no tool is chosen";
-      // Only a tool that paints with the brush has the button on its option bar.
+      // Only a tool that paints with the brush has the button on its option
+      // bar, and a brush to choose.
       PaintUsesBrushRecord uses{};
       if (host_.procs().DeliverMessage(currentTool_, TM_PAINT_USES_BRUSH, &uses) == 0 || uses.usesBrush == 0)
         return "the chosen tool paints with no brush: its option bar has no brush button";
+      if (action.kind == Kind::kSelectBrush) {
+        auto brush = int16_t(action.value);
+        host_.tools().Send<TM_SELECT_BRUSH>(currentTool_->data.ownerTool, brush);
+        return "";
+      }
       BrushPopupRequest request{{0, 0, 0}, MainWindow()};
       host_.tools().Send(currentTool_->data.ownerTool, TM_SHOW_BRUSH_POPUP, &request);
       return "";

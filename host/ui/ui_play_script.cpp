@@ -46,7 +46,7 @@ constexpr const char* kActions[] = {
     "close",           "wait",     "file",     "undo",          "record",      "replay",  "double-click", "copy",
     "property",        "redo",     "quit",     "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
     "pick-color",      "view",     "place",    "brush-button",  "compose",     "page",    "stroke",       "printer",
-    "cancel-progress", "edit-ink", "pick-ink", "stroke-styles"};
+    "cancel-progress", "edit-ink", "pick-ink", "stroke-styles", "brush"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 // A palette the Window menu shows at a place on the screen.
@@ -650,6 +650,9 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
   } else if (name == "brush-button") {
     action.kind = Kind::kBrushButton;
     if (value != true) read.Fail("\"brush-button\" is true: the option bar's brush button clicked");
+  } else if (name == "brush") {
+    action.kind = Kind::kSelectBrush;
+    action.value = double(read.Integer(value, 0, 32767, "the brush"));
   } else if (name == "clock") {
     action.kind = Kind::kAdvanceClock;
     action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));

@@ -8,7 +8,7 @@ picked brush, one dab's profile equals the brush's coverage, and dabs lie as
 many pointer positions apart as the brush's spacing says. An Alt-click on a
 cell takes that brush out of the list, and a cancelled New Brush adds no
 cell. A press moved over the grid picks the cell it is let go over (the
-pressed one when let go off the grid). The option bar's brush button shows the brush pop-up, whose cell picks
+pressed one when let go off the grid). A play step "brush" chooses a brush as its cell does. The option bar's brush button shows the brush pop-up, whose cell picks
 the brush as the palette's does; torn off, the pop-up leaves the Brushes
 palette where it was let go (its place and end picture under --snapshot; its grid drawn, read
 with Pillow).
@@ -73,6 +73,18 @@ for cell in (1, 5, 9, 10):
     if cell == 5:
         check("dab-5: ImageMagick trims it to the brush's 25 pixels", trimmed_size("dab-5") == (25, 25),
               str(trimmed_size("dab-5")))
+
+# A script's brush step chooses as a click on the cell does; a number
+# beyond the list chooses its last brush (the 24-pixel square).
+for name, brush, painted in (("step-5", 5, 5), ("step-beyond", 99, 15)):
+    picture, _ = play(name, [{"brush": brush}] + drag(60, [150, 150]))
+    if picture is None:
+        continue
+    mask, (hv, hh), _ = brush_of_index(painted)
+    want = np.full_like(picture, 255)
+    want[60 - hv:60 - hv + mask.shape[0], 150 - hh:150 - hh + mask.shape[1]] -= mask
+    check("%s: paints brush %d" % (name, painted), np.abs(picture - want).max() <= 1,
+          "largest difference %d" % np.abs(picture - want).max())
 
 # A brush of one pixel and one of 25 paint strokes of those heights; a
 # stroke with brush 5 differs from one with brush 1.

@@ -107,6 +107,8 @@ const Command kCommands[] = {
      "  {\"clock\": MS}                            the host's clock moves on MS milliseconds\n"
      "  {\"brush-button\": true}                   click the brush button of the chosen painting\n"
      "                                           tool's option bar: its brush pop-up opens\n"
+     "  {\"brush\": N}                             the painting tools paint with brush N of the\n"
+     "                                           Brushes palette's list (beyond it: the last)\n"
      "  {\"view\": {\"zoom\": Z, \"scroll\": [H, V]}}  the view shows the page Z times as large\n"
      "                                           from H, V points right of and below its top\n"
      "                                           left; the pointer's points are the view's then\n"

@@ -126,6 +126,10 @@ struct UserAction {
     // The pen settings' list of the stroke styles modules registered opens
     // as a dialog, answered by the actions that follow.
     kShowStrokeStyles,
+    // value = a brush of the painting tools' list (from 1; 0 none, beyond
+    // the last: the last), chosen for the current painting tool as its
+    // Brushes palette would (TM_SELECT_BRUSH to the paint tools' owner).
+    kSelectBrush,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
