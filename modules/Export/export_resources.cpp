@@ -28,7 +28,7 @@ constexpr lm::DialogItemTemplate kOptionsItems[] = {
     {Kind::kRadio, kItemVersion6, lm::ItemPlace(10, 42, 115, 15), "6"},
     {Kind::kRadio, kItemVersion7, lm::ItemPlace(10, 62, 115, 15), "7"},
     {Kind::kRadio, kItemVersion8, lm::ItemPlace(10, 82, 115, 15), "8"},
-    {Kind::kCheckBox, kItemIgnoreTransparency, lm::ItemPlace(10, 142, 115, 15), "Ignore Transparency"},
+    {Kind::kCheckBox, kItemIgnoreTransparency, lm::ItemPlace(10, 142, 150, 15), "Ignore Transparency"},
     {Kind::kCheckBox, kItemBasicStrokeOnly, lm::ItemPlace(10, 162, 115, 15), "Basic Stroke Only"},
     {Kind::kText, 314, lm::ItemPlace(10, 182, 90, 15), "Resolution (DPI):"},
     {Kind::kPopup, kItemResolution, lm::ItemPlace(100, 182, 50, 15), ""},

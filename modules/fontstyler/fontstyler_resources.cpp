@@ -415,7 +415,7 @@ constexpr lm::DialogItemTemplate kSpacingItems[] = {
     {Kind::kEdit, 604, ItemPlace(108, 106, 50, 16)},
     {Kind::kText, 2137, ItemPlace(56, 126, 50, 12), "Maximum"},
     {Kind::kEdit, 605, ItemPlace(108, 124, 50, 16)},
-    {Kind::kText, 2138, ItemPlace(4, 144, 50, 12), " Paragraph"},
+    {Kind::kText, 2138, ItemPlace(4, 144, 80, 12), " Paragraph"},
     {Kind::kCheckBox, 606, ItemPlace(4, 158, 50, 16), "Widow"},
     {Kind::kEdit, 607, ItemPlace(56, 158, 30, 16)},
     {Kind::kText, 2139, ItemPlace(88, 160, 12, 12), "ln"},

@@ -38,7 +38,7 @@ constexpr lm::DialogItemTemplate kPanelItems[] = {
     {DialogItemKind::kUserDrawn, kEndWell, ItemPlace(52, 14, kWellWidth, kWellHeight), "-+1601"},
     {DialogItemKind::kUserDrawn, kEditBoxItem, ItemPlace(104, 4, kEditBoxWidth, kEditBoxHeight), "-+1600"},
     {DialogItemKind::kEdit, kMagnificationItem, ItemPlace(104, 88, 50, 12), "200%-+1603"},
-    {DialogItemKind::kText, -1, ItemPlace(8, 66, 60, 10), "Mimic Pen"},
+    {DialogItemKind::kText, -1, ItemPlace(8, 66, 88, 10), "Mimic Pen"},
     {DialogItemKind::kCheckBox, kColorItem, ItemPlace(8, 78, 44, 10), "Color-+1610"},
     {DialogItemKind::kCheckBox, kSizeItem, ItemPlace(54, 78, 44, 10), "Size-+1609"},
     {DialogItemKind::kCheckBox, kSegmentsItem, ItemPlace(8, 92, 90, 10), "Place on segments-+1608"},

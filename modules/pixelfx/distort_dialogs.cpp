@@ -73,7 +73,7 @@ constexpr DialogItemTemplate kDeInterlaceItems[] = {
 
 constexpr DialogTemplate kDistortDialogs[kDistortDialogCount] = {
     {5267, "", 340, 164, ResourceList(kSpherizeItems)},
-    {6742, "", 340, 60, ResourceList(kTwirlItems)},
+    {6742, "", 340, 78, ResourceList(kTwirlItems)},
     {7642, "", 340, 184, ResourceList(kRippleItems)},
     {5261, "", 270, 104, ResourceList(kDeInterlaceItems)},
 };
