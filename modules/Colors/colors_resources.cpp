@@ -106,7 +106,7 @@ constexpr lm::DialogItemTemplate kBarsPaneItems[] = {
     LM_BAR_ROW(1, 26),
     LM_BAR_ROW(2, 50),
     LM_BAR_ROW(3, 74),
-    {DialogItemKind::kText, 1158, ItemPlace(2, 100, 86, 12), "Web safe values:"},
+    {DialogItemKind::kText, 1158, ItemPlace(2, 100, 87, 12), "Web safe values:"},
     {DialogItemKind::kEdit, 1155, ItemPlace(90, 99, 24, 12)},
     {DialogItemKind::kEdit, 1156, ItemPlace(116, 99, 24, 12)},
     {DialogItemKind::kEdit, 1157, ItemPlace(142, 99, 24, 12)},

@@ -95,7 +95,7 @@ constexpr lm::DialogItemTemplate kGuideItems[] = {
 constexpr lm::DialogTemplate kGuideDialogTemplate = {kGuideDialog, "Guides", 195, 84, lm::ResourceList(kGuideItems)};
 
 constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
-    {DialogItemKind::kText, -1, ItemPlace(10, 12, 80, 14), "Section name: "},
+    {DialogItemKind::kText, -1, ItemPlace(10, 12, 84, 14), "Section name: "},
     {DialogItemKind::kCombo, kItemSectionName, ItemPlace(95, 10, 120, 16)},
     {DialogItemKind::kPopup, kItemSectionMenu, ItemPlace(220, 10, 60, 16)},
     {DialogItemKind::kText, -1, ItemPlace(10, 34, 80, 14), "Apply to: "},
@@ -110,15 +110,15 @@ constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
     {DialogItemKind::kUserDrawn, kItemThreeTiers, ItemPlace(80, 56, kPresetFaceSize, kPresetFaceSize)},
     {DialogItemKind::kUserDrawn, kItemFourTiers, ItemPlace(115, 56, kPresetFaceSize, kPresetFaceSize)},
     {DialogItemKind::kUserDrawn, kItemFiveTiers, ItemPlace(150, 56, kPresetFaceSize, kPresetFaceSize)},
-    {DialogItemKind::kText, -1, ItemPlace(10, 94, 110, 14), "Number of columns: "},
-    {DialogItemKind::kEdit, kItemColumnCount, ItemPlace(125, 92, 50, 16)},
+    {DialogItemKind::kText, -1, ItemPlace(10, 94, 128, 14), "Number of columns: "},
+    {DialogItemKind::kEdit, kItemColumnCount, ItemPlace(143, 92, 50, 16)},
     {DialogItemKind::kCheckBox, kItemEqualWidths, ItemPlace(10, 114, 90, 14), "Equal widths"},
     {DialogItemKind::kCheckBox, kItemFixedWidths, ItemPlace(105, 114, 90, 14), "Fixed widths"},
     {DialogItemKind::kCheckBox, kItemFixedGutters, ItemPlace(200, 114, 90, 14), "Fixed gutters"},
     {DialogItemKind::kCheckBox, kItemVertical, ItemPlace(10, 132, 90, 14), "Vertical"},
     {DialogItemKind::kUserDrawn, kItemFlowLeftToRight, ItemPlace(115, 144, kFlowFaceWidth, kFlowFaceHeight)},
     {DialogItemKind::kUserDrawn, kItemFlowRightToLeft, ItemPlace(200, 144, kFlowFaceWidth, kFlowFaceHeight)},
-    {DialogItemKind::kUserDrawn, kItemPreview, ItemPlace(300, 10, 92, 92)},
+    {DialogItemKind::kUserDrawn, kItemPreview, ItemPlace(318, 10, 92, 92)},
     {DialogItemKind::kText, -1, ItemPlace(20, 190, 60, 14), "Column #"},
     {DialogItemKind::kPopup, kItemColumnNumber, ItemPlace(85, 188, 50, 16)},
     {DialogItemKind::kText, -1, ItemPlace(20, 210, 50, 14), "Column"},
@@ -131,7 +131,7 @@ constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
     {DialogItemKind::kGroupBox, kItemTextFlowGroup, ItemPlace(105, 130, 185, 36), "Text Flow"},
     {DialogItemKind::kGroupBox, kItemSizeGroup, ItemPlace(10, 172, 280, 60), " Size "},
 };
-constexpr lm::DialogTemplate kColumnGuidesDialogTemplate = {kColumnGuidesDialog, "Column Guides", 400, 266,
+constexpr lm::DialogTemplate kColumnGuidesDialogTemplate = {kColumnGuidesDialog, "Column Guides", 412, 266,
                                                             lm::ResourceList(kColumnGuidesItems)};
 
 // F9 runs the Grids command (the host's command 10001: the item of number 1).

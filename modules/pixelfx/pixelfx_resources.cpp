@@ -201,7 +201,7 @@ constexpr lm::DialogItemTemplate kHistogramItems[] = {
     {Kind::kUserDrawn, 200, ItemPlace(4, 26, 260, 110), ""},
     {Kind::kUserDrawn, 219, ItemPlace(4, 140, 260, 10), ""},
     {Kind::kText, 902, ItemPlace(4, 151, 46, 12), "Mean:"},
-    {Kind::kText, 903, ItemPlace(4, 167, 46, 12), "Std Dev:"},
+    {Kind::kText, 903, ItemPlace(4, 167, 49, 12), "Std Dev:"},
     {Kind::kText, 904, ItemPlace(4, 183, 46, 12), "Median:"},
     {Kind::kText, 905, ItemPlace(4, 199, 46, 12), "Pixels:"},
     {Kind::kText, 203, ItemPlace(54, 151, 50, 12), "0"},
@@ -292,7 +292,7 @@ constexpr lm::DialogTemplate kAddNoiseDialog = {5245, "", 270, 140, lm::Resource
 
 constexpr lm::DialogItemTemplate kMotionBlurItems[] = {
     {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
-    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kButton, 2, ItemPlace(288, 34, 55, 18), "Cancel"},
     {Kind::kCheckBox, 7765, ItemPlace(276, 60, 60, 12), " Preview"},
     {Kind::kText, 901, ItemPlace(10, 12, 60, 12), "Direction: "},
     {Kind::kSlider, 7759, ItemPlace(75, 12, 120, 14), ""},
@@ -329,7 +329,7 @@ constexpr lm::DialogItemTemplate kEmbossItems[] = {
     {Kind::kEdit, 103, ItemPlace(210, 10, 50, 16), ""},
     {Kind::kText, 902, ItemPlace(10, 36, 50, 12), "Height"},
     {Kind::kSlider, 104, ItemPlace(65, 36, 140, 14), ""},
-    {Kind::kEdit, 105, ItemPlace(210, 34, 50, 16), ""},
+    {Kind::kEdit, 105, ItemPlace(222, 34, 50, 16), ""},
     {Kind::kText, 903, ItemPlace(10, 60, 50, 12), "Amount"},
     {Kind::kSlider, 100, ItemPlace(65, 60, 140, 14), ""},
     {Kind::kEdit, 101, ItemPlace(210, 58, 50, 16), ""},
@@ -344,8 +344,8 @@ constexpr lm::DialogItemTemplate kZoomBlurItems[] = {
     {Kind::kText, 901, ItemPlace(10, 12, 70, 12), "Span: "},
     {Kind::kSlider, 7784, ItemPlace(85, 12, 120, 14), ""},
     {Kind::kEdit, 7783, ItemPlace(210, 10, 50, 16), ""},
-    {Kind::kText, 902, ItemPlace(10, 36, 70, 12), "Zoom In/Out: "},
-    {Kind::kSlider, 7785, ItemPlace(85, 36, 120, 14), ""},
+    {Kind::kText, 902, ItemPlace(10, 36, 86, 12), "Zoom In/Out: "},
+    {Kind::kSlider, 7785, ItemPlace(97, 36, 120, 14), ""},
     {Kind::kEdit, 7786, ItemPlace(210, 34, 50, 16), ""},
     {Kind::kText, 903, ItemPlace(10, 60, 70, 12), "Smoothness: "},
     {Kind::kSlider, 7788, ItemPlace(85, 60, 120, 14), ""},
@@ -360,7 +360,7 @@ constexpr lm::DialogItemTemplate kZoomBlurItems[] = {
     {Kind::kRadio, 7795, ItemPlace(160, 112, 80, 14), "Image"},
     {Kind::kRadio, 7796, ItemPlace(160, 130, 80, 14), "Selection"},
 };
-constexpr lm::DialogTemplate kZoomBlurDialog = {7782, "", 340, 164, lm::ResourceList(kZoomBlurItems)};
+constexpr lm::DialogTemplate kZoomBlurDialog = {7782, "", 345, 164, lm::ResourceList(kZoomBlurItems)};
 
 constexpr lm::DialogItemTemplate kRadialBlurItems[] = {
     {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
