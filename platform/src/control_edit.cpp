@@ -1,8 +1,8 @@
 // Single-line edit controls: text, selection, the length limit and typing.
 #include <algorithm>
 
-#include "platform/controls.h"
 #include "gdi_internal.h"
+#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "window_internal.h"
 
