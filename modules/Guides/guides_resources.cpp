@@ -118,7 +118,7 @@ constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
     {DialogItemKind::kCheckBox, kItemVertical, ItemPlace(10, 132, 90, 14), "Vertical"},
     {DialogItemKind::kUserDrawn, kItemFlowLeftToRight, ItemPlace(115, 144, kFlowFaceWidth, kFlowFaceHeight)},
     {DialogItemKind::kUserDrawn, kItemFlowRightToLeft, ItemPlace(200, 144, kFlowFaceWidth, kFlowFaceHeight)},
-    {DialogItemKind::kUserDrawn, kItemPreview, ItemPlace(318, 10, 92, 92)},
+    {DialogItemKind::kUserDrawn, kItemPreview, ItemPlace(300, 10, 92, 92)},
     {DialogItemKind::kText, -1, ItemPlace(20, 190, 60, 14), "Column #"},
     {DialogItemKind::kPopup, kItemColumnNumber, ItemPlace(85, 188, 50, 16)},
     {DialogItemKind::kText, -1, ItemPlace(20, 210, 50, 14), "Column"},
@@ -131,7 +131,7 @@ constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
     {DialogItemKind::kGroupBox, kItemTextFlowGroup, ItemPlace(105, 130, 185, 36), "Text Flow"},
     {DialogItemKind::kGroupBox, kItemSizeGroup, ItemPlace(10, 172, 280, 60), " Size "},
 };
-constexpr lm::DialogTemplate kColumnGuidesDialogTemplate = {kColumnGuidesDialog, "Column Guides", 412, 266,
+constexpr lm::DialogTemplate kColumnGuidesDialogTemplate = {kColumnGuidesDialog, "Column Guides", 400, 266,
                                                             lm::ResourceList(kColumnGuidesItems)};
 
 // F9 runs the Grids command (the host's command 10001: the item of number 1).

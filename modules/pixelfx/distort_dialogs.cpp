@@ -18,9 +18,9 @@ constexpr DialogItemTemplate kSpherizeItems[] = {
     {Kind::kCheckBox, 103, ItemPlace(10, 36, 100, 12), "Vignette"},
     {Kind::kGroupBox, 5269, ItemPlace(10, 56, 250, 80), "Projection Mode"},
     {Kind::kRadio, 104, ItemPlace(20, 72, 140, 14), "Spherical / Ellipsoid"},
-    {Kind::kGroupBox, 108, ItemPlace(20, 88, 150, 30), "Cylindrical"},
-    {Kind::kRadio, 105, ItemPlace(28, 100, 70, 14), "Horizontal"},
-    {Kind::kRadio, 106, ItemPlace(100, 100, 65, 14), "Vertical"},
+    {Kind::kGroupBox, 108, ItemPlace(20, 88, 170, 30), "Cylindrical"},
+    {Kind::kRadio, 105, ItemPlace(28, 100, 88, 14), "Horizontal"},
+    {Kind::kRadio, 106, ItemPlace(118, 100, 65, 14), "Vertical"},
     {Kind::kRadio, 107, ItemPlace(20, 120, 140, 14), "Hyperboloid"},
     {Kind::kCheckBox, 109, ItemPlace(10, 144, 120, 12), "No Anti-Alias"},
 };

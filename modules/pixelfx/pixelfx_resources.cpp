@@ -168,10 +168,10 @@ constexpr lm::DialogItemTemplate kOffsetItems[] = {
     {Kind::kCheckBox, 1000, {60, 200, 74, 260}, "Preview"},
     {Kind::kText, 203, {12, 10, 26, 70}, "Horizontal :"},
     {Kind::kEdit, 101, {10, 75, 26, 130}, ""},
-    {Kind::kText, 204, {12, 135, 26, 190}, "pixels right"},
+    {Kind::kText, 204, {12, 135, 26, 199}, "pixels right"},
     {Kind::kText, 205, {36, 10, 50, 70}, "Vertical :"},
     {Kind::kEdit, 102, {34, 75, 50, 130}, ""},
-    {Kind::kText, 206, {36, 135, 50, 190}, "pixels down"},
+    {Kind::kText, 206, {36, 135, 50, 199}, "pixels down"},
     {Kind::kGroupBox, 106, {60, 10, 130, 190}, " Undefined Areas "},
     {Kind::kRadio, 103, {74, 20, 88, 180}, "Set to Background"},
     {Kind::kRadio, 104, {92, 20, 106, 180}, "Repeat Edge Pixels"},
@@ -356,9 +356,9 @@ constexpr lm::DialogItemTemplate kZoomBlurItems[] = {
     {Kind::kEdit, 7793, ItemPlace(85, 114, 50, 16), ""},
     {Kind::kText, 906, ItemPlace(20, 134, 60, 12), "Vertical"},
     {Kind::kEdit, 7794, ItemPlace(85, 132, 50, 16), ""},
-    {Kind::kGroupBox, 7792, ItemPlace(150, 98, 100, 52), "Center In "},
-    {Kind::kRadio, 7795, ItemPlace(160, 112, 80, 14), "Image"},
-    {Kind::kRadio, 7796, ItemPlace(160, 130, 80, 14), "Selection"},
+    {Kind::kGroupBox, 7792, ItemPlace(150, 112, 100, 40), "Center In "},
+    {Kind::kRadio, 7795, ItemPlace(160, 123, 80, 14), "Image"},
+    {Kind::kRadio, 7796, ItemPlace(160, 137, 80, 14), "Selection"},
 };
 constexpr lm::DialogTemplate kZoomBlurDialog = {7782, "", 345, 164, lm::ResourceList(kZoomBlurItems)};
 
@@ -380,9 +380,9 @@ constexpr lm::DialogItemTemplate kRadialBlurItems[] = {
     {Kind::kEdit, 7778, ItemPlace(85, 130, 50, 16), ""},
     {Kind::kText, 906, ItemPlace(20, 150, 60, 12), "Vertical"},
     {Kind::kEdit, 7779, ItemPlace(85, 148, 50, 16), ""},
-    {Kind::kGroupBox, 7777, ItemPlace(150, 114, 100, 52), "Center In "},
-    {Kind::kRadio, 7780, ItemPlace(160, 128, 80, 14), "Image"},
-    {Kind::kRadio, 7781, ItemPlace(160, 146, 80, 14), "Selection"},
+    {Kind::kGroupBox, 7777, ItemPlace(150, 128, 100, 40), "Center In "},
+    {Kind::kRadio, 7780, ItemPlace(160, 139, 80, 14), "Image"},
+    {Kind::kRadio, 7781, ItemPlace(160, 153, 80, 14), "Selection"},
 };
 constexpr lm::DialogTemplate kRadialBlurDialog = {7767, "", 340, 180, lm::ResourceList(kRadialBlurItems)};
 

@@ -323,14 +323,14 @@ constexpr lm::DialogTemplate kRangeDialog = {kRangeDialogId, "", 300, 120, lm::R
 
 // The resolution of an image whose file gives none that can be used.
 constexpr lm::DialogItemTemplate kResolutionItems[] = {
-    {Kind::kText, kResolutionMessageItem, {10, 10, 30, 250}, ""},
+    {Kind::kText, kResolutionMessageItem, {10, 10, 30, 284}, ""},
     {Kind::kText, 17211, {40, 10, 56, 90}, "Resolution: "},
     {Kind::kEdit, kResolutionField, {38, 92, 56, 160}, "72", 72.0},
     {Kind::kText, 17212, {40, 164, 56, 240}, " pixels/in"},
     {Kind::kButton, 1, {70, 100, 90, 170}, "OK"},
     {Kind::kButton, 2, {70, 180, 90, 250}, "Cancel"},
 };
-constexpr lm::DialogTemplate kResolutionDialog = {kResolutionDialogId, "", 260, 100,
+constexpr lm::DialogTemplate kResolutionDialog = {kResolutionDialogId, "", 290, 100,
                                                   lm::ResourceList(kResolutionItems)};
 
 // The options of the animated GIF export.

@@ -9,9 +9,9 @@ rectangle holds ink; OK, Cancel and Apply are read as they stand; no item
 list holds a wrongly decoded text). The table prints, per window, the items
 whose words were not found, and the test fails on any.
 
-A row may name items whose template does not fit their label, with the
-reason: the picture then shows the clipped label the platform shows, and
-only those items' words may be missed.
+A row may name items whose words may be missed, each with its reason (a
+label its item cannot hold, shown clipped as the platform clips it; a label
+drawn whole that Tesseract splits wrongly); the run prints them every time.
 
 CTest reads a fixed sample of the table (every SAMPLE_STRIDE-th row); the
 whole table, some minutes on two cores:
@@ -60,6 +60,10 @@ def selection(item):
 PAINTBRUSH = [{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pbrs"}, {"dialog": [1]},
               {"menu": ["Window", "Show Brushes"]}]
 
+# Why an item of ours may be missed: the dialog font is wider than the one
+# the module's layout was made for, and the row has no room to give.
+FULL = "the label is wider than its item in the dialog font and its row is full"
+
 # (window, input ("sample" or "picture"), steps, {item: why its label is cut})
 TABLE = [
     ("Align-300", "sample", menu("Arrange", "Show Palette... \tF6"), {}),
@@ -71,14 +75,14 @@ TABLE = [
     ("Guides-19002", "sample", menu("Grids", "&Column Guides...", modal=True), {}),
     ("Macros-400", "sample", menu("Palettes", "Macros..."), {}),
     ("Macros-3846", "sample", menu("Palettes", "ClipArt..."), {}),
-    ("Neon-250", "sample", menu("Palettes", "Lumitube Manager..."), {}),
+    ("Neon-250", "sample", menu("Palettes", "Lumitube Manager..."), {165: "its picture, bitmap 167, is not among the module's resources", 166: "its picture, bitmap 168, is not among the module's resources"}),
     ("Shadow-11633", "sample", menu("Modify", "Shadow...", modal=True), {}),
     ("Speller-501", "sample", menu("Links", "Spell Check &Document...", modal=True), {}),
     ("Speller-502", "sample", menu("Links", "S&how Added Words..."), {}),
     ("Speller-503", "sample", menu("Links", "&Auto Correct..."), {}),
     ("brushwork-7001", "sample", menu("Window", "Show Brushes"), {}),
     ("flowwrap-2006", "sample", menu("Links", "Repel Options...", modal=True), {}),
-    ("fontstyler-2001 fontstyler-2003 fontstyler-2005 fontstyler-2004 fontstyler-2000 fontstyler-2055 fontstyler-2002 fontstyler-2006", "sample", menu("Links", "&Type...\tCtrl+T"), {}),
+    ("fontstyler-2001 fontstyler-2003 fontstyler-2005 fontstyler-2004 fontstyler-2000 fontstyler-2055 fontstyler-2002 fontstyler-2006", "sample", menu("Links", "&Type...\tCtrl+T"), {608: FULL + " (the Spacing page is 180 pixels wide)", 611: FULL + " (the Spacing page is 180 pixels wide)", 701: "a description longer than its box: clipped at the bottom, as the platform clips it"}),
     ("fontstyler-9998", "sample", menu("Text", "Show Text Ruler\tCtrl+Alt+T"), {}),
     ("fontstyler-3004", "sample", menu("Type", "&Configure Fine Kerning...", modal=True), {}),
     ("guidedsteps-100", "sample", menu("Macros", "Save To &Web...", modal=True), {}),
@@ -102,7 +106,7 @@ TABLE = [
     ("pixelfx-5236", "picture", filter_dialog("pixelfx", 16510), {}),
     ("pixelfx-5240", "picture", filter_dialog("pixelfx", 16520), {}),
     ("pixelfx-5251", "picture", filter_dialog("pixelfx", 16530), {}),
-    ("pixelfx-5244", "picture", filter_dialog("pixelfx", 16540), {}),
+    ("pixelfx-5244", "picture", filter_dialog("pixelfx", 16540), {206: FULL + " (the buttons take its right)"}),
     ("pixelfx-5278", "picture", filter_dialog("pixelfx", 16550), {}),
     ("pixelfx-5261", "picture", filter_dialog("pixelfx", 16600), {}),
     ("pixelfx-5218", "picture", filter_dialog("pixelfx", 16800), {}),
@@ -112,12 +116,12 @@ TABLE = [
     ("pixelfx-5237", "picture", filter_dialog("pixelfx", 17010), {}),
     ("pixelfx-5241", "picture", filter_dialog("pixelfx", 17020), {}),
     ("pixelfx-5249", "picture", filter_dialog("pixelfx", 17030), {}),
-    ("pixelfx-5254", "picture", filter_dialog("pixelfx", 17100), {}),
+    ("pixelfx-5254", "picture", filter_dialog("pixelfx", 17100), {100: FULL + " (the Hue label follows it)"}),
     ("pixelfx-6742", "picture", filter_dialog("pixelfx", 17247), {}),
     ("pixelfx-7642", "picture", filter_dialog("pixelfx", 18247), {}),
     ("pixelfx-7758", "picture", filter_dialog("pixelfx", 18248), {}),
     ("pixelfx-7767", "picture", filter_dialog("pixelfx", 18249), {}),
-    ("pixelfx-7782", "picture", filter_dialog("pixelfx", 18250), {}),
+    ("pixelfx-7782", "picture", filter_dialog("pixelfx", 18250), {902: "drawn whole; Tesseract reads \"In/Out\" as one word"}),
     ("pixelfx-8010", "picture", filter_dialog("pixelfx", 18252), {}),
     ("pixelfx-8020", "picture", filter_dialog("pixelfx", 18253), {}),
     ("pixelfx-8040", "picture", filter_dialog("pixelfx", 18255), {}),
@@ -132,20 +136,20 @@ TABLE = [
     ("userfields-100", "sample", menu("Window", "Object Properties..."), {}),
     ("Export-129", "sample", export_dialog("ai"), {}),
     ("rasterport-1000", "sample", export_dialog("bmp"), {}),
-    ("rasterport-100", "sample", export_dialog("gif"), {}),
+    ("rasterport-100", "sample", export_dialog("gif"), {270: FULL}),
     ("rasterport-3000", "sample", export_dialog("tif"), {}),
     ("cadbridge-2029", "sample", export_dialog("dxf"), {}),
     ("webpage-16385", "sample", export_dialog("htm", cancel=False), {}),
-    ("docpress-16385", "sample", export_dialog("pdf", cancel=False), {}),
+    ("docpress-16385", "sample", export_dialog("pdf", cancel=False), {16398: FULL + " (its colour pop-up follows it)"}),
     ("vectorweb-16385", "sample", export_dialog("svg", cancel=False), {}),
     ("Flash-16385", "sample", export_dialog("swf", cancel=False), {}),
-    ("rasterport-17110", "odd-bitmap", [], {}),
+    ("rasterport-17110", "odd-bitmap", [], {17212: "drawn whole; Tesseract reads \"pixels/in\" as one word"}),
     ("presenter-100", "slides", menu("Grids", "Slide Show...\tF12"), {}),
-    ("linecaps-200", "sample", menu("Window", "Stroke"), {}),
+    ("linecaps-200", "sample", menu("Window", "Stroke"), {181: FULL + " (the panel keeps its pixel layout)", 183: FULL + " (the panel keeps its pixel layout)"}),
     ("sheetdeck-1230", "layout", [{"menu": ["Palettes", "Document Layout..."]},
                                   {"dialog": [1150, {"choose": "Custom..."}]}, CANCEL], {}),
     ("brushwork-5340 brushwork-5215", "picture", PAINTBRUSH + [{"dialog": [103, {"menu": "Brush Options..."}]}, CANCEL],
-     {}),
+    {100: FULL}),
     ("brushwork-8200", "picture", selection("Border..."), {}),
     ("brushwork-8201", "picture", selection("Smooth..."), {}),
     ("brushwork-8202", "picture", selection("Expand..."), {}),
@@ -184,8 +188,8 @@ def make_inputs():
 
 
 def play(row, inputs):
-    """Plays one row into its own snapshot folder; the run's problems, or
-    the pictures it wrote."""
+    """Plays one row into its own snapshot folder: the run, the folder and
+    the pictures written there beside their item lists."""
     window, source, steps, _ = row
     name = window.replace(" ", "-").replace("/", "-")
     folder = path("shots-" + name)
@@ -234,7 +238,7 @@ def main():
             check("%s (%s): read as shown" % (owner, picture), not problems, "%d items" % len(problems))
     for row in rows:
         for item, why in sorted(row[3].items()):
-            print("%s: item %d is cut by its template: %s" % (row[0], item, why))
+            print("%s: item %d may be missed: %s" % (row[0], item, why))
     print("%d windows, %d pictures" % (sum(len(row[0].split()) for row in rows), len(tasks)))
     finish("all-windows")
 
