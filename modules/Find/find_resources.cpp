@@ -91,7 +91,7 @@ constexpr lm::DialogItemTemplate kObjectsPageItems[] = {
     {Kind::kCheckBox, 1054, ItemPlace(2, 116, 116, 12), "Quorvane"},
     {Kind::kCheckBox, 1055, ItemPlace(2, 134, 106, 12), "Auravex"},
     {Kind::kCheckBox, 1056, ItemPlace(2, 152, 86, 12), "Lens Objects"},
-    {Kind::kCheckBox, kItemAllLayers, ItemPlace(2, 170, 135, 12), "Search all visible layers"},
+    {Kind::kCheckBox, kItemAllLayers, ItemPlace(2, 170, 153, 12), "Search all visible layers"},
     {Kind::kCheckBox, 1051, ItemPlace(2, 188, 100, 12), "Add to selection"},
     {Kind::kCheckBox, 1059, ItemPlace(2, 206, 175, 12), "Use Selected Object's Attributes"},
 };
@@ -101,7 +101,7 @@ constexpr lm::DialogTemplate kObjectsPage = {
 constexpr lm::DialogItemTemplate kControlBarItems[] = {
     {Kind::kCheckBox, kItemOptions, ItemPlace(0, 2, 18, 18), "-+2000"},
     {Kind::kButton, kItemChange, ItemPlace(22, 5, 46, 18), "Change"},
-    {Kind::kButton, kItemChangeAll, ItemPlace(71, 5, 56, 18), "Change all"},
+    {Kind::kButton, kItemChangeAll, ItemPlace(71, 5, 58, 18), "Change all"},
     {Kind::kButton, kItemFind, ItemPlace(130, 5, 50, 18), "Find"},
     {Kind::kButton, kItemSelect, ItemPlace(124, 5, 56, 18), "Select"},
     {Kind::kButton, kItemNextPage, ItemPlace(56, 5, 63, 18), "Next Page"},

@@ -30,7 +30,7 @@ constexpr lm::DialogItemTemplate kItems[] = {
     {Kind::kPopup, kItemPageExport, {47, 93, 83, 213}, ""},
     {Kind::kCheckBox, kItemAccurateStrokes, {69, 13, 85, 213}, "Accurate strokes (slower)"},
     {Kind::kGroupBox, kItemImageGroup, {98, 5, 166, 221}, " Image options "},
-    {Kind::kText, kItemImageFormatLabel, {120, 13, 136, 90}, "Image format:"},
+    {Kind::kText, kItemImageFormatLabel, {120, 10, 136, 92}, "Image format:"},
     {Kind::kPopup, kItemImageFormat, {118, 93, 154, 213}, ""},
     {Kind::kText, kItemJpegQualityLabel, {142, 13, 158, 90}, "JPEG quality:"},
     {Kind::kPopup, kItemJpegQuality, {140, 93, 212, 213}, ""},

@@ -95,7 +95,7 @@ constexpr lm::DialogItemTemplate kGuideItems[] = {
 constexpr lm::DialogTemplate kGuideDialogTemplate = {kGuideDialog, "Guides", 195, 84, lm::ResourceList(kGuideItems)};
 
 constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
-    {DialogItemKind::kText, -1, ItemPlace(10, 12, 80, 14), "Section name: "},
+    {DialogItemKind::kText, -1, ItemPlace(10, 12, 84, 14), "Section name: "},
     {DialogItemKind::kCombo, kItemSectionName, ItemPlace(95, 10, 120, 16)},
     {DialogItemKind::kPopup, kItemSectionMenu, ItemPlace(220, 10, 60, 16)},
     {DialogItemKind::kText, -1, ItemPlace(10, 34, 80, 14), "Apply to: "},
@@ -110,8 +110,8 @@ constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
     {DialogItemKind::kUserDrawn, kItemThreeTiers, ItemPlace(80, 56, kPresetFaceSize, kPresetFaceSize)},
     {DialogItemKind::kUserDrawn, kItemFourTiers, ItemPlace(115, 56, kPresetFaceSize, kPresetFaceSize)},
     {DialogItemKind::kUserDrawn, kItemFiveTiers, ItemPlace(150, 56, kPresetFaceSize, kPresetFaceSize)},
-    {DialogItemKind::kText, -1, ItemPlace(10, 94, 110, 14), "Number of columns: "},
-    {DialogItemKind::kEdit, kItemColumnCount, ItemPlace(125, 92, 50, 16)},
+    {DialogItemKind::kText, -1, ItemPlace(10, 94, 128, 14), "Number of columns: "},
+    {DialogItemKind::kEdit, kItemColumnCount, ItemPlace(143, 92, 50, 16)},
     {DialogItemKind::kCheckBox, kItemEqualWidths, ItemPlace(10, 114, 90, 14), "Equal widths"},
     {DialogItemKind::kCheckBox, kItemFixedWidths, ItemPlace(105, 114, 90, 14), "Fixed widths"},
     {DialogItemKind::kCheckBox, kItemFixedGutters, ItemPlace(200, 114, 90, 14), "Fixed gutters"},

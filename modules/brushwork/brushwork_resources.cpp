@@ -278,13 +278,13 @@ struct RadiusDialog {
     return Id == 8200 ? "Width:" : Id == 8201 ? "Sample Radius:" : Id == 8202 ? "Expand By:" : "Contract By:";
   }
   static constexpr lm::DialogItemTemplate kItems[] = {
-      {Kind::kText, 3, lm::ItemPlace(10, 12, 70, 12), Label()},
-      {Kind::kEdit, 10, lm::ItemPlace(82, 10, 40, 14), "1", 1.0},
-      {Kind::kText, 4, lm::ItemPlace(126, 12, 30, 12), "pixels"},
-      {Kind::kButton, 1, lm::ItemPlace(170, 10, 50, 18), "OK"},
-      {Kind::kButton, 2, lm::ItemPlace(170, 34, 50, 18), "Cancel"},
+      {Kind::kText, 3, lm::ItemPlace(10, 12, 96, 12), Label()},
+      {Kind::kEdit, 10, lm::ItemPlace(108, 10, 40, 14), "1", 1.0},
+      {Kind::kText, 4, lm::ItemPlace(152, 12, 40, 12), "pixels"},
+      {Kind::kButton, 1, lm::ItemPlace(196, 10, 50, 18), "OK"},
+      {Kind::kButton, 2, lm::ItemPlace(196, 34, 50, 18), "Cancel"},
   };
-  static constexpr lm::DialogTemplate kDialog = {Id, "", 230, 60, lm::ResourceList(kItems)};
+  static constexpr lm::DialogTemplate kDialog = {Id, "", 256, 60, lm::ResourceList(kItems)};
 };
 
 // The Lasso's options.

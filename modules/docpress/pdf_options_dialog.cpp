@@ -26,7 +26,7 @@ constexpr lm::DialogItemTemplate kItems[] = {
     {Kind::kCheckBox, kPdfItemOptimizeText, lm::ItemPlace(13, 83, 225, 16), "Optimize text output"},
     {Kind::kText, 24834, lm::ItemPlace(13, 107, 110, 16), "Resolution:"},
     {Kind::kCombo, kPdfItemResolution, lm::ItemPlace(128, 105, 110, 90), ""},
-    {Kind::kCheckBox, kPdfItemConvertColors, lm::ItemPlace(13, 131, 110, 16), "Convert all colors to:"},
+    {Kind::kCheckBox, kPdfItemConvertColors, lm::ItemPlace(13, 131, 114, 16), "Convert all colors to:"},
     {Kind::kPopup, kPdfItemColorTarget, lm::ItemPlace(128, 129, 110, 40), ""},
     {Kind::kGroupBox, 20493, lm::ItemPlace(5, 178, 240, 70), " Images "},
     {Kind::kText, kPdfItemCompressionLabel, lm::ItemPlace(13, 198, 110, 16), "Compression:"},

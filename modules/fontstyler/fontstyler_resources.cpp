@@ -291,13 +291,13 @@ constexpr lm::DialogTemplate kTabs = {3002, "Tabs", 190, 118, lm::ResourceList(k
 
 // Kerning Specifications: the fine-kerning step in points.
 constexpr lm::DialogItemTemplate kKerningItems[] = {
-    {DialogItemKind::kText, 10, ItemPlace(10, 12, 70, 12), "Kerning amount:"},
-    {DialogItemKind::kEdit, kItemKerningAmount, ItemPlace(84, 10, 50, 14)},
-    {DialogItemKind::kText, 11, ItemPlace(138, 12, 20, 12), "pts"},
+    {DialogItemKind::kText, 10, ItemPlace(10, 12, 102, 12), "Kerning amount:"},
+    {DialogItemKind::kEdit, kItemKerningAmount, ItemPlace(113, 10, 50, 14)},
+    {DialogItemKind::kText, 11, ItemPlace(167, 12, 20, 12), "pts"},
     {DialogItemKind::kButton, 1, ItemPlace(30, 34, 50, 16), "OK"},
     {DialogItemKind::kButton, 2, ItemPlace(90, 34, 50, 16), "Cancel"},
 };
-constexpr lm::DialogTemplate kKerning = {kKerningDialog, "", 170, 58, lm::ResourceList(kKerningItems)};
+constexpr lm::DialogTemplate kKerning = {kKerningDialog, "", 189, 58, lm::ResourceList(kKerningItems)};
 
 // The Type dialog: a frame holding the page tabs, one pane per page (only
 // the current one shown) and the style strip under them.
@@ -358,7 +358,7 @@ constexpr lm::DialogItemTemplate kParagraphItems[] = {
     {Kind::kText, 2113, ItemPlace(4, 94, 50, 12), "At"},
     {Kind::kEdit, 307, ItemPlace(56, 92, 60, 16)},
     {Kind::kText, 2075, ItemPlace(118, 94, 20, 12), "%"},
-    {Kind::kText, 2114, ItemPlace(4, 120, 100, 12), "Before paragraph"},
+    {Kind::kText, 2114, ItemPlace(4, 120, 101, 12), "Before paragraph"},
     {Kind::kEdit, 308, ItemPlace(106, 118, 44, 16)},
     {Kind::kText, 2115, ItemPlace(152, 120, 20, 12), "pt"},
     {Kind::kText, 2116, ItemPlace(4, 140, 100, 12), "After paragraph"},
@@ -375,9 +375,9 @@ constexpr lm::DialogItemTemplate kIndentItems[] = {
     {Kind::kEdit, 403, ItemPlace(70, 24, 60, 16)},
     {Kind::kText, 2120, ItemPlace(4, 46, 60, 12), "First line"},
     {Kind::kEdit, 404, ItemPlace(70, 44, 60, 16)},
-    {Kind::kText, 2121, ItemPlace(4, 72, 64, 12), "Object wraps"},
-    {Kind::kEdit, 405, ItemPlace(70, 70, 60, 16)},
-    {Kind::kText, 2122, ItemPlace(132, 72, 20, 12), "pt"},
+    {Kind::kText, 2121, ItemPlace(4, 72, 81, 12), "Object wraps"},
+    {Kind::kEdit, 405, ItemPlace(86, 70, 60, 16)},
+    {Kind::kText, 2122, ItemPlace(148, 72, 20, 12), "pt"},
     {Kind::kText, 2123, ItemPlace(4, 98, 60, 12), "Drop caps"},
     {Kind::kEdit, 406, ItemPlace(70, 96, 30, 16)},
     {Kind::kText, 2124, ItemPlace(102, 98, 40, 12), "Lines"},
@@ -388,41 +388,41 @@ constexpr lm::DialogTemplate kIndentPageTemplate = {kIndentPage, "", 180, 196, l
 
 constexpr lm::DialogItemTemplate kHyphensItems[] = {
     {Kind::kCheckBox, 500, ItemPlace(4, 4, 120, 16), "Hyphenation on"},
-    {Kind::kText, 2126, ItemPlace(4, 28, 110, 12), "After word beginning"},
-    {Kind::kEdit, 501, ItemPlace(120, 26, 40, 16)},
-    {Kind::kText, 2127, ItemPlace(4, 48, 110, 12), "Before word ending"},
+    {Kind::kText, 2126, ItemPlace(4, 28, 128, 12), "After word beginning"},
+    {Kind::kEdit, 501, ItemPlace(133, 26, 40, 16)},
+    {Kind::kText, 2127, ItemPlace(4, 48, 115, 12), "Before word ending"},
     {Kind::kEdit, 502, ItemPlace(120, 46, 40, 16)},
     {Kind::kText, 2128, ItemPlace(4, 68, 110, 12), "Smallest word"},
     {Kind::kEdit, 503, ItemPlace(120, 66, 40, 16)},
-    {Kind::kText, 2129, ItemPlace(4, 88, 110, 12), "Consecutive line limit"},
-    {Kind::kEdit, 504, ItemPlace(120, 86, 40, 16)},
+    {Kind::kText, 2129, ItemPlace(4, 88, 132, 12), "Consecutive line limit"},
+    {Kind::kEdit, 504, ItemPlace(137, 86, 40, 16)},
     {Kind::kCheckBox, 505, ItemPlace(4, 110, 150, 16), "Skip capitalized words"},
 };
 constexpr lm::DialogTemplate kHyphensPageTemplate = {kHyphensPage, "", 180, 196, lm::ResourceList(kHyphensItems), 0, 0};
 
 constexpr lm::DialogItemTemplate kSpacingItems[] = {
     {Kind::kText, 2130, ItemPlace(4, 4, 40, 12), " Letter"},
-    {Kind::kText, 2131, ItemPlace(56, 20, 50, 12), "Minimum"},
+    {Kind::kText, 2131, ItemPlace(56, 20, 51, 12), "Minimum"},
     {Kind::kEdit, 600, ItemPlace(108, 18, 50, 16)},
     {Kind::kText, 2132, ItemPlace(56, 38, 50, 12), "Desired"},
     {Kind::kEdit, 601, ItemPlace(108, 36, 50, 16)},
     {Kind::kText, 2133, ItemPlace(56, 56, 50, 12), "Maximum"},
     {Kind::kEdit, 602, ItemPlace(108, 54, 50, 16)},
     {Kind::kText, 2134, ItemPlace(4, 74, 40, 12), " Word"},
-    {Kind::kText, 2135, ItemPlace(56, 90, 50, 12), "Minimum"},
+    {Kind::kText, 2135, ItemPlace(56, 90, 51, 12), "Minimum"},
     {Kind::kEdit, 603, ItemPlace(108, 88, 50, 16)},
     {Kind::kText, 2136, ItemPlace(56, 108, 50, 12), "Desired"},
     {Kind::kEdit, 604, ItemPlace(108, 106, 50, 16)},
     {Kind::kText, 2137, ItemPlace(56, 126, 50, 12), "Maximum"},
     {Kind::kEdit, 605, ItemPlace(108, 124, 50, 16)},
-    {Kind::kText, 2138, ItemPlace(4, 144, 50, 12), " Paragraph"},
+    {Kind::kText, 2138, ItemPlace(4, 144, 80, 12), " Paragraph"},
     {Kind::kCheckBox, 606, ItemPlace(4, 158, 50, 16), "Widow"},
     {Kind::kEdit, 607, ItemPlace(56, 158, 30, 16)},
     {Kind::kText, 2139, ItemPlace(88, 160, 12, 12), "ln"},
     {Kind::kCheckBox, 608, ItemPlace(100, 158, 50, 16), "Orphan"},
     {Kind::kEdit, 609, ItemPlace(150, 158, 26, 16)},
     {Kind::kCheckBox, 610, ItemPlace(4, 176, 80, 16), "Keep lines"},
-    {Kind::kCheckBox, 611, ItemPlace(88, 176, 88, 16), "Keep with next"},
+    {Kind::kCheckBox, 611, ItemPlace(88, 176, 91, 16), "Keep with next"},
 };
 constexpr lm::DialogTemplate kSpacingPageTemplate = {kSpacingPage, "", 180, 196, lm::ResourceList(kSpacingItems), 0, 0};
 

@@ -38,14 +38,14 @@ constexpr lm::DialogItemTemplate kPanelItems[] = {
     {DialogItemKind::kUserDrawn, kEndWell, ItemPlace(52, 14, kWellWidth, kWellHeight), "-+1601"},
     {DialogItemKind::kUserDrawn, kEditBoxItem, ItemPlace(104, 4, kEditBoxWidth, kEditBoxHeight), "-+1600"},
     {DialogItemKind::kEdit, kMagnificationItem, ItemPlace(104, 88, 50, 12), "200%-+1603"},
-    {DialogItemKind::kText, -1, ItemPlace(8, 66, 60, 10), "Mimic Pen"},
+    {DialogItemKind::kText, -1, ItemPlace(8, 66, 88, 10), "Mimic Pen"},
     {DialogItemKind::kCheckBox, kColorItem, ItemPlace(8, 78, 44, 10), "Color-+1610"},
     {DialogItemKind::kCheckBox, kSizeItem, ItemPlace(54, 78, 44, 10), "Size-+1609"},
     {DialogItemKind::kCheckBox, kSegmentsItem, ItemPlace(8, 92, 90, 10), "Place on segments-+1608"},
     {DialogItemKind::kCheckBox, kMirrorItem, ItemPlace(8, 106, 60, 10), "Mirror-+1611"},
     {DialogItemKind::kText, -1, ItemPlace(160, 88, 30, 10), "Center"},
     {DialogItemKind::kText, -1, ItemPlace(160, 100, 30, 10), "Flip"},
-    {DialogItemKind::kText, -1, ItemPlace(192, 112, 40, 10), "Horizontal"},
+    {DialogItemKind::kText, -1, ItemPlace(192, 112, 64, 10), "Horizontal"},
     {DialogItemKind::kText, -1, ItemPlace(192, 122, 40, 10), "Vertical"},
     {DialogItemKind::kUserDrawn, kCenterAlongItem, ItemPlace(192, 86, 12, 12), "-+1604"},
     {DialogItemKind::kUserDrawn, kCenterAcrossItem, ItemPlace(206, 86, 12, 12), "-+1605"},
@@ -59,7 +59,7 @@ constexpr lm::DialogItemTemplate kPanelItems[] = {
     {DialogItemKind::kUserDrawn, kWellBracketsItem, ItemPlace(0, 6, 100, 58), ""},
 };
 // No item answers Return or Escape: the panel applies only when Apply is pressed.
-constexpr lm::DialogTemplate kPanel = {kPanelDialog, "Arrow Manager", 232, 142, lm::ResourceList(kPanelItems), 0, 0};
+constexpr lm::DialogTemplate kPanel = {kPanelDialog, "Arrow Manager", 258, 142, lm::ResourceList(kPanelItems), 0, 0};
 
 constexpr lm::DialogItemTemplate kClassicItems[] = {
     {DialogItemKind::kRadio, kTriangleItem, ItemPlace(12, 16, 70, 12), "Triangle"},

@@ -33,7 +33,7 @@ constexpr DialogItemTemplate kColorBalanceItems[] = {
     {Kind::kEdit, 106, ItemPlace(140, 50, 30, 16), ""},
     {Kind::kRadio, 107, ItemPlace(6, 80, 60, 12), "Shadows"},
     {Kind::kRadio, 108, ItemPlace(70, 80, 60, 12), "Midtones"},
-    {Kind::kRadio, 109, ItemPlace(134, 80, 60, 12), "Highlights"},
+    {Kind::kRadio, 109, ItemPlace(134, 80, 90, 12), "Highlights"},
     {Kind::kButton, 1, ItemPlace(176, 6, 48, 18), "OK"},
     {Kind::kButton, 2, ItemPlace(176, 28, 48, 18), "Cancel"},
     {Kind::kCheckBox, 1000, ItemPlace(176, 52, 50, 12), "Preview"},

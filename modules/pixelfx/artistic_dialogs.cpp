@@ -10,14 +10,14 @@ using Kind = DialogItemKind;
 
 constexpr DialogItemTemplate kCrystallizeItems[] = {
     {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
-    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kButton, 2, ItemPlace(301, 34, 55, 18), "Cancel"},
     {Kind::kCheckBox, 16, ItemPlace(276, 60, 60, 12), "Preview"},
     {Kind::kText, 901, ItemPlace(10, 12, 90, 12), "Crystal Size:"},
     {Kind::kSlider, 10, ItemPlace(100, 12, 110, 14), ""},
     {Kind::kEdit, 11, ItemPlace(215, 10, 45, 16), ""},
-    {Kind::kText, 902, ItemPlace(10, 36, 90, 12), "Crystal Saturation:"},
-    {Kind::kSlider, 12, ItemPlace(100, 36, 110, 14), ""},
-    {Kind::kEdit, 13, ItemPlace(215, 34, 45, 16), ""},
+    {Kind::kText, 902, ItemPlace(10, 36, 115, 12), "Crystal Saturation:"},
+    {Kind::kSlider, 12, ItemPlace(125, 36, 110, 14), ""},
+    {Kind::kEdit, 13, ItemPlace(240, 34, 45, 16), ""},
     {Kind::kCheckBox, 14, ItemPlace(10, 60, 160, 12), "Use White Background"},
     {Kind::kCheckBox, 15, ItemPlace(10, 78, 160, 12), "Anti-alias Crystals"},
 };
@@ -43,9 +43,9 @@ constexpr DialogItemTemplate kTileItems[] = {
     {Kind::kRadio, 12, ItemPlace(112, 36, 65, 12), "Square"},
     {Kind::kRadio, 13, ItemPlace(180, 36, 75, 12), "Hexagon"},
     {Kind::kCheckBox, 15, ItemPlace(10, 56, 160, 12), "Anti-alias Tiles"},
-    {Kind::kText, 903, ItemPlace(10, 80, 100, 12), "Border Thickness:"},
-    {Kind::kSlider, 16, ItemPlace(112, 80, 98, 14), ""},
-    {Kind::kEdit, 17, ItemPlace(215, 78, 45, 16), ""},
+    {Kind::kText, 903, ItemPlace(10, 80, 110, 12), "Border Thickness:"},
+    {Kind::kSlider, 16, ItemPlace(121, 80, 98, 14), ""},
+    {Kind::kEdit, 17, ItemPlace(224, 78, 45, 16), ""},
 };
 constexpr size_t kMosaicItemCount = 10;
 
@@ -98,7 +98,7 @@ constexpr DialogItemTemplate kBevelItems[] = {
 };
 
 constexpr DialogTemplate kArtisticDialogs[kArtisticDialogCount] = {
-    {8020, "", 340, 100, ResourceList(kCrystallizeItems)}, {8010, "", 340, 80, ResourceList(kOilPaintingItems)},
+    {8020, "", 358, 100, ResourceList(kCrystallizeItems)}, {8010, "", 340, 80, ResourceList(kOilPaintingItems)},
     {8040, "", 340, 104, ResourceList(kTileItems)},        {8030, "", 340, 80, {kTileItems, kMosaicItemCount}},
     {8050, "", 355, 130, ResourceList(kLensFlareItems)},   {8060, "", 405, 146, ResourceList(kBevelItems)},
 };

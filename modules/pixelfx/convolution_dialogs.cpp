@@ -113,14 +113,14 @@ constexpr DialogItemTemplate kFillItems[] = {
 };
 
 constexpr DialogTemplate kConvolutionDialogs[] = {
-    {5216, "", 270, 60, ResourceList(kRadiusItems)},     // Gaussian Blur
-    {5251, "", 270, 60, ResourceList(kRadiusItems)},     // High Pass
+    {5216, "", 270, 78, ResourceList(kRadiusItems)},     // Gaussian Blur
+    {5251, "", 270, 78, ResourceList(kRadiusItems)},     // High Pass
     {5255, "", 290, 142, ResourceList(kUnsharpItems)},   // Unsharp Mask
-    {8000, "", 270, 60, ResourceList(kDespeckleItems)},  // Despeckle
-    {5236, "", 270, 60, ResourceList(kRadiusItems)},     // Maximum
-    {5240, "", 270, 60, ResourceList(kRadiusItems)},     // Minimum
-    {5258, "", 270, 60, ResourceList(kRadiusItems)},     // Median
-    {5262, "", 270, 60, ResourceList(kRadiusItems)},     // Average
+    {8000, "", 270, 78, ResourceList(kDespeckleItems)},  // Despeckle
+    {5236, "", 270, 78, ResourceList(kRadiusItems)},     // Maximum
+    {5240, "", 270, 78, ResourceList(kRadiusItems)},     // Minimum
+    {5258, "", 270, 78, ResourceList(kRadiusItems)},     // Median
+    {5262, "", 270, 78, ResourceList(kRadiusItems)},     // Average
     {5283, "", 270, 100, ResourceList(kDustItems)},      // Dust & Scratches
     {5260, "", 310, 150, ResourceList(kCustomItems)},    // Custom
     {6001, "", 264, 124, ResourceList(kFillItems)},      // Fill

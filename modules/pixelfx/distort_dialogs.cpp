@@ -18,9 +18,9 @@ constexpr DialogItemTemplate kSpherizeItems[] = {
     {Kind::kCheckBox, 103, ItemPlace(10, 36, 100, 12), "Vignette"},
     {Kind::kGroupBox, 5269, ItemPlace(10, 56, 250, 80), "Projection Mode"},
     {Kind::kRadio, 104, ItemPlace(20, 72, 140, 14), "Spherical / Ellipsoid"},
-    {Kind::kGroupBox, 108, ItemPlace(20, 88, 150, 30), "Cylindrical"},
-    {Kind::kRadio, 105, ItemPlace(28, 100, 70, 14), "Horizontal"},
-    {Kind::kRadio, 106, ItemPlace(100, 100, 65, 14), "Vertical"},
+    {Kind::kGroupBox, 108, ItemPlace(20, 88, 170, 30), "Cylindrical"},
+    {Kind::kRadio, 105, ItemPlace(28, 100, 88, 14), "Horizontal"},
+    {Kind::kRadio, 106, ItemPlace(118, 100, 65, 14), "Vertical"},
     {Kind::kRadio, 107, ItemPlace(20, 120, 140, 14), "Hyperboloid"},
     {Kind::kCheckBox, 109, ItemPlace(10, 144, 120, 12), "No Anti-Alias"},
 };
@@ -48,9 +48,9 @@ constexpr DialogItemTemplate kRippleItems[] = {
     {Kind::kText, 903, ItemPlace(10, 60, 70, 12), "Clustering: "},
     {Kind::kSlider, 7649, ItemPlace(85, 60, 120, 14), ""},
     {Kind::kEdit, 7650, ItemPlace(210, 58, 50, 16), ""},
-    {Kind::kText, 904, ItemPlace(10, 84, 70, 12), " Wave Decay: "},
-    {Kind::kSlider, 7658, ItemPlace(85, 84, 120, 14), ""},
-    {Kind::kEdit, 7657, ItemPlace(210, 82, 50, 16), ""},
+    {Kind::kText, 904, ItemPlace(10, 84, 88, 12), " Wave Decay: "},
+    {Kind::kSlider, 7658, ItemPlace(99, 84, 120, 14), ""},
+    {Kind::kEdit, 7657, ItemPlace(224, 82, 50, 16), ""},
     {Kind::kGroupBox, 7653, ItemPlace(10, 106, 250, 50), ""},
     {Kind::kCheckBox, 7655, ItemPlace(20, 112, 120, 12), "Modifier Options"},
     {Kind::kGroupBox, 7654, ItemPlace(20, 126, 230, 26), ""},
@@ -73,7 +73,7 @@ constexpr DialogItemTemplate kDeInterlaceItems[] = {
 
 constexpr DialogTemplate kDistortDialogs[kDistortDialogCount] = {
     {5267, "", 340, 164, ResourceList(kSpherizeItems)},
-    {6742, "", 340, 60, ResourceList(kTwirlItems)},
+    {6742, "", 340, 78, ResourceList(kTwirlItems)},
     {7642, "", 340, 184, ResourceList(kRippleItems)},
     {5261, "", 270, 104, ResourceList(kDeInterlaceItems)},
 };

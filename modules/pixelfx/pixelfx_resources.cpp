@@ -168,10 +168,10 @@ constexpr lm::DialogItemTemplate kOffsetItems[] = {
     {Kind::kCheckBox, 1000, {60, 200, 74, 260}, "Preview"},
     {Kind::kText, 203, {12, 10, 26, 70}, "Horizontal :"},
     {Kind::kEdit, 101, {10, 75, 26, 130}, ""},
-    {Kind::kText, 204, {12, 135, 26, 190}, "pixels right"},
+    {Kind::kText, 204, {12, 135, 26, 199}, "pixels right"},
     {Kind::kText, 205, {36, 10, 50, 70}, "Vertical :"},
     {Kind::kEdit, 102, {34, 75, 50, 130}, ""},
-    {Kind::kText, 206, {36, 135, 50, 190}, "pixels down"},
+    {Kind::kText, 206, {36, 135, 50, 199}, "pixels down"},
     {Kind::kGroupBox, 106, {60, 10, 130, 190}, " Undefined Areas "},
     {Kind::kRadio, 103, {74, 20, 88, 180}, "Set to Background"},
     {Kind::kRadio, 104, {92, 20, 106, 180}, "Repeat Edge Pixels"},
@@ -201,7 +201,7 @@ constexpr lm::DialogItemTemplate kHistogramItems[] = {
     {Kind::kUserDrawn, 200, ItemPlace(4, 26, 260, 110), ""},
     {Kind::kUserDrawn, 219, ItemPlace(4, 140, 260, 10), ""},
     {Kind::kText, 902, ItemPlace(4, 151, 46, 12), "Mean:"},
-    {Kind::kText, 903, ItemPlace(4, 167, 46, 12), "Std Dev:"},
+    {Kind::kText, 903, ItemPlace(4, 167, 49, 12), "Std Dev:"},
     {Kind::kText, 904, ItemPlace(4, 183, 46, 12), "Median:"},
     {Kind::kText, 905, ItemPlace(4, 199, 46, 12), "Pixels:"},
     {Kind::kText, 203, ItemPlace(54, 151, 50, 12), "0"},
@@ -292,7 +292,7 @@ constexpr lm::DialogTemplate kAddNoiseDialog = {5245, "", 270, 140, lm::Resource
 
 constexpr lm::DialogItemTemplate kMotionBlurItems[] = {
     {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
-    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kButton, 2, ItemPlace(288, 34, 55, 18), "Cancel"},
     {Kind::kCheckBox, 7765, ItemPlace(276, 60, 60, 12), " Preview"},
     {Kind::kText, 901, ItemPlace(10, 12, 60, 12), "Direction: "},
     {Kind::kSlider, 7759, ItemPlace(75, 12, 120, 14), ""},
@@ -329,7 +329,7 @@ constexpr lm::DialogItemTemplate kEmbossItems[] = {
     {Kind::kEdit, 103, ItemPlace(210, 10, 50, 16), ""},
     {Kind::kText, 902, ItemPlace(10, 36, 50, 12), "Height"},
     {Kind::kSlider, 104, ItemPlace(65, 36, 140, 14), ""},
-    {Kind::kEdit, 105, ItemPlace(210, 34, 50, 16), ""},
+    {Kind::kEdit, 105, ItemPlace(222, 34, 50, 16), ""},
     {Kind::kText, 903, ItemPlace(10, 60, 50, 12), "Amount"},
     {Kind::kSlider, 100, ItemPlace(65, 60, 140, 14), ""},
     {Kind::kEdit, 101, ItemPlace(210, 58, 50, 16), ""},
@@ -344,8 +344,8 @@ constexpr lm::DialogItemTemplate kZoomBlurItems[] = {
     {Kind::kText, 901, ItemPlace(10, 12, 70, 12), "Span: "},
     {Kind::kSlider, 7784, ItemPlace(85, 12, 120, 14), ""},
     {Kind::kEdit, 7783, ItemPlace(210, 10, 50, 16), ""},
-    {Kind::kText, 902, ItemPlace(10, 36, 70, 12), "Zoom In/Out: "},
-    {Kind::kSlider, 7785, ItemPlace(85, 36, 120, 14), ""},
+    {Kind::kText, 902, ItemPlace(10, 36, 86, 12), "Zoom In/Out: "},
+    {Kind::kSlider, 7785, ItemPlace(97, 36, 120, 14), ""},
     {Kind::kEdit, 7786, ItemPlace(210, 34, 50, 16), ""},
     {Kind::kText, 903, ItemPlace(10, 60, 70, 12), "Smoothness: "},
     {Kind::kSlider, 7788, ItemPlace(85, 60, 120, 14), ""},
@@ -356,11 +356,11 @@ constexpr lm::DialogItemTemplate kZoomBlurItems[] = {
     {Kind::kEdit, 7793, ItemPlace(85, 114, 50, 16), ""},
     {Kind::kText, 906, ItemPlace(20, 134, 60, 12), "Vertical"},
     {Kind::kEdit, 7794, ItemPlace(85, 132, 50, 16), ""},
-    {Kind::kGroupBox, 7792, ItemPlace(150, 98, 100, 52), "Center In "},
-    {Kind::kRadio, 7795, ItemPlace(160, 112, 80, 14), "Image"},
-    {Kind::kRadio, 7796, ItemPlace(160, 130, 80, 14), "Selection"},
+    {Kind::kGroupBox, 7792, ItemPlace(150, 112, 100, 40), "Center In "},
+    {Kind::kRadio, 7795, ItemPlace(160, 123, 80, 14), "Image"},
+    {Kind::kRadio, 7796, ItemPlace(160, 137, 80, 14), "Selection"},
 };
-constexpr lm::DialogTemplate kZoomBlurDialog = {7782, "", 340, 164, lm::ResourceList(kZoomBlurItems)};
+constexpr lm::DialogTemplate kZoomBlurDialog = {7782, "", 345, 164, lm::ResourceList(kZoomBlurItems)};
 
 constexpr lm::DialogItemTemplate kRadialBlurItems[] = {
     {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
@@ -380,9 +380,9 @@ constexpr lm::DialogItemTemplate kRadialBlurItems[] = {
     {Kind::kEdit, 7778, ItemPlace(85, 130, 50, 16), ""},
     {Kind::kText, 906, ItemPlace(20, 150, 60, 12), "Vertical"},
     {Kind::kEdit, 7779, ItemPlace(85, 148, 50, 16), ""},
-    {Kind::kGroupBox, 7777, ItemPlace(150, 114, 100, 52), "Center In "},
-    {Kind::kRadio, 7780, ItemPlace(160, 128, 80, 14), "Image"},
-    {Kind::kRadio, 7781, ItemPlace(160, 146, 80, 14), "Selection"},
+    {Kind::kGroupBox, 7777, ItemPlace(150, 128, 100, 40), "Center In "},
+    {Kind::kRadio, 7780, ItemPlace(160, 139, 80, 14), "Image"},
+    {Kind::kRadio, 7781, ItemPlace(160, 153, 80, 14), "Selection"},
 };
 constexpr lm::DialogTemplate kRadialBlurDialog = {7767, "", 340, 180, lm::ResourceList(kRadialBlurItems)};
 

@@ -323,14 +323,14 @@ constexpr lm::DialogTemplate kRangeDialog = {kRangeDialogId, "", 300, 120, lm::R
 
 // The resolution of an image whose file gives none that can be used.
 constexpr lm::DialogItemTemplate kResolutionItems[] = {
-    {Kind::kText, kResolutionMessageItem, {10, 10, 30, 250}, ""},
+    {Kind::kText, kResolutionMessageItem, {10, 10, 30, 284}, ""},
     {Kind::kText, 17211, {40, 10, 56, 90}, "Resolution: "},
     {Kind::kEdit, kResolutionField, {38, 92, 56, 160}, "72", 72.0},
     {Kind::kText, 17212, {40, 164, 56, 240}, " pixels/in"},
     {Kind::kButton, 1, {70, 100, 90, 170}, "OK"},
     {Kind::kButton, 2, {70, 180, 90, 250}, "Cancel"},
 };
-constexpr lm::DialogTemplate kResolutionDialog = {kResolutionDialogId, "", 260, 100,
+constexpr lm::DialogTemplate kResolutionDialog = {kResolutionDialogId, "", 290, 100,
                                                   lm::ResourceList(kResolutionItems)};
 
 // The options of the animated GIF export.
@@ -375,13 +375,13 @@ constexpr lm::DialogItemTemplate kTiffItems[] = {
     {Kind::kRadio, 3040, lm::ItemPlace(150, 22, 60, 18), "Huffman"},
     {Kind::kRadio, 3050, lm::ItemPlace(150, 42, 60, 18), "RLE"},
     {Kind::kRadio, 3070, lm::ItemPlace(150, 62, 60, 18), "LZW"},
-    {Kind::kRadio, 3080, lm::ItemPlace(12, 120, 200, 18), "All image rows in one strip (default)"},
+    {Kind::kRadio, 3080, lm::ItemPlace(12, 120, 234, 18), "All image rows in one strip (default)"},
     {Kind::kRadio, 3090, lm::ItemPlace(12, 140, 200, 18), "Buffered (8kB / strip)"},
     {Kind::kRadio, 3100, lm::ItemPlace(12, 160, 200, 18), "One image row / strip"},
     {Kind::kGroupBox, 100, lm::ItemPlace(5, 2, 214, 84), "TIFF Compression"},
     {Kind::kGroupBox, 200, lm::ItemPlace(5, 100, 214, 84), "Rows / Strip"},
 };
-constexpr lm::DialogTemplate kTiffDialog = {kTiffDialogId, "", 223, 211, lm::ResourceList(kTiffItems)};
+constexpr lm::DialogTemplate kTiffDialog = {kTiffDialogId, "", 248, 211, lm::ResourceList(kTiffItems)};
 
 // clang-format off
 #define LM_PREVIEW_PANE(p)                                                           \

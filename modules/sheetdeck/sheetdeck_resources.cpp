@@ -468,7 +468,7 @@ constexpr lm::DialogTemplate kInsertFrames = {kInsertFramesDialogId, "Insert Fra
 // Document Setup: paper colour, units, page layout, facing pages, the sheet's
 // size from a list, the printer, the screen or typed, and the margins.
 constexpr lm::DialogItemTemplate kDocumentSetupItems[] = {
-    {Kind::kText, 300, {17, 80, 34, 150}, "Paper Color:"},
+    {Kind::kText, 300, {17, 70, 34, 151}, "Paper Color:"},
     {Kind::kColor, 512, {15, 153, 35, 185}, ""},
     {Kind::kText, 301, {47, 15, 64, 75}, "Units:"},
     {Kind::kPopup, 410, {45, 80, 65, 185}, ""},

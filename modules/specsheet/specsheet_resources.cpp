@@ -213,7 +213,7 @@ constexpr lm::DialogTemplate kEditStyle = {
     kEditStyleDialog, "Edit Object Style", 180, 154, lm::ResourceList(kEditStyleItems), kItemStyleOk, kItemStyleCancel};
 
 constexpr lm::DialogItemTemplate kBarItems[] = {
-    {Kind::kCheckBox, kItemKeepProportions, ItemPlace(4, 8, 80, 18), "Keep Proportions"},
+    {Kind::kCheckBox, kItemKeepProportions, ItemPlace(4, 8, 122, 18), "Keep Proportions"},
     {Kind::kButton, kItemCreateStyle, ItemPlace(4, 8, 40, 18), "Create"},
     {Kind::kButton, kItemEdit, ItemPlace(46, 8, 40, 18), "Edit"},
     {Kind::kButton, kItemDelete, ItemPlace(88, 8, 40, 18), "Delete"},

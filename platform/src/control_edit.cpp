@@ -1,6 +1,7 @@
 // Single-line edit controls: text, selection, the length limit and typing.
 #include <algorithm>
 
+#include "gdi_internal.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "window_internal.h"
@@ -147,7 +148,8 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
       // On the dialog's face, as the dialog's colour answer gives it.
       SetBkMode(dc, TRANSPARENT);
-      DrawTextA(dc, Find(window)->text.c_str(), -1, &r, DT_LEFT);
+      // A static text breaks between words to the lines its item holds.
+      DrawTextA(dc, Find(window)->text.c_str(), -1, &r, DT_LEFT | detail::DT_WORDBREAK);
       EndPaint(window, &paint);
       return 0;
     }

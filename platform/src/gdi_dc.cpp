@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gdi_internal.h"
 #include "platform/controls.h"
@@ -146,11 +147,17 @@ void Compose(HWND window, Bitmap& out, int ox, int oy) {
     if (c.windowClass.record.lpfnWndProc == StaticProc) return 1;
     return 2;
   };
+  // A frame inside another frame lies in front of it: the larger first.
+  const auto area = [](const Window& c) { return (c.rect.right - c.rect.left) * (c.rect.bottom - c.rect.top); };
   for (const int shown : {0, 1, 2}) {
+    std::vector<HWND> drawn;
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-      Window* c = Find(*it);
-      if ((c->style & WS_VISIBLE) != 0 && layer(*c) == shown) Compose(*it, out, ox + c->rect.left, oy + c->rect.top);
+      const Window* c = Find(*it);
+      if ((c->style & WS_VISIBLE) != 0 && layer(*c) == shown) drawn.push_back(*it);
     }
+    if (shown == 0)
+      std::stable_sort(drawn.begin(), drawn.end(), [&](HWND a, HWND b) { return area(*Find(a)) > area(*Find(b)); });
+    for (HWND c : drawn) Compose(c, out, ox + Find(c)->rect.left, oy + Find(c)->rect.top);
   }
 }
 

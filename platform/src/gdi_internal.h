@@ -12,6 +12,10 @@
 
 namespace platform::detail {
 
+// DrawTextA breaks its lines between words to the rectangle's width (the
+// platform's flag; only the platform's own controls ask for it here).
+inline constexpr UINT DT_WORDBREAK = 0x0010;
+
 // Pixels in one of the DIB depths (1, 4, 8, 16, 24, 32). A pixel's native value
 // is its palette index, its 5-5-5 value, or 0x00RRGGBB.
 struct Bitmap {

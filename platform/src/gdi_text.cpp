@@ -176,6 +176,34 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
   return TRUE;
 }
 
+namespace {
+
+// The lines broken again between words where they pass the width; a word
+// wider than the width keeps a line of its own (and is clipped).
+std::vector<std::string> BrokenAtWords(const ResolvedFont& font, const std::vector<std::string>& lines, int width) {
+  std::vector<std::string> broken;
+  for (const std::string& line : lines) {
+    std::string current;
+    size_t at = 0;
+    do {
+      const size_t space = line.find(' ', at);
+      const std::string word = line.substr(at, space == std::string::npos ? std::string::npos : space - at);
+      const std::string joined = current.empty() ? word : current + " " + word;
+      if (!current.empty() && Layout(font, joined, nullptr).width > width) {
+        broken.push_back(current);
+        current = word;
+      } else {
+        current = joined;
+      }
+      at = space == std::string::npos ? std::string::npos : space + 1;
+    } while (at != std::string::npos);
+    broken.push_back(current);
+  }
+  return broken;
+}
+
+}  // namespace
+
 int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
   DC* d = FindDC(dc);
   if (d == nullptr || rect == nullptr) return 0;
@@ -192,6 +220,8 @@ int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
       lines.back() += c;
     }
   }
+  if ((format & detail::DT_WORDBREAK) != 0 && (format & DT_SINGLELINE) == 0)
+    lines = BrokenAtWords(*font, lines, rect->right - rect->left);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   std::vector<int> widths;

@@ -54,8 +54,14 @@ def distance(a, b):
     return row[-1]
 
 
+# The buttons that close a window are read as they stand.
+EXACT = {"ok", "cancel", "apply"}
+
+
 def matches(word, seen):
     """One wrong character a word; a word of two letters keeps its length."""
+    if word in EXACT:
+        return word in seen
     if len(word) <= 2:
         return any(len(s) == len(word) and distance(word, s) <= 1 for s in seen)
     return any(word in s or distance(word, s) <= 1 for s in seen)
@@ -114,6 +120,12 @@ def strings(value):
     elif isinstance(value, dict):
         for v in value.values():
             yield from strings(v)
+
+
+def mojibake_problems(folder, name):
+    """The texts of one item list that hold the marks of a wrong decoding."""
+    items = json.load(open(os.path.join(folder, name + ".json"), encoding="utf-8"))
+    return ["mojibake %r" % text for text in strings(items) if any(mark in text for mark in MOJIBAKE)]
 
 
 def has_ink(image, rect):
@@ -179,6 +191,9 @@ def check_window(folder, name, pictures):
             # A second look at the item alone, for short words the whole
             # window's reading passed over.
             alone = read_item_words(image, rect)
+            if item["kind"] == "group":
+                # A frame's title sits on its top edge: read that band alone.
+                alone |= read_item_words(image, (rect[0], rect[1] - 2, rect[2], rect[1] + 11))
             missing = [w for w in missing if not matches(w, alone)]
         if missing:
             problems.append("item %d (%s %r): not read: %s" % (item["id"], item["kind"], item["text"],
@@ -238,10 +253,9 @@ def main():
     # Every item list is read for wrong decodings, the windows not read as
     # pictures too.
     for name in names:
-        items = json.load(open(os.path.join(folder, name + ".json"), encoding="utf-8"))
-        wrong = [text for text in strings(items) if any(mark in text for mark in MOJIBAKE)]
-        for text in wrong:
-            print("%s: mojibake %r" % (name, text))
+        wrong = mojibake_problems(folder, name)
+        for problem in wrong:
+            print("%s: %s" % (name, problem))
         failed += bool(wrong)
     if opens_as_ends:
         problems = opening_problems(folder, names)

@@ -10,8 +10,9 @@
 source "$(dirname "$0")/lib.sh"
 
 if ! command -v tesseract >/dev/null; then
-  skip dialog-pictures "tesseract is not installed"
-  exit 0
+  fail dialog-pictures "tesseract is not installed (tools/install-deps.sh installs it)"
+  finish
+  exit 1
 fi
 use_all_modules
 python=/usr/bin/python3
