@@ -1004,7 +1004,11 @@ void Ui::SaveOpenPalettePictures() {
   SaveOpenedPictures();
   // The palettes first, so that their pictures keep their numbers; then the
   // panes shown inside them, each a picture of its own.
-  std::vector<DialogWindow*> windows(palettes_);
+  // Palettes hidden from the view are not on the screen, nor what they show.
+  std::vector<DialogWindow*> windows;
+  for (DialogWindow* palette : palettes_)
+    if (std::find(hiddenPalettes_.begin(), hiddenPalettes_.end(), palette) == hiddenPalettes_.end())
+      windows.push_back(palette);
   for (size_t i = 0; i < windows.size(); ++i) {
     if (Live(windows[i]) == nullptr) continue;
     for (DialogWindow* child : windows[i]->children) {
