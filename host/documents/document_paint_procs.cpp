@@ -350,6 +350,23 @@ int32_t SetStrokeRecord(StrokeRef* stroke, const void* data, uint32_t size) {
   return kResultOk;
 }
 
+StrokeRef MakeStrokeFromEffect(uint32_t kind, const void* data, uint32_t size) {
+  Document* document = Docs().current();
+  std::optional<std::vector<std::byte>> bytes = StrokeData(kind, data, size);
+  if (document == nullptr || !bytes) return kNoStroke;
+  // A search by stroke matches the objects that hold this very stroke.
+  for (const Stroke* stroke : Docs().StrokesOf(*document)) {
+    if (stroke->kind == kind && stroke->data == *bytes && stroke->dash == 0 && stroke->arrowheads.empty()) {
+      Docs().ModuleRefStroke(stroke->ref, 1);
+      return stroke->ref;
+    }
+  }
+  StrokeSpec spec;
+  spec.kind = kind;
+  spec.data = std::move(*bytes);
+  return ModuleStroke(std::move(spec));
+}
+
 // --- where box-placed fills lie
 
 void DefaultFillGeometry(const FixedRect* area, FillGeometry* out) {
@@ -518,6 +535,7 @@ void InstallPaintProcs(HostProcs& procs) {
   procs.SetObjectStrokePart = &SetObjectStrokePart;
   procs.NewStroke = &NewStroke;
   procs.SetStrokeRecord = &SetStrokeRecord;
+  procs.MakeStrokeFromEffect = &MakeStrokeFromEffect;
   procs.SetObjectFillGradient = &SetObjectFillGradient;
   procs.GetFillPlacement = &GetFillPlacement;
   procs.SetFillPlacement = &SetFillPlacement;

@@ -177,6 +177,7 @@ bool IsButtonLike(DialogItemKind kind) {
 
 void TypeIntoItem(DialogItem& item, std::string text) {
   item.text = std::move(text);
+  item.caret = item.selectionAnchor = -1;
   if (!item.numeric) return;
   if (item.mayBeEmpty && item.text.empty()) {
     item.value = 0;
@@ -601,12 +602,22 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
       // A key answered for an item goes to that item, which the user focused.
       if (action.item != 0) {
         const DialogItem* focused = window.Item(action.item);
+        // An item of a pane shown inside this dialog takes its keys there.
+        for (DialogWindow* child : focused == nullptr ? window.children : std::vector<DialogWindow*>{}) {
+          if (child->visible && child->Item(action.item) != nullptr) {
+            Perform(*child, action);
+            return;
+          }
+        }
         if (focused == nullptr || !focused->visible || !focused->enabled) {
           NoteMissing(UnreachableItem(host_, window, action.item));
           return;
         }
         window.focus = action.item;
       }
+      // A field in focus moves its caret on the arrow, Home and End keys.
+      if (DialogItem* field = window.Item(window.focus))
+        MoveEditCaret(*field, action.key, action.modifiers ? action.modifiers : modifiers_);
       DialogKeyRecord key{0, action.key, action.modifiers ? action.modifiers : modifiers_};
       Event(window, window.focus, TM_DIALOG_KEY_DOWN, &key);
       if (Live(&window)) CallProc(window, window.focus, TM_DIALOG_KEY_UP, &key);
@@ -786,7 +797,12 @@ void Ui::ItemMenuAction(DialogWindow& window, DialogItem& item, const UserAction
     const std::string problem = ContextPopup(
         action.text,
         [&] {
+          const size_t before = shownPopups_.size();
           ItemPointerAction(window, item, click);
+          // A button whose command pops the menu up shows it when pressed.
+          if (shownPopups_.size() == before && Live(&window) &&
+              (IsButtonLike(item.kind) || (item.kind == DialogItemKind::kPicture && item.picture != 0)))
+            Event(window, item.id, TM_DIALOG_ITEM_HIT);
           return true;
         },
         "no pop-up menu from item " + std::to_string(item.id) + " of dialog " + std::to_string(window.id));
@@ -1014,7 +1030,11 @@ void Ui::SaveOpenPalettePictures() {
   SaveOpenedPictures();
   // The palettes first, so that their pictures keep their numbers; then the
   // panes shown inside them, each a picture of its own.
-  std::vector<DialogWindow*> windows(palettes_);
+  // Palettes hidden from the view are not on the screen, nor what they show.
+  std::vector<DialogWindow*> windows;
+  for (DialogWindow* palette : palettes_)
+    if (std::find(hiddenPalettes_.begin(), hiddenPalettes_.end(), palette) == hiddenPalettes_.end())
+      windows.push_back(palette);
   for (size_t i = 0; i < windows.size(); ++i) {
     if (Live(windows[i]) == nullptr) continue;
     for (DialogWindow* child : windows[i]->children) {

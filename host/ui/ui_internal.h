@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "host/ui_model.h"
 #include "sdk/geometry.h"
@@ -50,6 +51,12 @@ void InstallPointerProcs(Host& host);
 void SaveMainWindowPicture(Host& host, platform::HWND main);
 // RegisterTransition (ui_transitions.cpp).
 void InstallTransitionProcs(HostProcs& procs);
+// An entry field's selection, start first, within its text; the arrow,
+// Home and End keys moving its caret (Shift extends the selection): false
+// for another key or item (ui_edit_selection.cpp).
+std::pair<int32_t, int32_t> EditSelection(const DialogItem& item);
+bool MoveEditCaret(DialogItem& item, uint16_t key, uint32_t modifiers);
+void InstallEditSelectionProcs(HostProcs& procs);
 // "LM Dialog Items Suite": items added and removed while a dialog runs, and
 // radio groups (ui_page_items.cpp).
 void PublishDialogItemsSuite(Host& host);

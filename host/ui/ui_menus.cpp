@@ -277,6 +277,8 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
   // The View menu's "Rulers" are the host's: the document window's own.
   if (menuId == kViewMenuId && NamesMenuItem("Rulers", label)) return ChooseViewMenuItem();
   if (menuId == kViewMenuId && NamesMenuItem("Refresh", label)) return RefreshView(host_);
+  if (menuId == kViewMenuId && (NamesMenuItem("Hide Palettes", label) || NamesMenuItem("Show Palettes", label)))
+    return HidePalettes(NamesMenuItem("Hide Palettes", label));
   if (menuId == kTextHostMenu && NamesMenuItem("Convert to Text", label)) return ConvertToText(host_);
   if (menuId == kTextHostMenu && NamesMenuItem("Link Frames", label)) return LinkTextFrames(host_);
   if (menuId == kTextHostMenu) {

@@ -203,6 +203,9 @@ std::string Ui::Play(const UserAction& action) {
       }
       if ((action.key == kKeyDelete || action.key == kKeyBackspace) && text.editObject() == kNoObject)
         return DeleteSelection(host_);
+      // Tab outside text hides every palette, and brings them back.
+      if (action.key == kKeyTab && modifiers == 0 && text.editObject() == kNoObject)
+        return HidePalettes(!palettesHidden_);
       if (action.key == 0 && action.text.size() == 1)
         return text.UserKey(TextKey::kCharacter, action.text[0], modifiers);
       TextKey key;

@@ -159,7 +159,8 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
         "Y]}], "
         "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL, \"open\": true, \"through\": "
         "[CELL, ...], \"modifiers\": [...]}], "
-        "[LIST, {\"row\": ROW, \"x\": X, \"open\": true, \"modifiers\": [...]}], [ITEM, {\"key\": KEY}], "
+        "[LIST, {\"row\": ROW, \"x\": X, \"open\": true, \"modifiers\": [...]}], [ITEM, {\"key\": KEY, \"modifiers\": "
+        "[...]}], "
         "[POPUP, {\"menu\": \"entry\"}], [BUTTON, {\"choose\": \"entry\"}], [DIALOG, {\"resize\": [W, H]}], "
         "[DIALOG, {\"snapshot\": true}] or "
         "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
@@ -348,14 +349,16 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.modifiers = read.Modifiers(answer);
     return action;
   }
-  if (answer.is_object() && answer.size() == 1 && answer.contains("key")) {
-    // A key pressed with the item in focus.
+  if (answer.is_object() && answer.size() == 1u + (answer.contains("modifiers") ? 1u : 0u) && answer.contains("key")) {
+    // A key pressed with the item in focus, with keys held (Shift extends a
+    // field's selection).
     UserAction action(UserAction::Kind::kPressKey, item);
     const std::string key = answer["key"].is_string() ? answer["key"].get<std::string>() : "";
     for (const KeyName& known : kKeyNames) {
       if (key == known.name) action.key = known.key;
     }
     if (action.key == 0) read.Fail("unknown key \"" + key + "\"");
+    action.modifiers = read.Modifiers(answer);
     return action;
   }
   if (answer.is_object() && answer.contains("menu")) {

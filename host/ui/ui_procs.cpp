@@ -504,6 +504,7 @@ void SetDialogItemText(DialogWindow* window, int32_t item, const char* text) {
   }
   if (DialogItem* target = live->Item(item)) {
     target->text = text ? text : "";
+    target->caret = target->selectionAnchor = -1;
     Changed(live, target);
   }
 }
@@ -1094,6 +1095,7 @@ void InstallUiProcs(Host& host) {
   PublishDialogItemsSuite(host);
   InstallPointerProcs(host);
   InstallTransitionProcs(procs);
+  InstallEditSelectionProcs(procs);
   InstallPrinterProcs(procs);
   InstallClipboardService(host);
   PublishPaintToolUiSuite(host);

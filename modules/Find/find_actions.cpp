@@ -163,13 +163,11 @@ struct ItemReader {
                                                &blocks[1], &sizes[1], &blocks[2], &sizes[2]))) {
       return false;
     }
-    StrokeRef made = Host().NewStroke(uint32_t(code) == kStrokePlain ? kStrokePlain : kStrokeNone);
-    if (made != 0 && uint32_t(code) == kStrokePlain && blocks[0] != nullptr)
-      Host().SetStrokeRecord(&made, blocks[0], sizes[0]);
+    const StrokeRef made = Host().MakeStrokeFromEffect(uint32_t(code), blocks[0], sizes[0]);
     for (MemBlock block : blocks)
       if (block != nullptr) Host().FreeMemBlock(block);
     stroke = uint32_t(made);
-    return status == 0;
+    return Ok(made != 0 ? 0 : -1);
   }
 };
 

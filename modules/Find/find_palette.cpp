@@ -223,12 +223,9 @@ void RunSpecialCharacterMenu(int32_t button) {
   const int32_t index = chosen != nullptr ? Host().GetMenuItemCommand(chosen) - kStrTabCharacter : -1;
   Host().DisposeMenu(menu);
   if (page == nullptr || index < 0 || index > 4) return;
-  char text[256] = {};
-  Host().GetDialogItemText(page, field, text, sizeof text);
-  std::string value = text;
-  value += kCaretCodes[index];
-  if (value.size() > 255) value.resize(255);
-  Host().SetDialogItemText(page, field, value.c_str());
+  // At the field's caret, over what is selected there; the search takes
+  // the field's first 255 characters.
+  if (Host().ReplaceEditItemSelection(page, field, kCaretCodes[index]) != 0) return;
   FieldChanged(field);
   Host().SetDialogItemFocus(page, field);
 }

@@ -6,6 +6,7 @@
 #include "palettekit/lines.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
+#include "ruler_place.h"
 #include "shell/module_globals.h"
 #include "type_tool.h"
 #include "vertical_ruler.h"
@@ -36,7 +37,9 @@ Ruler ParagraphRuler(const TextRecord& record, int32_t index) {
 
 int32_t Pixels(Fixed distance, Fixed pixel) { return pixel > 0 ? int32_t(int64_t(distance) / pixel) : 0; }
 
-// Markers drawn with lines in the item's pixels, clipped to the text's strip.
+// Markers drawn as the module's bitmaps ANDed onto the ruler, in the item's
+// pixels, clipped to the text's strip. Standing, each marker is its
+// picture turned on the diagonal (the id plus kStandingPicture).
 class GdiRulerCanvas : public RulerCanvas {
  public:
   // `standing`: the layout's x runs down the item and its y across it.
@@ -62,42 +65,23 @@ class GdiRulerCanvas : public RulerCanvas {
     platform::IntersectClipRect(dc_, clip.left, clip.top, clip.right, clip.bottom);
   }
 
-  void Indent(IndentHit marker, int32_t x, int32_t bottom, bool mixed) override {
-    const uint32_t colour = mixed ? kMixed : kInk;
-    if (marker == kHitLeftMargin) {
-      for (int32_t row = 0; row < 5; ++row) Line(x - row, bottom - 5 + row, x + row + 1, bottom - 5 + row, colour);
-      return;
-    }
-    // The first-line indent and the right margin hang from the top of the marker row.
-    const int32_t top = bottom - 12;
-    for (int32_t row = 0; row < 5; ++row) Line(x - 4 + row, top + row, x + 5 - row, top + row, colour);
-    if (marker == kHitRightMargin) Line(x, top, x, bottom, colour);
+  void Indent(IndentHit marker, int32_t x, int32_t top, bool mixed) override {
+    const int32_t picture = marker == kHitFirstLine    ? kFirstLinePicture
+                            : marker == kHitLeftMargin ? kLeftMarginPicture
+                                                       : kRightMarginPicture;
+    Picture(picture + (mixed ? kMixedPicture : 0), x, top);
   }
 
-  void Tab(int16_t kind, int32_t x, int32_t bottom, bool mixed) override {
-    const uint32_t colour = mixed ? kMixed : kInk;
-    Line(x, bottom - 11, x, bottom, colour);
-    const int32_t foot = bottom - 1;
-    switch (kind) {
-      case kTabLeft: Line(x, foot, x + 5, foot, colour); break;
-      case kTabRight: Line(x - 4, foot, x + 1, foot, colour); break;
-      default: Line(x - 3, foot, x + 4, foot, colour); break;
-    }
-    if (kind == kTabDecimal) Dot(x + 2, bottom - 5, colour);
-    if (kind == kTabComma) {
-      Dot(x + 2, bottom - 5, colour);
-      Dot(x + 2, bottom - 4, colour);
-      Dot(x + 1, bottom - 3, colour);
-    }
+  void Tab(int16_t kind, int32_t x, int32_t top, bool mixed) override {
+    const int32_t known = kind >= kTabLeft && kind <= kTabComma ? int32_t(kind) : int32_t(kTabLeft);
+    Picture(kTabPicture + known + (mixed ? kMixedPicture : 0), x, top);
   }
 
-  void DefaultMark(int32_t x, int32_t bottom) override { Line(x, bottom - 3, x, bottom, kInk); }
+  void DefaultMark(int32_t x, int32_t top) override { Picture(kDefaultMarkPicture, x, top); }
 
-  void Underline(int32_t x, int32_t top) override { Line(x - 3, top + 1, x + 4, top + 1, kInk); }
+  void Underline(int32_t x, int32_t top) override { Picture(kUnderlinePicture, x, top); }
 
  private:
-  static constexpr uint32_t kInk = 0x000000;
-  static constexpr uint32_t kMixed = 0x808080;
   static constexpr uint32_t kShadow = 0x808080;
 
   platform::RECT Device(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
@@ -108,9 +92,10 @@ class GdiRulerCanvas : public RulerCanvas {
     const palettekit::Rgb rgb{uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)};
     palettekit::DrawLineRgb(dc_, Point16{int16_t(y0), int16_t(x0)}, Point16{int16_t(y1), int16_t(x1)}, &rgb, 0);
   }
-  void Dot(int32_t x, int32_t y, uint32_t colour) {
+  // Black ink stays black, white leaves the ruler as it was.
+  void Picture(int32_t id, int32_t x, int32_t y) {
     if (standing_) std::swap(x, y);
-    platform::SetPixel(dc_, x, y, colour);
+    Host().DrawBitmapResourceAt(dc_, x, y, ModuleInstance, id + (standing_ ? kStandingPicture : 0), platform::SRCAND);
   }
 
   platform::HDC dc_;
@@ -161,6 +146,7 @@ RulerReading ReadOpenRuler(bool vertical) {
   reading.shown = true;
   reading.vertical = vertical;
   reading.object = ModuleHostGlobals->hostContext->editObject;
+  reading.start = RulerTextStart(reading.object, vertical);
   reading.length =
       IntToFixed(std::max(0, vertical ? record.rect.bottom - record.rect.top : record.rect.right - record.rect.left));
   if (int32_t* indexes = host.GetSelectedRulerIndexes(text)) {
@@ -191,9 +177,14 @@ RulerReading ReadCurrentRuler(bool vertical) {
 
 Rect16 RulerStrip(const RulerReading& reading, const Rect16& ruler, Fixed pixel) {
   Rect16 strip = ruler;
-  strip.left = int16_t(ruler.left + kRulerInset);
-  strip.right =
-      reading.shown ? int16_t(std::min<int32_t>(strip.left + Pixels(reading.length, pixel), 30000)) : strip.left;
+  if (!reading.shown) {
+    strip.right = strip.left;
+    return strip;
+  }
+  const int32_t left = std::clamp<int32_t>(ruler.left + reading.start, -30000, 30000);
+  const int32_t right = left + Pixels(reading.length, pixel);
+  strip.left = int16_t(left);
+  strip.right = int16_t(right > 30000 || right < left ? 30000 : right);
   return strip;
 }
 
@@ -202,29 +193,33 @@ void LayOutRuler(const RulerReading& reading, const Rect16& ruler, Fixed pixel, 
   const Rect16 strip = RulerStrip(reading, ruler, pixel);
   canvas.Face(ruler, strip);
   if (!reading.shown || !reading.hasFormat) return;
-  const int32_t bottom = ruler.bottom - 2;
+  // Each marker's picture by its top left corner: the tall ones stand on
+  // the row above the ruler's bottom line, the underline below its top.
+  const int32_t tall = ruler.bottom - 13;
   auto underline = [&](int32_t marker, int32_t x) {
-    if (marker == selected) canvas.Underline(x, ruler.top);
+    if (marker == selected) canvas.Underline(x, ruler.top + 1);
   };
   const Indents& in = reading.indents;
   const int32_t first = strip.left + Pixels(in.firstLine, pixel);
   const int32_t left = strip.left + Pixels(in.left, pixel);
-  const int32_t right = strip.right - Pixels(in.right, pixel);
-  canvas.Indent(kHitFirstLine, first, bottom, reading.indentsMixed[0]);
+  // The right margin's stem is its picture's last column.
+  const int32_t right = strip.right - Pixels(in.right, pixel) - 6;
+  canvas.Indent(kHitFirstLine, first, tall, reading.indentsMixed[0]);
   underline(kHitFirstLine, first);
-  canvas.Indent(kHitLeftMargin, left, bottom, reading.indentsMixed[1]);
+  canvas.Indent(kHitLeftMargin, left, ruler.bottom - 6, reading.indentsMixed[1]);
   underline(kHitLeftMargin, left);
-  canvas.Indent(kHitRightMargin, right, bottom, reading.indentsMixed[2]);
+  canvas.Indent(kHitRightMargin, right, tall, reading.indentsMixed[2]);
   underline(kHitRightMargin, right);
   for (size_t i = 0; i < reading.tabs.tabs.size(); ++i) {
     const TabStop& tab = reading.tabs.tabs[i];
-    const int32_t x = strip.left + Pixels(tab.position, pixel);
-    canvas.Tab(tab.kind, x, bottom, tab.mark != 0);
+    // The tab marker's stem, its fourth column, stands on the position.
+    const int32_t x = strip.left + Pixels(tab.position, pixel) - 3;
+    canvas.Tab(tab.kind, x, tall, tab.mark != 0);
     underline(kTabMarker + int32_t(i) + 1, x);
   }
   const Fixed end = Fixed(int64_t(strip.right - 5 - strip.left) * pixel);
   for (Fixed at : DefaultMarks(interval != 0 ? interval : reading.interval, reading.tabs.last, end)) {
-    canvas.DefaultMark(strip.left + Pixels(at, pixel), bottom);
+    canvas.DefaultMark(strip.left - 2 + Pixels(at, pixel), ruler.bottom - 4);
   }
 }
 

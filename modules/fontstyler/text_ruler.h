@@ -16,8 +16,18 @@ namespace lm::fontstyler {
 inline constexpr int32_t kRulerItem = 1205;
 // The vertical ruler's strip, on its own window beside the document.
 inline constexpr int32_t kVerticalRulerItem = 1206;
-// The text starts this far in from the strip's left end.
-inline constexpr int32_t kRulerInset = 10;
+// The markers' pictures among the module's bitmaps: the tab kinds from
+// kTabPicture on; the grey forms of markers that stand for paragraphs that
+// differ kMixedPicture further on, the standing forms of the vertical ruler
+// kStandingPicture further on.
+inline constexpr int32_t kTabPicture = 1350;
+inline constexpr int32_t kDefaultMarkPicture = 1355;
+inline constexpr int32_t kFirstLinePicture = 1360;
+inline constexpr int32_t kLeftMarginPicture = 1361;
+inline constexpr int32_t kRightMarginPicture = 1362;
+inline constexpr int32_t kUnderlinePicture = 1370;
+inline constexpr int32_t kMixedPicture = 100;
+inline constexpr int32_t kStandingPicture = 1000;
 
 // The record of the text in edit, null when none.
 TextRecord** EditedText();
@@ -33,6 +43,8 @@ struct RulerReading {
   bool shown = false;     // exactly one text of the ruler's direction
   bool vertical = false;  // read for the vertical ruler
   ObjectRef object = -1;
+  // Where the text starts on the ruler's item (RulerTextStart), in its pixels.
+  int32_t start = 0;
   Fixed length = 0;  // the text's width
   bool hasFormat = false;
   Indents indents;
@@ -52,15 +64,16 @@ RulerReading ReadCurrentRuler(bool vertical = false);
 // The selected marker: 1 to 3 an indent (IndentHit), kTabMarker + n tab stop n.
 inline constexpr int32_t kTabMarker = 1000;
 
-// The drawing a ruler is made of, in the item's pixels.
+// The drawing a ruler is made of, in the item's pixels; each marker is
+// placed by the top left corner of its picture.
 class RulerCanvas {
  public:
   virtual ~RulerCanvas() = default;
   // The ruler's face and the text's strip on it.
   virtual void Face(const Rect16& ruler, const Rect16& strip) = 0;
-  virtual void Indent(IndentHit marker, int32_t x, int32_t bottom, bool mixed) = 0;
-  virtual void Tab(int16_t kind, int32_t x, int32_t bottom, bool mixed) = 0;
-  virtual void DefaultMark(int32_t x, int32_t bottom) = 0;
+  virtual void Indent(IndentHit marker, int32_t x, int32_t top, bool mixed) = 0;
+  virtual void Tab(int16_t kind, int32_t x, int32_t top, bool mixed) = 0;
+  virtual void DefaultMark(int32_t x, int32_t top) = 0;
   virtual void Underline(int32_t x, int32_t top) = 0;
 };
 
@@ -69,7 +82,8 @@ class RulerCanvas {
 // default interval (while it is dragged).
 void LayOutRuler(const RulerReading& reading, const Rect16& ruler, Fixed pixel, int32_t selected, Fixed interval,
                  RulerCanvas& canvas);
-// The text's strip on the ruler: where position 0 stands and where the text ends.
+// The text's strip on the ruler: where position 0 stands and where the text
+// ends (an end past 30000 pixels, or before the start, at 30000).
 Rect16 RulerStrip(const RulerReading& reading, const Rect16& ruler, Fixed pixel);
 
 // A marker being dragged: the ruler draws it where the pointer has it.

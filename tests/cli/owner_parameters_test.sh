@@ -124,7 +124,8 @@ CASES
 script "{\"select\": [\"/pages/0/layers/0/objects/0\"]}, {\"record\": \"start\"}, $find, {\"dialog\": [1059]}, {\"dialog\": [1052]}" \
   stroke.json
 check stroke-record 0 '' -- run play "$work/in.json" "$work/stroke.json" "$work/stroke-out.json" \
-  --record "$work/stroke-steps.json"
+  --record "$work/stroke-steps.json" --selection "$work/stroke-selection.json"
+check stroke-selection 0 '^/pages/0/layers/0/objects/0$' -- selection "$work/stroke-selection.json"
 check stroke-parameters 0 '^owner ltub
 ^25116 long 8000010
 ^27815 long 2015
@@ -134,5 +135,19 @@ check stroke-parameters 0 '^owner ltub
 ^27828 long 0
 ^27828 long 100' -- nested "$work/stroke-steps.json" 29414 strp
 script "{\"replay\": \"$work/stroke-steps.json\"}" stroke-replay.json
-check stroke-replay 0 '' -- run play "$work/in.json" "$work/stroke-replay.json" "$work/stroke-replayed.json"
+check stroke-replay 0 '' -- run play "$work/in.json" "$work/stroke-replay.json" "$work/stroke-replayed.json" \
+  --selection "$work/stroke-replayed-selection.json"
+# The replayed search is for the recorded stroke itself: it selects the one
+# object that the written document shows drawn with the neon stroke.
+stroked() {
+  "$python" - "$1" "$2" <<'PY'
+import json, sys
+doc, selected = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
+objects = doc["pages"][0]["layers"][0]["objects"]
+for path in selected:
+    print(path, doc["strokes"][objects[int(path.rsplit("/", 1)[1])]["stroke"]]["type"])
+PY
+}
+check stroke-replayed-selection 0 '^/pages/0/layers/0/objects/0 ltub$' -- \
+  stroked "$work/stroke-replayed.json" "$work/stroke-replayed-selection.json"
 finish

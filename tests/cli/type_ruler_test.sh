@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Text ruler: with every module loaded, a played script selects two
-# paragraphs of a letter, shows the text ruler (Ctrl+Alt+T: the Type
-# palette with its ruler) and works the ruler: a
-# click adds a tab stop at 1.5 in, the left margin is dragged to 0.5 in, a
-# tab stop is dragged off, one is set in the Tabs dialog (Decimal, 2.25 in,
-# leader "."), and "Decimal Tab" picked from the tab kind menu makes the
-# next click add a decimal tab stop. Python reads the paragraphs' rulers
-# from the written document and Pillow finds the tab markers in the ruler's
-# snapshot.
+# Text ruler: with every module loaded, a played script shows the text
+# ruler (Ctrl+Alt+T: the Type palette with its ruler) for the first
+# paragraph of a letter: the ruler stands under the text as the view shows
+# it (the same letter moved 40 points right moves every marker 40 pixels),
+# and its markers are the module's pictures (Pillow finds each by its exact
+# pixels, as the module's picture script draws them). Then two paragraphs
+# are selected and the ruler worked: a click adds a tab stop at 1.5 in, the
+# left margin is dragged to 0.5 in, a tab stop is dragged off, one is set
+# in the Tabs dialog (Decimal, 2.25 in, leader "."), and "Decimal Tab"
+# picked from the tab kind menu makes the next click add a decimal tab stop.
+# Python reads the paragraphs' rulers from the written document and Pillow
+# finds the tab markers in the ruler's snapshot.
 # usage: type_ruler_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
@@ -20,10 +23,44 @@ doc=$root/modules/fontstyler/tests/data/ruler-letter.json # three paragraphs, 30
 python=/usr/bin/python3
 text=/pages/0/layers/0/objects/0
 
-# The ruler item's pixels: the text starts 10 pixels in, one point a pixel;
-# the left margin marker is taken on the ruler's bottom row, tab stops and
-# free space in its middle.
-at() { echo "[$((10 + $1)), $2]"; }
+# markers SHOTS [-end]: the ruler's markers in the palette's last picture
+# (its opening one, or the one at the end of the run).
+markers() {
+  local shot
+  shot=$(ls "$1"/*-fontstyler-9998"${2:-}".png | tail -n 1)
+  "$python" "$here/ruler_markers.py" "$shot" 1205 300
+}
+# The first paragraph (no tab stops, no indents) on the ruler: the first-line
+# indent and the left margin at the text's start, the right margin at its
+# end (300 points on), default marks every half inch up to it.
+cat >"$work/show.json" <<JSON
+[{"edit": "$text", "range": [0, 5]}, {"key": "T", "modifiers": ["control", "alt"]}]
+JSON
+shown='^start -?[0-9]+$
+^indents at start: yes$
+^default marks: 36 72 108 144 180 216 252 288$
+^tabs: $'
+check ruler-show-play 0 '^$' -- run --snapshot "$work/show" play "$doc" "$work/show.json" "$work/show-out.json"
+check ruler-show-markers 0 "$shown" -- markers "$work/show"
+check ruler-moved-doc 0 '' -- "$python" - "$doc" "$work/moved.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+text = doc["pages"][0]["layers"][0]["objects"][0]
+for key in ("frame", "bounds"):
+    text[key] = [text[key][0], text[key][1] + 40, text[key][2], text[key][3] + 40]
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+check ruler-moved-play 0 '^$' -- run --snapshot "$work/moved" play "$work/moved.json" "$work/show.json" \
+  "$work/moved-out.json"
+check ruler-moved-markers 0 "$shown" -- markers "$work/moved"
+start=$(markers "$work/show" | sed -n 's/^start //p')
+moved=$(markers "$work/moved" | sed -n 's/^start //p')
+check ruler-follows-text 0 '^40$' -- echo $((moved - start))
+
+# The ruler item's pixels of a position from the text's start, one point a
+# pixel; the left margin marker is taken on the ruler's bottom row, tab
+# stops and free space in its middle.
+at() { echo "[$((start + $1)), $2]"; }
 cat >"$work/ruler.json" <<JSON
 [{"edit": "$text", "range": [14, 30]}, {"key": "T", "modifiers": ["control", "alt"]},
  {"dialog": [1205, {"press": $(at 108 8)}]}, {"dialog": [1205, {"release": $(at 108 8)}]},
@@ -55,25 +92,12 @@ check ruler-paragraphs 0 '^0 0 \|\s*$
 ^36 36 \| 3@162\. 3@250$
 ^36 36 \| 3@162\. 3@250$' -- rulers "$work/out.json"
 
-# The tab markers in the palette's last snapshot, the whole text selected
-# (the first paragraph has no tab stops, so both are drawn as mixed, in
-# grey): each tab stop's stem is a dark column over the ruler's marker rows
-# at 10 + its position (one point a pixel), within a pixel; the face and
-# the strip are lighter.
-stems() {
-  "$python" - "$1" <<'PY'
-import glob, sys
-import numpy as np
-from PIL import Image
-shot = sorted(glob.glob(sys.argv[1] + "/*-fontstyler-9998-end.png"))[-1]
-a = np.asarray(Image.open(shot).convert("L")).astype(int)
-rows = a[26:34, :]  # below the hanging markers, above the left margin's
-dark = [x for x in range(a.shape[1]) if (rows[:, x] < 160).all()]
-for want in (162, 200, 250):  # 200 was dragged off
-    print(want, "found" if any(abs(x - (10 + want)) <= 1 for x in dark) else "missing")
-PY
-}
-check ruler-snapshot-stems 0 '^162 found
-^200 missing
-^250 found$' -- stems "$work/shots"
+# The tab markers in the palette's last snapshot, the whole text selected:
+# the first paragraph has no tab stops, so both are drawn mixed, in grey;
+# the one dragged off (200) is gone, the default marks follow the last, and
+# the paragraphs' indents differ.
+check ruler-snapshot-tabs 0 "^start $start\$
+^indents at start: no\$
+^default marks: 252 288\$
+^tabs: 3@162 mixed 3@250 mixed\$" -- markers "$work/shots" -end
 finish

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Vertical text ruler: with every module loaded and double-byte text on, a
-# played script puts a vertical letter in edit, shows the vertical text
+# played script puts a vertical letter in edit and shows the vertical text
 # ruler (Ctrl+Alt+W: the Type palette and, beside it, the vertical ruler's
-# window) and clicks on it 60 pt down the text. Python reads the new tab
-# stop from the written document, and Pillow finds the tab markers of the
-# vertical ruler's last snapshot standing down its item.
+# window): Pillow finds the ruler's markers standing down its item, each by
+# the exact pixels of its standing picture, the text's top where the text
+# stands in the view. A click on it 60 pt down the text adds a tab stop:
+# Python reads it from the written document, and Pillow finds the markers
+# again in the vertical ruler's last snapshot.
 # usage: type_vertical_ruler_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
@@ -28,11 +30,30 @@ content["formats"] = [dict(content["formats"][0], ruler=0)]
 json.dump(doc, open(sys.argv[2], "w"))
 PY
 
-# The vertical ruler item's pixels: the text starts 10 pixels down, one
-# point a pixel; tab stops are taken across its middle.
+# markers SHOTS [-end]: the vertical ruler's markers in its window's last
+# picture (its opening one, or the one at the end of the run).
+markers() {
+  local shot
+  shot=$(ls "$1"/*-fontstyler-3003"${2:-}".png | tail -n 1)
+  "$python" "$here/ruler_markers.py" "$shot" 1206 100
+}
+cat >"$work/show.json" <<JSON
+[{"edit": "$text", "range": [0, 5]}, {"key": "W", "modifiers": ["control", "alt"]}]
+JSON
+check vertical-show-play 0 '^$' -- run --double-byte-text --snapshot "$work/show" play "$work/vertical.json" \
+  "$work/show.json" "$work/show-out.json"
+check vertical-show-markers 0 '^start -?[0-9]+$
+^indents at start: yes$
+^default marks: 72$
+^tabs: 0@36$' -- markers "$work/show"
+start=$(markers "$work/show" | sed -n 's/^start //p')
+
+# The vertical ruler item's pixels: one point a pixel down from the text's
+# top; tab stops are taken across its middle.
+at=$((start + 60))
 cat >"$work/ruler.json" <<JSON
 [{"edit": "$text", "range": [0, 5]}, {"key": "W", "modifiers": ["control", "alt"]},
- {"dialog": [1206, {"press": [8, 70]}]}, {"dialog": [1206, {"release": [8, 70]}]},
+ {"dialog": [1206, {"press": [8, $at]}]}, {"dialog": [1206, {"release": [8, $at]}]},
  {"select": ["$text"]}]
 JSON
 check vertical-ruler-play 0 '^$' -- run --double-byte-text --snapshot "$work/shots" play "$work/vertical.json" \
@@ -48,29 +69,21 @@ PY
 }
 check vertical-ruler-tabs 0 '^0@36 0@60$' -- tabs "$work/out.json"
 
-# The vertical ruler's last snapshot: each tab stop's stem is a dark row
-# across the item's marker columns at 10 + its position down the item
-# (within a pixel); the face and the text's strip are lighter.
-stems() {
+# The vertical ruler's last snapshot: docked, the window fills the side
+# band the host laid out right of the view (the text's top moved up the
+# item with it); the tab stops stand down the item where they are on the
+# text, from its top.
+size() {
   "$python" - "$1" <<'PY'
-import glob, sys
-import numpy as np
+import glob, json, sys
 from PIL import Image
-shots = sorted(glob.glob(sys.argv[1] + "/*-fontstyler-3003-end.png"))
-if not shots:
-    sys.exit("no snapshot of the vertical ruler")
-a = np.asarray(Image.open(shots[-1]).convert("L")).astype(int)
-# Docked, the window fills the side band the host laid out right of the view.
-import json
+shot = sorted(glob.glob(sys.argv[1] + "/*-fontstyler-3003-end.png"))[-1]
+width, height = Image.open(shot).size
 side = json.load(open(sys.argv[1] + "/host-document-window.json"))["items"]["7"]
-print("size", a.shape[1], "x", "band" if a.shape[0] == side["height"] else a.shape[0])
-dark = [y for y in range(a.shape[0]) if (a[y, 6:10] < 160).all()]
-for want in (36, 60, 80):
-    print(want, "found" if any(abs(y - (19 + 10 + want)) <= 1 for y in dark) else "missing")
+print("size", width, "x", "band" if height == side["height"] else height)
 PY
 }
-check vertical-ruler-snapshot 0 '^size 16 x band
-^36 found
-^60 found
-^80 missing$' -- stems "$work/shots"
+check vertical-ruler-size 0 '^size 16 x band$' -- size "$work/shots"
+check vertical-ruler-snapshot 0 '^start -?[0-9]+$
+^tabs: 0@36( mixed)? 0@60( mixed)?$' -- markers "$work/shots" -end
 finish

@@ -22,6 +22,7 @@
 #include "platform/menu_items.h"
 #include "platform/windows.h"
 #include "ruler_editing.h"
+#include "ruler_place.h"
 #include "text_ruler.h"
 #include "type_palette.h"
 #include "type_tool.h"
@@ -70,9 +71,13 @@ Ruler RulerAt(std::initializer_list<double> positions, int16_t kind = 0) {
   return ruler;
 }
 
+// The text starts this far into the ruler's item.
+constexpr int32_t kTextStart = 10;
+
 RulerReading Reading(std::vector<Ruler> paragraphs, double width = 200) {
   RulerReading reading;
   reading.shown = true;
+  reading.start = kTextStart;
   reading.hasFormat = true;
   reading.length = Points(width);
   reading.paragraphs = std::move(paragraphs);
@@ -83,7 +88,9 @@ RulerReading Reading(std::vector<Ruler> paragraphs, double width = 200) {
 
 TEST(TextRulerLayout, WhatTheRulerDraws) {
   const lm::Rect16 item{0, 0, 16, 300};  // top, left, bottom, right
-  const int32_t x0 = kRulerInset;
+  // Tab markers by their pictures' left edge, three pixels before the stem;
+  // default marks two pixels before theirs.
+  const int32_t x0 = kTextStart;
   struct Case {
     const char* name;
     RulerReading reading;
@@ -98,12 +105,12 @@ TEST(TextRulerLayout, WhatTheRulerDraws) {
       {"36 and 72 against 36",
        Reading({RulerAt({36, 72}), RulerAt({36})}),
        0,
-       {{"tab", x0 + 36, 0, false}, {"tab", x0 + 72, 0, true}},
+       {{"tab", x0 + 33, 0, false}, {"tab", x0 + 69, 0, true}},
        {108, 144, 180}},
       {"a shared position takes the first paragraph's kind",
        Reading({right, RulerAt({36})}),
        0,
-       {{"tab", x0 + 36, 2, false}},
+       {{"tab", x0 + 33, 2, false}},
        {72, 108, 144, 180}},
   };
   for (const Case& c : cases) {
@@ -111,7 +118,7 @@ TEST(TextRulerLayout, WhatTheRulerDraws) {
     LayOutRuler(c.reading, item, Points(1), c.selected, 0, canvas);
     EXPECT_EQ(canvas.Only("tab"), c.tabs) << c.name;
     std::vector<int32_t> marks;
-    for (const Drawn& d : canvas.Only("mark")) marks.push_back(d.x - x0);
+    for (const Drawn& d : canvas.Only("mark")) marks.push_back(d.x + 2 - x0);
     EXPECT_EQ(marks, c.marks) << c.name;
     EXPECT_EQ(canvas.Only("indent").size(), 3u) << c.name;
   }
@@ -124,7 +131,7 @@ TEST(TextRulerLayout, WhatTheRulerDraws) {
     LayOutRuler(Reading({many}), item, Points(1), kTabMarker + 3, 0, canvas);
     EXPECT_EQ(canvas.Only("tab").size(), 12u);
     ASSERT_EQ(canvas.Only("underline").size(), 1u);
-    EXPECT_EQ(canvas.Only("underline")[0].x, x0 + 30);
+    EXPECT_EQ(canvas.Only("underline")[0].x, x0 + 27);
   }
   RecordingCanvas dragged;
   LayOutRuler(Reading({RulerAt({})}), item, Points(1), 0, Points(50), dragged);
@@ -133,7 +140,11 @@ TEST(TextRulerLayout, WhatTheRulerDraws) {
   RecordingCanvas empty;
   LayOutRuler(RulerReading{}, item, Points(1), 0, 0, empty);
   ASSERT_EQ(empty.drawn.size(), 1u);
-  EXPECT_EQ(empty.drawn[0].x, x0);
+  EXPECT_EQ(empty.drawn[0].x, item.left);
+  // A text whose end lies beyond the ruler's reach ends at 30000 pixels.
+  RecordingCanvas wide;
+  LayOutRuler(Reading({RulerAt({})}, 40000), item, Points(1), 0, 0, wide);
+  EXPECT_EQ(wide.drawn[0].x, 30000);
 }
 
 // --- the ruler on the palette, worked by played scripts
@@ -191,19 +202,23 @@ class TextRulerEditing : public testing::Test {
       return e.what();
     }
   }
-  // The ruler item's pixel of a position: the text starts kRulerInset in.
-  static std::string At(double position, int y) {
-    return "[" + std::to_string(kRulerInset + int(position)) + ", " + std::to_string(y) + "]";
+  // Where the text starts on the palette's ruler item, as the ruler places
+  // it (the palette opened for it when it is not open).
+  int32_t Start() {
+    if (host().procs().FindPalette(kTypeOwner, kTypePaletteState) == nullptr) {
+      EXPECT_EQ(PlaySteps(R"({"menu": ["Palettes", "Type Palette"]})"), "");
+    }
+    return RulerTextStart(lm::host::ObjectAtPath(host(), kRulerText), false);
   }
-  static std::string Press(double position, int y) {
-    return R"({"dialog": [1205, {"press": )" + At(position, y) + "}]}";
+  // The ruler item's pixel of a position.
+  std::string At(double position, int y) {
+    return "[" + std::to_string(Start() + int(position)) + ", " + std::to_string(y) + "]";
   }
-  static std::string Move(double position, int y) { return R"({"dialog": [1205, {"move": )" + At(position, y) + "}]}"; }
-  static std::string Release(double position, int y) {
-    return R"({"dialog": [1205, {"release": )" + At(position, y) + "}]}";
-  }
-  static std::string Click(double position, int y) { return R"({"dialog": [1205, {"at": )" + At(position, y) + "}]}"; }
-  static std::string Drag(double from, double to, int y = 8) { return Press(from, y) + ", " + Release(to, y); }
+  std::string Press(double position, int y) { return R"({"dialog": [1205, {"press": )" + At(position, y) + "}]}"; }
+  std::string Move(double position, int y) { return R"({"dialog": [1205, {"move": )" + At(position, y) + "}]}"; }
+  std::string Release(double position, int y) { return R"({"dialog": [1205, {"release": )" + At(position, y) + "}]}"; }
+  std::string Click(double position, int y) { return R"({"dialog": [1205, {"at": )" + At(position, y) + "}]}"; }
+  std::string Drag(double from, double to, int y = 8) { return Press(from, y) + ", " + Release(to, y); }
 
   lm::host::DrawingObject* Text() { return host().documents().Single(lm::host::ObjectAtPath(host(), kRulerText)); }
   // Each paragraph's ruler: its interval and tab stops as "kind@position leader".
@@ -587,7 +602,7 @@ TEST_F(TextRulerEditing, ADraggedMarkerIsDrawnWhereThePointerHasIt) {
   // Ink at a position's stem, 5 pixels above the marker row's foot, drawn at (20, 0).
   const auto inkAt = [&](const RulerDrag* drag, int position) {
     DrawHorizontalRuler(dc, lm::Rect16{0, 20, 16, 380}, 0, drag);
-    return platform::GetPixel(dc, 20 + kRulerInset + position, 16 - 2 - 5) == platform::RGB(0, 0, 0);
+    return platform::GetPixel(dc, 20 + reading.start + position, 16 - 2 - 5) == platform::RGB(0, 0, 0);
   };
   EXPECT_TRUE(inkAt(nullptr, 36));
   EXPECT_FALSE(inkAt(nullptr, 100));
@@ -666,11 +681,17 @@ TEST_F(TextRulerEditing, VerticalTextHasItsRulerStandingInItsOwnWindow) {
   document["pages"][0]["layers"][0]["objects"][0]["content"]["flags"] = lm::kTextVertical;
   host().globals().doubleByteText = 1;
   Load(document);
-  const std::string at = "[8, " + std::to_string(kRulerInset + 60) + "]";
-  ASSERT_EQ(Play(R"({"key": "W", "modifiers": ["control", "alt"]}, {"dialog": [1206, {"press": )" + at +
-                 R"(}]}, {"dialog": [1206, {"release": )" + at + "}]}"),
-            "");
+  static constexpr const char* kToggle = R"({"key": "W", "modifiers": ["control", "alt"]})";
+  ASSERT_EQ(Play(kToggle), "");
   ASSERT_NE(VerticalRulerWindow(), nullptr);
+  // The text's top on the standing item, as the ruler places it in its
+  // window docked beside the view.
+  const int32_t top = RulerTextStart(lm::host::ObjectAtPath(host(), kRulerText), true);
+  const std::string at = "[8, " + std::to_string(top + 60) + "]";
+  ASSERT_EQ(
+      PlaySteps(R"({"edit": ")" + std::string(kRulerText) + R"(", "range": [0, 5]}, {"dialog": [1206, {"press": )" +
+                at + R"(}]}, {"dialog": [1206, {"release": )" + at + "}]}"),
+      "");
   EXPECT_EQ(Rulers()[0], "36: 0@36.00 0@60.00");
   ASSERT_EQ(Play(""), "");
   EXPECT_FALSE(ReadCurrentRuler().shown);
@@ -687,29 +708,31 @@ TEST_F(TextRulerEditing, VerticalTextHasItsRulerStandingInItsOwnWindow) {
   // pixels in from the markers' edge.
   DrawVerticalRuler(dc, lm::Rect16{20, 0, 180, 16}, 0);
   const auto inkAt = [&](int position) {
-    return platform::GetPixel(dc, 16 - 2 - 5, 20 + kRulerInset + position) == platform::RGB(0, 0, 0);
+    return platform::GetPixel(dc, 16 - 2 - 5, 20 + top + position) == platform::RGB(0, 0, 0);
   };
   EXPECT_TRUE(inkAt(36));
   EXPECT_TRUE(inkAt(60));
   EXPECT_FALSE(inkAt(80));
-  EXPECT_FALSE(platform::GetPixel(dc, 20 + kRulerInset + 36, 16 - 2 - 5) == platform::RGB(0, 0, 0));
+  EXPECT_FALSE(platform::GetPixel(dc, 20 + top + 36, 16 - 2 - 5) == platform::RGB(0, 0, 0));
   platform::SelectObject(dc, old);
   platform::DeleteDC(dc);
   platform::DeleteObject(bitmap);
 
   // The pointer over it: the standing cursors, the same status texts.
-  static constexpr const char* kToggle = R"({"key": "W", "modifiers": ["control", "alt"]})";
   struct Over {
     int x, y;
     const char* status;
     uint32_t cursor;
   };
-  for (const Over& o :
-       {Over{8, kRulerInset + 36, "Drag to move the tab stop; drag it off the ruler to remove it.", 3423},
-        Over{8, kRulerInset + 80, "Click to add a left tab stop.", 3431}}) {
+  for (const Over& o : {Over{8, top + 36, "Drag to move the tab stop; drag it off the ruler to remove it.", 3423},
+                        Over{8, top + 80, "Click to add a left tab stop.", 3431}}) {
     const std::string over = "[" + std::to_string(o.x) + ", " + std::to_string(o.y) + "]";
-    // Hidden and shown again, so that the pointer's step goes to its window.
-    ASSERT_EQ(Play(std::string(kToggle) + ", " + kToggle + R"(, {"dialog": [1206, {"move": )" + over + "}]}"), "")
+    // Hidden and shown again, so that the pointer's step goes to its
+    // window, docked again.
+    ASSERT_EQ(PlaySteps(std::string(kToggle) + ", " + kToggle), "");
+    ASSERT_EQ(PlaySteps(R"({"edit": ")" + std::string(kRulerText) +
+                        R"(", "range": [0, 5]}, {"dialog": [1206, {"move": )" + over + "}]}"),
+              "")
         << o.status;
     EXPECT_EQ(host().ui().status().field(3), o.status);
     EXPECT_EQ(platform::CurrentCursorId(), o.cursor) << o.status;

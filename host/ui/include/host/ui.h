@@ -237,6 +237,11 @@ class Ui {
   // The View menu's own item "Rulers": the current document window's rulers
   // shown or hidden (ShowDocumentRulers).
   std::string ChooseViewMenuItem();
+  // The View menu's "Hide Palettes" and "Show Palettes" (and the Tab key
+  // outside text, ui_hide_palettes.cpp): every open palette is hidden, the
+  // type module's ruler panes with them (TM_SHOW_RULER_PANES 0), and shown
+  // again as they were (TM_SHOW_RULER_PANES 1). "" or why not.
+  std::string HidePalettes(bool hide);
   // 1 shows the current document window's own rulers, 0 hides them, -1 only
   // asks: whether they are shown afterwards, -1 without a document. A change
   // is broadcast (TM_NOTIFY_RULERS_CHANGED, its byte the new state) and the
@@ -594,6 +599,9 @@ class Ui {
   std::unordered_map<const DialogWindow*, std::unique_ptr<DialogWindow>> dialogs_;
   std::vector<DialogWindow*> modal_;
   std::vector<DialogWindow*> palettes_;
+  // The palettes HidePalettes hid, shown again when they come back.
+  bool palettesHidden_ = false;
+  std::vector<DialogWindow*> hiddenPalettes_;
   std::vector<ShownDialog> shown_;
   // Opened windows whose pictures wait for the host's next turn, with the
   // snapshot name each was given when it opened.

@@ -85,6 +85,10 @@ struct DialogItem {
   // pictureModule, up to lastEntryPicture (0: the entries show their names).
   int32_t firstEntryPicture = 0;
   int32_t lastEntryPicture = 0;
+  // An entry field's selection: where the user started it and where the
+  // caret is now, in bytes of `text` (-1: at its end, as after typing).
+  int32_t selectionAnchor = -1;
+  int32_t caret = -1;
 };
 
 // The text an item shows: a masked item's as one '*' per character.

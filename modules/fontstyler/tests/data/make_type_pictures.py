@@ -14,6 +14,15 @@ on the button face:
   2307  2 images 10 x 12: font mode, style mode
   2322  5 images 11 x 12: the tab kinds left, centre, right, decimal, comma
 
+and the text ruler's markers, black on white (drawn ANDed onto the ruler),
+grey where the paragraphs differ (the id plus 100), standing for the
+vertical ruler (the id plus 1000, the same picture turned on its diagonal):
+
+  1350-1354  the tab kinds, each stem in column 3
+  1355       a default tab mark, its stem in column 2
+  1360-1362  the first-line indent, the left margin and the right margin
+  1370       the selected marker's underline
+
   make_type_pictures.py OUT.inc
 """
 import os
@@ -234,9 +243,65 @@ def dialog_pictures():
     return made
 
 
+def marker(width, height, dots):
+    """A ruler marker of the (x, y) dots in black on white."""
+    picture = resource_pictures.Picture(width, height, WHITE)
+    for x, y in dots:
+        picture.put(x, y)
+    return picture
+
+
+def column(x, top, bottom):
+    return [(x, y) for y in range(top, bottom + 1)]
+
+
+def row(y, left, right):
+    return [(x, y) for x in range(left, right + 1)]
+
+
+def tab_marker(kind):
+    """A stem in column 3 over the whole height, its foot on row 10 to the
+    side the text aligns to; decimal and comma marks right of the stem."""
+    width = (7, 8, 7, 9, 9)[kind]
+    feet = ((3, 6), (0, 7), (0, 3), (0, 6), (0, 6))[kind]
+    dots = column(3, 0, 11) + row(10, *feet)
+    if kind >= 3:
+        dots.append((5, 6))
+    if kind == 4:
+        dots += [(5, 7), (4, 8)]
+    return marker(width, 12, dots)
+
+
+def ruler_markers():
+    made = {1350 + kind: tab_marker(kind) for kind in range(5)}
+    made[1355] = marker(5, 3, column(2, 0, 2) + row(2, 0, 4))
+    # The first-line indent: a flag at the top of a stem in column 0; the
+    # right margin the same mirrored; the left margin a small wedge at the bottom.
+    made[1360] = marker(7, 13, column(0, 0, 12) + [d for r in range(5) for d in row(r, 0, 6 - r)])
+    made[1361] = marker(7, 6, [d for r in range(6) for d in row(r, 0, r)])
+    made[1362] = marker(7, 13, column(6, 0, 12) + [d for r in range(5) for d in row(r, r, 6)])
+    made[1370] = marker(7, 1, row(0, 0, 6))
+    for n in list(made):
+        if n != 1355 and n != 1370:
+            made[n + 100] = recoloured(made[n], {BLACK: GREY})
+    for n in list(made):
+        made[n + 1000] = standing(made[n])
+    return made
+
+
+def standing(picture):
+    """The picture turned on its diagonal: its rows become columns."""
+    out = resource_pictures.Picture(picture.height, picture.width, WHITE)
+    for y in range(picture.height):
+        for x in range(picture.width):
+            out.put(y, x, picture.pixels[y][x])
+    return out
+
+
 def pictures():
     made = {2301: style_strip(), 2303: colour_strip(), 2305: justify_strip(), 2307: mode_strip(), 2322: tab_strip()}
     made.update(dialog_pictures())
+    made.update(ruler_markers())
     return made
 
 
