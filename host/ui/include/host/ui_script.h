@@ -126,6 +126,10 @@ struct UserAction {
     // The pen settings' list of the stroke styles modules registered opens
     // as a dialog, answered by the actions that follow.
     kShowStrokeStyles,
+    // In a dialog: item = the dialog's id, value = a count: the dialog is
+    // given that many steps of its live preview, one TM_DIALOG_PREVIEW_STEP
+    // each; with a snapshot folder the preview's picture then goes there.
+    kPreviewStep,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
