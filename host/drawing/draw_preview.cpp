@@ -1,12 +1,14 @@
 // Previews of a page written into an open file: the page drawn with the
 // host's standard procedures (a module's replacements in the live tables
-// take no part) and stored as a baseline RGB TIFF.
+// take no part) and stored as a baseline RGB TIFF, by the raster module's
+// writer when that module is loaded.
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "host/documents.h"
@@ -121,6 +123,9 @@ int32_t WriteDocumentPreview(int32_t, int32_t, const Rect16* area, int32_t kind,
   const int32_t drawn = DrawPageWithStandardProcs(host, page, rect, *raster, 72);
   if (record != nullptr) record->view = nullptr;
   if (drawn != 0) return drawn;
+  // The raster module writes the TIFF when it is loaded; the host's own
+  // writer serves a host without it.
+  if (const std::optional<int32_t> appended = AppendPreviewThroughRasterModule(host, *raster, file)) return *appended;
 
   const std::vector<uint8_t> tiff = RgbTiff(*raster, Rect16{0, 0, int16_t(raster->height()), int16_t(raster->width())});
   if (tiff.empty()) return -108;

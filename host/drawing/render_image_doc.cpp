@@ -247,6 +247,8 @@ void DisposeRenderProc(void* handle) {
 
 }  // namespace
 
+int16_t StoreRasterInImage(const RasterTarget& raster, ImageDoc& image) { return Store(raster, image); }
+
 void InstallRenderImageProcs(HostProcs& procs) {
   procs.RenderToImageDoc = &RenderToImageDoc;
   procs.NewRenderProc = &NewRenderProc;

@@ -150,6 +150,8 @@ std::optional<FilterEntryInfo> Filters::FindOffered(FilterKey key) {
 void Filters::InstallUserAction() {
   host_.ui().SetFilterRunner(
       [this](const UserAction& action) { return RunUserAction(action.text, action.item, action.descriptor); });
+  host_.ui().SetPreviewPictureWriter(
+      [this](const std::filesystem::path& path, std::string* problem) { return SaveLivePreview(path, problem); });
   host_.actions().SetFilterPlayer(
       [this](RecordedStep& step, bool withDialog) { return PlayFilterStep(step, withDialog); });
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ class FilterRun {
   }
   int16_t StartPass(FilterEntry entry);
   int16_t PreviewStep();
+  // The image as the live preview shows it, written as a PNG
+  // (filter_preview_picture.cpp); false and *problem when it cannot be.
+  bool SavePreviewPicture(const std::filesystem::path& path, std::string* problem) const;
   void RestartPass();
   void RunBands(int16_t count, const Rect16* bands, FilterBandProc proc, void* context);
   // Why the run must end although the filter answered 0 (a refused request).

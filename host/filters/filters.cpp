@@ -17,6 +17,7 @@ Filters::Filters(Host& host) : host_(host) { InstallUserAction(); }
 
 Filters::~Filters() {
   host_.ui().SetFilterRunner(nullptr);
+  host_.ui().SetPreviewPictureWriter(nullptr);
   host_.actions().SetFilterPlayer(nullptr);
 }
 

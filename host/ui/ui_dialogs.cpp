@@ -593,6 +593,14 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
       }
       SavePicture(window);
       return;
+    case Kind::kPreviewStep:
+      if (action.item != window.id) {
+        NoteMissing("preview steps of dialog " + std::to_string(action.item) + " in dialog " +
+                    std::to_string(window.id));
+        return;
+      }
+      GivePreviewSteps(window, int32_t(action.value));
+      return;
     case Kind::kSelectObjects:
       // The document's selection can change under an open dialog (another
       // window's doing); the dialogs listening hear of it.

@@ -313,6 +313,7 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
 }
 
 std::string Ui::ChooseObjectMenuItem(const std::string& path) {
+  if (NamesMenuItem(kCameraInformationItem, path)) return ShowCameraInformation();
   MenuNode* menu = NewNode(kObjectMenuName, true);
   struct Disposal {
     Ui& ui;

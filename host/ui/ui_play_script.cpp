@@ -162,7 +162,7 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
         "[LIST, {\"row\": ROW, \"x\": X, \"open\": true, \"modifiers\": [...]}], [ITEM, {\"key\": KEY, \"modifiers\": "
         "[...]}], "
         "[POPUP, {\"menu\": \"entry\"}], [BUTTON, {\"choose\": \"entry\"}], [DIALOG, {\"resize\": [W, H]}], "
-        "[DIALOG, {\"snapshot\": true}] or "
+        "[DIALOG, {\"snapshot\": true}], [DIALOG, {\"preview-step\": N}] or "
         "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
   // A control's id is a word: a toolbar's commands lie past 32767.
   const int32_t item = int32_t(read.Integer(value[0], 1, 65535, "the item"));
@@ -244,6 +244,12 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     // The dialog (of that id) as it stands now, into the snapshot folder.
     if (answer["snapshot"] != json(true)) read.Fail("a dialog's picture is [DIALOG, {\"snapshot\": true}]");
     return UserAction(UserAction::Kind::kSavePicture, item);
+  }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("preview-step")) {
+    // The dialog (of that id) given steps of its live preview.
+    UserAction action(UserAction::Kind::kPreviewStep, item);
+    action.value = double(read.Integer(answer["preview-step"], 1, 10000, "the preview steps"));
+    return action;
   }
   if (answer.is_object() && answer.size() == 1 && answer.contains("tear-off")) {
     // The pop-up panel of that id dragged off and let go with its top left there.

@@ -44,6 +44,13 @@ int32_t CameraCommand() {
   return RunCameraDialog(*image, object);
 }
 
-int32_t ShowCameraData(ImageDoc& image) { return RunCameraDialog(image, kNoObject); }
+int32_t ShowCameraData(ImageDoc& image) {
+  // The selected picture's image, read back from a document file, has its
+  // data in the object's record.
+  ObjectRef object = kNoObject;
+  ImageDoc* selected = nullptr;
+  if (SelectedPicture(&object, &selected) && selected == &image) RestoreCameraData(object, image);
+  return RunCameraDialog(image, kNoObject);
+}
 
 }  // namespace lm::rasterport

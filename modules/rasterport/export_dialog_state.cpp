@@ -126,9 +126,10 @@ int32_t ExportDialogState::RefreshPanes() {
 
 bool ExportDialogState::ClampViewOrigin(Fixed origin[2], int32_t areaWidth, int32_t areaHeight) const {
   const PreviewItem* item = SelectedItem();
-  if (item == nullptr || item->PreviewImage() == nullptr) return true;
-  const Fixed v = ClampAxis(origin[0], ImageAxis(item->PreviewImage(), false), areaHeight, zoom);
-  const Fixed h = ClampAxis(origin[1], ImageAxis(item->PreviewImage(), true), areaWidth, zoom);
+  const ImageDoc* image = item != nullptr ? item->SizedImage() : nullptr;
+  if (image == nullptr) return true;
+  const Fixed v = ClampAxis(origin[0], ImageAxis(image, false), areaHeight, zoom);
+  const Fixed h = ClampAxis(origin[1], ImageAxis(image, true), areaWidth, zoom);
   const bool same = v == origin[0] && h == origin[1];
   origin[0] = v, origin[1] = h;
   return same;

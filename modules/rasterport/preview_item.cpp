@@ -75,6 +75,7 @@ PreviewItem::~PreviewItem() {
 }
 
 void PreviewItem::DisposeOwnedImage() {
+  deferred_.reset();
   if (previewImageState_ == kOwnedPreviewImage) DisposeImage(previewImage_);
   if (previewImageState_ != kBorrowedPreviewImage) previewImage_ = nullptr;
   previewImageState_ = previewImage_ != nullptr ? previewImageState_ : kNoPreviewImage;
@@ -142,7 +143,25 @@ bool PreviewItem::IsTransparentColorAt(uint32_t paletteIndex) const {
   return FindColorInList(*transparent_, PaletteColorAt(paletteIndex), nullptr) != 0;
 }
 
+void PreviewItem::MakeDeferredImage() const {
+  if (deferred_ == nullptr) return;
+  const std::unique_ptr<DeferredImage> deferred = std::move(deferred_);
+  ImageDoc* made = nullptr;
+  // The same coding as the build's, so the picture is the file's; a picture
+  // that cannot be made leaves the pane without one.
+  if (BuildWebPreview(deferred->source, &made, nullptr, nullptr, deferred->settings.get(), nullptr, deferred->flags,
+                      nullptr) != 0 ||
+      made == nullptr) {
+    previewImage_ = nullptr;
+    previewImageState_ = kNoPreviewImage;
+    return;
+  }
+  previewImage_ = made;
+  previewImageState_ = kOwnedPreviewImage;
+}
+
 RGBColor16 PreviewItem::PixelColorAt(Point16 p) const {
+  MakeDeferredImage();
   if (previewImage_ == nullptr) return {0, 0, 0};
   ImageDocService& images = *Services().imageDoc;
   int32_t width = 0, height = 0;
@@ -175,6 +194,7 @@ int32_t PreviewItem::ApplySettings(ImageDoc* source, uint32_t flags) {
 
   ImageDoc* made = nullptr;
   uint32_t madeState = kNoPreviewImage;
+  std::unique_ptr<DeferredImage> deferredBuild;
   WebImageEncoder* encoder = nullptr;
   uint32_t size = 0;
   int32_t error = 0;
@@ -193,8 +213,17 @@ int32_t PreviewItem::ApplySettings(ImageDoc* source, uint32_t flags) {
         auto* g = static_cast<GifSettings*>(s);
         if (g->transparency != 0 && FindChannelIndex(uint32_t(g->transparency), source) == -1) g->transparency = 0;
       }
+      // A JPEG's picture is decoded when the pane first shows it.
+      const bool defer = !gif && (flags & kPreviewMakeImage) != 0;
+      if (defer) {
+        deferredBuild = std::make_unique<DeferredImage>(DeferredImage{source, CopyOfSettings(*s), flags});
+        flags &= ~uint32_t(kPreviewMakeImage);
+      }
       error = BuildWebPreview(source, &made, palette_, &size, s, &encoder, flags, histogram_);
-      if (made == nullptr) {
+      if (defer) {
+        madeState = kOwnedPreviewImage;
+        deferredBuild->flags &= ~uint32_t(kPreviewMakeEncoder);
+      } else if (made == nullptr) {
         made = source;
         madeState = kBorrowedPreviewImage;
       } else {
@@ -222,7 +251,8 @@ int32_t PreviewItem::ApplySettings(ImageDoc* source, uint32_t flags) {
   sizeEstimate_ = size;
   if (previewImageState_ == kOwnedPreviewImage && previewImage_ != made) DisposeImage(previewImage_);
   previewImage_ = made;
-  previewImageState_ = made != nullptr ? madeState : kNoPreviewImage;
+  previewImageState_ = made != nullptr || deferredBuild != nullptr ? madeState : kNoPreviewImage;
+  deferred_ = std::move(deferredBuild);
   if (ownsEncoder_ == 1) delete encoder_;
   encoder_ = encoder;
   ownsEncoder_ = 1;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "data_object.h"
 #include "sdk/geometry.h"
@@ -58,8 +59,20 @@ class PreviewItem : public DataObject {
   uint32_t SizeEstimate() const { return sizeEstimate_; }
   uint32_t IsUpToDate() const { return upToDate_; }
   void SetUpToDate(uint32_t upToDate) { upToDate_ = upToDate; }
-  ImageDoc* PreviewImage() const { return previewImage_; }
-  uint32_t PreviewImageStateValue() const { return previewImageState_; }
+  // A JPEG pane's decoded picture is made when first looked at: an export
+  // that nobody previews holds the source and the coded file, not a second
+  // picture of the source's size.
+  ImageDoc* PreviewImage() const {
+    MakeDeferredImage();
+    return previewImage_;
+  }
+  // An image of the preview's size, without making a deferred picture (its
+  // source has the size it will have).
+  const ImageDoc* SizedImage() const { return deferred_ != nullptr ? deferred_->source : previewImage_; }
+  uint32_t PreviewImageStateValue() const {
+    MakeDeferredImage();
+    return previewImageState_;
+  }
   WebImageEncoder* Encoder() const { return encoder_; }
   // 0 when the encoder was handed to the dialog's caller.
   void SetOwnsEncoder(uint32_t owns) { ownsEncoder_ = owns; }
@@ -95,10 +108,18 @@ class PreviewItem : public DataObject {
 
  private:
   void DisposeOwnedImage();
+  // What the deferred picture is decoded from: the source and a copy of the
+  // settings it was coded with.
+  struct DeferredImage {
+    ImageDoc* source = nullptr;
+    std::unique_ptr<WebSettings> settings;
+    uint32_t flags = 0;
+  };
+  void MakeDeferredImage() const;
 
   FrameList* settings_ = nullptr;
   uint32_t settingsIndex_ = 0;
-  ImageDoc* previewImage_ = nullptr;
+  mutable ImageDoc* previewImage_ = nullptr;
   ColorList* palette_ = nullptr;
   uint32_t id_ = 0;
   uint32_t showPreview_ = 1;
@@ -107,7 +128,8 @@ class PreviewItem : public DataObject {
   WebImageEncoder* encoder_ = nullptr;
   uint32_t ownsEncoder_ = 1;
   ColorList* transparent_ = nullptr;
-  uint32_t previewImageState_ = kNoPreviewImage;
+  mutable uint32_t previewImageState_ = kNoPreviewImage;
+  mutable std::unique_ptr<DeferredImage> deferred_;
   OctreeNode* histogram_ = nullptr;
 };
 

@@ -17,22 +17,7 @@ fi
 run() { "$lumaro" --quiet --modules "$modules" --settings "$work/settings" "$@"; }
 pass() { echo "ok   $1"; passed=$((passed + 1)); }
 
-"$python" - "$work/photo.jpg" <<'EOF'
-import sys
-from PIL import Image, TiffImagePlugin
-exif = Image.Exif()
-exif[0x8769] = {
-    0x829A: TiffImagePlugin.IFDRational(1, 60),   # ExposureTime
-    0x9000: b"0210",                               # ExifVersion
-    0x9209: 7,                                     # Flash
-    0x9286: b"first words",                        # UserComment
-}
-Image.new("RGB", (16, 8), (90, 120, 30)).save(sys.argv[1], exif=exif.tobytes(), quality=95)
-raw = open(sys.argv[1], "rb").read()
-# The camera block must be the file's first segment: Pillow's JFIF goes.
-length = raw[4] << 8 | raw[5]
-open(sys.argv[1], "wb").write(raw[:2] + raw[4 + length:])
-EOF
+"$python" "$here/exif_photo.py" "$work/photo.jpg"
 check open-photo 0 '' -- run convert "$work/photo.jpg" "$work/photo.json"
 cat >"$work/camera.json" <<'EOF'
 [{"select": ["/pages/0/layers/0/objects/0"]},

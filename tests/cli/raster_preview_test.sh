@@ -40,6 +40,15 @@ check preview-jpeg-default 0 '^$' -- run convert "$images/rgb.png" "$work/plain.
 check preview-jpeg-60 0 '^$' -- run convert "$images/rgb.png" "$work/q60.jpg" --set 140=60 --set 290=1
 check preview-jpeg-60-progressive 0 '^JPEG$' -- identify -format '%[interlace]' "$work/q60.jpg"
 check preview-jpeg-default-baseline 0 '^None$' -- identify -format '%[interlace]' "$work/plain.jpg"
+# The pane's picture is decoded only when it is drawn (--snapshot draws it):
+# the file is the same either way.
+check preview-jpeg-drawn 0 '^$' -- run convert "$images/rgb.png" "$work/drawn.jpg" --snapshot "$work/jpeg-shots"
+check preview-jpeg-drawn-same-file 0 '' -- cmp "$work/plain.jpg" "$work/drawn.jpg"
+# The pane shows the file's picture, as ImageMagick decodes it within a few
+# levels (two decoders round apart).
+convert "$work/jpeg-shots/01-rasterport-100.png" -crop 21x13+289+203 +repage "$work/jpeg-pane.png"
+check preview-jpeg-pane-shows-the-file 0 '^0$' -- bash -c 'compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1' _ \
+  "$work/jpeg-pane.png" "$work/plain.jpg"
 check preview-jpeg-60-coarser 0 '^coarser$' -- sh -c '[ "$(identify -format %Q "$1")" -lt "$(identify -format %Q "$2")" ] &&
   echo coarser' sh "$work/q60.jpg" "$work/plain.jpg"
 # The quality field fixes the file's tables: the standard luminance and

@@ -9,6 +9,7 @@
 
 #include "coders/colour_reduction.h"
 #include "host/host.h"
+#include "host/images.h"
 #include "image_io_suite.h"
 #include "pane_pixels.h"
 #include "preview_item.h"
@@ -297,6 +298,41 @@ TEST_F(PreviewItemTest, AGivenHistogramIsTheCountTheGifReducesFrom) {
   item.SetHistogram(histogram.get());
   ASSERT_EQ(item.ApplySettings(source, 0), 0);
   EXPECT_EQ(item.PaletteSize(), 5u);
+}
+
+// A JPEG pane's picture is decoded when first looked at, so that an export
+// nobody previews holds no second picture; it is the one a build that
+// decodes at once makes.
+TEST_F(PreviewItemTest, AJpegPanesPictureIsMadeWhenFirstLookedAt) {
+  lm::ImageDoc* source = Stripes();
+  PreviewItem item;
+  item.SelectSettingsKind(kJpegSettingsKind);
+  const size_t before = host.images().Usage(0).images;
+  ASSERT_EQ(item.ApplySettings(source, 0), 0);
+  EXPECT_NE(item.Encoder(), nullptr);
+  EXPECT_EQ(host.images().Usage(0).images, before) << "no picture before anyone looks";
+  EXPECT_EQ(item.SizedImage(), source);
+  lm::ImageDoc* eager = nullptr;
+  ASSERT_EQ(
+      BuildWebPreview(source, &eager, nullptr, nullptr, item.CurrentSettings(), nullptr, kPreviewMakeImage, nullptr),
+      0);
+  images.push_back(eager);
+  ASSERT_NE(item.PreviewImage(), nullptr);
+  EXPECT_NE(item.PreviewImage(), source);
+  EXPECT_EQ(item.PreviewImageStateValue(), kOwnedPreviewImage);
+  EXPECT_EQ(host.images().Usage(0).images, before + 2) << "the eager build's and the pane's";
+  lm::ImageDocService& docs = *host.services().imageDoc;
+  for (int16_t v = 0; v < 16; v += 5) {
+    for (int16_t h = 0; h < 16; h += 3) {
+      lm::ColorRecord want{};
+      ASSERT_EQ(docs.GetPixelColor(eager, h, v, &want), 0);
+      lm::RGBColor16 rgb{};
+      host.procs().GetColorRGB(&want, &rgb);
+      const lm::RGBColor16 got = item.PixelColorAt({v, h});
+      EXPECT_EQ(got.red, rgb.red) << h << "," << v;
+      EXPECT_EQ(got.blue, rgb.blue) << h << "," << v;
+    }
+  }
 }
 
 TEST_F(PreviewItemTest, ATransparencyChannelTheSourceLacksIsReset) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/draw_raster.h"
@@ -79,6 +80,12 @@ void InstallWrapMaskProcs(HostProcs& procs);
 void InstallRenderProcs(HostProcs& procs);
 // RenderToImageDoc and the options records of NewRenderProc.
 void InstallRenderImageProcs(HostProcs& procs);
+// The raster's rows stored in the image's colour channels (grey, RGB or
+// CMYK), its coverage in the transparency channel when the image has one.
+int16_t StoreRasterInImage(const RasterTarget& raster, ImageDoc& image);
+// The page's preview appended to the open file by the raster module, when
+// one is loaded, as an uncompressed TIFF; no value without that module.
+std::optional<int32_t> AppendPreviewThroughRasterModule(Host& host, const RasterTarget& raster, FileRef file);
 // The crop of the raster (pixels, top left inclusive) as a baseline RGB
 // TIFF at 72 dpi; empty when the crop is empty or cannot be encoded.
 std::vector<uint8_t> RgbTiff(const RasterTarget& raster, const Rect16& crop);

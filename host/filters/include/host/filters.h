@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -131,6 +132,10 @@ class Filters {
 
   // The run in progress (the record's procedures reach it), or null.
   FilterRun* active() const { return active_.empty() ? nullptr : active_.back(); }
+  // The image as the live preview of the run in progress shows it, as a PNG
+  // (filter_preview_picture.cpp); false and *problem without a run or when
+  // it cannot be written.
+  bool SaveLivePreview(const std::filesystem::path& path, std::string* problem) const;
 
   // The module's entry for the key, asked for once; null when it gives none.
   FilterEntry EntryFor(const FilterEntryInfo& info);

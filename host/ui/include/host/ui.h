@@ -144,6 +144,8 @@ class SelectionDrag;
 // step carries for it.
 inline constexpr const char* kObjectMenuName = "Object";
 inline constexpr int32_t kObjectMenuId = -2;
+// The object menu's item that shows a picture's camera data.
+inline constexpr const char* kCameraInformationItem = "Camera Information...";
 // The host's View menu, which others add their own view choices under.
 inline constexpr int32_t kViewMenuId = 1108;
 // The host's Image menu: the edited image's mode (Mode/NAME).
@@ -285,6 +287,12 @@ class Ui {
   // TM_OBJECT_COMMAND. "" when an owner took it, else what kept it from
   // the user (a greyed submenu or item, or no such item).
   std::string ChooseObjectMenuItem(const std::string& path);
+  // The object menu's own item (ui_camera_info.cpp): the selected picture's
+  // camera data in the raster module's dialog.
+  std::string ShowCameraInformation();
+  // A filter dialog given `steps` steps of its live preview, then the
+  // preview's picture among the snapshots (ui_preview_step.cpp).
+  void GivePreviewSteps(DialogWindow& window, int32_t steps);
   // The texts of a host menu's items, after TM_MENU_ENABLE to their owners.
   std::vector<std::string> MenuTexts(int32_t menuId);
   // A host menu about to show (or a command of it about to run): the owners
@@ -322,6 +330,10 @@ class Ui {
   // problem, empty when the filter ran.
   using FilterRunner = std::function<std::string(const UserAction& action)>;
   void SetFilterRunner(FilterRunner runner) { filterRunner_ = std::move(runner); }
+  // Writes the picture of the running filter's live preview as a PNG (the
+  // filter host installs it); false and *problem when it cannot.
+  using PreviewPictureWriter = std::function<bool(const std::filesystem::path& path, std::string* problem)>;
+  void SetPreviewPictureWriter(PreviewPictureWriter writer) { previewPictureWriter_ = std::move(writer); }
   // The current paint colours (one byte a plane) that filters are given:
   // black and white until a script sets them.
   const uint8_t* foregroundColor() const { return foregroundColor_; }
@@ -590,6 +602,7 @@ class Ui {
 
   Host& host_;
   FilterRunner filterRunner_;
+  PreviewPictureWriter previewPictureWriter_;
   uint8_t foregroundColor_[4] = {0, 0, 0, 0};
   uint8_t backgroundColor_[4] = {255, 255, 255, 255};
   PaintPlayer paintPlayer_;

@@ -130,6 +130,10 @@ struct UserAction {
     // the last: the last), chosen for the current painting tool as its
     // Brushes palette would (TM_SELECT_BRUSH to the paint tools' owner).
     kSelectBrush,
+    // In a dialog: item = the dialog's id, value = a count: the dialog is
+    // given that many steps of its live preview, one TM_DIALOG_PREVIEW_STEP
+    // each; with a snapshot folder the preview's picture then goes there.
+    kPreviewStep,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
