@@ -1,6 +1,7 @@
 // A stroke effect dragged out of its owner's palette and let go over the
 // page: the object under the pointer, or the selection over empty page,
 // takes the stroke as one undo step.
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/object_commands.h"
 #include "host/ui.h"
