@@ -75,7 +75,7 @@ TABLE = [
     ("Guides-19002", "sample", menu("Grids", "&Column Guides...", modal=True), {}),
     ("Macros-400", "sample", menu("Palettes", "Macros..."), {}),
     ("Macros-3846", "sample", menu("Palettes", "ClipArt..."), {}),
-    ("Neon-250", "sample", menu("Palettes", "Lumitube Manager..."), {165: "its picture, bitmap 167, is not among the module's resources", 166: "its picture, bitmap 168, is not among the module's resources"}),
+    ("Neon-250", "sample", menu("Palettes", "Lumitube Manager..."), {}),
     ("Shadow-11633", "sample", menu("Modify", "Shadow...", modal=True), {}),
     ("Speller-501", "sample", menu("Links", "Spell Check &Document...", modal=True), {}),
     ("Speller-502", "sample", menu("Links", "S&how Added Words..."), {}),
