@@ -8,10 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "host/broker.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/images.h"
 #include "host/paint_records.h"
 #include "host/picture_format.h"
 #include "sdk/byte_order.h"
@@ -156,13 +159,23 @@ bool CapturedPixels(const PixelMapRecord& map, const uint8_t* colorTable, Drawin
 // the box it stretches them onto, or, when it also turns, slants or
 // mirrors them, their own rectangle and the matrix itself.
 int32_t CapturePixmap(const PixelMapRecord* map, int32_t, int32_t v, int32_t h, const uint8_t* colorTable,
-                      const PixelMapRecord*, int16_t) {
+                      const PixelMapRecord* mask, int16_t) {
   if (CurrentDrawing().capturing().empty() || map == nullptr || map->baseAddr == nullptr) return 0;
   const int32_t rows = map->bottom - map->top, columns = map->right - map->left;
   if (rows <= 0 || columns <= 0 || int64_t(rows) * columns > (int64_t(1) << 26)) return 0;
   Drawing::Capture& capture = *CurrentDrawing().capturing().back();
-  Drawing::CapturedImage image{capture.paints.size(), capture.texts.size(), rows, columns, {}, {}};
+  Drawing::CapturedImage image{capture.paints.size(), capture.texts.size(), rows, columns, {}, {}, {}};
   if (!CapturedPixels(*map, colorTable, image)) return 0;
+  // A grey mask of the image's size is its coverage (0 clear, 255 opaque).
+  if (mask != nullptr && mask->baseAddr != nullptr && mask->mode == kModeGray && mask->bottom - mask->top == rows &&
+      mask->right - mask->left == columns) {
+    image.alpha.resize(size_t(rows) * size_t(columns));
+    for (int32_t r = 0; r < rows; ++r) {
+      for (int32_t c = 0; c < columns; ++c)
+        image.alpha[size_t(r) * size_t(columns) + size_t(c)] =
+            mask->baseAddr[ptrdiff_t(r) * mask->rowBytes + ptrdiff_t(c) * mask->pixelStep];
+    }
+  }
   const DrawState& state = CurrentDrawing().state();
   const Matrix place = state.transformed ? state.objectMatrix : kIdentityMatrix;
   const double* m = place.m;
@@ -211,15 +224,30 @@ int32_t EndDrawingCapture(int32_t keep) {
   return kResultOk;
 }
 
+std::optional<std::vector<ObjectRef>> CapturedObjects(Drawing::Capture& capture);
+
+// The picture a capture hands over: its shapes alone, or, when an image was
+// drawn into it, the host's picture of the objects it makes (shapes, texts
+// and images in the order drawn), which keeps the pixels whole.
+std::vector<std::byte> PictureOfCapture(Drawing::Capture& capture) {
+  if (capture.images.empty()) return std::move(capture.picture);
+  const std::optional<std::vector<ObjectRef>> objects = CapturedObjects(capture);
+  if (!objects) return {};
+  std::optional<std::vector<std::byte>> picture = PictureOfObjects(CurrentHost(), *objects);
+  for (ObjectRef object : *objects) CurrentHost().procs().DisposeObject(object);
+  return picture ? std::move(*picture) : std::vector<std::byte>{};
+}
+
 MemBlock GetCapturedDrawing(DrawingCapture handle) {
   Drawing::Capture* capture = Find(handle);
   if (capture == nullptr) return nullptr;
   // A capture still begun ends here, and the ones begun inside it with it.
   while (capture->begun) EndDrawingCapture(1);
+  const std::vector<std::byte> picture = PictureOfCapture(*capture);
   MemBlock block = nullptr;
-  if (!capture->picture.empty()) {
-    block = CurrentHost().procs().AllocMemBlock(uint32_t(capture->picture.size()), 0);
-    if (block != nullptr) std::memcpy(block, capture->picture.data(), capture->picture.size());
+  if (!picture.empty()) {
+    block = CurrentHost().procs().AllocMemBlock(uint32_t(picture.size()), 0);
+    if (block != nullptr) std::memcpy(block, picture.data(), picture.size());
   }
   std::erase_if(CurrentDrawing().captures(), [capture](const auto& owned) { return owned.get() == capture; });
   return block;
@@ -355,6 +383,20 @@ ObjectRef ObjectOfImage(const Drawing::CapturedImage& captured) {
     host.procs().DisposeObject(object);
     return kNoObject;
   }
+  if (std::any_of(captured.alpha.begin(), captured.alpha.end(), [](uint8_t a) { return a != 255; })) {
+    // The coverage becomes the object's transparency mask, a grey image.
+    ImageDoc* mask = nullptr;
+    Channel* grey = nullptr;
+    const bool made = services.imageDoc->NewImageDoc(kModeGray, captured.rows, captured.columns, &mask) == 0 &&
+                      mask != nullptr && services.imageDoc->GetImageChannel(mask, 0, &grey) == 0 &&
+                      services.channel->WriteChannelRect(grey, &all, captured.alpha.data(), captured.columns, 1) == 0;
+    if (!made) {
+      if (mask != nullptr) services.imageDoc->DisposeImageDoc(mask);
+      host.procs().DisposeObject(object);
+      return kNoObject;
+    }
+    host.images().SetObjectMask(object, mask);
+  }
   // The paint suite places the object on the current layer; the list's
   // taker places it.
   PageService& pages = *services.page;
@@ -363,16 +405,15 @@ ObjectRef ObjectOfImage(const Drawing::CapturedImage& captured) {
   return object;
 }
 
-MemBlock ObjectsFromDrawing(DrawingCapture handle, int32_t) {
-  Drawing::Capture* capture = Find(handle);
-  if (capture == nullptr) return nullptr;
-  while (capture->begun) EndDrawingCapture(1);
+// The objects of what a capture recorded: shapes, texts and images in the
+// order they were drawn; none when it recorded nothing or holds no picture
+// of shapes.
+std::optional<std::vector<ObjectRef>> CapturedObjects(Drawing::Capture& captured) {
+  Drawing::Capture* capture = &captured;
   const auto shapes = ReadPictureShapes(capture->picture.data(), capture->picture.size());
   if (!shapes || shapes->size() != capture->paints.size() ||
       (shapes->empty() && capture->texts.empty() && capture->images.empty()))
-    return nullptr;
-  HostProcs& procs = CurrentHost().procs();
-  // Shapes, texts and images in the order they were drawn.
+    return std::nullopt;
   std::vector<ObjectRef> objects;
   size_t nextText = 0, nextImage = 0;
   const auto keep = [&objects](ObjectRef object) {
@@ -399,6 +440,17 @@ MemBlock ObjectsFromDrawing(DrawingCapture handle, int32_t) {
     keep(ObjectOfShape((*shapes)[i], capture->paints[i]));
   }
   othersUpTo(SIZE_MAX);
+  return objects;
+}
+
+MemBlock ObjectsFromDrawing(DrawingCapture handle, int32_t) {
+  Drawing::Capture* capture = Find(handle);
+  if (capture == nullptr) return nullptr;
+  while (capture->begun) EndDrawingCapture(1);
+  const std::optional<std::vector<ObjectRef>> made = CapturedObjects(*capture);
+  if (!made) return nullptr;
+  const std::vector<ObjectRef>& objects = *made;
+  HostProcs& procs = CurrentHost().procs();
   const size_t bytes = offsetof(DrawnObjectList, objects) + sizeof(ObjectRef) * std::max<size_t>(objects.size(), 1);
   auto* list = objects.empty() ? nullptr : static_cast<DrawnObjectList*>(procs.AllocMemBlock(uint32_t(bytes), 0));
   if (list == nullptr) {

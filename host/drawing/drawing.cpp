@@ -499,6 +499,12 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
 
 int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
   const ImageDoc* image = paintImages_ ? paintImages_(object) : nullptr;
+  return DrawImageInFrame(image, object.header.frame, host_.images().ObjectMask(object.ref),
+                          host_.images().PaintBlendOf(object.ref).opacity);
+}
+
+int32_t Drawing::DrawImageInFrame(const ImageDoc* image, const FixedRect& frame, const ImageDoc* mask,
+                                  int32_t opacity) {
   if (image == nullptr || image->width <= 0 || image->height <= 0) return -1;
   const bool bits = image->mode == kModeBitmap;
   // Every colour channel of the mode (Lab's three, a two-channel image's
@@ -528,7 +534,6 @@ int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
   // colours, as every reader and writer keeps it) and the object's
   // transparency mask (a grey image of its size); with both, their product.
   std::vector<uint8_t> alpha;
-  const ImageDoc* mask = host_.images().ObjectMask(object.ref);
   Channel* covers[2] = {};
   if (!bits && image->lastIsTransparency != 0 && image->channelCount > planes)
     covers[0] = image->channels[planes].channel;
@@ -536,7 +541,6 @@ int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
     covers[1] = mask->channels[0].channel;
   Channel* maskChannel = covers[0] != nullptr ? covers[0] : covers[1];
   // The object's opacity lies over both.
-  const int32_t opacity = host_.images().PaintBlendOf(object.ref).opacity;
   PixelMapRecord maskRecord{};
   if (maskChannel == nullptr && opacity < 255 && !bits) {
     alpha.assign(size_t(image->width) * size_t(image->height), uint8_t(opacity));
@@ -577,8 +581,7 @@ int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
                               static_cast<int32_t>(plane),
                               pixels.data(),
                               {}};
-  // The pixels fill the object's frame.
-  const FixedRect& frame = object.header.frame;
+  // The pixels fill the frame.
   Matrix place = kIdentityMatrix;
   place.m[0] = FixedToDouble(frame.right - frame.left) / image->width;
   place.m[4] = FixedToDouble(frame.bottom - frame.top) / image->height;

@@ -82,6 +82,11 @@ int32_t DrawObjectInRect(ObjectRef ref, const FixedRect* rect) {
   return result;
 }
 
+int32_t DrawPictureInRect(const ImageDoc* image, const FixedRect* rect) {
+  if (rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top) return -1;
+  return CurrentDrawing().DrawImageInFrame(image, *rect, nullptr, 255) == 0 ? 0 : -1;
+}
+
 Fixed PixelsToDocumentUnits(int32_t pixels) { return IntToFixed(pixels); }
 // The inverse, truncated: a view pixel is a document point.
 int32_t DocumentUnitsToPixels(Fixed units) { return units >> 16; }
@@ -96,6 +101,7 @@ void InstallRenderProcs(HostProcs& procs) {
   procs.IsSimpleOutput = &IsSimpleOutput;
   procs.DrawObjectInPort = &DrawObjectInPort;
   procs.DrawObjectInRect = &DrawObjectInRect;
+  procs.DrawPictureInRect = &DrawPictureInRect;
   procs.PixelsToDocumentUnits = &PixelsToDocumentUnits;
   procs.DocumentUnitsToPixels = &DocumentUnitsToPixels;
   InstallDcProcs(procs);

@@ -29,6 +29,7 @@
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/paint_suites.h"
 #include "sdk/wizard_messages.h"
+#include "ui_internal.h"
 
 namespace lm::host {
 
@@ -93,6 +94,7 @@ std::string Ui::PlaceChosenRaster() {
   Document* document = documents.current();
   const Page* page = document != nullptr ? documents.FindPage(document->currentPage) : nullptr;
   if (page == nullptr) return "the menu \"File\" has no enabled item \"Place...\": no document is open";
+  if (std::optional<std::string> frames = PlaceGifFrames(host_, path, page->rect)) return *frames;
   const int16_t raster = host_.tools().Find(FourCC("gear"));
   if (raster < 0) return "no module reads raster files to place \"" + path + "\"";
   PlaceRasterFile request{};

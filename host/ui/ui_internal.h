@@ -1,6 +1,7 @@
 // Installs the user-interface operations into the host's tables.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,11 @@ class Host;
 class Documents;
 class Ui;
 void InstallUiProcs(Host& host);
+// File > Place... of a GIF (ui_place_frames.cpp): each frame's picture
+// placed where the GIF shows it, the GIF's screen centred on `page`, all
+// selected; "" when done, the problem when not, none when the file is no
+// GIF (it is placed as any raster file).
+std::optional<std::string> PlaceGifFrames(Host& host, const std::string& path, const FixedRect& page);
 // The host's rectangle, oval and polygon tools (ui_drawing_tools.cpp).
 void RegisterDrawingTools(Ui& ui);
 // A new object of `kind` in `frame` on the current layer, selected alone, as

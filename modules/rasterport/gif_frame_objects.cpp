@@ -3,6 +3,7 @@
 #include "coders/gif_image_suite.h"
 #include "format_tables.h"
 #include "import_commands.h"
+#include "sdk/fixed.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
 #include "sdk/services/channel_service.h"
@@ -17,10 +18,39 @@ constexpr uint32_t kGifFormatCode = 14;
 // Frames of more pixels than this in all are not decoded.
 constexpr uint64_t kMostFramePixels = uint64_t(32) << 20;
 
+// A capture is handed back to the host, which drops the picture it holds.
+void ReleaseCapture(DrawingCapture capture) {
+  if (MemBlock picture = ModuleHostProcs->GetCapturedDrawing(capture); picture != nullptr)
+    ModuleHostProcs->FreeMemBlock(picture);
+}
+
 void ReleaseFrameData(uint32_t kind, void* data) {
   if (kind == kGifFrameDrawingObject) ModuleHostProcs->DisposeObject(ObjectRef(reinterpret_cast<intptr_t>(data)));
-  // The frame's data is the image document it holds.
+  // The frame's data is the image document or the capture it holds.
   if (kind == kGifFrameImageDoc && data != nullptr) Services().imageDoc->DisposeImageDoc(static_cast<ImageDoc*>(data));
+  if (kind == kGifFrameCapturedDrawing && data != nullptr) ReleaseCapture(static_cast<DrawingCapture>(data));
+}
+
+// The image drawn into a new capture over its own size in points: the
+// capture is the frame's picture (GetCapturedDrawing hands it over).
+int32_t ImageDocToPicture(const ImageDoc& image, DrawingCapture* picture) {
+  *picture = nullptr;
+  HostProcs& host = *ModuleHostProcs;
+  const DrawingCapture capture = host.NewDrawingCapture(0, 3);
+  if (capture == nullptr) return kGifBadArgument;
+  if (host.BeginDrawingCapture(capture, 0) != 0) {
+    ReleaseCapture(capture);
+    return kGifBadArgument;
+  }
+  const FixedRect rect{0, 0, IntToFixed(image.height), IntToFixed(image.width)};
+  const int32_t drawn = host.DrawPictureInRect(&image, &rect);
+  host.EndDrawingCapture(1);
+  if (drawn != 0) {
+    ReleaseCapture(capture);
+    return kGifBadArgument;
+  }
+  *picture = capture;
+  return kGifOk;
 }
 
 // The frame's transparent colour as the options ask: white in the palette,
@@ -52,7 +82,8 @@ int32_t ApplyGifFrameTransparency(uint32_t flags, const GifFrameInfo& frame, Ima
 int32_t DecodeGifFrames(GifFileRef file, const GifFrameOptions* options, GifImage* image) {
   const uint32_t kind = options->frameDataKind;
   if (kind == kGifFrameNoData) return kGifOk;
-  if (kind != kGifFrameDrawingObject && kind != kGifFrameImageDoc) return kGifBadArgument;
+  if (kind != kGifFrameDrawingObject && kind != kGifFrameImageDoc && kind != kGifFrameCapturedDrawing)
+    return kGifBadArgument;
   const uint32_t count = GifCountFrames(image);
   uint64_t pixels = 0;
   for (uint32_t i = 1; i <= count; ++i) {
@@ -86,7 +117,16 @@ int32_t DecodeGifFrames(GifFileRef file, const GifFrameOptions* options, GifImag
     GifFrameInfo frame{};
     if (status == kGifOk) status = i <= count ? GifGetFrameInfo(image, i, &frame) : kGifBadStructure;
     if (status == kGifOk) status = ApplyGifFrameTransparency(options->extra, frame, *document, mask);
-    if (status == kGifOk) status = SetGifFrameData(image, i, document);
+    if (kind == kGifFrameCapturedDrawing) {
+      // The picture keeps what it needs of the document.
+      DrawingCapture picture = nullptr;
+      if (status == kGifOk) status = ImageDocToPicture(*document, &picture);
+      if (status == kGifOk) status = SetGifFrameData(image, i, picture);
+      if (status != kGifOk && picture != nullptr) ReleaseCapture(picture);
+      if (document != nullptr) Services().imageDoc->DisposeImageDoc(document);
+      document = nullptr;
+    }
+    if (status == kGifOk && document != nullptr) status = SetGifFrameData(image, i, document);
     if (status != kGifOk && document != nullptr) Services().imageDoc->DisposeImageDoc(document);
     if (mask != nullptr) Services().channel->DisposeChannel(mask);
   }

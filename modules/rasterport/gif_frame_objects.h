@@ -1,8 +1,10 @@
 // The GIF suite's frames decoded by the import road: a GIF image asked for
 // with frame data of image documents gets one image document a frame (its
 // transparent colour made white in its palette, or its transparency kept as
-// a last channel, as the options ask), one asked for with drawing objects a
-// paint object a frame with its transparent colour as a mask.
+// a last channel, as the options ask), one asked for with captured drawings
+// a capture a frame whose picture holds that document's image, one asked
+// for with drawing objects a paint object a frame with its transparent
+// colour as a mask.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,7 @@ inline constexpr uint32_t kGifTransparencyMask = 4;  // kept as the image's last
 
 // Frames of `image` (as the options chose them from `file`) decoded into
 // data of the options' kind; on failure none stays (the suite disposes of
-// what was made). Frame data of no kind needs nothing; pictures are refused.
+// what was made). Frame data of no kind needs nothing; other kinds are refused.
 int32_t DecodeGifFrames(GifFileRef file, const GifFrameOptions* options, GifImage* image);
 // Installs the decoder and the disposal of the frames' data in the GIF suite.
 void InstallGifFrameObjects();

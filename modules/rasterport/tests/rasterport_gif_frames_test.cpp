@@ -1,12 +1,16 @@
 // The GIF suite's frames as paint objects: a five-frame GIF asked for with
 // drawing-object frame data gives one paint object a frame, of the frame's
-// size, which the image disposes of unless the caller took it.
+// size, which the image disposes of unless the caller took it; asked for
+// with captured drawings, one capture a frame whose picture holds the
+// frame's pixels and transparency.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "host/documents.h"
+#include "host/drawing.h"
 #include "host/host.h"
+#include "host/images.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
 #include "sdk/fixed.h"
@@ -100,10 +104,88 @@ TEST_F(GifFramesTest, WithoutTheFlagTheObjectsStayAndOtherKindsAreRefused) {
   EXPECT_TRUE(Exists(third));
   EXPECT_EQ(LayerObjects(), 2);
 
-  const lm::GifFrameOptions pictures{lm::kGifFrameCapturedDrawing, 1, 5, 4};
-  EXPECT_EQ(suite->GetFrameImage(kFrames5.c_str(), &pictures, &image), lm::kGifBadArgument);
+  const lm::GifFrameOptions unknown{5, 1, 5, 4};
+  EXPECT_EQ(suite->GetFrameImage(kFrames5.c_str(), &unknown, &image), lm::kGifBadArgument);
   EXPECT_EQ(image, nullptr);
   EXPECT_EQ(LayerObjects(), 2);
+}
+
+// Frames as pictures: each frame's capture hands over a picture of the
+// frame's size that makes a paint object of the frame's pixels again, its
+// transparent colour clear through the object's mask; what is not taken
+// goes with the image, and a failed read leaves no capture behind.
+TEST_F(GifFramesTest, FramesBecomePicturesOfTheirPixelsAndTransparency) {
+  ASSERT_NE(suite, nullptr);
+  const std::vector<uint8_t> coalesced = lm::testing::ReadBytes(kFrames5 + ".coalesced.rgb");
+  ASSERT_EQ(coalesced.size(), 5u * 20 * 10 * 3);
+  lm::host::Host& host = modules.host();
+  lm::HostProcs& procs = host.procs();
+  const auto captures = [&host] { return host.drawing().captures().size(); };
+  const lm::GifFrameOptions options{lm::kGifFrameCapturedDrawing, 2, 4, 4};
+  lm::GifImage* image = nullptr;
+  ASSERT_EQ(suite->GetFrameImage(kFrames5.c_str(), &options, &image), 0);
+  ASSERT_EQ(suite->CountFrames(image), 3u);
+  EXPECT_EQ(captures(), 3u);
+  EXPECT_EQ(LayerObjects(), 0);
+  lm::ChannelService& channels = *host.services().channel;
+  for (uint32_t i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    lm::GifFrameInfo frame{};
+    ASSERT_EQ(suite->GetFrameInfo(image, i, &frame), 0);
+    ASSERT_EQ(frame.frameDataKind, lm::kGifFrameCapturedDrawing);
+    suite->DetachFrameData(image, i);
+    lm::MemBlock picture = procs.GetCapturedDrawing(static_cast<lm::DrawingCapture>(frame.frameData));
+    ASSERT_NE(picture, nullptr);
+    lm::FixedRect box{};
+    ASSERT_EQ(procs.GetPictureFrame(picture, &box), 0);
+    EXPECT_EQ((std::vector<int32_t>{box.top, box.left, box.bottom, box.right}),
+              (std::vector<int32_t>{0, 0, lm::IntToFixed(frame.height), lm::IntToFixed(frame.width)}));
+    const lm::ObjectRef object = procs.UnflattenObject(picture, nullptr);
+    procs.FreeMemBlock(picture);
+    ASSERT_NE(object, lm::kNoObject);
+    const lm::ImageDoc* pixels = host.images().PaintImage(object);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(pixels->mode, lm::kModeRGB);
+    ASSERT_EQ(pixels->width, frame.width);
+    ASSERT_EQ(pixels->height, frame.height);
+    const lm::ImageDoc* mask = host.images().ObjectMask(object);
+    // The second frame of the file is opaque, the third has a clear colour.
+    const bool transparent = (frame.controlFlags & lm::kGifControlTransparent) != 0;
+    ASSERT_EQ(transparent, i == 2);
+    ASSERT_EQ(mask != nullptr, transparent);
+    const uint8_t* base = coalesced.data() + size_t(i) * 20 * 10 * 3;
+    size_t clear = 0;
+    for (int32_t r = 0; r < pixels->height; ++r) {
+      const lm::Rect32 row{r, 0, r + 1, pixels->width};
+      std::vector<uint8_t> rgb(size_t(pixels->width) * 3), alpha(size_t(pixels->width), 255);
+      for (int k = 0; k < 3; ++k)
+        channels.ReadChannelRect(pixels->channels[k].channel, &row, rgb.data() + k, pixels->width, 3);
+      if (mask != nullptr) channels.ReadChannelRect(mask->channels[0].channel, &row, alpha.data(), pixels->width, 1);
+      for (int32_t col = 0; col < pixels->width; ++col) {
+        if (alpha[size_t(col)] == 0) {
+          ++clear;
+          continue;
+        }
+        EXPECT_EQ(alpha[size_t(col)], 255);
+        const uint8_t* want = base + (size_t(frame.top + r) * 20 + size_t(frame.left + col)) * 3;
+        EXPECT_EQ((std::vector<int>{rgb[size_t(col) * 3], rgb[size_t(col) * 3 + 1], rgb[size_t(col) * 3 + 2]}),
+                  (std::vector<int>{want[0], want[1], want[2]}))
+            << r << "," << col;
+      }
+    }
+    EXPECT_EQ(clear > 0, transparent);
+    procs.DisposeObject(object);
+  }
+  // The third capture goes with the image.
+  ASSERT_EQ(suite->DisposeGifImage(image, 0), 0);
+  EXPECT_EQ(captures(), 0u);
+  EXPECT_EQ(LayerObjects(), 0);
+
+  // A range past the last frame: nothing, and no capture left.
+  const lm::GifFrameOptions past{lm::kGifFrameCapturedDrawing, 3, 9, 4};
+  EXPECT_NE(suite->GetFrameImage(kFrames5.c_str(), &past, &image), 0);
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(captures(), 0u);
 }
 
 // Frames as image documents: the options choose the frames and what becomes

@@ -232,6 +232,7 @@ class Drawing {
     size_t textsBefore;  // how many text runs came before it
     int32_t rows, columns;
     std::vector<uint8_t> pixels;  // rows of columns * channels bytes, interleaved
+    std::vector<uint8_t> alpha;   // the coverage drawn with it, a byte a pixel, or none
     FixedRect box;
     int16_t mode = kModeRGB;  // grey, RGB or CMYK (ImageMode)
     int16_t channels = 3;
@@ -248,6 +249,11 @@ class Drawing {
     bool begun = false;
   };
   std::vector<std::unique_ptr<Capture>>& captures() { return captures_; }
+  // An image's pixels stretched over `frame` (document points) through the
+  // port, with its own transparency, `mask` (a grey image of its size, or
+  // null) and `opacity` (0 ... 255) over them; 0, -1 for an image that
+  // cannot be drawn, -108 when out of memory.
+  int32_t DrawImageInFrame(const ImageDoc* image, const FixedRect& frame, const ImageDoc* mask, int32_t opacity);
   // The port's capture kind (SetCaptureKind): 3 while an export writer takes
   // the drawing, else 0.
   int32_t captureKind() const { return captureKind_; }
