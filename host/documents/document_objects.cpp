@@ -5,6 +5,7 @@
 
 #include "document_events.h"
 #include "document_geometry.h"
+#include "host/attachments.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "sdk/object_dispose_notice.h"
@@ -338,7 +339,25 @@ bool Documents::IsSelected(ObjectRef ref) {
          std::find(document->selection.begin(), document->selection.end(), ref) != document->selection.end();
 }
 
+namespace {
+
+// The owner of an attachment of the current document selects (or
+// deselects) its members; refused for no such attachment or an owner that
+// cannot hear it.
+int32_t SelectAttachmentMembers(Documents& documents, Attachment& attachment, bool select) {
+  const Document* document = documents.current();
+  if (document == nullptr || attachment.document != document->ref) return kResultRefused;
+  AttachmentEvent event = EventAbout(kNoObject, select ? 1 : 0);
+  event.attachment = attachment.ref;
+  return documents.attachments().Deliver(attachment, TM_ATTACHMENT_MEMBERS_SELECTED, &event) == kResultRefused
+             ? kResultRefused
+             : kResultOk;
+}
+
+}  // namespace
+
 int32_t Documents::Select(ObjectRef ref) {
+  if (Attachment* attachment = attachments_->Find(ref)) return SelectAttachmentMembers(*this, *attachment, true);
   Document* document = current();
   DrawingObject* object = FindObject(ref);
   if (document == nullptr || object == nullptr || object->document != document->ref || !object->placed()) {
@@ -352,6 +371,7 @@ int32_t Documents::Select(ObjectRef ref) {
 }
 
 int32_t Documents::Deselect(ObjectRef ref) {
+  if (Attachment* attachment = attachments_->Find(ref)) return SelectAttachmentMembers(*this, *attachment, false);
   Document* document = current();
   if (document == nullptr || !IsSelected(ref)) return kResultRefused;
   std::erase(document->selection, ref);

@@ -485,6 +485,8 @@ ObjectRef GetSelectedObject(int32_t index) {
 // layer (the reference as the pointer's value), or null. A place the object
 // is not at is refused. The flag is kept for the one who asks.
 int32_t SelectObject(ObjectRef object, const void* where, int32_t flag, int32_t /*reserved*/) {
+  // An attachment stands for its members, wherever they are.
+  if (Docs().attachments().Find(object) != nullptr) return Docs().Select(object);
   DrawingObject* found = Docs().FindObject(object);
   if (found == nullptr) return kResultRefused;
   if (where != nullptr) {

@@ -156,6 +156,12 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kSelectObjects: {
       // Choosing objects ends the editing of text.
       text.EndUserEdit();
+      if (action.code == 1) {
+        for (ObjectRef object : action.objects) {
+          if (documents.Deselect(object) != kResultOk) return "the object is not selected";
+        }
+        return "";
+      }
       documents.ClearSelection();
       for (ObjectRef object : action.objects) {
         if (documents.Select(object) != kResultOk) return "the object cannot be selected";

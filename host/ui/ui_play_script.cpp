@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/alerts.h"
+#include "host/attachments.h"
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -46,7 +47,7 @@ constexpr const char* kActions[] = {
     "close",           "wait",     "file",     "undo",          "record",      "replay",  "double-click", "copy",
     "property",        "redo",     "quit",     "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
     "pick-color",      "view",     "place",    "brush-button",  "compose",     "page",    "stroke",       "printer",
-    "cancel-progress", "edit-ink", "pick-ink", "stroke-styles", "brush"};
+    "cancel-progress", "edit-ink", "pick-ink", "stroke-styles", "brush",       "deselect"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 // A palette the Window menu shows at a place on the screen.
@@ -485,9 +486,12 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
   step.name = name;
   using Kind = UserAction::Kind;
   UserAction& action = step.action;
-  if (name == "select") {
+  if (name == "select" || name == "deselect") {
+    // An attachment ("/attachments/N") stands for the members its owner
+    // selects or deselects with it.
     action.kind = Kind::kSelectObjects;
-    if (!value.is_array()) read.Fail("\"select\" is a list of object paths");
+    action.code = name == "deselect" ? 1 : 0;
+    if (!value.is_array()) read.Fail("\"" + name + "\" is a list of object paths");
     for (const json& path : value) step.paths.push_back(read.Path(path));
   } else if (name == "edit" && value.is_array()) {
     action.kind = Kind::kEditObjectAt;
@@ -923,6 +927,18 @@ ObjectRef ObjectAtPath(Host& host, const std::string& path) {
     const size_t value = std::stoul(text);
     return value < size ? std::optional<size_t>(value) : std::nullopt;
   };
+  if (parts.size() == 2 && parts[0] == "attachments") {
+    // The attachments as the document file lists them: those with a member
+    // in the document.
+    std::vector<AttachmentRef> listed;
+    for (const Attachment* attachment : documents.attachments().OfDocument(document->ref)) {
+      if (std::any_of(attachment->members.begin(), attachment->members.end(),
+                      [&documents](ObjectRef member) { return documents.FindObject(member) != nullptr; }))
+        listed.push_back(attachment->ref);
+    }
+    const auto at = index(parts[1], listed.size());
+    return at ? listed[*at] : kNoObject;
+  }
   if (path.empty() || path[0] != '/' || parts.size() < 6 || parts.size() % 2 != 0 || parts[0] != "pages" ||
       parts[2] != "layers" || parts[4] != "objects") {
     return kNoObject;

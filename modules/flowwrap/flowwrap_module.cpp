@@ -96,9 +96,6 @@ void MemberDeleted(const AttachmentEvent& event) {
   UpdateWrapMembers(copy, 1);
 }
 
-// 0x06008000: the selection of an attachment's members.
-constexpr uint32_t kAttachmentMembersSelected = kAttachmentEventClass | 0x8000;
-
 const MessageTable kAttachmentEvents =
     MessageTable{}
         .On<TM_ATTACHMENT_MOVE_BEGIN>([](const AttachmentEvent& event) {
@@ -117,7 +114,7 @@ const MessageTable kAttachmentEvents =
           if (event.value != 0) DetachObjectAttachments(event.object);
         })
         .On<TM_ATTACHMENT_REPLACED>(&ReplaceMemberRef)
-        .On<kAttachmentMembersSelected, AttachmentEvent>(&SelectAttachmentMembers);
+        .On<TM_ATTACHMENT_MEMBERS_SELECTED>(&SelectAttachmentMembers);
 
 void Quit(ToolParams& params) {
   if (params.toolData != 0) FreeHandleTable();

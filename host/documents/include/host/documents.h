@@ -214,6 +214,9 @@ class Documents {
   void CountHeaderRefs(const ObjectHeader& header, int delta);
 
   // --- selection of the current document
+  // An attachment of the document selected or deselected stands for its
+  // members: its owner hears TM_ATTACHMENT_MEMBERS_SELECTED and selects or
+  // deselects those that go with it.
   int32_t Select(ObjectRef object);
   int32_t Deselect(ObjectRef object);
   int32_t ClearSelection();

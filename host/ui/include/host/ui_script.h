@@ -39,7 +39,7 @@ struct UserAction {
     kDockPanel,     // item = the panel's id
     kUndockPanel,   // item = the panel's id
     // Outside dialogs, on the current document:
-    kSelectObjects,  // objects: they become the selection (none: nothing selected)
+    kSelectObjects,  // objects: they become the selection (none: nothing selected); code 1: they leave it
     kEditText,       // objects[0] is edited with the selection [start, end] (end -1: a caret)
     kChooseTool,     // code: the toolbox tool of that code
     kPointerDown,    // point (page points from the page's top left), modifiers

@@ -303,4 +303,16 @@ inline constexpr int32_t kRepelKey = 3;
 // The key of the document's one attachment of repelling objects.
 inline constexpr int32_t kRepelSetKey = 4;
 
+// The user selected an attachment itself (value 1) or deselected it (value
+// 0): its owner selects or deselects the members that go with it. A request
+// about the attachment, not an event of a member, so the owner hears it
+// whatever its mask. `object` is -1.
+inline constexpr uint32_t TM_ATTACHMENT_MEMBERS_SELECTED = 0x06008000;
+template <>
+struct MessageRecord<TM_ATTACHMENT_MEMBERS_SELECTED> {
+  using type = AttachmentEvent;
+};
+template <>
+struct MessageDoor<TM_ATTACHMENT_MEMBERS_SELECTED> : EventDoor {};
+
 }  // namespace lm
