@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document_geometry.h"
 #include "document_ops.h"
 #include "host/broker.h"
 #include "host/effects.h"
@@ -12,6 +13,7 @@
 #include "sdk/envelope_records.h"
 #include "sdk/services/effect_record_suite.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/suite_broker.h"
 
 namespace lm::host {
@@ -183,6 +185,11 @@ int32_t GetEffectObjectBounds(int32_t object, FixedRect* bounds) {
     if (member == nullptr) continue;
     std::vector<FixedPoint> path = member->points;
     MapEffectPath(CurrentHost(), *member, path);
+    // Where it is drawn: through its own transformation and its groups'.
+    Matrix matrix{};
+    if (CurrentHost().services().transform->GetEffectiveTransform(leaf, &matrix) != 0) {
+      for (FixedPoint& p : path) p = Apply(matrix, p);
+    }
     points.insert(points.end(), path.begin(), path.end());
   }
   GetPointsBounds(bounds, points.data(), int32_t(points.size()));

@@ -277,6 +277,7 @@ class Builder : public DocumentFileTables {
     object.name = plan.name;
     object.owner = plan.owner;
     object.transform = plan.transform;
+    object.baseBounds = plan.baseBounds;
     object.fillMatrix = plan.fillMatrix;
     object.penMatrix = plan.penMatrix;
     object.fillLayout = plan.fillLayout;

@@ -531,7 +531,8 @@ class Checker {
             "attributes",
             "sections",
             "transparencyObject",
-            "penOffset"});
+            "penOffset",
+            "baseBounds"});
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
     if (!IsKnownKind(kind)) Fail(path + "/kind", "unknown object kind " + std::to_string(kind));
     plan.kind = kind;
@@ -583,6 +584,10 @@ class Checker {
                                                   Int32(Required(*attributes, at, "option"), at + "/option")};
     }
     if (const json* m = Optional(value, "transform")) plan.transform = MatrixValue(*m, path + "/transform");
+    if (const json* base = Optional(value, "baseBounds")) {
+      if (version_ < kBaseBoundsVersion) Fail(path + "/baseBounds", "files before version 13 have no base bounds");
+      plan.baseBounds = Rect(*base, path + "/baseBounds");
+    }
     if (const json* m = Optional(value, "fillMatrix")) plan.fillMatrix = MatrixValue(*m, path + "/fillMatrix");
     if (const json* m = Optional(value, "penMatrix")) plan.penMatrix = MatrixValue(*m, path + "/penMatrix");
     if (const json* id = Optional(value, "id")) {

@@ -52,6 +52,7 @@ struct ObjectPlan {
   std::string name;
   uint32_t owner = 0;
   std::optional<Matrix> transform, fillMatrix, penMatrix;
+  std::optional<FixedRect> baseBounds;
   int id = -1, link = -1;
   std::vector<std::byte> record;
   std::vector<TaggedBlock> tagged;

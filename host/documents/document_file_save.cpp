@@ -409,6 +409,7 @@ class Writer : public DocumentFileTables {
     if (object.attributes)
       out["attributes"] = json{{"level", object.attributes->level}, {"option", object.attributes->option}};
     if (object.transform) out["transform"] = MatrixJson(*object.transform);
+    if (object.baseBounds) out["baseBounds"] = RectJson(*object.baseBounds);
     if (object.fillMatrix) out["fillMatrix"] = MatrixJson(*object.fillMatrix);
     if (object.penMatrix) out["penMatrix"] = MatrixJson(*object.penMatrix);
     WriteLayout(object.fillLayout, "fill", out);

@@ -361,6 +361,7 @@ void MapShape(DrawingObject& o, const Matrix& m) {
   }
   for (FixedPoint& p : o.points) p = Apply(m, p);
   o.header.frame = o.points.empty() ? ApplyToRect(m, o.header.frame) : PointsBox(o.points);
+  if (o.baseBounds) o.baseBounds = ApplyToRect(m, *o.baseBounds);
   if (o.transform) {
     // Keep what is drawn consistent: the old transformation, conjugated.
     Matrix inverse = kIdentityMatrix;
@@ -573,6 +574,32 @@ int32_t GetObjectStackPosition(ObjectRef object) {
   return list ? int32_t(index) + 1 : 0;
 }
 
+int32_t SetObjectStackPosition(ObjectRef object, int32_t position) {
+  DrawingObject* found = Docs().Single(object);
+  size_t index = 0;
+  std::vector<ObjectRef>* list = found != nullptr ? Docs().Container(*found, &index) : nullptr;
+  if (list == nullptr || position < 1) return kResultRefused;
+  const size_t target = std::min(size_t(position - 1), list->size() - 1);
+  if (target == index) return kResultOk;
+  ObjectChange step(CurrentHost(), {object});
+  list->erase(list->begin() + ptrdiff_t(index));
+  list->insert(list->begin() + ptrdiff_t(target), object);
+  if (DrawingObject* group = Docs().FindObject(found->parent)) Docs().SyncGroupRecord(*group);
+  step.Commit();
+  return kResultOk;
+}
+
+// A measure its owner takes again whenever the drawing changes, not a
+// change of its own: no undo step keeps it.
+int32_t SetObjectBaseBounds(ObjectRef object, const FixedRect* bounds) {
+  DrawingObject* found = Docs().Single(object);
+  if (found == nullptr || bounds == nullptr || bounds->right < bounds->left || bounds->bottom < bounds->top)
+    return kResultRefused;
+  found->baseBounds = *bounds;
+  Docs().RecalcBounds(*found);
+  return kResultOk;
+}
+
 // --- groups; 1 as the group is the selection
 
 int32_t CountMemberObjects(ObjectRef group) {
@@ -717,6 +744,8 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.GetObjectName = &GetObjectName;
   procs.SetObjectName = &SetObjectName;
   procs.GetObjectStackPosition = &GetObjectStackPosition;
+  procs.SetObjectStackPosition = &SetObjectStackPosition;
+  procs.SetObjectBaseBounds = &SetObjectBaseBounds;
   procs.CountMemberObjects = &CountMemberObjects;
   procs.IsSealedGroup = &IsSealedGroup;
   procs.GetMemberObject = &GetMemberObject;

@@ -328,6 +328,9 @@ void Documents::RecalcBounds(DrawingObject& object) {
     }
     default: object.header.bounds = TransformedBox(object.header.frame, object.transform); break;
   }
+  if (object.baseBounds && object.kind() != kObjectPlugin && object.kind() != kObjectGroup &&
+      object.kind() != kObjectComposite)
+    object.header.bounds = TransformedBox(*object.baseBounds, object.transform);
   if (DrawingObject* up = FindObject(object.parent)) RecalcBounds(*up);
 }
 

@@ -238,6 +238,35 @@ TEST_F(DocumentFileVersionsTest, TheSummaryPropertiesAreKeptFromVersionTwelveOn)
   EXPECT_EQ(RefusedAsVersion(12, 11), "/properties");
 }
 
+// Base bounds came with version 13: a file's object keeps them and is
+// measured by them, a move carries them along, they are written back, and a
+// version 12 file holding them is refused.
+TEST_F(DocumentFileVersionsTest, AnObjectsBaseBoundsAreKeptFromVersionThirteenOn) {
+  const auto rect = [&]() -> lm::host::DrawingObject& {
+    const lm::host::Page& page = *docs().FindPage(docs().current()->pages[0]);
+    return *docs().FindObject(docs().FindLayer(page.layers[0])->objects[0]);
+  };
+  lm::host::LoadDocumentFile(host(), kData / "document-v12.json");
+  EXPECT_FALSE(rect().baseBounds.has_value());
+  lm::host::LoadDocumentFile(host(), kData / "document-v13.json");
+  const lm::FixedRect base{8 << 16, 9 << 16, 22 << 16, 25 << 16};
+  ASSERT_EQ(rect().baseBounds, base);
+  ASSERT_EQ(host().procs().OffsetObject(rect().ref, 2 << 16, 1 << 16), 0);
+  const lm::FixedRect moved{9 << 16, 11 << 16, 23 << 16, 27 << 16};
+  EXPECT_EQ(rect().baseBounds, moved);
+  EXPECT_EQ(rect().header.bounds, moved) << "measured by what it draws, not by its frame";
+  EXPECT_EQ(rect().header.frame, (lm::FixedRect{11 << 16, 12 << 16, 21 << 16, 22 << 16}));
+
+  const lm::testing::TempFolder folder;
+  const std::filesystem::path written = folder / "base.json";
+  lm::host::SaveDocumentFile(host(), docs().currentRef(), written);
+  EXPECT_EQ(json::parse(lm::testing::ReadText(written))["pages"][0]["layers"][0]["objects"][0]["baseBounds"],
+            json::parse("[9.0, 11.0, 23.0, 27.0]"));
+  lm::host::LoadDocumentFile(host(), written);
+  EXPECT_EQ(rect().baseBounds, moved);
+  EXPECT_EQ(RefusedAsVersion(13, 12), "/pages/0/layers/0/objects/0/baseBounds");
+}
+
 // Written before the document had a dash table: strokes of type 2
 // ("dashed"), dash numbers with no table and reserved words. Those releases
 // stroked them all plain and solid, and left type 0 unstroked.

@@ -278,6 +278,33 @@ TEST_F(DocumentsTest, ObjectsHaveHeaderFieldsAndPositionsOnTheirLayer) {
   EXPECT_EQ(std::strlen(name), 39u);
 }
 
+// An object moved in its layer's stack (past the end is the end) is one
+// undoable step; one not placed is refused.
+TEST_F(DocumentsTest, AnObjectsStackPositionIsSetAsOneStep) {
+  const ObjectRef a = Rect({0, 0, DocumentsF(5), DocumentsF(5)});
+  const ObjectRef b = Rect({0, 0, DocumentsF(6), DocumentsF(6)});
+  const ObjectRef c = Rect({0, 0, DocumentsF(7), DocumentsF(7)});
+  const lm::LayerRef layer = pages().GetCurrentLayer();
+  const auto order = [&] {
+    std::vector<ObjectRef> refs;
+    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) refs.push_back(pages().GetObjectByIndex(layer, i));
+    return refs;
+  };
+  lm::host::Undo& undo = host().undo();
+  undo.Clear();
+  ASSERT_EQ(procs().SetObjectStackPosition(c, 1), 0);
+  EXPECT_EQ(order(), (std::vector<ObjectRef>{c, a, b}));
+  ASSERT_EQ(procs().SetObjectStackPosition(c, 9), 0);
+  EXPECT_EQ(order(), (std::vector<ObjectRef>{a, b, c}));
+  EXPECT_EQ(undo.UndoStepCount(), 2u);
+  ASSERT_EQ(procs().SetObjectStackPosition(c, 3), 0);
+  EXPECT_EQ(undo.UndoStepCount(), 2u) << "no move, no step";
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(order(), (std::vector<ObjectRef>{c, a, b}));
+  EXPECT_NE(procs().SetObjectStackPosition(procs().NewObject(), 1), 0);
+  EXPECT_NE(procs().SetObjectStackPosition(a, 0), 0);
+}
+
 TEST_F(DocumentsTest, SizesFromModulesNeverReachPastTheirBlock) {
   const ObjectRef a = Rect({0, 0, DocumentsF(1), DocumentsF(1)});
   auto* block = static_cast<uint8_t*>(procs().AllocMemBlock(4, 2));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/broker.h"
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/ui.h"
 #include "sdk/fixed.h"
@@ -49,6 +50,28 @@ TEST_F(UiStatusTest, RectanglesAndPointsShowInTheThirdFieldWhileTheLineIsShown) 
   EXPECT_EQ(status.HasStatusBar(), 0);
   status.ShowStatusPoint(0, 0);
   EXPECT_EQ(ui_.status().field(3), "x 6.25 y 5.00") << "a hidden line takes nothing";
+}
+
+// Distances and points in the current document's unit, with its places and
+// its short name without the full stop (points without a document); field
+// 3's pointer in the unit too; nothing written when the text does not fit.
+TEST_F(UiStatusTest, DistancesAndPointsAreWrittenInTheDocumentsUnit) {
+  lm::StatusService& status = *host_.services().status;
+  char text[64];
+  ASSERT_EQ(status.FormatDistance(lm::DoubleToFixed(36), text, sizeof text), 0);
+  EXPECT_STREQ(text, "36.0 pt");
+  ASSERT_NE(procs_.NewDocumentOfKind(1), -1);
+  host_.documents().current()->setup.units = lm::kUnitsInches;
+  ASSERT_EQ(status.FormatDistance(lm::DoubleToFixed(36), text, sizeof text), 0);
+  EXPECT_STREQ(text, "0.500 in");
+  ASSERT_EQ(status.FormatPoint(lm::DoubleToFixed(144), lm::DoubleToFixed(-18), text, sizeof text), 0);
+  EXPECT_STREQ(text, "-0.250 in, 2.000 in");
+  status.ShowStatusPoint(lm::DoubleToFixed(144), lm::DoubleToFixed(36));
+  EXPECT_EQ(ui_.status().field(3), "x 0.50 y 2.00");
+  char small[9] = "kept";
+  EXPECT_EQ(status.FormatDistance(lm::DoubleToFixed(36), small, 8), -1) << "8 characters and the terminator";
+  EXPECT_STREQ(small, "");
+  EXPECT_EQ(status.FormatDistance(lm::DoubleToFixed(36), small, 9), 0);
 }
 
 TEST_F(UiStatusTest, TheStatusServiceIsAlsoASuiteAndCancelsThroughTheScript) {

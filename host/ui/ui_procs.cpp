@@ -34,6 +34,7 @@
 #include "ui_palette_placement.h"
 #include "ui_panel_procs.h"
 #include "ui_play_documents.h"
+#include "ui_status_units.h"
 #include "ui_windows.h"
 
 namespace lm::host {
@@ -1051,22 +1052,6 @@ void ServiceSetStatusField(int32_t field, const char* text) { StatusState().SetT
 void ServiceRefreshStatus() { StatusState().Refresh(); }
 int32_t ServiceHasStatusBar() { return StatusState().shown() ? 1 : 0; }
 
-std::string StatusNumber(Fixed value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", FixedToDouble(value));
-  return text;
-}
-
-void ServiceShowStatusRect(const FixedRect* rect) {
-  if (rect == nullptr || !StatusState().shown()) return;
-  StatusState().SetText(3, "x " + StatusNumber(rect->left) + " y " + StatusNumber(rect->top) + " w " +
-                               StatusNumber(rect->right - rect->left) + " h " + StatusNumber(rect->bottom - rect->top));
-}
-
-void ServiceShowStatusPoint(Fixed v, Fixed h) {
-  if (StatusState().shown()) StatusState().SetText(3, "x " + StatusNumber(h) + " y " + StatusNumber(v));
-}
-
 int32_t SuiteBegin() { return ServiceBeginProgressText(""); }
 int32_t SuiteUpdate(double done, double total) { return StatusState().Set(done, total) ? 1 : 0; }
 
@@ -1074,6 +1059,7 @@ StatusService gStatusService = {
     ServiceBeginProgress,       ServiceBeginProgressText, ServiceSetProgress,    ServiceSetProgressText,
     ServiceIsProgressCancelled, ServiceAcknowledgeCancel, ServiceEndProgress,    ServiceSetStatusField,
     ServiceRefreshStatus,       ServiceHasStatusBar,      ServiceShowStatusRect, ServiceShowStatusPoint,
+    ServiceFormatDistance,      ServiceFormatPoint,
 };
 
 ProgressSuite gProgressSuite = {

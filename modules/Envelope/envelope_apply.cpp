@@ -137,6 +137,14 @@ FixedRect EnvelopeObjectRect(ObjectRef object) {
   return rect;
 }
 
+std::optional<FixedRect> EnvelopeDrawnBounds(ObjectRef object) {
+  EffectSuite effects = Effects();
+  FixedRect drawn{};
+  if (!effects || effects->GetEffectObjectBounds(object, &drawn) != 0) return std::nullopt;
+  if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) return std::nullopt;
+  return drawn;
+}
+
 ObjectRef MakeEnvelope(ObjectRef object, const EnvelopeRequest& request) {
   EffectSuite effects = Effects();
   if (!effects || request.style < 1 || request.style > 7) return -1;

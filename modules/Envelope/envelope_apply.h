@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "sdk/envelope_records.h"
@@ -27,6 +28,9 @@ bool IsEnvelopedObject(ObjectRef object);
 // object with a transformation of its own its untransformed frame, since its
 // path is mapped before the transformation draws it.
 FixedRect EnvelopeObjectRect(ObjectRef object);
+// What the object covers as drawn (its path through its envelope, then
+// through its transformation); nothing for an empty drawing.
+std::optional<FixedRect> EnvelopeDrawnBounds(ObjectRef object);
 // The enveloped object (the effect object when a conversion took place), or
 // -1; also -1 when the request's shape has another count than the style's
 // base mesh.

@@ -29,6 +29,7 @@ constexpr double kNudgeStep = 1.0, kShiftNudgeStep = 10.0;  // points
 struct EditState {
   ObjectRef object = -1;
   int32_t style = 0;
+  int32_t stackPosition = 0;        // where the object stood when the mode started
   Matrix matrix = kIdentityMatrix;  // the object's own, taken when the mode started
   std::vector<bool> selected;       // per handle of the shape mesh
   int16_t joint = 0;                // the joint last pressed, for the joint styles
@@ -260,6 +261,24 @@ Matrix ObjectMatrix(ObjectRef object) {
   return matrix;
 }
 
+// What the edit left is what the object is measured by from now on: it keeps
+// its place in the stack, its base bounds become its drawing's extent taken
+// back through its own matrix, and the record's object rectangle is the one
+// the next start of the mode compares with, so that it sees no move.
+void MeasureEditedObject(ObjectRef object, int32_t stackPosition) {
+  if (stackPosition > 0) Host().SetObjectStackPosition(object, stackPosition);
+  const std::optional<FixedRect> drawn = EnvelopeDrawnBounds(object);
+  if (!drawn) return;
+  const FixedRect base = InverseTransformedRectBounds(*drawn, ObjectMatrix(object));
+  Host().SetObjectBaseBounds(object, &base);
+  std::optional<EnvelopeRecordCopy> record = ReadEnvelopeRecord(object);
+  const FixedRect measured = EnvelopeObjectRect(object);
+  if (record && record->header.objectRect != measured) {
+    record->header.objectRect = measured;
+    WriteEnvelopeRecord(object, *record, false);
+  }
+}
+
 }  // namespace
 
 int32_t EnterEnvelopeEdit(ObjectRef object) {
@@ -268,7 +287,12 @@ int32_t EnterEnvelopeEdit(ObjectRef object) {
   if (!record || record->shape.empty()) return 0;
   if (gEdit.object != -1) ExitEnvelopeEdit();
   if (Host().InstallToolEventHook(&GuardedEditHook) == 0) return 0;
-  gEdit = {object, record->header.style, ObjectMatrix(object), std::vector<bool>(record->shape.size(), false), 0};
+  gEdit = {object,
+           record->header.style,
+           Host().GetObjectStackPosition(object),
+           ObjectMatrix(object),
+           std::vector<bool>(record->shape.size(), false),
+           0};
   MarkEditing(object, true);
   // An object moved or scaled since its mesh was written shows the mesh at
   // the same place relative to it.
@@ -288,9 +312,11 @@ int32_t EnterEnvelopeEdit(ObjectRef object) {
 int32_t ExitEnvelopeEdit() {
   if (gEdit.object == -1) return 0;
   const ObjectRef object = gEdit.object;
+  const int32_t stackPosition = gEdit.stackPosition;
   gEdit = {};
   Host().RemoveToolEventHook(&GuardedEditHook);
   MarkEditing(object, false);
+  MeasureEditedObject(object, stackPosition);
   Host().RecalcObjectBounds(object, 1);
   Host().InvalidateObject(object, 1);
   return 1;

@@ -45,17 +45,21 @@ bool IsArcTool(int32_t type) { return type == kArcThreePoints || type == kArcRad
 
 PointD ToDoubles(const FixedPoint& p) { return {FixedToDouble(p.v), FixedToDouble(p.h)}; }
 
+// The radius and centre in the document's unit, as the host writes them; a
+// radius the host cannot write leaves the field as it was, a centre it
+// cannot write leaves it empty.
 void ShowCircleStatus(const FixedRect& r, const ArcD* arc) {
-  const double radius = FixedToDouble((r.right - r.left) >> 1);
-  const double v = FixedToDouble((r.top >> 1) + (r.bottom >> 1)), h = FixedToDouble((r.left >> 1) + (r.right >> 1));
-  char text[128];
+  StatusService& status = *Services().status;
+  char radius[256], centre[256], text[600];
+  if (status.FormatDistance((r.right - r.left) >> 1, radius, sizeof radius) != 0) return;
+  if (status.FormatPoint((r.top >> 1) + (r.bottom >> 1), (r.left >> 1) + (r.right >> 1), centre, sizeof centre) != 0)
+    centre[0] = '\0';
   if (arc == nullptr) {
-    std::snprintf(text, sizeof text, "Radius: %.2f pt  Centre: %.2f, %.2f", radius, h, v);
+    std::snprintf(text, sizeof text, "Radius: %s  Centre: %s", radius, centre);
   } else {
-    std::snprintf(text, sizeof text, "Radius: %.2f pt  Centre: %.2f, %.2f  Angle: %d", radius, h, v,
-                  int(arc->sweepDegrees));
+    std::snprintf(text, sizeof text, "Radius: %s  Centre: %s  Angle: %d", radius, centre, int(arc->sweepDegrees));
   }
-  Services().status->SetStatusField(3, text);
+  status.SetStatusField(3, text);
 }
 
 int32_t SetCircle(ObjectRef object, const CircleD& circle) {

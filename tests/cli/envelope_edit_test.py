@@ -8,7 +8,10 @@ selects nothing and a corner nudged moves its joint; the view picture of
 with a transformation of its own is enveloped in its untransformed frame, its
 handles are pressed where they are drawn, and the SVG export (xmllint, read
 with Python's XML parser) draws the dragged corner there. Undo of an applied
-envelope leaves the mode, and Redo is back in it (the view picture).
+envelope leaves the mode, and Redo is back in it (the view picture). Leaving
+the mode measures a turned object by its drawing: its base bounds are the
+SVG's extent of it taken back through its matrix (NumPy), its bounds hold
+that drawing, and it keeps its place in the stack.
 
 usage: envelope_edit_test.py LUMARO MODULE_DIR
 """
@@ -257,8 +260,71 @@ def redo_enters_the_mode():
     check("and undo takes it back once more", "tagged" not in objects(path("env-again-out.json"))[0])
 
 
+def rotation_about(degrees, h, v):
+    """The host's row-vector matrix (x' = x*m0 + y*m3 + m6, y' = x*m1 + y*m4 + m7)
+    that turns about (h, v)."""
+    a = np.radians(degrees)
+    turn = np.array([[np.cos(a), np.sin(a), 0], [-np.sin(a), np.cos(a), 0], [0, 0, 1]])
+    to, back = np.eye(3), np.eye(3)
+    to[2, :2], back[2, :2] = [-h, -v], [h, v]
+    return to @ turn @ back
+
+
+def exit_measures_the_drawing():
+    # A square turned 30 degrees about its centre stands between two plain
+    # ones. Its Warp mesh's top left corner is dragged out and the mode left
+    # with Escape: the square keeps its place, its bounds hold what it draws,
+    # and its base bounds are that drawing's extent (read from the SVG export)
+    # taken back through the inverse of its matrix. Entering and leaving again
+    # moves nothing.
+    matrix = rotation_about(30, 150, 150)
+    square = lambda top, left, size: {"kind": 4, "frame": [top, left, top + size, left + size],
+                                      "bounds": [top, left, top + size, left + size], "fill": 0, "pen": 0}
+    turned = dict(square(100.0, 100.0, 100.0), transform=[float(x) for x in matrix.flatten()])
+    with open(path("turned-doc.json"), "w") as f:
+        json.dump(document([square(400.0, 400.0, 50.0), turned, square(500.0, 60.0, 40.0)]), f)
+    corner = np.array([100.0, 100.0, 1.0]) @ matrix  # (h, v) where the own corner is drawn
+    drag = [{"press": [corner[0], corner[1]]}, {"move": [corner[0] - 15, corner[1] - 10]},
+            {"move": [corner[0] - 30, corner[1] - 20]}, {"release": [corner[0] - 30, corner[1] - 20]}]
+    warp = [{"select": ["/pages/0/layers/0/objects/1"]}] + WARP[1:]
+    play(path("turned-doc.json"), warp + drag + [key("Escape")], "turned")
+    out = objects(path("turned-out.json"))
+    check("the turned square keeps its place in the stack",
+          [o["kind"] for o in out] == [4, 10, 4] and "tagged" in out[1] and out[0]["frame"][0] == 400 and
+          out[2]["frame"][0] == 500, str([(o["kind"], o["frame"]) for o in out]))
+    svg = path("turned.svg")
+    run = subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings"), "convert",
+                          path("turned-out.json"), svg], capture_output=True, text=True, timeout=300)
+    check("turned svg written", run.returncode == 0 and
+          subprocess.run(["xmllint", "--noout", svg], capture_output=True).returncode == 0, run.stderr)
+    if run.returncode != 0:
+        return
+    points = svg_path_points(svg)
+    mine = points[(points[:, 0] < 300) & (points[:, 1] < 300)]
+    drawn = np.array([mine[:, 1].min(), mine[:, 0].min(), mine[:, 1].max(), mine[:, 0].max()])  # t, l, b, r
+    to = np.hypot(mine[:, 0] - (corner[0] - 30), mine[:, 1] - (corner[1] - 20))
+    check("the drawing takes the corner where the pointer left it", to.min() < 0.05 and
+          np.isclose(drawn[0], corner[1] - 20, atol=0.05), str((drawn, corner, to.min())))
+    corners = np.array([[drawn[1], drawn[0], 1], [drawn[3], drawn[0], 1], [drawn[3], drawn[2], 1],
+                        [drawn[1], drawn[2], 1]]) @ np.linalg.inv(matrix)
+    expected = [corners[:, 1].min(), corners[:, 0].min(), corners[:, 1].max(), corners[:, 0].max()]
+    check("the base bounds are the drawing taken back through the matrix",
+          "baseBounds" in out[1] and np.allclose(out[1]["baseBounds"], expected, atol=0.05),
+          str((out[1].get("baseBounds"), expected)))
+    bounds = out[1]["bounds"]
+    check("its bounds hold what it draws", bounds[0] <= drawn[0] + 0.01 and bounds[1] <= drawn[1] + 0.01 and
+          bounds[2] >= drawn[2] - 0.01 and bounds[3] >= drawn[3] - 0.01, str((bounds, drawn)))
+    again = warp + drag + [key("Escape"), {"edit": [150, 150]}, key("Escape")]
+    play(path("turned-doc.json"), again, "turned-again")
+    check("entering and leaving again moves no handle",
+          np.allclose(read_record(objects(path("turned-again-out.json"))[1])[5], read_record(out[1])[5]))
+    check("nor the base bounds", np.allclose(objects(path("turned-again-out.json"))[1].get("baseBounds", []),
+                                             out[1].get("baseBounds", [0])))
+
+
 def main():
     write_square("square.json")
+    exit_measures_the_drawing()
     redo_enters_the_mode()
     selection_and_nudge()
     joint_styles()

@@ -195,7 +195,8 @@ const Command kCommands[] = {
      "as pointer feedback leaves NN-feedback.json: its lines, outlines and texts\n"
      "(\"at\": where each starts) in points, in the order drawn. What each \"move\"\n"
      "with the button up showed leaves NN-pointer.json: the cursor (its module\n"
-     "and id) and the pointer help (its id and text) at that point.\n",
+     "and id) and the pointer help (its id and text) at that point. The status line's\n"
+     "texts leave NN-status.json: each field and text, in the order shown.\n",
      &RunPlay},
     {"filter", "IN OUT --module NAME --id N|NAME [--page N] [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]",
      "run a raster filter of a module on IN's image, write OUT as convert does",

@@ -61,4 +61,12 @@ std::string SavePointerShown(lm::host::Host& host) {
   return SaveSnapshotJson("pointer", out);
 }
 
+std::string SaveStatusLine(lm::host::Host& host) {
+  const std::vector<lm::host::StatusText>& texts = host.ui().status().texts();
+  if (lm::host::CommandLineDialogSettings().snapshotFolder.empty() || texts.empty()) return "";
+  nlohmann::json out = nlohmann::json::array();
+  for (const lm::host::StatusText& text : texts) out.push_back({{"field", text.field}, {"text", text.text}});
+  return SaveSnapshotJson("status", out);
+}
+
 }  // namespace lumaro

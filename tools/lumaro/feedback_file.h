@@ -22,4 +22,9 @@ std::string SaveDragFeedback(lm::host::Host& host);
 // what went wrong, or empty.
 std::string SavePointerShown(lm::host::Host& host);
 
+// Under --snapshot, writes "NN-status.json" when the status line was
+// written to: [{"field": F, "text": T}, ...] in the order shown. A text of
+// what went wrong, or empty.
+std::string SaveStatusLine(lm::host::Host& host);
+
 }  // namespace lumaro

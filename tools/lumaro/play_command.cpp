@@ -169,6 +169,8 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
       lm::host::CommandLineDialogSettings().problems.push_back("the feedback: " + problem);
     if (const std::string problem = SavePointerShown(host); !problem.empty())
       lm::host::CommandLineDialogSettings().problems.push_back("the pointer: " + problem);
+    if (const std::string problem = SaveStatusLine(host); !problem.empty())
+      lm::host::CommandLineDialogSettings().problems.push_back("the status line: " + problem);
     // What the modules told the user from their start to the script's end.
     if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());

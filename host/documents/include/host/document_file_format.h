@@ -44,12 +44,15 @@ namespace lm::host::docfile {
 // ("penOffset" of the object, points; an older file's outlines lie on their
 // paths). Version 12 keeps the document's summary properties ("properties":
 // title, author, subject, keywords and the others); an older file's document
-// has none.
+// has none. Version 13 keeps what an object's drawing covers in its own space
+// where that is not its frame ("baseBounds" of the object, as an effect's edit
+// leaves it); an older file's objects are measured by their frames.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 12;
+inline constexpr int kFormatVersion = 13;
 inline constexpr int kCarriedSectionsVersion = 10;
 inline constexpr int kPenOffsetVersion = 11;
 inline constexpr int kPropertiesVersion = 12;
+inline constexpr int kBaseBoundsVersion = 13;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

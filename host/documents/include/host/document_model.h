@@ -74,6 +74,10 @@ struct DrawingObject {
   LayerRef layer = kNoRef;
   ObjectRef parent = kNoObject;
   std::optional<Matrix> transform;
+  // What its drawing covers in its own space where that is not its frame
+  // (SetObjectBaseBounds: an effect object's mapped path); its bounds are
+  // measured by it.
+  std::optional<FixedRect> baseBounds;
   std::optional<Matrix> fillMatrix;
   std::optional<Matrix> penMatrix;
   std::optional<InkLayout> fillLayout;  // SetObjectFillGradient

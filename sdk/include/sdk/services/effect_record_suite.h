@@ -36,7 +36,8 @@ struct EffectRecordSuite {
   int32_t (*MakeEffectObject)(int32_t object);
   void (*BeginEffectMapping)(int32_t effect);
   void (*EndEffectMapping)(int32_t effect);
-  // The bounds of the object as drawn, its path mapped by its effect.
+  // The bounds of the object as drawn, its path mapped by its effect and
+  // then through its transformation (document coordinates).
   int32_t (*GetEffectObjectBounds)(int32_t object, FixedRect* bounds);
   // The rectangle spanned by `count` points.
   void (*GetPointsBounds)(FixedRect* bounds, const FixedPoint* points, int32_t count);

@@ -27,9 +27,17 @@ struct StatusService {
   // Nonzero while the status line is shown; a hidden one takes no fields.
   int32_t (*HasStatusBar)();
   // Field 3: a rectangle (top, left, bottom, right) or a point (v, h), in
-  // document points, written as the status line shows them.
+  // document points, written in the current document's unit as the status
+  // line shows them.
   void (*ShowStatusRect)(const FixedRect* rect);
   void (*ShowStatusPoint)(Fixed v, Fixed h);
+  // A distance in document points as the current document measures it: in
+  // its unit, with the unit's decimals and short name ("2.54 cm"; points
+  // without a document). 0, or -1 (and `out` empty) when the text and its
+  // terminator do not fit `size` bytes.
+  int32_t (*FormatDistance)(Fixed value, char* out, int32_t size);
+  // A point (v, h) as "H, V", each a distance as FormatDistance writes it.
+  int32_t (*FormatPoint)(Fixed v, Fixed h, char* out, int32_t size);
 };
 
 struct ProgressSuite {
