@@ -213,7 +213,9 @@ TEST_F(FilesTest, LinksAreNeverWrittenThroughAndFifosNeverWaitedOn) {
   ASSERT_EQ(fs().MakeTempFileSpec(link, &temporary), 0);
   char text[512];
   ASSERT_EQ(fs().GetFileSpecPath(temporary, text, sizeof text), 0);
-  EXPECT_EQ(std::string(text).find(std::to_string(::getpid())), std::string::npos);
+  // Only the name counts: the test folder's own random part may hold the digits.
+  const std::string name = std::filesystem::path(text).filename().string();
+  EXPECT_EQ(name.find(std::to_string(::getpid())), std::string::npos) << name;
   EXPECT_EQ(fs().CreateFile(temporary, lm::kCreateFileKeepExisting), 0);
 }
 
