@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <simdjson.h>
 #include <nlohmann/json.hpp>
@@ -82,6 +84,28 @@ void BM_Save(benchmark::State& state) {
   SetBytes(state, text);
 }
 
+// The processor time of each run beside its real time: on a shared machine
+// the real time of a run that pages in a gigabyte grows with what else runs.
+class ProcessorTimes : public lm::bench::TimesReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    TimesReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        cpu_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
+      }
+    }
+  }
+  void PrintRatio(const std::string& ours, const std::string& theirs, const char* label) const {
+    const auto a = cpu_.find(ours), b = cpu_.find(theirs);
+    if (a != cpu_.end() && b != cpu_.end() && b->second > 0)
+      std::printf("%s, processor time: ours / theirs = %.2f\n", label, a->second / b->second);
+  }
+
+ private:
+  std::map<std::string, double> cpu_;
+};
+
 // 0: 50 MB at 1,000 levels, 1: 25 MB at 1,000 levels, 2: 50 MB at 10 levels.
 BENCHMARK(BM_Simdjson)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Nlohmann)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -93,12 +117,16 @@ BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char** argv) {
   std::printf("documents: %.1f MB and %.1f MB at 1,000 levels, %.1f MB at 10 levels\n", Text(0).size() / 1e6,
               Text(1).size() / 1e6, Text(2).size() / 1e6);
-  lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
+  // The cases alternate, five times each unless the command line says
+  // otherwise, and the medians count.
+  ProcessorTimes times;
+  lm::bench::RunInterleaved(argc, argv, times);
   lm::bench::PrintRatio(times, "BM_Load/0", "BM_Nlohmann/0", "load of 50 MB against nlohmann's parse");
   lm::bench::PrintRatio(times, "BM_Load/0", "BM_Simdjson/0", "load of 50 MB against simdjson's parse");
   lm::bench::PrintRatio(times, "BM_Load/0", "BM_Load/1", "load: 50 MB against 25 MB (linear: 2)");
   lm::bench::PrintRatio(times, "BM_Save/0", "BM_Save/1", "save: 50 MB against 25 MB (linear: 2)");
+  times.PrintRatio("BM_Load/0", "BM_Load/1", "load: 50 MB against 25 MB (linear: 2)");
+  times.PrintRatio("BM_Save/0", "BM_Save/1", "save: 50 MB against 25 MB (linear: 2)");
   lm::bench::PrintRatio(times, "BM_Load/0", "BM_Load/2", "load: 1,000 levels against 10 (linear: 1)", 1.5);
   lm::bench::PrintRatio(times, "BM_Save/0", "BM_Save/2", "save: 1,000 levels against 10 (linear: 1)");
   fs::remove_all(fs::temp_directory_path() / ("document_file_bench_" + std::to_string(::getpid())));

@@ -25,9 +25,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kWordList = "/usr/share/dict/american-english";
 
-std::string ToMacRoman(const std::string& utf8) {
-  iconv_t convert = iconv_open("MACINTOSH", "UTF-8");
+// One converter for the whole text, as a program reading a text would use.
+std::string ToMacRoman(iconv_t convert, const std::string& utf8) {
   if (convert == iconv_t(-1)) return {};
+  iconv(convert, nullptr, nullptr, nullptr, nullptr);
   std::string in = utf8;
   std::string out(in.size() * 2 + 4, '\0');
   char* from = in.data();
@@ -35,7 +36,6 @@ std::string ToMacRoman(const std::string& utf8) {
   size_t left = in.size();
   size_t room = out.size();
   const size_t done = iconv(convert, &from, &left, &to, &room);
-  iconv_close(convert);
   if (done == size_t(-1)) return {};
   out.resize(out.size() - room);
   return out;
@@ -87,9 +87,11 @@ int main() {
     engine.UseEmptyUserList();
     engine.PreloadWordData();
     std::ifstream list(text);
+    const iconv_t convert = iconv_open("MACINTOSH", "UTF-8");
     for (std::string line; std::getline(list, line);) {
-      if (!line.empty()) words.push_back(ToMacRoman(line));
+      if (!line.empty()) words.push_back(ToMacRoman(convert, line));
     }
+    if (convert != iconv_t(-1)) iconv_close(convert);
     for (const std::string& word : words) wrong += engine.CheckWord(word.c_str(), int16_t(word.size())) <= 0;
   });
   if (!opened) {

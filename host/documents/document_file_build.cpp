@@ -115,7 +115,7 @@ class Builder : public DocumentFileTables {
 
   // One object of a picture made again in the document, not placed; its
   // inks and strokes join the document's.
-  ObjectRef BuildLoose(const ObjectPlan& object) {
+  ObjectRef BuildLoose(ObjectPlan& object) {
     ScopedDocumentFileTables tables(docs_, *this);
     AddPaintTables(true);
     ObjectRef ref = kNoObject;
@@ -184,7 +184,7 @@ class Builder : public DocumentFileTables {
     }
   }
 
-  void BuildPage(const PagePlan& plan, size_t index, const JsonPath& path) {
+  void BuildPage(PagePlan& plan, size_t index, const JsonPath& path) {
     const PageRef ref = index == 0 ? document_.pages.front() : docs_.InsertPage(document_, index);
     Page& page = *docs_.FindPage(ref);
     // A new page comes with a layer; the file says which layers it has.
@@ -198,7 +198,7 @@ class Builder : public DocumentFileTables {
     page.transition = plan.transition;
     page.frameDuration = plan.frameDuration;
     for (size_t layerIndex = 0; layerIndex < plan.layers.size(); ++layerIndex) {
-      const LayerPlan& layerPlan = plan.layers[layerIndex];
+      LayerPlan& layerPlan = plan.layers[layerIndex];
       if (layerPlan.instanceOf >= 0) {
         // A further page of a layer built before: the layer keeps its own
         // flags, the instance has the file's.
@@ -231,7 +231,10 @@ class Builder : public DocumentFileTables {
   }
 
   // As deep as the file's groups: the frame that recurses holds little.
-  ObjectRef BuildObject(const ObjectPlan& plan, const JsonPath& path) {
+  // What the plan holds moves into the object, and the members' plans go
+  // once they are built, so that a document's plans and its objects do not
+  // stand in memory whole at once.
+  ObjectRef BuildObject(ObjectPlan& plan, const JsonPath& path) {
     const ObjectRef ref = docs_.NewObject();
     DrawingObject* made = docs_.FindObject(ref);
     if (made == nullptr || docs_.MakeKind(*made, plan.kind) != kResultOk) Fail(path, "could not be made");
@@ -245,13 +248,14 @@ class Builder : public DocumentFileTables {
     if (const size_t joined = docs_.AppendMembers(ref, members); joined < members.size()) {
       Fail(path + "/members/" + std::to_string(joined), "could not join its group");
     }
+    std::vector<ObjectPlan>().swap(plan.members);
     SetFields(*docs_.FindObject(ref), plan);
     if (Foreign(std::nullopt)) SwapEffectRecords(*docs_.FindObject(ref), path);
-    for (const ObjectPlan& linked : plan.linkedObject) {
+    for (ObjectPlan& linked : plan.linkedObject) {
       const ObjectRef linkedRef = BuildObject(linked, path + "/linkedObject");
       docs_.FindObject(ref)->linked = linkedRef;
     }
-    for (const ObjectPlan& transparency : plan.transparencyObject) {
+    for (ObjectPlan& transparency : plan.transparencyObject) {
       const ObjectRef made = BuildObject(transparency, path + "/transparencyObject");
       docs_.FindObject(ref)->transparency = made;
     }
@@ -259,7 +263,7 @@ class Builder : public DocumentFileTables {
     return ref;
   }
 
-  [[gnu::noinline]] void SetFields(DrawingObject& object, const ObjectPlan& plan) {
+  [[gnu::noinline]] void SetFields(DrawingObject& object, ObjectPlan& plan) {
     const ObjectRef ref = object.ref;
     ObjectHeader& header = object.header;
     header.bounds = plan.header.bounds;
@@ -270,11 +274,11 @@ class Builder : public DocumentFileTables {
     if (plan.fill >= 0) docs_.SetFillInk(object, inks_[size_t(plan.fill)]);
     if (plan.pen >= 0) docs_.SetPenInk(object, inks_[size_t(plan.pen)]);
     if (plan.stroke >= 0) docs_.SetStroke(object, strokes_[size_t(plan.stroke)]);
-    if (plan.hasPoints) object.points = plan.points;
+    if (plan.hasPoints) object.points = std::move(plan.points);
     object.cornerRadii = plan.cornerRadii;
     object.penOffset = plan.penOffset;
     for (const auto& [selector, value] : plan.fields) object.fields[selector] = value;
-    object.name = plan.name;
+    object.name = std::move(plan.name);
     object.owner = plan.owner;
     object.transform = plan.transform;
     object.baseBounds = plan.baseBounds;
@@ -283,8 +287,8 @@ class Builder : public DocumentFileTables {
     object.fillLayout = plan.fillLayout;
     object.penLayout = plan.penLayout;
     object.attributes = plan.attributes;
-    if (!IsGroupKind(plan.kind)) object.record = plan.record;
-    object.tagged = plan.tagged;
+    if (!IsGroupKind(plan.kind)) object.record = std::move(plan.record);
+    object.tagged = std::move(plan.tagged);
     if (plan.id >= 0) objectsById_[plan.id] = ref;
   }
 
@@ -465,7 +469,7 @@ class Builder : public DocumentFileTables {
 
 void BuildDocument(Host& host, Document& document, DocumentPlan& plan) { Builder(host, document, plan).Build(); }
 
-ObjectRef BuildFlattenedObject(Host& host, Document& document, DocumentPlan& paint, const ObjectPlan& object) {
+ObjectRef BuildFlattenedObject(Host& host, Document& document, DocumentPlan& paint, ObjectPlan& object) {
   return Builder(host, document, paint).BuildLoose(object);
 }
 

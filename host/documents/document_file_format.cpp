@@ -127,6 +127,11 @@ std::string DeferredTexts::DeferJson(JsonSource source) {
   return mark_.substr(1) + std::string(1, kValueMark) + std::to_string(values_.size() - 1);
 }
 
+void DeferredTexts::Forget(Count since) {
+  sources_.resize(std::min(since.texts, sources_.size()));
+  values_.resize(std::min(since.values, values_.size()));
+}
+
 void DeferredTexts::Write(std::string_view dumped, int step, const TextSink& sink) const {
   size_t from = 0;
   for (size_t at = dumped.find(mark_); at != std::string_view::npos; at = dumped.find(mark_, from)) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <forward_list>
 #include <functional>
 #include <map>
 #include <set>
@@ -718,11 +719,44 @@ class Checker {
   std::vector<std::pair<std::string, std::string>> clearPasswords_;
 };
 
+// Moves the values `plan` points to out of the tree they stand in (which
+// the caller owns and is about to free) into `held`, and points at them
+// there.
+void Hold(const json*& value, std::forward_list<json>& held) {
+  if (value == nullptr) return;
+  held.push_front(std::move(*const_cast<json*>(value)));  // the tree is the caller's own, not const
+  value = &held.front();
+}
+
+void KeepHeldValues(ObjectPlan& object, std::forward_list<json>& held) {
+  Hold(object.content, held);
+  for (auto* list : {&object.members, &object.linkedObject, &object.transparencyObject}) {
+    for (ObjectPlan& member : *list) KeepHeldValues(member, held);
+  }
+}
+
+void KeepHeldValues(DocumentPlan& plan, std::forward_list<json>& held) {
+  for (auto& [name, section] : plan.sections) Hold(section, held);
+  for (PagePlan& page : plan.pages) {
+    for (LayerPlan& layer : page.layers) {
+      for (ObjectPlan& object : layer.objects) KeepHeldValues(object, held);
+    }
+  }
+}
+
 }  // namespace
 
 DocumentRef LoadDocumentText(Host& host, const std::string& text) {
-  const json root = ParseDocumentJson(text);
-  DocumentPlan plan = Checker(host).Check(root);
+  DocumentPlan plan;
+  std::forward_list<json> held;
+  {
+    json root = ParseDocumentJson(text);
+    plan = Checker(host).Check(root);
+    // The tree goes before the document is built, so that its memory serves
+    // the objects instead of adding to them: what the codecs read while
+    // building moves out of it first.
+    KeepHeldValues(plan, held);
+  }
   Documents& docs = host.documents();
   const DocumentRef previous = docs.currentRef();
   const DocumentRef ref = docs.NewDocument(plan.kind, false);

@@ -138,7 +138,8 @@ struct DocumentPlan {
 // codec refusing its data).
 void BuildDocument(Host& host, Document& document, DocumentPlan& plan);
 // One object of a picture (its inks and strokes in `paint`) made in
-// `document`, not placed; throws as BuildDocument does.
-ObjectRef BuildFlattenedObject(Host& host, Document& document, DocumentPlan& paint, const ObjectPlan& object);
+// `document`, not placed; throws as BuildDocument does. Both plans are
+// spent.
+ObjectRef BuildFlattenedObject(Host& host, Document& document, DocumentPlan& paint, ObjectPlan& object);
 
 }  // namespace lm::host::docfile

@@ -1,6 +1,10 @@
 // Writing the host's document file (host/document_file.h). The JSON is made
-// in memory first, so a plug-in owner or a codec that fails leaves the disk
-// alone; its text then goes to a temporary file that replaces the target.
+// first, so a plug-in owner or a codec that fails leaves the disk alone; its
+// text then goes to a temporary file that replaces the target. The objects
+// are the bulk of a document: each top-level object's text is put aside
+// (document_file_spill.h) as soon as it is made and its JSON values freed,
+// and the layers' lists are read back into their places as the rest of the
+// text is written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +23,7 @@
 #include "document_file_indent.h"
 #include "document_file_layout.h"
 #include "document_file_paint.h"
+#include "document_file_spill.h"
 #include "document_file_values.h"
 #include "document_purge.h"
 #include "host/document_file.h"
@@ -40,6 +45,19 @@ namespace {
 using nlohmann::json;
 using namespace docfile;
 
+// The text of a value compact. Text that is not UTF-8 (a name read from a
+// file of another code page) is saved with U+FFFD for each bad byte, and the
+// user told so once (`told`), instead of the save failing.
+std::string Dumped(const json& value, bool& told) {
+  try {
+    return value.dump();
+  } catch (const json::type_error&) {
+    if (!told) std::fprintf(stderr, "lumaro: text that is not UTF-8 is saved with U+FFFD in place of its bad bytes\n");
+    told = true;
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+}
+
 json FlagsJson(uint32_t flags) {
   json out = json::array();
   for (const NamedBit& named : ObjectFlagNames()) {
@@ -56,8 +74,13 @@ json FlagsJson(uint32_t flags) {
 // that owners can store references to them by their place.
 class Writer : public DocumentFileTables {
  public:
-  Writer(Host& host, Document& document, DeferredTexts& deferred)
-      : host_(host), docs_(host.documents()), document_(document), deferred_(deferred), tables_(docs_, *this) {}
+  Writer(Host& host, Document& document, DeferredTexts& deferred, bool& told)
+      : host_(host),
+        docs_(host.documents()),
+        document_(document),
+        deferred_(deferred),
+        told_(told),
+        tables_(docs_, *this) {}
 
   // One object in the file's form, with the inks and strokes it uses.
   json Flatten(const DrawingObject& object) {
@@ -79,7 +102,9 @@ class Writer : public DocumentFileTables {
     return out;
   }
 
-  json Write() {
+  // The document, its layers' objects put aside in `spill`.
+  json Write(TextSpill& spill) {
+    spill_ = &spill;
     std::set<LayerRef> collected;
     for (PageRef page : document_.pages) {
       for (LayerRef layer : docs_.FindPage(page)->layers) {
@@ -299,14 +324,27 @@ class Writer : public DocumentFileTables {
     if ((layer.flags & kLayerProtected) && layer.protector != 0) out["protectedBy"] = CodeJson(layer.protector);
     if (!layer.passwordHash.empty()) out["passwordHash"] = layer.passwordHash;
     if (!AllZero(&layer.color, sizeof layer.color)) out["color"] = ColorJson(layer.color);
-    json objects = json::array();
+    // Each object's text goes aside whole, what it deferred written into it
+    // and forgotten; the list stands in the layer's place as a deferred value.
+    const size_t from = spill_->size();
+    size_t count = 0;
+    const TextSink put = [spill = spill_](const char* piece, size_t size) { spill->Put(piece, size); };
     // Frames that wait in the undo history are no part of the document.
     for (ObjectRef ref : layer.objects) {
       const DrawingObject& object = *docs_.FindObject(ref);
       if (object.kind() == kObjectRemovedText) continue;
-      objects.push_back(ObjectJson(object, path + "/objects/" + std::to_string(objects.size())));
+      const DeferredTexts::Count before = deferred_.Deferred();
+      const std::string text = Dumped(ObjectJson(object, path + "/objects/" + std::to_string(count)), told_);
+      if (count++ > 0) put(",", 1);
+      deferred_.Write(text, -1, put);
+      deferred_.Forget(before);
     }
-    out["objects"] = std::move(objects);
+    out["objects"] =
+        deferred_.DeferJson([spill = spill_, from, to = spill_->size()](const JsonPlace&, const TextSink& sink) {
+          sink("[", 1);
+          spill->Read(from, to, sink);
+          sink("]", 1);
+        });
     return out;
   }
 
@@ -514,6 +552,8 @@ class Writer : public DocumentFileTables {
   Documents& docs_;
   Document& document_;
   DeferredTexts& deferred_;
+  bool& told_;
+  TextSpill* spill_ = nullptr;
   // Held for the writer's whole life, so that a flattened object's owner
   // finds the tables as a saved document's owner does.
   ScopedDocumentFileTables tables_;
@@ -531,27 +571,16 @@ class Writer : public DocumentFileTables {
   json strokes_ = json::array();
 };
 
-// The document's text compact. Text that is not UTF-8 (a name read from a
-// file of another code page) is saved with U+FFFD for each bad byte, and the
-// user told so, instead of the save failing.
-std::string Dumped(const json& root) {
-  try {
-    return root.dump();
-  } catch (const json::type_error&) {
-    std::fprintf(stderr, "lumaro: text that is not UTF-8 is saved with U+FFFD in place of its bad bytes\n");
-    return root.dump(-1, ' ', false, json::error_handler_t::replace);
-  }
-}
-
 // The document's text through `sink`. Owners and codecs run before the first
 // piece goes out; only the long texts they deferred (a paint image's pixels)
 // are made while the text is written, so they are never held whole.
-void WriteDocumentText(Host& host, DocumentRef ref, const TextSink& sink) {
+void WriteDocumentText(Host& host, DocumentRef ref, TextSpill& spill, const TextSink& sink) {
   Document* document = host.documents().FindDocument(ref);
   if (document == nullptr) throw DocumentFileError("", "no such document");
   DeferredTexts deferred;
+  bool told = false;
   // Dumped compact, which is linear in the document, and laid out after.
-  const std::string dumped = Dumped(Writer(host, *document, deferred).Write());
+  const std::string dumped = Dumped(Writer(host, *document, deferred, told).Write(spill), told);
   JsonIndenter indented(1, sink);
   deferred.Write(dumped, -1, [&indented](const char* piece, size_t size) { indented.Put(piece, size); });
   indented.Flush();
@@ -562,7 +591,8 @@ void WriteDocumentText(Host& host, DocumentRef ref, const TextSink& sink) {
 
 std::string SaveDocumentText(Host& host, DocumentRef ref) {
   std::string text;
-  WriteDocumentText(host, ref, [&text](const char* piece, size_t size) { text.append(piece, size); });
+  TextSpill spill;
+  WriteDocumentText(host, ref, spill, [&text](const char* piece, size_t size) { text.append(piece, size); });
   return text;
 }
 
@@ -571,7 +601,8 @@ std::string FlattenObjectText(Host& host, ObjectRef ref) {
   Document* document = object ? host.documents().FindDocument(object->document) : nullptr;
   if (document == nullptr) throw DocumentFileError("", "no such object");
   DeferredTexts deferred;
-  const std::string dumped = Dumped(Writer(host, *document, deferred).Flatten(*object));
+  bool told = false;
+  const std::string dumped = Dumped(Writer(host, *document, deferred, told).Flatten(*object), told);
   std::string text;
   deferred.Write(dumped, -1, [&text](const char* piece, size_t size) { text.append(piece, size); });
   return text;
@@ -587,9 +618,10 @@ void SaveDocumentFile(Host& host, DocumentRef ref, const std::filesystem::path& 
   if (!file.Create(path.string())) fail("write");
   // Pieces gather to a megabyte before each write; a failed write makes
   // the later ones nothing, and Commit tells it.
+  TextSpill spill(path.string());
   std::string held;
   held.reserve(1 << 20);
-  WriteDocumentText(host, ref, [&](const char* piece, size_t size) {
+  WriteDocumentText(host, ref, spill, [&](const char* piece, size_t size) {
     if (held.size() + size > held.capacity()) {
       file.Write(held.data(), held.size());
       held.clear();

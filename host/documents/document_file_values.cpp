@@ -17,14 +17,16 @@ const json& Object(const json& value, const JsonPath& path, std::initializer_lis
   if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
   for (const auto& [key, member] : value.items()) {
     bool found = false;
-    for (const char* name : known) found = found || key == name;
+    // The first letters tell most names apart without measuring them.
+    for (const char* name : known) found = found || (key[0] == name[0] && key == name);
     if (!found) Fail(path + "/" + key, "unknown member");
   }
   return value;
 }
 
 const json* Optional(const json& object, const char* key) {
-  auto it = object.find(key);
+  // Measured once, not at each step of the search.
+  auto it = object.find(std::string_view(key));
   return it == object.end() ? nullptr : &*it;
 }
 

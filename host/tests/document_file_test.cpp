@@ -133,6 +133,48 @@ TEST_F(DocumentFileTest, TheSampleLoadsAndSavesTheSameBytesAgain) {
   }
 }
 
+// Each layer's objects are written aside one by one as the document is
+// walked and read back into their places: the text is the one the whole
+// document's JSON value dumps, in a file as in memory, with every object on
+// its own layer again, and nothing put aside is left in the folder.
+TEST_F(DocumentFileTest, ObjectsWrittenAsideComeBackInTheTextOfTheWholeDump) {
+  const std::filesystem::path data = std::filesystem::path(LUMARO_SOURCE_DIR) / "host" / "tests" / "data";
+  std::vector<std::filesystem::path> files{kSample, data / "document-v12.json"};
+  for (const auto& entry : std::filesystem::directory_iterator(data / "documents")) files.push_back(entry.path());
+  // Each layer's objects: kind and bounds, members after their group.
+  const auto layers = [this] {
+    std::vector<std::vector<std::pair<int, lm::FixedRect>>> out;
+    std::function<void(ObjectRef, std::vector<std::pair<int, lm::FixedRect>>&)> visit = [&](ObjectRef ref, auto& list) {
+      const lm::host::DrawingObject* object = docs().FindObject(ref);
+      list.emplace_back(object->kind(), object->header.bounds);
+      for (ObjectRef member : object->members) visit(member, list);
+    };
+    for (lm::PageRef page : docs().current()->pages) {
+      for (lm::LayerRef layer : docs().FindPage(page)->layers) {
+        out.emplace_back();
+        for (ObjectRef object : docs().FindLayer(layer)->objects) visit(object, out.back());
+      }
+    }
+    return out;
+  };
+  const lm::testing::TempFolder folder;
+  const std::filesystem::path path = folder.path() / "saved.json";
+  for (const std::filesystem::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const lm::DocumentRef ref = lm::host::LoadDocumentFile(host(), file);
+    const auto objects = layers();
+    const std::string text = lm::host::SaveDocumentText(host(), ref);
+    EXPECT_EQ(text, json::parse(text).dump(1) + "\n");
+    lm::host::SaveDocumentFile(host(), ref, path);
+    EXPECT_EQ(lm::testing::ReadText(path), text);
+    lm::host::LoadDocumentText(host(), text);
+    EXPECT_EQ(layers(), objects);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"saved.json"});
+}
+
 TEST_F(DocumentFileTest, ADocumentBuiltThroughTheHostComesBackAsItWas) {
   const lm::DocumentRef built = procs().NewDocumentOfKind(lm::kDocumentPresentation);
   const lm::ColorRecord green{0, {1, 2, 3, 4, 5, 6}, 32768, {0, 40000, 0, 0}, lm::FourCC("rgb ")};

@@ -107,6 +107,8 @@ TEST_F(PaintCodecTest, ImagesAndMasksComeBackPixelForPixel) {
     const lm::testing::TempFolder folder;
     lm::host::SaveDocumentFile(host(), host().documents().currentRef(), folder.path() / "paint.json");
     EXPECT_EQ(lm::testing::ReadText(folder.path() / "paint.json"), saved);
+    // The pixels written as the objects are put aside give the text the whole value dumps.
+    EXPECT_EQ(saved, json::parse(saved).dump(1) + "\n");
 
     lm::host::LoadDocumentText(host(), saved);
     const ObjectRef loaded = LoadedPaint();

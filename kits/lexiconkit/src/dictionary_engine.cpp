@@ -247,7 +247,23 @@ uint8_t SpellDictionaries::ReadWordDataByte(int32_t offset) {
   return page_[offset % kDictionaryPageSize];
 }
 
+const uint8_t* SpellDictionaries::HeldWordData(int32_t& size) const {
+  if (list_ == List::kUser) {
+    size = int32_t(userList_.size());
+    return userList_.data();
+  }
+  size = int32_t(std::min<size_t>(header_.wordDataLength, wordData_.size()));
+  return size > 0 ? wordData_.data() : nullptr;
+}
+
 int32_t SpellDictionaries::FindEntryStart(int32_t offset) {
+  int32_t size = 0;
+  if (const uint8_t* data = HeldWordData(size); data != nullptr && offset < size) {
+    for (; offset > 0; --offset) {
+      if (IsEntryEnd(data[offset - 1], data[offset])) return offset + 1;
+    }
+    return 0;
+  }
   for (; offset > 0; --offset) {
     if (IsEntryEnd(ReadWordDataByte(offset - 1), ReadWordDataByte(offset))) return offset + 1;
   }
@@ -261,8 +277,11 @@ void SpellDictionaries::ReadEntryAt(int32_t offset) {
   wordLength_ = -1;
   int32_t bytes = 0;
   bool ended = false;
+  int32_t size = 0;
+  const uint8_t* held = HeldWordData(size);
   for (; bytes < kMaxEntryBytes && !ended; ++bytes) {
-    const uint8_t byte = ReadWordDataByte(entryStart_ + bytes);
+    const int32_t at = entryStart_ + bytes;
+    const uint8_t byte = held == nullptr ? ReadWordDataByte(at) : at >= 0 && at < size ? held[at] : kReadFailedByte;
     for (int half = 0; half < 2 && !ended; ++half) {
       uint8_t c = 0;
       if (!decoder.Feed(half == 0 ? uint8_t(byte >> 4) : uint8_t(byte & 0x0F), &c)) continue;

@@ -121,6 +121,14 @@ class DeferredTexts {
   // text by its text, quoted, a deferred value by the value, through `sink`.
   void Write(std::string_view dumped, int step, const TextSink& sink) const;
 
+  // How much is deferred so far; Forget drops what was deferred since,
+  // once the text its placeholders stood in has been written.
+  struct Count {
+    size_t texts = 0, values = 0;
+  };
+  Count Deferred() const { return {sources_.size(), values_.size()}; }
+  void Forget(Count since);
+
  private:
   std::string mark_;  // every placeholder's start: unique to this writer
   std::vector<TextSource> sources_;

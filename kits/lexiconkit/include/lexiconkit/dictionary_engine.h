@@ -127,6 +127,10 @@ class SpellDictionaries {
   int32_t CheckPart(uint8_t* t, int16_t n, int16_t room, bool withPeriod);
   void SelectList(List list);
   uint8_t ReadWordDataByte(int32_t offset);
+  // The searched list's bytes when all of them are in memory (the user
+  // list, or a preloaded main dictionary), so that the entry scans read them
+  // straight; null otherwise. `size` is how many there are.
+  const uint8_t* HeldWordData(int32_t& size) const;
   int32_t FindEntryStart(int32_t offset);
   void ReadEntryAt(int32_t offset);
   // Bisects the entries between the offsets low and high for the word: its
