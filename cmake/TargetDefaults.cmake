@@ -39,6 +39,10 @@ if(LUMARO_SANITIZE)
   # address sanitizer reports the trap with its stack and source line
   # (handle_sigill, see sanitizer_defaults.cpp). The dynamic-type check
   # cannot trap, so it is left out.
+  #
+  # The build stays unoptimized: at -O1 the sanitized compile took twice the
+  # CPU (test files near four times), while the command-line tests, most of
+  # the suite, ran only a tenth faster.
   target_compile_options(lumaro_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize=vptr -fsanitize-undefined-trap-on-error -fno-omit-frame-pointer
     -g1)

@@ -155,7 +155,10 @@ TEST_F(ShapePicturesTest, PictureOfAGroupOfTenThousandObjects) {
   const lm::ObjectRef group = procs.NewObject();
   procs.MakeObjectOfKind(lm::kObjectGroup, group);
   constexpr int kCount = 10000;
-  for (int i = 0; i < kCount; ++i) docs.InsertMember(group, Rect(i % 100, i / 100, 1, 1), SIZE_MAX);
+  // Joined in one step: one at a time, each join would take the group's bounds again.
+  std::vector<lm::ObjectRef> members;
+  for (int i = 0; i < kCount; ++i) members.push_back(Rect(i % 100, i / 100, 1, 1));
+  ASSERT_EQ(docs.AppendMembers(group, members), size_t(kCount));
   lm::MemBlock picture = nullptr;
   const auto began = std::chrono::steady_clock::now();
   ASSERT_EQ(procs.MakePictureOfObjects(&picture, 1, &group, 1, 1, 1, 0), 0);

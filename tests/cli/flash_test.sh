@@ -79,13 +79,13 @@ json.dump(doc, open(sys.argv[2], "w"))
 PY
   check many-objects-swf 0 ': 10000 objects were left out of the movie: a movie holds no more than 60000 shapes' -- \
     run convert "$work/many.json" "$work/many.swf"
-  check many-objects-read 0 '^rate 1\.0 frames 1 runs 1; shapes 60000, depths unique, top depth 60001$' -- \
-    $frames "$work/many.swf"
+  # One reading of the movie serves the next two checks.
+  $frames "$work/many.swf" --bitmaps >"$work/many-read.txt" 2>&1
+  many_read=$?
+  show_read() { cat "$work/many-read.txt"; return "$many_read"; }
+  check many-objects-read 0 '^rate 1\.0 frames 1 runs 1; shapes 60000, depths unique, top depth 60001$' -- show_read
   # Past 40000 ids or depths the objects go in as pictures: the squares alike share one bitmap.
-  check many-objects-pictures 0 '^bitmaps 1$' -- /usr/bin/python3 -c 'import sys
-from yaswfp import swfparser
-print("bitmaps %d" % sum(t.name.startswith("DefineBits") for t in swfparser.parsefile(sys.argv[1]).tags))' \
-    "$work/many.swf"
+  check many-objects-pictures 0 '^bitmaps 1$' -- show_read
 
   # An object painted with an ink only its owner draws ('vkfl') goes into
   # the movie as one bitmap over the object's place; its neighbour with a

@@ -4,8 +4,10 @@ the header's rate and frame count, the frames each page shows (the runs of
 ShowFrame tags), and whether any depth or character id was used twice for
 different things.
 
-usage: swf_frames.py FILE
+usage: swf_frames.py FILE [--bitmaps]
 prints: rate R.F frames F runs A B ... ; shapes S, depths unique|reused, top depth D
+and with --bitmaps a second line, bitmaps N: the movie's bitmap definitions
+(one parse of a large movie for both, the parse being nearly all the time)
 """
 import sys
 
@@ -33,3 +35,5 @@ for tag in movie.tags:
 print("rate %d.%d frames %d runs %s; shapes %d, depths %s, top depth %d" % (
     movie.header.FrameRate >> 8, movie.header.FrameRate & 0xFF, movie.header.FrameCount, " ".join(map(str, runs)), shapes,
     "reused" if reused else "unique", max(depths, default=0)))
+if "--bitmaps" in sys.argv[2:]:
+    print("bitmaps %d" % sum(tag.name.startswith("DefineBits") for tag in movie.tags))

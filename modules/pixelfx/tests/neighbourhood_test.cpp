@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <optional>
 
 #include "filter_settings.h"
 #include "pixelfx_fixture.h"
@@ -19,9 +21,16 @@ constexpr int32_t kDespeckle = 16130;
 
 uint8_t Rough(int p, int r, int c) { return uint8_t((r * 37 + c * 101 + (r * c) % 17 * 23 + p * 5) % 256); }
 
-// The window statistic of each pixel, edges replicated.
-std::vector<uint8_t> Model(int32_t id, const std::vector<uint8_t>& in, int rows, int columns, int r, int threshold) {
-  std::vector<uint8_t> out(in.size());
+// The statistics of each pixel's window, edges replicated: what the kinds
+// take from it. The median is found by selection, not a full sort, and one
+// pass serves every kind: the wide windows are most of the test's time.
+struct WindowStats {
+  std::vector<uint8_t> minimum, maximum, median, mean;
+};
+
+WindowStats Windows(const std::vector<uint8_t>& in, int rows, int columns, int r) {
+  WindowStats stats{std::vector<uint8_t>(in.size()), std::vector<uint8_t>(in.size()), std::vector<uint8_t>(in.size()),
+                    std::vector<uint8_t>(in.size())};
   std::vector<int> window;
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) {
@@ -29,23 +38,34 @@ std::vector<uint8_t> Model(int32_t id, const std::vector<uint8_t>& in, int rows,
       for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx)
           window.push_back(in[size_t(std::clamp(y + dy, 0, rows - 1) * columns + std::clamp(x + dx, 0, columns - 1))]);
-      std::sort(window.begin(), window.end());
-      const int own = in[size_t(y * columns + x)], median = window[window.size() / 2];
-      int v = own;
-      int sum = 0;
-      for (int w : window) sum += w;
-      switch (id) {
-        case kMaximum: v = window.back(); break;
-        case kMinimum: v = window.front(); break;
-        case kMedian: v = median; break;
-        case kAverage: v = sum / int(window.size()); break;
-        case kDust: v = std::abs(own - median) > threshold ? median : own; break;
-        default: break;
-      }
-      out[size_t(y * columns + x)] = uint8_t(v);
+      const size_t at = size_t(y * columns + x);
+      const auto [low, high] = std::minmax_element(window.begin(), window.end());
+      stats.minimum[at] = uint8_t(*low);
+      stats.maximum[at] = uint8_t(*high);
+      stats.mean[at] = uint8_t(std::accumulate(window.begin(), window.end(), 0) / int(window.size()));
+      const auto middle = window.begin() + std::ptrdiff_t(window.size() / 2);
+      std::nth_element(window.begin(), middle, window.end());
+      stats.median[at] = uint8_t(*middle);
     }
   }
-  return out;
+  return stats;
+}
+
+// What kind `id` makes of each pixel from its window.
+std::vector<uint8_t> Model(int32_t id, const std::vector<uint8_t>& in, const WindowStats& stats, int threshold) {
+  switch (id) {
+    case kMaximum: return stats.maximum;
+    case kMinimum: return stats.minimum;
+    case kMedian: return stats.median;
+    case kAverage: return stats.mean;
+    case kDust: {
+      std::vector<uint8_t> out(in.size());
+      for (size_t i = 0; i < in.size(); ++i)
+        out[i] = std::abs(int(in[i]) - int(stats.median[i])) > threshold ? stats.median[i] : in[i];
+      return out;
+    }
+    default: return in;
+  }
 }
 
 class NeighbourhoodTest : public PixelfxTest {
@@ -74,14 +94,16 @@ class NeighbourhoodTest : public PixelfxTest {
 
 TEST_F(NeighbourhoodTest, EveryKindMatchesItsWindowModel) {
   constexpr int rows = 140, columns = 133;  // several work rectangles
-  for (const int32_t id : {kMaximum, kMinimum, kMedian, kAverage, kDust}) {
-    for (const auto& [radius, threshold] : {std::pair{1, 0}, std::pair{3, 20}, std::pair{16, 9}}) {
+  for (const auto& [radius, threshold] : {std::pair{1, 0}, std::pair{3, 20}, std::pair{16, 9}}) {
+    std::optional<WindowStats> stats;  // the same image each time: its windows once a radius
+    for (const int32_t id : {kMaximum, kMinimum, kMedian, kAverage, kDust}) {
       SCOPED_TRACE(::testing::Message() << id << " radius " << radius);
       ASSERT_EQ(Set(id, radius, threshold), 0);
       ImageDoc& image = NewImage(kModeGray, rows, columns, false, Rough);
       const std::vector<uint8_t> in = Plane(image, 0);
+      if (!stats) stats = Windows(in, rows, columns, radius);
       ASSERT_EQ(Run(id, image).result, 0);
-      EXPECT_EQ(Plane(image, 0), Model(id, in, rows, columns, radius, threshold));
+      EXPECT_EQ(Plane(image, 0), Model(id, in, *stats, threshold));
     }
   }
 }
@@ -167,7 +189,7 @@ TEST_F(NeighbourhoodTest, UnwrittenPixelsKeepTheImagesOwn) {
   ImageDoc& dust = NewImage(kModeGray, rows, columns, false, Rough);
   const std::vector<uint8_t> in = Plane(dust, 0);
   ASSERT_EQ(Run(kDust, dust, options).result, 0);
-  const std::vector<uint8_t> expected = Model(kDust, in, rows, columns, 2, 30);
+  const std::vector<uint8_t> expected = Model(kDust, in, Windows(in, rows, columns, 2), 30);
   EXPECT_NE(expected, in);
   EXPECT_EQ(Plane(dust, 0), expected);
 
