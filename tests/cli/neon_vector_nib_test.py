@@ -2,7 +2,7 @@
 """A calligraphic neon keeps its slant in PDF and SVG, with every module
 loaded: a straight 200-point line with a black neon of a 20 x 2 point nib
 turned 45 degrees is rendered by lumaro, and converted to PDF (read by
-pdftoppm and qpdf) and SVG (read by rsvg-convert); the painted pixels of the
+pdftoppm, Ghostscript and qpdf) and SVG (read by rsvg-convert); the painted pixels of the
 three pictures are the same stroke: as tall across the line as the turned
 ellipse reaches (not the nib's width, which a pen without its turn leaves),
 its ends leaning with the nib.
@@ -59,9 +59,11 @@ def main():
     run("qpdf finds the PDF sound", ["qpdf", "--check", path("nib.pdf")])
     run("pdftoppm reads the PDF", ["pdftoppm", "-r", str(DPI), "-gray", "-singlefile", "-png", path("nib.pdf"),
                                    path("nib-pdf")])
+    run("Ghostscript reads the PDF", ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
+                                      "-r%d" % DPI, "-o", path("nib-gs.png"), path("nib.pdf")])
     run("rsvg-convert reads the SVG", ["rsvg-convert", "--dpi-x", str(DPI), "--dpi-y", str(DPI), "-z", str(SCALE),
                                        "-b", "white", "-o", path("nib-svg.png"), path("nib.svg")])
-    for reader, png in (("pdftoppm", "nib-pdf.png"), ("rsvg-convert", "nib-svg.png")):
+    for reader, png in (("pdftoppm", "nib-pdf.png"), ("Ghostscript", "nib-gs.png"), ("rsvg-convert", "nib-svg.png")):
         if not os.path.exists(path(png)):
             continue
         seen = painted(path(png))
