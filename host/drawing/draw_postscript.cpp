@@ -40,6 +40,8 @@ cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int l
 
 const SeparationPlate* gPlate = nullptr;
 bool gCustomAsProcess = false;
+// The plates gathered while the page is drawn for its inks, else null.
+std::vector<SeparationPlate>* gScannedPlates = nullptr;
 // The fonts objects noted while a page is scanned for them, else null.
 std::vector<std::pair<int16_t, int16_t>>* gNotedFonts = nullptr;
 
@@ -89,7 +91,9 @@ void PostScriptPage::StartPiece() {
   cairo_surface_t* surface = cairo_ps_surface_create_for_stream(&AppendTo, &pieceText_, width, height);
   cairo_ps_surface_set_eps(surface, 1);
   piece_ = std::make_unique<RasterTarget>(area_, surface);
-  piece_->SetPlate(plate_);
+  // The plate's name is the spot colour it inks, which prints on no
+  // process plate unless custom colours print as process colours.
+  piece_->SetPlate(plate_, gPlate != nullptr ? gPlate->name : "", !gCustomAsProcess);
   drawing_.SetRaster(piece_.get());
 }
 
@@ -223,6 +227,39 @@ void AddCustomPlates(Documents& documents, ObjectRef ref, std::vector<Separation
 
 }  // namespace
 
+namespace {
+
+// The page drawn in an output mode only to learn what its objects ask for:
+// nothing of the scan is kept, so a raster of a point a pixel is enough.
+void ScanPage(Host& host, const Page& page, PageRef ref, int32_t outputMode) {
+  Drawing& drawing = host.drawing();
+  const Drawing::Quality quality = drawing.quality();
+  drawing.quality().outputMode = outputMode;
+  RasterTarget scratch(page.rect, 1);
+  RasterTarget* saved = drawing.raster();
+  drawing.SetRaster(&scratch);
+  drawing.SetDrawingForOutput(true);
+  drawing.DrawPage(ref, nullptr);
+  drawing.SetDrawingForOutput(false);
+  drawing.SetRaster(saved);
+  drawing.quality() = quality;
+}
+
+// The page drawn once for its inks: each object sets the colours it prints
+// in (a stroke effect its layers' colours, with their names), and a named
+// spot colour among them is a plate.
+void ScanInkPlates(Host& host, const Page& page, PageRef ref, std::vector<SeparationPlate>& plates) {
+  gScannedPlates = &plates;
+  ScanPage(host, page, ref, kOutputSeparations);
+  gScannedPlates = nullptr;
+}
+
+}  // namespace
+
+void NoteSeparationInk(const ColorRecord& color, const std::string& name) {
+  if (gScannedPlates != nullptr) AddCustomPlate(gScannedPlates, &color, name.c_str());
+}
+
 std::vector<SeparationPlate> PagePlates(Host& host, PageRef page, bool customAsProcess) {
   std::vector<SeparationPlate> plates = ProcessPlates();
   Documents& documents = host.documents();
@@ -231,6 +268,7 @@ std::vector<SeparationPlate> PagePlates(Host& host, PageRef page, bool customAsP
   for (const LayerRef layerRef : std::vector<LayerRef>(found->layers))
     if (const Layer* layer = documents.FindLayer(layerRef))
       for (const ObjectRef ref : std::vector<ObjectRef>(layer->objects)) AddCustomPlates(documents, ref, plates);
+  ScanInkPlates(host, *found, page, plates);
   return plates;
 }
 
@@ -247,8 +285,11 @@ bool PageBody(Host& host, PageRef page, const FixedRect& area, const SeparationP
   int32_t result = 0;
   {
     const Drawing::Quality quality = drawing.quality();
-    drawing.quality().outputMode = plate != nullptr ? kOutputSeparations : kOutputComposite;
+    // A plate is composite output whose colours go to their plates.
+    drawing.quality().outputMode = kOutputComposite;
     drawing.quality().highQuality = true;
+    const uint32_t outputFlags = drawing.state().outputFlags;
+    if (plate != nullptr) drawing.state().outputFlags |= kOutputSeparated;
     gPlate = plate;
     gCustomAsProcess = plate != nullptr && customAsProcess;
     PostScriptPage writer(drawing, area, plate != nullptr ? plate->plate : -1);
@@ -265,6 +306,7 @@ bool PageBody(Host& host, PageRef page, const FixedRect& area, const SeparationP
     body = writer.Finish();
     gPlate = nullptr;
     gCustomAsProcess = false;
+    drawing.state().outputFlags = outputFlags;
     drawing.quality() = quality;
   }
   return result == 0;
@@ -347,22 +389,9 @@ std::vector<std::string> PageNeededFonts(Host& host, PageRef page) {
   const Page* record = host.documents().FindPage(page);
   if (record == nullptr) return {};
   std::vector<std::pair<int16_t, int16_t>> noted;
-  Drawing& drawing = host.drawing();
-  {
-    const Drawing::Quality quality = drawing.quality();
-    drawing.quality().outputMode = kOutputFontScan;
-    // Nothing of the scan is kept: a raster of a point a pixel is enough.
-    RasterTarget scratch(record->rect, 1);
-    RasterTarget* saved = drawing.raster();
-    drawing.SetRaster(&scratch);
-    gNotedFonts = &noted;
-    drawing.SetDrawingForOutput(true);
-    drawing.DrawPage(page, nullptr);
-    drawing.SetDrawingForOutput(false);
-    gNotedFonts = nullptr;
-    drawing.SetRaster(saved);
-    drawing.quality() = quality;
-  }
+  gNotedFonts = &noted;
+  ScanPage(host, *record, page, kOutputFontScan);
+  gNotedFonts = nullptr;
   std::vector<std::string> names;
   for (const auto& [font, style] : noted) {
     uint8_t name[256] = {};

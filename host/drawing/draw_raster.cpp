@@ -148,21 +148,37 @@ void RasterTarget::SetDeviceMatrix() {
   cairo_set_matrix(cr_, &matrix);
 }
 
-void RasterTarget::SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern,
+bool RasterTarget::PlateGreyOf(const ColorRecord& color, const std::string& name, bool overprint, double* grey) const {
+  constexpr uint32_t kSpotColor = 0x1000;
+  uint8_t level = 255;
+  if (spotPlates_ && (color.flags & kSpotColor) != 0 && !name.empty()) {
+    // Plate names are kept to 31 characters.
+    if (plate_ == 4 && name.compare(0, 31, plateName_) == 0) level = uint8_t(255 - (color.tint * 255 + 32767) / 65535);
+  } else {
+    level = PlateGrey(ColorRecordToRgb(color), plate_);
+  }
+  *grey = level / 255.0;
+  return !(overprint && level == 255);
+}
+
+bool RasterTarget::SetPaintSource(const DrawState& state, int32_t inkKind, const ColorRecord& color,
+                                  const std::string& name, const std::optional<PatternInk>& pattern,
                                   const DoublePoint& origin) {
   if (static_cast<uint32_t>(inkKind) == kInkPattern && pattern) {
     if (cairo_pattern_t* source = MakePatternSource(*pattern, origin)) {
       cairo_set_source(cr_, source);
       cairo_pattern_destroy(source);
-      return;
+      return true;
     }
   }
   if (plate_ >= 0) {
-    const double grey = PlateGrey(ColorRecordToRgb(color), plate_) / 255.0;
+    double grey = 1;
+    if (!PlateGreyOf(color, name, (state.outputFlags & kOutputOverprint) != 0, &grey)) return false;
     cairo_set_source_rgb(cr_, grey, grey, grey);
-    return;
+    return true;
   }
   SetSource(cr_, color);
+  return true;
 }
 
 namespace {
@@ -198,7 +214,7 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
   if (clipPending_) return;  // a clip is being collected: nothing paints meanwhile
   const bool solidFill =
       !curves && subpaths == 1 && state.penMode != kPenXor && (flags & kPathFill) && !(flags & kPathPenFill);
-  if (solidFill && FillSolidPolygon(state, points, counts[0], state.fillInkKind, state.fillColor)) {
+  if (solidFill && FillSolidPolygon(state, points, counts[0], state.fillInkKind, state.fillColor, patterns->fillName)) {
     if (!strokes) return;
     flags &= ~kPathFill;
   }
@@ -209,16 +225,16 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
     return;
   }
   if (flags & (kPathFill | kPathPenFill)) {
-    if (flags & kPathPenFill) {
-      SetPaintSource(state.penInkKind, state.penColor, patterns->pen, patterns->penOrigin);
-    } else {
-      SetPaintSource(state.fillInkKind, state.fillColor, patterns->fill, patterns->fillOrigin);
-    }
+    const bool paints = (flags & kPathPenFill)
+                            ? SetPaintSource(state, state.penInkKind, state.penColor, patterns->penName, patterns->pen,
+                                             patterns->penOrigin)
+                            : SetPaintSource(state, state.fillInkKind, state.fillColor, patterns->fillName,
+                                             patterns->fill, patterns->fillOrigin);
     cairo_set_fill_rule(cr_, state.fillRule == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    cairo_fill_preserve(cr_);
+    if (paints) cairo_fill_preserve(cr_);
   }
-  if (strokes) {
-    SetPaintSource(state.penInkKind, state.penColor, patterns->pen, patterns->penOrigin);
+  if (strokes &&
+      SetPaintSource(state, state.penInkKind, state.penColor, patterns->penName, patterns->pen, patterns->penOrigin)) {
     // A pass a stroke effect shifts is drawn off the path, the fill was not.
     if (state.strokeOffset != 0) OffsetCurrentPath(cr_, FixedToDouble(state.strokeOffset));
     cairo_save(cr_);  // a nib's shape is set in the matrix
@@ -230,7 +246,7 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
 }
 
 bool RasterTarget::FillSolidPolygon(const DrawState& state, const DoublePoint* points, int32_t count, int32_t inkKind,
-                                    const ColorRecord& color) {
+                                    const ColorRecord& color, const std::string& name) {
   constexpr int32_t kMostPoints = 64;
   if (count < 3 || count > kMostPoints || static_cast<uint32_t>(inkKind) == kInkPattern || clipDepth_ >= 0)
     return false;
@@ -249,7 +265,12 @@ bool RasterTarget::FillSolidPolygon(const DrawState& state, const DoublePoint* p
   }
   if (!IsConvexPolygon(device, count)) return false;
   RgbPixel rgb = ColorRecordToRgb(color);
-  if (plate_ >= 0) rgb.r = rgb.g = rgb.b = PlateGrey(rgb, plate_);
+  if (plate_ >= 0) {
+    double grey = 1;
+    // Nothing to paint is a fill done.
+    if (!PlateGreyOf(color, name, (state.outputFlags & kOutputOverprint) != 0, &grey)) return true;
+    rgb.r = rgb.g = rgb.b = uint8_t(std::lround(grey * 255));
+  }
   cairo_surface_flush(surface_);
   const PixelBuffer buffer{cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_), width_,
                            height_};

@@ -5,6 +5,7 @@
 // an earlier standard stage hands on.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "draw_arrowheads.h"
@@ -123,19 +124,32 @@ void KeepPattern(uint32_t type, const void* data, std::optional<PatternInk>& kep
   if (block != nullptr && block->size < sizeof(PatternInk)) return;
   kept = ReadPatternInk(data, sizeof(PatternInk));
 }
-int32_t SetPortPen(uint32_t type, const void* data, const char*) {
+// The ink's name is kept beside it (a spot colour's plate is named after it)
+// and, while the page's inks are gathered, the colour is noted.
+void KeepInkName(uint32_t type, const void* data, const char* name, std::string& kept) {
+  kept = name != nullptr ? name : "";
+  if (type == kInkSolid && data != nullptr) NoteSeparationInk(*static_cast<const ColorRecord*>(data), kept);
+}
+int32_t SetPortPen(uint32_t type, const void* data, const char* name) {
   KeepPattern(type, data, CurrentDrawing().patterns().pen);
+  KeepInkName(type, data, name, CurrentDrawing().patterns().penName);
   return SetPortInk(type, data, S().penInkOn, S().penInkKind, S().penColor);
 }
-int32_t SetPortFill(uint32_t type, const void* data, const char*) {
+int32_t SetPortFill(uint32_t type, const void* data, const char* name) {
   KeepPattern(type, data, CurrentDrawing().patterns().fill);
+  KeepInkName(type, data, name, CurrentDrawing().patterns().fillName);
   return SetPortInk(type, data, S().fillInkOn, S().fillInkKind, S().fillColor);
 }
+// A colour set without a name is no named ink's.
 void SetForeColor(const ColorRecord* color) {
-  if (color) S().penColor = *color;
+  if (color == nullptr) return;
+  S().penColor = *color;
+  CurrentDrawing().patterns().penName.clear();
 }
 void SetBackColor(const ColorRecord* color, int32_t) {
-  if (color) S().fillColor = *color;
+  if (color == nullptr) return;
+  S().fillColor = *color;
+  CurrentDrawing().patterns().fillName.clear();
 }
 void GetPenLocation(FixedPoint* location) {
   if (location) *location = S().penLocation;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 #include "neon_offscreen.h"
@@ -35,6 +36,55 @@ void SetPen(const ColorRecord& color, const char* name) { Port().SetPortPen(1, &
 void TellUnreadableNeonRecord(StrokeRef stroke) {
   if (!CurrentNeonState().refusedStrokes.insert(stroke).second) return;
   std::fprintf(stderr, "Neon: a neon stroke's record cannot be read; it is drawn with the plain pen\n");
+}
+
+bool IsSpot(const ColorRecord& color) { return (color.flags & kColorSpot) != 0; }
+
+// A spot colour at `fraction` (16.16, 0 to 1.0) of its tint.
+ColorRecord Tinted(ColorRecord color, Fixed fraction) {
+  color.tint = uint16_t(std::lround(color.tint * std::clamp(FixedToDouble(fraction), 0.0, 1.0)));
+  return color;
+}
+
+bool SameSpotColor(const NeonLayer& a, const NeonLayer& b) {
+  return a.color.flags == b.color.flags && a.color.model == b.color.model &&
+         std::equal(a.color.components, a.color.components + 3, b.color.components) &&
+         std::strncmp(a.name, b.name, sizeof a.name) == 0;
+}
+
+// The pen of the pass at `f` of the blend on separated output. A spot end
+// inks its own plate by its tint, fading as the blend leaves it: that pass
+// is drawn first, and the process part of the blend then overprints it, so
+// that it takes nothing off the spot plate.
+void SetSeparatedPen(const NeonLayer& outer, const NeonLayer& core, Fixed f, const DoublePoint* points, int32_t count,
+                     bool alternate) {
+  const bool outerSpot = IsSpot(outer.color), coreSpot = IsSpot(core.color);
+  if (!outerSpot && !coreSpot) {
+    SetPen(BlendColors(outer.color, core.color, f), nullptr);
+    return;
+  }
+  if (outerSpot && coreSpot && SameSpotColor(outer, core)) {
+    const int32_t low = std::min(outer.color.tint, core.color.tint), high = std::max(outer.color.tint, core.color.tint);
+    ColorRecord color = core.color;
+    color.tint = uint16_t(low + std::lround((high - low) * std::clamp(FixedToDouble(f), 0.0, 1.0)));
+    SetPen(color, core.name);
+    return;
+  }
+  const ColorRecord& paper = ModuleHostGlobals->paperColor;
+  if (outerSpot) {
+    SetPen(Tinted(outer.color, 0x10000 - f), outer.name);
+    StrokePath(points, count, alternate);
+    if (coreSpot) {
+      SetPen(Tinted(core.color, f), core.name);
+    } else {
+      SetPen(BlendColors(paper, core.color, f), nullptr);
+    }
+  } else {
+    SetPen(Tinted(core.color, f), core.name);
+    StrokePath(points, count, alternate);
+    SetPen(BlendColors(outer.color, paper, f), nullptr);
+  }
+  State().outputFlags |= kOutputOverprint;
 }
 
 }  // namespace
@@ -113,12 +163,18 @@ int32_t DrawNeonPasses(const DoublePoint* points, int32_t count, void* record, b
     offsetStep = -(h.width / (2 * passes));
   }
   Port().SetPenAngle(nibTurn);
+  const bool separated = mode != kOutputScreen && (state.outputFlags & kOutputSeparated) != 0;
+  const uint32_t outputFlags = state.outputFlags;
   Fixed w = h.width, ht = h.height, f = 0;
   for (int32_t i = 0; i < passes; ++i) {
     Port().SetPenSize(w, ht);
-    const ColorRecord color = BlendColors(outer.color, core.color, f);
-    SetPen(color, nullptr);
+    if (separated) {
+      SetSeparatedPen(outer, core, f, points, count, alternate);
+    } else {
+      SetPen(BlendColors(outer.color, core.color, f), nullptr);
+    }
     StrokePath(points, count, alternate);
+    state.outputFlags = outputFlags;
     state.strokeOffset += offsetStep;
     f += step;
     w -= h.width / passes;

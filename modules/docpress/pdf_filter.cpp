@@ -380,6 +380,12 @@ class PdfFilter : public ExFilter {
   }
   int32_t SaveGraphicsState() override { return writer_.SaveGraphicsState(); }
   int32_t RestoreGraphicsState() override { return writer_.RestoreGraphicsState(); }
+  // A nib's path is stroked under its matrix, inside a saved state.
+  int32_t BeginNibTransform(const Matrix& nib) override {
+    if (capturing_) return 0;
+    return writer_.PushMatrix(nib.m[0], nib.m[1], nib.m[3], nib.m[4], nib.m[6], nib.m[7]);
+  }
+  int32_t EndNibTransform() override { return writer_.PopMatrix(); }
   int32_t MoveTo(const DoublePoint& p) override { return Paths().MoveTo({p.h, p.v}); }
   int32_t LineTo(const DoublePoint& p) override {
     Paths().SetClipMark(!capturing_ && clipPending_ != 0);

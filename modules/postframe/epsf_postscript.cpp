@@ -105,10 +105,9 @@ void ReportUnreadReference(const EpsfRecord& record) {
 
 }  // namespace
 
-bool IsPostScriptOutput() {
-  const int32_t mode = Host().GetOutputMode();
-  return mode == kOutputComposite || mode == kOutputSeparations;
-}
+// Plates are composite output too; the drawing for the page's inks
+// (kOutputSeparations) writes no PostScript.
+bool IsPostScriptOutput() { return Host().GetOutputMode() == kOutputComposite; }
 
 bool IsPostScriptCapture() {
   constexpr int32_t kCapturePostScript = 2;

@@ -453,6 +453,7 @@ int32_t CSvgFilt::PaintPath(int32_t bits) {
   if (ok && pathData_.size() > 1) {
     if (bits & kPaintBitClose) pathData_ += "Z";
     ok = root_->AddChild(kNamePath, kMarkupEmpty, 1) && root_->AddAttribute(kNameD, pathData_.c_str(), 0);
+    if (ok && !nibTransform_.empty()) ok = root_->AddAttribute(kNameTransform, nibTransform_.c_str(), 0);
   }
   const bool fill = (bits & (kPaintBitFillWinding | kPaintBitFillEvenOdd)) != 0;
   const bool stroke = (bits & kPaintBitStroke) != 0;
@@ -526,8 +527,10 @@ int32_t CSvgFilt::WritePointList(const Point* points, int32_t count, int32_t fla
 
 int32_t CSvgFilt::TakeSinglePath(int32_t mode, int32_t curved, int32_t flags, const lm::DoublePoint* points,
                                  int32_t count, const lm::Matrix* matrix) {
-  // A glyph's outline stays a path, whatever shape it has.
-  return capturing_ ? 0 : SvgExFilter::TakeSinglePath(mode, curved, flags, points, count, matrix);
+  // A glyph's outline stays a path, whatever shape it has; so does a path
+  // drawn with a nib, whose element carries the nib's transform.
+  if (capturing_ || !nibTransform_.empty()) return 0;
+  return SvgExFilter::TakeSinglePath(mode, curved, flags, points, count, matrix);
 }
 
 int32_t CSvgFilt::BeginGlyph(const GlyphKey& /*key*/) {
@@ -710,6 +713,20 @@ int32_t CSvgFilt::TransparencyStep(int32_t step) {
       return root_->AddChild(kNameG, kMarkupClose, 1);
     default: return 0;
   }
+}
+
+int32_t CSvgFilt::BeginNibTransform(const lm::Matrix& nib) {
+  if (capturing_ || root_ == nullptr) return 0;
+  char text[200];
+  std::snprintf(text, sizeof text, "matrix(%.6f %.6f %.6f %.6f %.6f %.6f)", nib.m[0], nib.m[1], nib.m[3], nib.m[4],
+                nib.m[6], nib.m[7]);
+  nibTransform_ = text;
+  return 1;
+}
+
+int32_t CSvgFilt::EndNibTransform() {
+  nibTransform_.clear();
+  return 1;
 }
 
 }  // namespace lm::vectorweb

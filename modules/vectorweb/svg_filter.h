@@ -85,6 +85,9 @@ class CSvgFilt : public SvgExFilter {
   int32_t PlaceGlyph(int32_t glyph, double dx, double dy) override;
   int32_t TakeSinglePath(int32_t mode, int32_t curved, int32_t flags, const lm::DoublePoint* points, int32_t count,
                          const lm::Matrix* matrix) override;
+  // A nib's path is a "path" whose transform is the nib's matrix.
+  int32_t BeginNibTransform(const lm::Matrix& nib) override;
+  int32_t EndNibTransform() override;
   int32_t BeginClip(int32_t* state) override;
   int32_t FlushClip() override;
   int32_t EndClip(int32_t state) override;
@@ -135,6 +138,8 @@ class CSvgFilt : public SvgExFilter {
   // Over each linked character an invisible area, an "a" per range of one link.
   int32_t WriteCharacterLinks(lm::ObjectRef object);
   bool capturing_ = false;
+  // The transform of the path being drawn with a nib, else empty.
+  std::string nibTransform_;
   std::string glyphPath_;
   // The glyphs without an outline (blanks), by number.
   std::vector<uint32_t> emptyGlyphs_;

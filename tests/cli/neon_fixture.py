@@ -38,20 +38,26 @@ def document(objects, strokes=(), byte_order=None):
     return doc
 
 
-def color(order, r, g, b):
-    """A ColorRecord: flags, six library bytes, tint, four components, the model 'rgb '."""
-    return struct.pack(order + "I6sH4HI", 0, b"\0" * 6, 65535, r, g, b, 0, int.from_bytes(b"rgb ", "big"))
+def color(order, r, g, b, flags=0, tint=65535):
+    """A ColorRecord: flags (0x1000 a spot colour), six library bytes, tint,
+    four components, the model 'rgb '."""
+    return struct.pack(order + "I6sH4HI", flags, b"\0" * 6, tint, r, g, b, 0, int.from_bytes(b"rgb ", "big"))
 
 
-def neon_record(order="<", layers=((65535, 65535, 65535, 0), (0, 0, 0, 100)), count=None, width=15.0):
-    """The default record (white at 0, black at 100) in either byte order."""
+def neon_record(order="<", layers=((65535, 65535, 65535, 0), (0, 0, 0, 100)), count=None, width=15.0, height=None,
+                nib=0.0, cap=1, join=0):
+    """The default record (white at 0, black at 100) in either byte order; a
+    layer is (r, g, b, position) or (r, g, b, position, flags, tint, name),
+    and a nib `height` high turned by `nib` degrees makes it calligraphic."""
+    height = width if height is None else height
     head = struct.pack(order + "iiii", 2015, 1792, 0, int(width * 65536))
     head += struct.pack("4B", 1, 0, 0, 0)
-    head += struct.pack(order + "iiiii", 1, 0, int(0.174533 * 65536), int(width * 65536), 0)
+    head += struct.pack(order + "iiiii", cap, join, int(0.174533 * 65536), int(height * 65536), int(nib * 65536))
     head += b"\0" * 32 + struct.pack(order + "i", len(layers) if count is None else count)
     body = b""
-    for r, g, b, position in layers:
-        body += color(order, r, g, b) + b"\0" * 32 + struct.pack(order + "i", position)
+    for layer in layers:
+        r, g, b, position, flags, tint, name = tuple(layer) + (0, 65535, "")[len(layer) - 4:]
+        body += color(order, r, g, b, flags, tint) + name.encode().ljust(32, b"\0") + struct.pack(order + "i", position)
     block = bytearray((len(layers) - 1) * 8160)
     block[:len(head + body)] = head + body
     return bytes(block)

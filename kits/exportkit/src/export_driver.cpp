@@ -43,6 +43,20 @@ DoublePoint Apply(const DoublePoint& p, const Matrix* m) {
   return {m->m[0] * p.h + m->m[3] * p.v + m->m[6], m->m[1] * p.h + m->m[4] * p.v + m->m[7]};
 }
 
+// The nib of a pen whose width and height differ, in output coordinates
+// (`scale` output units a point): the unit pen through it is an ellipse of
+// the pen's width across and height up, turned counter-clockwise on the
+// page by the pen angle, as the host's raster strokes it.
+bool NibMatrix(const DrawState& s, double scale, Matrix* nib) {
+  const double w = FixedToDouble(s.penWidth) * scale, h = FixedToDouble(s.penHeight) * scale;
+  if (s.penWidth == s.penHeight || w <= 0 || h <= 0) return false;
+  const double a = FixedToDouble(s.penAngle);
+  *nib = kIdentityMatrix;
+  nib->m[0] = w * std::cos(a), nib->m[1] = -w * std::sin(a);
+  nib->m[3] = h * std::sin(a), nib->m[4] = h * std::cos(a);
+  return true;
+}
+
 int16_t ColorKindOf(const ColorRecord& color) {
   if (color.model == FourCC("gray")) return 4;
   if (color.model == FourCC("cmyk")) return 2;
@@ -465,6 +479,20 @@ int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* poi
   SetPenForMode(mode, 0);
   TransformRecord t{};
   const Matrix* m = OutputMatrix(t);
+  Matrix nib{}, inverse{}, throughNib{};
+  const bool nibbed = (mode == kPaintFillStroke || mode == kPaintStroke) && NibMatrix(State(), outputScale_, &nib) &&
+                      InvertAffineMatrix(nib, inverse) && BeginNibTransform(nib) != 0;
+  ScopeExit endNib([&] {
+    if (nibbed) EndNibTransform();
+  });
+  if (nibbed) {
+    throughNib = Multiply(m != nullptr ? *m : kIdentityMatrix, inverse);
+    m = &throughNib;
+    const DrawState& s = State();
+    PenRecord pen{};
+    pen.width = 1, pen.join = s.penJoin, pen.cap = s.penCap, pen.miterLimit = FixedToDouble(s.miterLimit);
+    SetPen(&pen);
+  }
   if (subpaths == 1 && counts[0] > 0 && TakeSinglePath(mode, curved, flags, points, counts[0], m) != 0) return 1;
   int32_t total = 0;
   int32_t q = 0;

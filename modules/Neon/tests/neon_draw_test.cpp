@@ -1,7 +1,9 @@
 // The passes of the neon stroke as the port receives them: their number,
 // pen sizes and colours, the Partial offset, and the single pass of simple
 // output.
+#include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "../neon_draw.h"
@@ -18,14 +20,18 @@ struct Pass {
   ColorRecord color;
   Fixed offset;
   Fixed angle;
+  std::string name;
+  uint32_t outputFlags;
 };
 std::vector<Pass> gPasses;
 Fixed gWidth = 0, gHeight = 0;
 ColorRecord gColor{};
+std::string gName;
 
 void CatchSize(Fixed w, Fixed h) { gWidth = w, gHeight = h; }
-int32_t CatchPen(uint32_t, const void* data, const char*) {
+int32_t CatchPen(uint32_t, const void* data, const char* name) {
   gColor = *static_cast<const ColorRecord*>(data);
+  gName = name != nullptr ? name : "";
   return 0;
 }
 int gPixmaps = 0;
@@ -36,7 +42,7 @@ int32_t CatchPixmap(const PixelMapRecord*, int32_t, int32_t, int32_t, const uint
 }
 int32_t CatchPath(int32_t, const DoublePoint*, const int32_t*, int16_t) {
   const DrawState& state = *ModuleHostGlobals->hostContext->drawState;
-  gPasses.push_back({gWidth, gHeight, gColor, state.strokeOffset, state.penAngle});
+  gPasses.push_back({gWidth, gHeight, gColor, state.strokeOffset, state.penAngle, gName, state.outputFlags});
   return 0;
 }
 
@@ -157,6 +163,71 @@ TEST_F(NeonDrawTest, TheNibTurnsEveryPassByItsAngleInRadiansAndTheStateGetsItsTu
   EXPECT_EQ(DrawStroke(), 1);
   EXPECT_EQ(gPasses.back().angle, quarter);
   EXPECT_EQ(state.penAngle, F(1));
+}
+
+TEST_F(NeonDrawTest, OnAPlateASpotEndInksByItsTintAndTheProcessBlendOverprintsIt) {
+  // 15 points in composite output: divisor 2, 7 passes, f = i / 6.
+  constexpr int kPasses = 7;
+  const auto spot = [](const char* name, uint16_t tint) {
+    NeonLayer layer{NeonTest::Rgb(52000, 0, 20000), {}, {}, 0};
+    layer.color.flags |= kColorSpot;
+    layer.color.tint = tint;
+    std::strncpy(layer.name, name, sizeof layer.name - 1);
+    return layer;
+  };
+  const NeonLayer black{NeonTest::Rgb(0, 0, 0), {}, {}, 0};
+  // The tint of pass i, from `from` at the edge to `to` in the core.
+  const auto tint = [](int i, double from, double to) { return from + (to - from) * i / (kPasses - 1); };
+  struct Case {
+    const char* what;
+    NeonLayer outer, core;
+    // Per pass: the spot pass's name and tint fraction, and for a second,
+    // overprinting path its name (null: none drawn) and spot tint (-1: a
+    // process colour).
+    const char *first, *second;
+    double firstFrom, firstTo, secondFrom, secondTo;
+  } cases[] = {
+      {"one spot colour", spot("Rubine", 13107), spot("Rubine", 65535), "Rubine", nullptr, 0.2, 1, 0, 0},
+      {"spot to process", spot("Rubine", 65535), black, "Rubine", "", 1, 0, -1, -1},
+      {"two spot colours", spot("Rubine", 65535), spot("Reflex", 32768), "Rubine", "Reflex", 1, 0, 0, 0.5},
+      {"process to spot", black, spot("Rubine", 65535), "Rubine", "", 0, 1, -1, -1},
+  };
+  host_.host().drawing().quality().outputMode = kOutputComposite;
+  DrawState& state = *ModuleHostGlobals->hostContext->drawState;
+  state.outputFlags = kOutputSeparated;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Layers(record_)[0] = c.outer, Layers(record_)[1] = c.core;
+    Layers(record_)[1].position = 100;
+    gPasses.clear();
+    Draw();
+    const size_t each = c.second != nullptr ? 2 : 1;
+    ASSERT_EQ(gPasses.size(), kPasses * each);
+    for (int i = 0; i < kPasses; ++i) {
+      SCOPED_TRACE(i);
+      const Pass& first = gPasses[i * each];
+      EXPECT_EQ(first.name, c.first);
+      EXPECT_NEAR(first.color.tint / 65535.0, tint(i, c.firstFrom, c.firstTo), 0.01);
+      EXPECT_EQ(first.outputFlags, kOutputSeparated);
+      if (c.second == nullptr) continue;
+      const Pass& second = gPasses[i * each + 1];
+      EXPECT_EQ(second.width, first.width);
+      EXPECT_EQ(second.name, c.second);
+      EXPECT_EQ(second.outputFlags, kOutputSeparated | kOutputOverprint);
+      if (c.secondFrom >= 0) {
+        EXPECT_NEAR(second.color.tint / 65535.0, tint(i, c.secondFrom, c.secondTo), 0.01);
+      } else {
+        EXPECT_EQ(second.color.flags & kColorSpot, 0u);
+      }
+    }
+    EXPECT_EQ(state.outputFlags, kOutputSeparated);
+  }
+  // Off the plates the same record blends through its colours.
+  state.outputFlags = 0;
+  gPasses.clear();
+  Draw();
+  ASSERT_EQ(gPasses.size(), size_t(kPasses));
+  for (const Pass& p : gPasses) EXPECT_TRUE(p.name.empty());
 }
 
 TEST_F(NeonDrawTest, LayersAreTakenInTheirPositionsOrder) {

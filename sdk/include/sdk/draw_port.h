@@ -211,6 +211,18 @@ struct DrawState {
   // The turn of a pen whose width and height differ (a calligraphic nib),
   // 16.16 radians counter-clockwise on the screen; 0 for every object's own pen.
   Fixed penAngle;
+  // How the output in progress takes colours (OutputFlag bits); 0 on the
+  // screen and in composite output.
+  uint32_t outputFlags;
+};
+
+enum OutputFlag : uint32_t {
+  // A plate of separated output is drawn: a named spot colour inks its own
+  // plate by its tint and no process plate.
+  kOutputSeparated = 0x1,
+  // The paint overprints: on a plate its colour puts no ink on, what lies
+  // under it stays.
+  kOutputOverprint = 0x10,
 };
 
 enum RenderKind : int32_t {

@@ -64,7 +64,8 @@ void SetPostScriptImageQuality(int32_t quality);
 // The plates of separated output, in the order they are written.
 std::vector<SeparationPlate> ProcessPlates();
 // The process plates and then a plate for each custom colour the page's
-// plug-in objects use (none when custom colours print as process colours).
+// plug-in objects use, or that its objects name when the page is drawn to
+// gather its inks (none when custom colours print as process colours).
 std::vector<SeparationPlate> PagePlates(Host& host, PageRef page, bool customAsProcess = false);
 
 // A PostScript document of one page drawn as it prints, composite (no
@@ -91,5 +92,10 @@ void InstallEpsWriter(HostProcs& procs);
 
 // The plate being written, when the drawing writes a plate (GetSeparationPlate).
 const SeparationPlate* CurrentSeparationPlate();
+
+// A colour the port's pen or fill is set to, with its ink's name: while the
+// page is drawn to gather its inks (GetOutputMode kOutputSeparations) a
+// named spot colour is a custom plate of the page.
+void NoteSeparationInk(const ColorRecord& color, const std::string& name);
 
 }  // namespace lm::host

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "sdk/draw_port.h"
@@ -28,6 +29,9 @@ struct PortPatterns {
   // Where their tiles start, in document points: the page's origin unless
   // the object being drawn places its fill or pen (GetFillPlacement).
   DoublePoint fillOrigin{}, penOrigin{};
+  // The names the fill and the pen were set with: a spot colour's plate is
+  // the one of its name.
+  std::string fillName, penName;
 };
 
 // The size in pixels of the picture of an area at a resolution.
@@ -95,10 +99,20 @@ class RasterTarget {
   // A twin's picture laid over this one at `alpha` (0 to 1) of its strength.
   void PaintTwin(const RasterTarget& twin, double alpha);
 
-  // Colours as the ink of one process plate (0 black, 1 yellow, 2 magenta,
-  // 3 cyan), a grey level of the ink's coverage; -1 paints them as they are.
-  void SetPlate(int32_t plate) { plate_ = plate; }
+  // Colours as the ink of one plate (0 black, 1 yellow, 2 magenta, 3 cyan,
+  // 4 the custom colour `name`), a grey level of the ink's coverage; -1
+  // paints them as they are. With `spotPlates` a named spot colour inks its
+  // own plate by its tint and no process plate; without, it prints as its
+  // process colours.
+  void SetPlate(int32_t plate, std::string name = {}, bool spotPlates = false) {
+    plate_ = plate;
+    plateName_ = std::move(name);
+    spotPlates_ = spotPlates;
+  }
   int32_t plate() const { return plate_; }
+  // The grey level a colour set with `name` paints on the plate, and false
+  // when the paint overprints and puts no ink on it (the plate stays).
+  bool PlateGreyOf(const ColorRecord& color, const std::string& name, bool overprint, double* grey) const;
 
   // Port state the standard port keeps here.
   Fixed scaleX = 0x10000, scaleY = 0x10000;
@@ -114,13 +128,15 @@ class RasterTarget {
   // That matrix as scales and the shift before them (points to pixels).
   void DeviceScaleAndShift(double* sx, double* sy, double* tx, double* ty) const;
   // The source for a fill or a stroke: the pattern when the ink is one, else the colour.
-  void SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern,
-                      const DoublePoint& origin);
+  // False when nothing is to be painted: an overprinting colour without ink
+  // on the plate drawn.
+  bool SetPaintSource(const DrawState& state, int32_t inkKind, const ColorRecord& color, const std::string& name,
+                      const std::optional<PatternInk>& pattern, const DoublePoint& origin);
   // A convex polygon of one solid colour filled straight into the surface's
   // pixels (solid_polygon_fill.cpp) when nothing of cairo's state would
   // change it; false leaves the fill to cairo.
   bool FillSolidPolygon(const DrawState& state, const DoublePoint* points, int32_t count, int32_t inkKind,
-                        const ColorRecord& color);
+                        const ColorRecord& color, const std::string& name);
   FixedRect area_;
   double dpi_;
   int32_t firstRow_ = 0;
@@ -132,6 +148,8 @@ class RasterTarget {
   // The save depth at which the outermost clip in force was set, -1 for none.
   int32_t clipDepth_ = -1;
   int32_t plate_ = -1;
+  std::string plateName_;
+  bool spotPlates_ = false;
   std::vector<float> coverCells_;  // the solid fill's scratch
 };
 

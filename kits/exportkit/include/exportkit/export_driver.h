@@ -144,6 +144,14 @@ class ExFilter : public LmFilter {
                                  int32_t /*count*/, const Matrix* /*matrix*/) {
     return 0;
   }
+  // A pen whose width and height differ (a calligraphic nib, turned by the
+  // pen angle) is the unit pen seen through `nib`, in output coordinates:
+  // between the two the writer draws what it is given under that matrix,
+  // and DrawPath hands it the path in the nib's coordinates and a pen one
+  // unit wide. 0: the writer cannot, and the path is stroked with the pen's
+  // width.
+  virtual int32_t BeginNibTransform(const Matrix& /*nib*/) { return 0; }
+  virtual int32_t EndNibTransform() { return 1; }
   // Paints the path DrawPath walked, in a mode of PaintModeFromFlags, with
   // the kept close flag; DrawPath answers what this answers.
   virtual int32_t PaintWalkedPath(int32_t mode, int32_t closeFlag);

@@ -106,6 +106,10 @@ enum OutputMode : int32_t {
   kOutputPrint = 1,
   kOutputExport = 2,
   kOutputComposite = 4,
+  // The page is drawn to learn the inks its separations need: objects set
+  // the colours they print in once each (a spot colour with its name);
+  // nothing of the painting is kept. The plates themselves are drawn as
+  // composite output with DrawState::outputFlags kOutputSeparated.
   kOutputSeparations = 5,
   // The page is drawn only to learn the fonts its PostScript needs; nothing
   // is painted.

@@ -1,6 +1,6 @@
 // The host's separation suite: "QZX LM Separation Suite", version 1. While
 // the host writes a page as PostScript (GetOutputMode answers
-// kOutputComposite or kOutputSeparations) it tells which plate is written.
+// kOutputComposite) it tells which plate is written.
 #pragma once
 
 #include <cstdint>
