@@ -1,6 +1,7 @@
 #include "coders/jpeg_block.h"
 
 #include <algorithm>
+#include <bit>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -10,10 +11,36 @@
 
 namespace lm::rasterport::jpeg {
 
-const std::array<uint8_t, 64> kZigzagToNatural = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+namespace {
+
+constexpr std::array<uint8_t, 64> kZigzagOrder = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
                                                   12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
                                                   35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
                                                   58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// kZigzagBits[j][b]: the zig-zag positions, as bits, of the natural
+// positions 8j..8j+7 whose bits are set in b.
+constexpr std::array<std::array<uint64_t, 256>, 8> MakeZigzagBits() {
+  int position[64] = {};
+  for (int k = 0; k < 64; ++k) position[kZigzagOrder[size_t(k)]] = k;
+  std::array<std::array<uint64_t, 256>, 8> bits{};
+  for (int j = 0; j < 8; ++j)
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i)
+        if (b >> i & 1) bits[size_t(j)][size_t(b)] |= uint64_t(1) << position[8 * j + i];
+  return bits;
+}
+constexpr std::array<std::array<uint64_t, 256>, 8> kZigzagBits = MakeZigzagBits();
+
+}  // namespace
+
+const std::array<uint8_t, 64> kZigzagToNatural = kZigzagOrder;
+
+uint64_t ZigzagMask(uint64_t naturalMask) {
+  uint64_t mask = 0;
+  for (size_t j = 0; j < 8; ++j) mask |= kZigzagBits[j][(naturalMask >> (8 * j)) & 0xFF];
+  return mask;
+}
 
 const std::array<int32_t, 64> kLuminanceBase = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
                                                 14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
@@ -149,12 +176,12 @@ namespace {
   }
 }
 
-// Natural order first, in straight loops the compiler turns into vector
-// code, rounding as Quantise does.
-[[gnu::always_inline]] inline void QuantiseBlock(const float block[64], const JpegQuantTable& table, bool optimized,
-                                                 int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
-  int32_t values[64];
+// Natural order, in a straight loop the compiler turns into vector code,
+// rounding as Quantise does; answers the zig-zag nonzero mask.
+[[gnu::always_inline]] inline uint64_t QuantiseBlock(const float block[64], const JpegQuantTable& table, bool optimized,
+                                                     int16_t natural[64]) {
   const float* steps = table.steps();
+  uint64_t nonzero = 0;
   for (int n = 0; n < 64; ++n) {
     const float q = block[n] / steps[n];
     const int32_t i = int32_t(q);
@@ -162,13 +189,12 @@ namespace {
     int32_t v = i + int32_t((i >= 2) & (rest >= 0.5f)) - int32_t((i <= -2) & (-rest >= 0.5f));
     v = (optimized & ((v == 1) | (v == -1))) ? 0 : v;
     // Eight-bit samples keep every value in range; a strong smoothing filter
-    // can push samples outside 0..255, and the codes only reach 11 bits.
-    values[n] = std::clamp(v, -1024, 1023);
+    // can push samples outside 0..255, and the codes only reach 11 bits (the
+    // DC keeps -1024).
+    natural[n] = int16_t(std::clamp(v, n == 0 ? -1024 : -1023, 1023));
+    nonzero |= uint64_t(v != 0) << n;
   }
-  for (int n = 1; n < 64; ++n) values[n] = std::max(values[n], -1023);  // the DC keeps -1024
-  for (int k = 0; k < 64; ++k) zigzagOut[k] = int16_t(values[kZigzagToNatural[k]]);
-  if (nonzeroCounts != nullptr)
-    for (int k = 0; k < 64; ++k) nonzeroCounts[k] += zigzagOut[k] != 0;
+  return ZigzagMask(nonzero);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -193,8 +219,50 @@ LM_JPEG_AVX2 inline void Transpose8(__m256 m[8]) {
   m[7] = _mm256_permute2f128_ps(s3, s7, 0x31);
 }
 
-LM_JPEG_AVX2 void CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
-                                bool optimized, int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
+// QuantiseBlock on the transform's rows (line v holds row v) by the same
+// operations: the division, truncation, the rounding above two steps, the
+// dropped +-1 and the clamp, eight values at a time.
+LM_JPEG_AVX2 inline uint64_t QuantiseLinesAvx2(const __m256 lines[8], const JpegQuantTable& table, bool optimized,
+                                               int16_t natural[64]) {
+  const __m256i one = _mm256_set1_epi32(1), minusOne = _mm256_set1_epi32(-1);
+  const __m256i high = _mm256_set1_epi32(1023), low = _mm256_set1_epi32(-1023);
+  const __m256 half = _mm256_set1_ps(0.5f), minusHalf = _mm256_set1_ps(-0.5f);
+  const __m256i drop = optimized ? _mm256_set1_epi32(-1) : _mm256_setzero_si256();
+  __m256i rows[8];
+  for (int v = 0; v < 8; ++v) {
+    const __m256 q = _mm256_div_ps(lines[v], _mm256_loadu_ps(table.steps() + 8 * v));
+    const __m256i i = _mm256_cvttps_epi32(q);
+    const __m256 rest = _mm256_sub_ps(q, _mm256_cvtepi32_ps(i));
+    // Masks are -1: subtracting one adds 1.
+    const __m256i up =
+        _mm256_and_si256(_mm256_cmpgt_epi32(i, one), _mm256_castps_si256(_mm256_cmp_ps(rest, half, _CMP_GE_OQ)));
+    const __m256i down = _mm256_and_si256(_mm256_cmpgt_epi32(minusOne, i),
+                                          _mm256_castps_si256(_mm256_cmp_ps(rest, minusHalf, _CMP_LE_OQ)));
+    __m256i value = _mm256_add_epi32(_mm256_sub_epi32(i, up), down);
+    const __m256i unit = _mm256_cmpeq_epi32(_mm256_abs_epi32(value), one);
+    value = _mm256_andnot_si256(_mm256_and_si256(unit, drop), value);
+    value = _mm256_min_epi32(value, high);
+    rows[v] = _mm256_max_epi32(
+        value, v == 0 ? _mm256_setr_epi32(-1024, -1023, -1023, -1023, -1023, -1023, -1023, -1023) : low);
+  }
+  __m256i packed[4];
+  for (int v = 0; v < 8; v += 2) {
+    // The pack interleaves the halves of the two rows; the permute puts them back.
+    packed[v / 2] = _mm256_permute4x64_epi64(_mm256_packs_epi32(rows[v], rows[v + 1]), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(natural + 8 * v), packed[v / 2]);
+  }
+  const __m256i zero = _mm256_setzero_si256();
+  uint64_t zeros = 0;
+  for (int h = 0; h < 2; ++h) {
+    const __m256i bytes = _mm256_permute4x64_epi64(
+        _mm256_packs_epi16(_mm256_cmpeq_epi16(packed[2 * h], zero), _mm256_cmpeq_epi16(packed[2 * h + 1], zero)), 0xD8);
+    zeros |= uint64_t(uint32_t(_mm256_movemask_epi8(bytes))) << (32 * h);
+  }
+  return ZigzagMask(~zeros);
+}
+
+LM_JPEG_AVX2 uint64_t CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
+                                    bool optimized, int16_t natural[64]) {
   const ComponentCursor& cursor = *plane.cursor;
   __m256 lines[8];
   if (x + 8 <= plane.width) {
@@ -215,29 +283,44 @@ LM_JPEG_AVX2 void CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_
   Forward8(lines, 1);
   Transpose8(lines);
   Forward8(lines, 1);
-  float block[64];
-  for (int r = 0; r < 8; ++r) _mm256_storeu_ps(block + 8 * r, lines[r]);
-  QuantiseBlock(block, table, optimized, zigzagOut, nonzeroCounts);
+  return QuantiseLinesAvx2(lines, table, optimized, natural);
 }
 
 #endif
 
-void CodeBlockBase(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
-                   int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
+uint64_t CodeBlockBase(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
+                       int16_t natural[64]) {
   float block[64];
   GatherBlock(plane, x, y, block);
   ForwardDctRows(block);
-  QuantiseBlock(block, table, optimized, zigzagOut, nonzeroCounts);
+  return QuantiseBlock(block, table, optimized, natural);
 }
 
 }  // namespace
 
+uint64_t CodeNaturalBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
+                          bool optimized, int16_t natural[64]) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (UseAvx2()) return CodeBlockAvx2(plane, x, y, table, optimized, natural);
+#endif
+  return CodeBlockBase(plane, x, y, table, optimized, natural);
+}
+
+void ToZigzag(const int16_t natural[64], int16_t* zigzag) {
+#pragma GCC unroll 64
+  for (int k = 0; k < 64; ++k) zigzag[k] = natural[kZigzagToNatural[k]];
+}
+
+void CountNonzero(uint64_t zigzagMask, uint32_t nonzeroCounts[64]) {
+  for (; zigzagMask; zigzagMask &= zigzagMask - 1) ++nonzeroCounts[std::countr_zero(zigzagMask)];
+}
+
 void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
                int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
-#if defined(__x86_64__) || defined(__i386__)
-  if (UseAvx2()) return CodeBlockAvx2(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
-#endif
-  CodeBlockBase(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
+  int16_t natural[64];
+  const uint64_t mask = CodeNaturalBlock(plane, x, y, table, optimized, natural);
+  ToZigzag(natural, zigzagOut);
+  if (nonzeroCounts != nullptr) CountNonzero(mask, nonzeroCounts);
 }
 
 namespace {

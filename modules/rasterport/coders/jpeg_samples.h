@@ -67,6 +67,7 @@ class JpegSampleBuffer {
 
  private:
   bool SwitchBand(uint32_t x, uint32_t y);
+  void PrefetchNextBand(uint32_t r0, uint32_t r1) const;
 };
 
 class GraySampleBuffer final : public JpegSampleBuffer {
