@@ -224,21 +224,20 @@ LM_JPEG_AVX2 inline void Transpose8(__m256 m[8]) {
 // dropped +-1 and the clamp, eight values at a time.
 LM_JPEG_AVX2 inline uint64_t QuantiseLinesAvx2(const __m256 lines[8], const JpegQuantTable& table, bool optimized,
                                                int16_t natural[64]) {
-  const __m256i one = _mm256_set1_epi32(1), minusOne = _mm256_set1_epi32(-1);
+  const __m256i one = _mm256_set1_epi32(1);
   const __m256i high = _mm256_set1_epi32(1023), low = _mm256_set1_epi32(-1023);
-  const __m256 half = _mm256_set1_ps(0.5f), minusHalf = _mm256_set1_ps(-0.5f);
+  const __m256 two = _mm256_set1_ps(2.0f), half = _mm256_set1_ps(0.5f), sign = _mm256_set1_ps(-0.0f);
   const __m256i drop = optimized ? _mm256_set1_epi32(-1) : _mm256_setzero_si256();
   __m256i rows[8];
   for (int v = 0; v < 8; ++v) {
     const __m256 q = _mm256_div_ps(lines[v], _mm256_loadu_ps(table.steps() + 8 * v));
-    const __m256i i = _mm256_cvttps_epi32(q);
-    const __m256 rest = _mm256_sub_ps(q, _mm256_cvtepi32_ps(i));
-    // Masks are -1: subtracting one adds 1.
-    const __m256i up =
-        _mm256_and_si256(_mm256_cmpgt_epi32(i, one), _mm256_castps_si256(_mm256_cmp_ps(rest, half, _CMP_GE_OQ)));
-    const __m256i down = _mm256_and_si256(_mm256_cmpgt_epi32(minusOne, i),
-                                          _mm256_castps_si256(_mm256_cmp_ps(rest, minusHalf, _CMP_LE_OQ)));
-    __m256i value = _mm256_add_epi32(_mm256_sub_epi32(i, up), down);
+    // From two steps on, half a step towards q's sign, then truncation: the
+    // sum is exact (q is far below 2^22), so the value goes one further
+    // exactly when the rest is half a step or more, as Quantise rounds;
+    // below two steps q is truncated alone.
+    const __m256 far = _mm256_cmp_ps(_mm256_andnot_ps(sign, q), two, _CMP_GE_OQ);
+    const __m256 towards = _mm256_and_ps(far, _mm256_or_ps(half, _mm256_and_ps(sign, q)));
+    __m256i value = _mm256_cvttps_epi32(_mm256_add_ps(q, towards));
     const __m256i unit = _mm256_cmpeq_epi32(_mm256_abs_epi32(value), one);
     value = _mm256_andnot_si256(_mm256_and_si256(unit, drop), value);
     value = _mm256_min_epi32(value, high);

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "coders/jpeg_symbol_words.h"
 #include "sdk/byte_order.h"
 
 namespace lm::rasterport::jpeg {
@@ -34,21 +35,6 @@ struct CountEmit {
   std::vector<uint32_t>& ac;
   void Dc(uint32_t index, uint32_t, int) { ++dc[index]; }
   void Ac(uint32_t index, uint32_t, int) { ++ac[index]; }
-};
-
-// Counts symbols and keeps them for the writing.
-struct LogEmit {
-  std::vector<uint32_t>& dc;
-  std::vector<uint32_t>& ac;
-  JpegSymbolLog& log;
-  void Dc(uint32_t index, uint32_t bits, int count) {
-    ++dc[index];
-    log.Put(false, index, bits, count);
-  }
-  void Ac(uint32_t index, uint32_t bits, int count) {
-    ++ac[index];
-    log.Put(true, index, bits, count);
-  }
 };
 
 // Writes symbols with their extra bits (a code never has bits above its
@@ -78,9 +64,6 @@ void WriteLogged(const JpegSymbolLog& log, const JpegHuffmanTable& dc, const Jpe
     run.Put(((entry >> 5) << count) | (w & 0x3FFFF), int(entry & 31) + count);
   });
 }
-
-inline int Magnitude(int32_t v) { return std::bit_width(uint32_t(v < 0 ? -v : v)); }
-inline uint32_t ExtraBits(int32_t v, int size) { return uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1); }
 
 template <class Emit>
 void EmitEobRun(Emit& emit, uint32_t run) {
@@ -272,6 +255,8 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   decodeBuffer.reset();  // writes the last band back
   for (auto& c : components_) c.cursor = c.decodeCursor = nullptr;
   if (status_) return;
+  for (uint32_t i = 0; i < kDcSymbols; ++i) dcCounts_[i] += wordCounts_[i];
+  for (uint32_t i = 0; i < kAcSymbols; ++i) acCounts_[i] += wordCounts_[256 + i];
 
   if (scanMode_ == 1) {
     JpegScan all;
@@ -341,8 +326,8 @@ int32_t JpegPreviewCoder::EncodeMcu(JpegComponent& c, uint32_t mcu) {
         if (int32_t err = Step()) return err;
       }
       if (!keepCoefficients_) {
-        LogEmit log{dcCounts_, acCounts_, symbols_};
-        CodeNaturalSymbols(natural, mask, c.dcPredictor, log);
+        symbols_.Commit(LogBlockWords(natural, mask, c.dcPredictor, wordCounts_.data(),
+                                      symbols_.Room(JpegSymbolLog::kBlockSymbols)));
       } else if (countedWhileCoding_) {
         CountEmit counts{dcCounts_, acCounts_};
         CodeNaturalSymbols(natural, mask, c.dcPredictor, counts);

@@ -41,6 +41,13 @@ void JpegBitWriter::PadToByte() {
   DrainBytes(true);
 }
 
+void JpegSymbolLog::NewChunk() {
+  if (!chunks_.empty()) used_.push_back(size_t(next_ - chunks_.back().get()));
+  chunks_.emplace_back(new uint32_t[kChunk]);
+  next_ = chunks_.back().get();
+  end_ = next_ + kChunk;
+}
+
 JpegHuffmanTable::JpegHuffmanTable(uint32_t symbolCount, uint8_t idByte)
     : symbolCount_(symbolCount), idByte_(idByte), codes_(symbolCount, 0), lengths_(symbolCount, 0) {}
 

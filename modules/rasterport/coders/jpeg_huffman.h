@@ -120,14 +120,21 @@ inline constexpr uint32_t AcIndex(uint32_t run, uint32_t size) { return run * 11
 // never copies what is there.
 class JpegSymbolLog {
  public:
-  // index < 256, count <= 16 extra bits.
-  void Put(bool ac, uint32_t index, uint32_t bits, int count) {
-    if (next_ == end_) NewChunk();
-    *next_++ = Word(ac, index, bits, count);
+  // More than the symbols one block codes to: a DC, 63 AC values, three
+  // runs of sixteen zeros and an end-of-band.
+  static constexpr size_t kBlockSymbols = 128;
+
+  // Where the next `count` words go; Commit hands back the end of those put.
+  uint32_t* Room(size_t count) {
+    if (size_t(end_ - next_) < count) NewChunk();
+    uint32_t* at = next_;
+    next_ += count;
+    return at;
   }
+  void Commit(uint32_t* end) { next_ = end; }
   bool empty() const { return chunks_.empty(); }
-  // A symbol's word: (ac << 8 | index) in the top nine bits, then the count
-  // of extra bits in five and the bits in eighteen.
+  // A symbol's word: (ac << 8 | index) in the top nine bits (index < 256),
+  // then the count of extra bits (at most 16) in five and the bits in eighteen.
   static constexpr uint32_t Word(bool ac, uint32_t index, uint32_t bits, int count) {
     return uint32_t(ac) << 31 | index << 23 | uint32_t(count) << 18 | bits;
   }
@@ -136,28 +143,21 @@ class JpegSymbolLog {
   void ForEachWord(F&& f) const {
     for (size_t k = 0; k < chunks_.size(); ++k) {
       const uint32_t* words = chunks_[k].get();
-      const uint32_t* end = k + 1 == chunks_.size() ? next_ : words + kChunk;
+      const uint32_t* end = k + 1 == chunks_.size() ? next_ : words + used_[k];
       for (const uint32_t* w = words; w != end; ++w) f(*w);
     }
   }
-  // f(ac, index, bits, count) for every symbol in order.
-  template <class F>
-  void ForEach(F&& f) const {
-    ForEachWord([&f](uint32_t w) { f(w >> 31 != 0, (w >> 23) & 0xFF, w & 0x3FFFF, int((w >> 18) & 31)); });
-  }
   void Clear() {
     chunks_.clear();
+    used_.clear();
     next_ = end_ = nullptr;
   }
 
  private:
   static constexpr size_t kChunk = size_t(1) << 16;
-  void NewChunk() {
-    chunks_.emplace_back(new uint32_t[kChunk]);
-    next_ = chunks_.back().get();
-    end_ = next_ + kChunk;
-  }
+  void NewChunk();
   std::vector<std::unique_ptr<uint32_t[]>> chunks_;
+  std::vector<size_t> used_;  // words in each chunk but the last
   uint32_t* next_ = nullptr;  // in the last chunk
   uint32_t* end_ = nullptr;
 };
