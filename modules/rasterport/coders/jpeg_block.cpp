@@ -144,10 +144,17 @@ template <class T>
   d[4 * stride] = a3 - b3;
 }
 
+// The mask that wraps a position at the tile's size in a component of
+// divisor `div` (planes are a power of two wide and high); divisors are 1 or
+// 2, which the common case takes without a division.
+inline uint32_t TileMask(uint8_t div) {
+  return (div == 1 ? kTileSize : div == 2 ? kTileSize / 2 : kTileSize / div) - 1;
+}
+
 // Plane index of component sample (px, py): planes hold one tile, so
 // positions wrap at the tile's size in the component.
 inline uint32_t PlaneIndex(const ComponentCursor& cursor, uint32_t px, uint32_t py) {
-  return (py % (kTileSize / cursor.vDiv)) * kTileSize + (px % (kTileSize / cursor.hDiv));
+  return (py & TileMask(cursor.vDiv)) * kTileSize + (px & TileMask(cursor.hDiv));
 }
 
 }  // namespace
@@ -165,8 +172,7 @@ namespace {
 // bottom edge repeat its last column and row.
 [[gnu::always_inline]] inline void GatherBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, float block[64]) {
   const ComponentCursor& cursor = *plane.cursor;
-  // Planes are a power of two wide and high, so wrapping is a mask.
-  const uint32_t columnMask = kTileSize / cursor.hDiv - 1, rowMask = kTileSize / cursor.vDiv - 1;
+  const uint32_t columnMask = TileMask(cursor.hDiv), rowMask = TileMask(cursor.vDiv);
   uint32_t columns[8];
   for (uint32_t c = 0; c < 8; ++c) columns[c] = std::min(x + c, plane.width - 1) & columnMask;
   for (uint32_t r = 0; r < 8; ++r) {
@@ -267,7 +273,7 @@ LM_JPEG_AVX2 uint64_t CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uin
   if (x + 8 <= plane.width) {
     // The usual block: eight whole samples side by side in every row (a
     // block never crosses a tile, whose sides are multiples of 8).
-    const uint32_t column = x & (kTileSize / cursor.hDiv - 1), rowMask = kTileSize / cursor.vDiv - 1;
+    const uint32_t column = x & TileMask(cursor.hDiv), rowMask = TileMask(cursor.vDiv);
     for (uint32_t r = 0; r < 8; ++r) {
       const uint32_t py = std::min(y + r, plane.height - 1);
       lines[r] = _mm256_loadu_ps(cursor.plane + (py & rowMask) * kTileSize + column) - _mm256_set1_ps(128.0f);

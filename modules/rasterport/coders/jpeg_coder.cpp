@@ -50,18 +50,22 @@ struct WriteEmit {
   }
 };
 
-// Writes the logged symbols of a sequential scan: each word's top nine bits
-// pick its code and length from one table of both kinds.
+// Writes the logged symbols of a sequential scan. There a symbol's count of
+// extra bits follows from its index (a DC index is its category, an AC index
+// holds the size), so one table by the word's top nine bits gives the code
+// already shifted past the extra bits, and the two lengths together.
 void WriteLogged(const JpegSymbolLog& log, const JpegHuffmanTable& dc, const JpegHuffmanTable& ac,
                  JpegBitWriter& stream) {
-  std::array<uint32_t, 512> codes{};  // code << 5 | length
-  for (uint32_t i = 0; i < kDcSymbols; ++i) codes[i] = dc.code(i) << 5 | dc.length(i);
-  for (uint32_t i = 0; i < kAcSymbols; ++i) codes[256 + i] = ac.code(i) << 5 | ac.length(i);
+  std::array<uint64_t, kWordCountSlots> codes{};  // length << 32 | shifted code
+  for (uint32_t i = 0; i < kDcSymbols; ++i) codes[i] = uint64_t(dc.length(i) + i) << 32 | dc.code(i) << i;
+  for (uint32_t i = 0; i < kAcSymbols; ++i) {
+    const uint32_t size = i % 11;
+    codes[256 + i] = uint64_t(ac.length(i) + size) << 32 | ac.code(i) << size;
+  }
   JpegBitRun run(stream);
   log.ForEachWord([&run, &codes](uint32_t w) {
-    const uint32_t entry = codes[w >> 23];
-    const int count = int((w >> 18) & 31);
-    run.Put(((entry >> 5) << count) | (w & 0x3FFFF), int(entry & 31) + count);
+    const uint64_t entry = codes[w >> 23];
+    run.Put(uint32_t(entry) | (w & 0x3FFFF), int(entry >> 32));
   });
 }
 
