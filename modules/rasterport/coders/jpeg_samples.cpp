@@ -161,11 +161,12 @@ LM_JPEG_AVX2 void YccSampleBuffer::ConvertBandAvx2(uint32_t r0, uint32_t r1) { C
 namespace {
 
 // Separate rows, unaliased, so that the loops become vector code.
-[[gnu::always_inline]] inline void YccTerms(const float* __restrict red, const float* __restrict green,
-                                            const float* __restrict blue, float* __restrict y, float* __restrict cb,
+template <class T>
+[[gnu::always_inline]] inline void YccTerms(const T* __restrict red, const T* __restrict green,
+                                            const T* __restrict blue, float* __restrict y, float* __restrict cb,
                                             float* __restrict cr, uint32_t w) {
   for (uint32_t c = 0; c < w; ++c) {
-    const float R = red[c], G = green[c], B = blue[c];
+    const float R = float(red[c]), G = float(green[c]), B = float(blue[c]);
     y[c] = std::min(0.299f * R + 0.587f * G + 0.114f * B, 255.0f);
     cb[c] = -0.16874f * R - 0.33126f * G + 0.5f * B;
     cr[c] = 0.5f * R - 0.41869f * G - 0.08131f * B;
@@ -195,8 +196,13 @@ void YccSampleBuffer::ConvertRows(uint32_t r0, uint32_t r1) {
   float crTerm[16][kTileSize];
   float red[kTileSize], green[kTileSize], blue[kTileSize];
   for (uint32_t r = r0; r < r1; ++r) {
-    ColourRow(r, red, green, blue);
-    YccTerms(red, green, blue, y + r * kTileSize, cbTerm[r - r0], crTerm[r - r0], w);
+    const uint8_t* plain[3];
+    if (PlainRow(r, plain)) {
+      YccTerms(plain[0], plain[1], plain[2], y + r * kTileSize, cbTerm[r - r0], crTerm[r - r0], w);
+    } else {
+      ColourRow(r, red, green, blue);
+      YccTerms(red, green, blue, y + r * kTileSize, cbTerm[r - r0], crTerm[r - r0], w);
+    }
   }
   const float cellSize = float(hd * vd);
   for (uint32_t r = r0; r < r1; r += vd) {
@@ -271,41 +277,21 @@ void YccSampleBuffer::WriteRows(uint32_t r0, uint32_t r1) {
   }
 }
 
-namespace {
-
-// Separate loops over unaliased rows become vector code.
-[[gnu::always_inline]] inline void WidenRows(const uint8_t* const in[3], float* const out[3], uint32_t w) {
-  for (int k = 0; k < 3; ++k) {
-    const uint8_t* __restrict from = in[k];
-    float* __restrict to = out[k];
-    for (uint32_t c = 0; c < w; ++c) to[c] = float(from[c]);
-  }
-}
-
-LM_JPEG_AVX2 void WidenRowsAvx2(const uint8_t* const in[3], float* const out[3], uint32_t w) { WidenRows(in, out, w); }
-
-}  // namespace
-
 RgbSampleBuffer::RgbSampleBuffer(const JpegChannel& red, const JpegChannel& green, const JpegChannel& blue,
                                  bool downsample, float smoothing)
     : YccSampleBuffer({red, green, blue}, downsample, smoothing) {}
 
+bool RgbSampleBuffer::PlainRow(uint32_t r, const uint8_t* rows[3]) const {
+  if (weights_.on()) return false;
+  for (size_t k = 0; k < 3; ++k) rows[k] = TilePixels(k) + r * Stride(k);
+  return true;
+}
+
 void RgbSampleBuffer::ColourRow(uint32_t r, float* red, float* green, float* blue) const {
-  const uint32_t w = uint32_t(tile_.width());
-  if (weights_.on()) {
-    for (uint32_t c = 0; c < w; ++c) {
-      red[c] = Value(0, r, c);
-      green[c] = Value(1, r, c);
-      blue[c] = Value(2, r, c);
-    }
-    return;
-  }
-  const uint8_t* in[3] = {TilePixels(0) + r * Stride(0), TilePixels(1) + r * Stride(1), TilePixels(2) + r * Stride(2)};
-  float* out[3] = {red, green, blue};
-  if (UseAvx2()) {
-    WidenRowsAvx2(in, out, w);
-  } else {
-    WidenRows(in, out, w);
+  for (uint32_t c = 0; c < uint32_t(tile_.width()); ++c) {
+    red[c] = Value(0, r, c);
+    green[c] = Value(1, r, c);
+    blue[c] = Value(2, r, c);
   }
 }
 
