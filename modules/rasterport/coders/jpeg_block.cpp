@@ -5,6 +5,8 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "coders/jpeg_instructions.h"
@@ -35,6 +37,22 @@ constexpr std::array<std::array<uint64_t, 256>, 8> kZigzagBits = MakeZigzagBits(
 }  // namespace
 
 const std::array<uint8_t, 64> kZigzagToNatural = kZigzagOrder;
+
+uint64_t NonzeroBits(const int16_t values[64]) {
+  uint64_t mask = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int k = 0; k < 64; k += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + k + 8));
+    const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+    mask |= uint64_t(uint16_t(~_mm_movemask_epi8(zeros))) << k;
+  }
+#else
+  for (int k = 0; k < 64; ++k) mask |= uint64_t(values[k] != 0) << k;
+#endif
+  return mask;
+}
 
 uint64_t ZigzagMask(uint64_t naturalMask) {
   uint64_t mask = 0;
@@ -187,7 +205,6 @@ namespace {
 [[gnu::always_inline]] inline uint64_t QuantiseBlock(const float block[64], const JpegQuantTable& table, bool optimized,
                                                      int16_t natural[64]) {
   const float* steps = table.steps();
-  uint64_t nonzero = 0;
   for (int n = 0; n < 64; ++n) {
     const float q = block[n] / steps[n];
     const int32_t i = int32_t(q);
@@ -198,9 +215,8 @@ namespace {
     // can push samples outside 0..255, and the codes only reach 11 bits (the
     // DC keeps -1024).
     natural[n] = int16_t(std::clamp(v, n == 0 ? -1024 : -1023, 1023));
-    nonzero |= uint64_t(v != 0) << n;
   }
-  return ZigzagMask(nonzero);
+  return ZigzagMask(NonzeroBits(natural));
 }
 
 #if defined(__x86_64__) || defined(__i386__)

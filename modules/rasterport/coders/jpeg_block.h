@@ -71,6 +71,8 @@ uint64_t CodeNaturalBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, c
 void ToZigzag(const int16_t natural[64], int16_t* zigzag);
 // One more block for each zig-zag position whose bit is set.
 void CountNonzero(uint64_t zigzagMask, uint32_t nonzeroCounts[64]);
+// Bit i set when values[i] is not zero.
+uint64_t NonzeroBits(const int16_t values[64]);
 // The natural-order bits (bit n for position n) in zig-zag order.
 uint64_t ZigzagMask(uint64_t naturalMask);
 

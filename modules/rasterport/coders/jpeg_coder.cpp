@@ -4,10 +4,6 @@
 #include <bit>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "coders/jpeg_symbol_words.h"
 #include "sdk/byte_order.h"
 
@@ -77,21 +73,9 @@ void EmitEobRun(Emit& emit, uint32_t run) {
 
 // Bit k set when zz[k] is not zero, for k in [start, end].
 inline uint64_t NonzeroMask(const int16_t* zz, int start, int end) {
-  uint64_t mask = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (int k = 0; k < kBlockCoefficients; k += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zz + k));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zz + k + 8));
-    const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
-    mask |= uint64_t(uint16_t(~_mm_movemask_epi8(zeros))) << k;
-  }
-#else
-  for (int k = 0; k < kBlockCoefficients; ++k) mask |= uint64_t(zz[k] != 0) << k;
-#endif
   const uint64_t below = start == 0 ? 0 : (uint64_t(1) << start) - 1;
   const uint64_t upTo = end == 63 ? ~uint64_t(0) : (uint64_t(2) << end) - 1;
-  return mask & upTo & ~below;
+  return NonzeroBits(zz) & upTo & ~below;
 }
 
 // Symbols of one block between the scan's spectral start and end, from the
