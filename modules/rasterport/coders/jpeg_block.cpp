@@ -241,8 +241,8 @@ LM_JPEG_AVX2 inline void Transpose8(__m256 m[8]) {
   m[7] = _mm256_permute2f128_ps(s3, s7, 0x31);
 }
 
-// QuantiseBlock on the transform's rows (line v holds row v) by the same
-// operations: the division, truncation, the rounding above two steps, the
+// QuantiseBlock on the transform's rows (line v holds row v), to the same
+// values: the division, truncation, the rounding from two steps on, the
 // dropped +-1 and the clamp, eight values at a time.
 LM_JPEG_AVX2 inline uint64_t QuantiseLinesAvx2(const __m256 lines[8], const JpegQuantTable& table, bool optimized,
                                                int16_t natural[64]) {
