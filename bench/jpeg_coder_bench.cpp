@@ -10,7 +10,8 @@
 // ratios come last. A preview pane's rebuild ("pane": coding with the size
 // and the picture decoded back from the coefficients) is timed against
 // libjpeg-turbo coding the same picture and decoding its file
-// ("turbo_round_trip").
+// ("turbo_round_trip"). The benchmarks run in turns, five times each, and
+// each ratio is of medians.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -318,7 +319,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
+  lm::bench::RunInterleaved(argc, argv, times);
   for (const Size& size : kSizes) {
     const std::string n = size.Name();
     // Our coder builds Huffman tables for the image, libjpeg-turbo's

@@ -1,19 +1,64 @@
 #include "coders/jpeg_block.h"
 
 #include <algorithm>
+#include <bit>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "coders/jpeg_instructions.h"
 
 namespace lm::rasterport::jpeg {
 
-const std::array<uint8_t, 64> kZigzagToNatural = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+namespace {
+
+constexpr std::array<uint8_t, 64> kZigzagOrder = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
                                                   12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
                                                   35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
                                                   58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// kZigzagBits[j][b]: the zig-zag positions, as bits, of the natural
+// positions 8j..8j+7 whose bits are set in b.
+constexpr std::array<std::array<uint64_t, 256>, 8> MakeZigzagBits() {
+  int position[64] = {};
+  for (int k = 0; k < 64; ++k) position[kZigzagOrder[size_t(k)]] = k;
+  std::array<std::array<uint64_t, 256>, 8> bits{};
+  for (int j = 0; j < 8; ++j)
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i)
+        if (b >> i & 1) bits[size_t(j)][size_t(b)] |= uint64_t(1) << position[8 * j + i];
+  return bits;
+}
+constexpr std::array<std::array<uint64_t, 256>, 8> kZigzagBits = MakeZigzagBits();
+
+}  // namespace
+
+const std::array<uint8_t, 64> kZigzagToNatural = kZigzagOrder;
+
+uint64_t NonzeroBits(const int16_t values[64]) {
+  uint64_t mask = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int k = 0; k < 64; k += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + k + 8));
+    const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+    mask |= uint64_t(uint16_t(~_mm_movemask_epi8(zeros))) << k;
+  }
+#else
+  for (int k = 0; k < 64; ++k) mask |= uint64_t(values[k] != 0) << k;
+#endif
+  return mask;
+}
+
+uint64_t ZigzagMask(uint64_t naturalMask) {
+  uint64_t mask = 0;
+  for (size_t j = 0; j < 8; ++j) mask |= kZigzagBits[j][(naturalMask >> (8 * j)) & 0xFF];
+  return mask;
+}
 
 const std::array<int32_t, 64> kLuminanceBase = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
                                                 14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
@@ -117,10 +162,17 @@ template <class T>
   d[4 * stride] = a3 - b3;
 }
 
+// The mask that wraps a position at the tile's size in a component of
+// divisor `div` (planes are a power of two wide and high); divisors are 1 or
+// 2, which the common case takes without a division.
+inline uint32_t TileMask(uint8_t div) {
+  return (div == 1 ? kTileSize : div == 2 ? kTileSize / 2 : kTileSize / div) - 1;
+}
+
 // Plane index of component sample (px, py): planes hold one tile, so
 // positions wrap at the tile's size in the component.
 inline uint32_t PlaneIndex(const ComponentCursor& cursor, uint32_t px, uint32_t py) {
-  return (py % (kTileSize / cursor.vDiv)) * kTileSize + (px % (kTileSize / cursor.hDiv));
+  return (py & TileMask(cursor.vDiv)) * kTileSize + (px & TileMask(cursor.hDiv));
 }
 
 }  // namespace
@@ -138,8 +190,7 @@ namespace {
 // bottom edge repeat its last column and row.
 [[gnu::always_inline]] inline void GatherBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, float block[64]) {
   const ComponentCursor& cursor = *plane.cursor;
-  // Planes are a power of two wide and high, so wrapping is a mask.
-  const uint32_t columnMask = kTileSize / cursor.hDiv - 1, rowMask = kTileSize / cursor.vDiv - 1;
+  const uint32_t columnMask = TileMask(cursor.hDiv), rowMask = TileMask(cursor.vDiv);
   uint32_t columns[8];
   for (uint32_t c = 0; c < 8; ++c) columns[c] = std::min(x + c, plane.width - 1) & columnMask;
   for (uint32_t r = 0; r < 8; ++r) {
@@ -149,11 +200,10 @@ namespace {
   }
 }
 
-// Natural order first, in straight loops the compiler turns into vector
-// code, rounding as Quantise does.
-[[gnu::always_inline]] inline void QuantiseBlock(const float block[64], const JpegQuantTable& table, bool optimized,
-                                                 int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
-  int32_t values[64];
+// Natural order, in a straight loop the compiler turns into vector code,
+// rounding as Quantise does; answers the zig-zag nonzero mask.
+[[gnu::always_inline]] inline uint64_t QuantiseBlock(const float block[64], const JpegQuantTable& table, bool optimized,
+                                                     int16_t natural[64]) {
   const float* steps = table.steps();
   for (int n = 0; n < 64; ++n) {
     const float q = block[n] / steps[n];
@@ -162,13 +212,11 @@ namespace {
     int32_t v = i + int32_t((i >= 2) & (rest >= 0.5f)) - int32_t((i <= -2) & (-rest >= 0.5f));
     v = (optimized & ((v == 1) | (v == -1))) ? 0 : v;
     // Eight-bit samples keep every value in range; a strong smoothing filter
-    // can push samples outside 0..255, and the codes only reach 11 bits.
-    values[n] = std::clamp(v, -1024, 1023);
+    // can push samples outside 0..255, and the codes only reach 11 bits (the
+    // DC keeps -1024).
+    natural[n] = int16_t(std::clamp(v, n == 0 ? -1024 : -1023, 1023));
   }
-  for (int n = 1; n < 64; ++n) values[n] = std::max(values[n], -1023);  // the DC keeps -1024
-  for (int k = 0; k < 64; ++k) zigzagOut[k] = int16_t(values[kZigzagToNatural[k]]);
-  if (nonzeroCounts != nullptr)
-    for (int k = 0; k < 64; ++k) nonzeroCounts[k] += zigzagOut[k] != 0;
+  return ZigzagMask(NonzeroBits(natural));
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -193,14 +241,55 @@ LM_JPEG_AVX2 inline void Transpose8(__m256 m[8]) {
   m[7] = _mm256_permute2f128_ps(s3, s7, 0x31);
 }
 
-LM_JPEG_AVX2 void CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
-                                bool optimized, int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
+// QuantiseBlock on the transform's rows (line v holds row v), to the same
+// values: the division, truncation, the rounding from two steps on, the
+// dropped +-1 and the clamp, eight values at a time.
+LM_JPEG_AVX2 inline uint64_t QuantiseLinesAvx2(const __m256 lines[8], const JpegQuantTable& table, bool optimized,
+                                               int16_t natural[64]) {
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i high = _mm256_set1_epi32(1023), low = _mm256_set1_epi32(-1023);
+  const __m256 two = _mm256_set1_ps(2.0f), half = _mm256_set1_ps(0.5f), sign = _mm256_set1_ps(-0.0f);
+  const __m256i drop = optimized ? _mm256_set1_epi32(-1) : _mm256_setzero_si256();
+  __m256i rows[8];
+  for (int v = 0; v < 8; ++v) {
+    const __m256 q = _mm256_div_ps(lines[v], _mm256_loadu_ps(table.steps() + 8 * v));
+    // From two steps on, half a step towards q's sign, then truncation: the
+    // sum is exact (q is far below 2^22), so the value goes one further
+    // exactly when the rest is half a step or more, as Quantise rounds;
+    // below two steps q is truncated alone.
+    const __m256 far = _mm256_cmp_ps(_mm256_andnot_ps(sign, q), two, _CMP_GE_OQ);
+    const __m256 towards = _mm256_and_ps(far, _mm256_or_ps(half, _mm256_and_ps(sign, q)));
+    __m256i value = _mm256_cvttps_epi32(_mm256_add_ps(q, towards));
+    const __m256i unit = _mm256_cmpeq_epi32(_mm256_abs_epi32(value), one);
+    value = _mm256_andnot_si256(_mm256_and_si256(unit, drop), value);
+    value = _mm256_min_epi32(value, high);
+    rows[v] = _mm256_max_epi32(
+        value, v == 0 ? _mm256_setr_epi32(-1024, -1023, -1023, -1023, -1023, -1023, -1023, -1023) : low);
+  }
+  __m256i packed[4];
+  for (int v = 0; v < 8; v += 2) {
+    // The pack interleaves the halves of the two rows; the permute puts them back.
+    packed[v / 2] = _mm256_permute4x64_epi64(_mm256_packs_epi32(rows[v], rows[v + 1]), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(natural + 8 * v), packed[v / 2]);
+  }
+  const __m256i zero = _mm256_setzero_si256();
+  uint64_t zeros = 0;
+  for (int h = 0; h < 2; ++h) {
+    const __m256i bytes = _mm256_permute4x64_epi64(
+        _mm256_packs_epi16(_mm256_cmpeq_epi16(packed[2 * h], zero), _mm256_cmpeq_epi16(packed[2 * h + 1], zero)), 0xD8);
+    zeros |= uint64_t(uint32_t(_mm256_movemask_epi8(bytes))) << (32 * h);
+  }
+  return ZigzagMask(~zeros);
+}
+
+LM_JPEG_AVX2 uint64_t CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
+                                    bool optimized, int16_t natural[64]) {
   const ComponentCursor& cursor = *plane.cursor;
   __m256 lines[8];
   if (x + 8 <= plane.width) {
     // The usual block: eight whole samples side by side in every row (a
     // block never crosses a tile, whose sides are multiples of 8).
-    const uint32_t column = x & (kTileSize / cursor.hDiv - 1), rowMask = kTileSize / cursor.vDiv - 1;
+    const uint32_t column = x & TileMask(cursor.hDiv), rowMask = TileMask(cursor.vDiv);
     for (uint32_t r = 0; r < 8; ++r) {
       const uint32_t py = std::min(y + r, plane.height - 1);
       lines[r] = _mm256_loadu_ps(cursor.plane + (py & rowMask) * kTileSize + column) - _mm256_set1_ps(128.0f);
@@ -215,29 +304,44 @@ LM_JPEG_AVX2 void CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_
   Forward8(lines, 1);
   Transpose8(lines);
   Forward8(lines, 1);
-  float block[64];
-  for (int r = 0; r < 8; ++r) _mm256_storeu_ps(block + 8 * r, lines[r]);
-  QuantiseBlock(block, table, optimized, zigzagOut, nonzeroCounts);
+  return QuantiseLinesAvx2(lines, table, optimized, natural);
 }
 
 #endif
 
-void CodeBlockBase(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
-                   int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
+uint64_t CodeBlockBase(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
+                       int16_t natural[64]) {
   float block[64];
   GatherBlock(plane, x, y, block);
   ForwardDctRows(block);
-  QuantiseBlock(block, table, optimized, zigzagOut, nonzeroCounts);
+  return QuantiseBlock(block, table, optimized, natural);
 }
 
 }  // namespace
 
+uint64_t CodeNaturalBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
+                          bool optimized, int16_t natural[64]) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (UseAvx2()) return CodeBlockAvx2(plane, x, y, table, optimized, natural);
+#endif
+  return CodeBlockBase(plane, x, y, table, optimized, natural);
+}
+
+void ToZigzag(const int16_t natural[64], int16_t* zigzag) {
+#pragma GCC unroll 64
+  for (int k = 0; k < 64; ++k) zigzag[k] = natural[kZigzagToNatural[k]];
+}
+
+void CountNonzero(uint64_t zigzagMask, uint32_t nonzeroCounts[64]) {
+  for (; zigzagMask; zigzagMask &= zigzagMask - 1) ++nonzeroCounts[std::countr_zero(zigzagMask)];
+}
+
 void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
                int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
-#if defined(__x86_64__) || defined(__i386__)
-  if (UseAvx2()) return CodeBlockAvx2(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
-#endif
-  CodeBlockBase(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
+  int16_t natural[64];
+  const uint64_t mask = CodeNaturalBlock(plane, x, y, table, optimized, natural);
+  ToZigzag(natural, zigzagOut);
+  if (nonzeroCounts != nullptr) CountNonzero(mask, nonzeroCounts);
 }
 
 namespace {

@@ -64,6 +64,18 @@ struct ComponentPlane {
 void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
                int16_t* zigzagOut, uint32_t nonzeroCounts[64]);
 
+// The same block quantised into natural (row * 8 + column) order; answers
+// its nonzero values as bits in zig-zag order (bit k for position k).
+uint64_t CodeNaturalBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
+                          bool optimized, int16_t natural[64]);
+void ToZigzag(const int16_t natural[64], int16_t* zigzag);
+// One more block for each zig-zag position whose bit is set.
+void CountNonzero(uint64_t zigzagMask, uint32_t nonzeroCounts[64]);
+// Bit i set when values[i] is not zero.
+uint64_t NonzeroBits(const int16_t values[64]);
+// The natural-order bits (bit n for position n) in zig-zag order.
+uint64_t ZigzagMask(uint64_t naturalMask);
+
 // Dequantises and inverse-transforms stored coefficients into the plane; only
 // samples inside the component are written.
 void DecodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,

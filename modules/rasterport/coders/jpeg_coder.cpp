@@ -4,10 +4,7 @@
 #include <bit>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "coders/jpeg_symbol_words.h"
 #include "sdk/byte_order.h"
 
 namespace lm::rasterport::jpeg {
@@ -36,36 +33,37 @@ struct CountEmit {
   void Ac(uint32_t index, uint32_t, int) { ++ac[index]; }
 };
 
-// Counts symbols and keeps them for the writing.
-struct LogEmit {
-  std::vector<uint32_t>& dc;
-  std::vector<uint32_t>& ac;
-  JpegSymbolLog& log;
-  void Dc(uint32_t index, uint32_t bits, int count) {
-    ++dc[index];
-    log.Put(false, index, bits, count);
-  }
-  void Ac(uint32_t index, uint32_t bits, int count) {
-    ++ac[index];
-    log.Put(true, index, bits, count);
-  }
-};
-
-// Writes symbols with their extra bits.
+// Writes symbols with their extra bits (a code never has bits above its
+// length, nor extra bits above their count).
 struct WriteEmit {
   const JpegHuffmanTable& dcTable;
   const JpegHuffmanTable& acTable;
-  JpegBitWriter& out;
+  JpegBitRun& out;
   void Dc(uint32_t index, uint32_t bits, int count) { Put(dcTable, index, bits, count); }
   void Ac(uint32_t index, uint32_t bits, int count) { Put(acTable, index, bits, count); }
   void Put(const JpegHuffmanTable& table, uint32_t index, uint32_t bits, int count) {
-    const int length = table.length(index);
-    out.WriteBits((table.code(index) << count) | bits, length + count);
+    out.Put((table.code(index) << count) | bits, table.length(index) + count);
   }
 };
 
-inline int Magnitude(int32_t v) { return std::bit_width(uint32_t(v < 0 ? -v : v)); }
-inline uint32_t ExtraBits(int32_t v, int size) { return uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1); }
+// Writes the logged symbols of a sequential scan. There a symbol's count of
+// extra bits follows from its index (a DC index is its category, an AC index
+// holds the size), so one table by the word's top nine bits gives the code
+// already shifted past the extra bits, and the two lengths together.
+void WriteLogged(const JpegSymbolLog& log, const JpegHuffmanTable& dc, const JpegHuffmanTable& ac,
+                 JpegBitWriter& stream) {
+  std::array<uint64_t, kWordCountSlots> codes{};  // length << 32 | shifted code
+  for (uint32_t i = 0; i < kDcSymbols; ++i) codes[i] = uint64_t(dc.length(i) + i) << 32 | dc.code(i) << i;
+  for (uint32_t i = 0; i < kAcSymbols; ++i) {
+    const uint32_t size = i % 11;
+    codes[256 + i] = uint64_t(ac.length(i) + size) << 32 | ac.code(i) << size;
+  }
+  JpegBitRun run(stream);
+  log.ForEachWord([&run, &codes](uint32_t w) {
+    const uint64_t entry = codes[w >> 23];
+    run.Put(uint32_t(entry) | (w & 0x3FFFF), int(entry >> 32));
+  });
+}
 
 template <class Emit>
 void EmitEobRun(Emit& emit, uint32_t run) {
@@ -75,39 +73,29 @@ void EmitEobRun(Emit& emit, uint32_t run) {
 
 // Bit k set when zz[k] is not zero, for k in [start, end].
 inline uint64_t NonzeroMask(const int16_t* zz, int start, int end) {
-  uint64_t mask = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (int k = 0; k < kBlockCoefficients; k += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zz + k));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zz + k + 8));
-    const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
-    mask |= uint64_t(uint16_t(~_mm_movemask_epi8(zeros))) << k;
-  }
-#else
-  for (int k = 0; k < kBlockCoefficients; ++k) mask |= uint64_t(zz[k] != 0) << k;
-#endif
   const uint64_t below = start == 0 ? 0 : (uint64_t(1) << start) - 1;
   const uint64_t upTo = end == 63 ? ~uint64_t(0) : (uint64_t(2) << end) - 1;
-  return mask & upTo & ~below;
+  return NonzeroBits(zz) & upTo & ~below;
 }
 
-// Symbols of one block between the scan's spectral start and end. Sequential
-// scans end every block with an end-of-band; progressive bands gather runs of
-// them across blocks. Runs of zeros are found from the block's nonzero mask.
-template <class Emit>
-void CodeBlockSymbols(const int16_t* zz, int start, int end, bool last, int32_t& predictor, uint32_t& eobRun,
-                      Emit& emit) {
+// Symbols of one block between the scan's spectral start and end, from the
+// block's nonzero values in zig-zag order (bit k of `mask` for position k,
+// value(k) its value). Sequential scans end every block with an end-of-band;
+// progressive bands gather runs of them across blocks.
+template <class Emit, class Value>
+[[gnu::always_inline]] inline void CodeSymbols(const Value& value, uint64_t mask, int start, int end, bool last,
+                                               int32_t& predictor, uint32_t& eobRun, Emit& emit) {
   const uint32_t limit = start == 0 ? 1 : 32767;
   if (start == 0) {
-    const int32_t diff = zz[0] - predictor;
-    predictor = zz[0];
+    const int32_t dc = value(0);
+    const int32_t diff = dc - predictor;
+    predictor = dc;
     const int category = Magnitude(diff);
     emit.Dc(uint32_t(category), ExtraBits(diff, category), category);
     if (end == 0) return;
     start = 1;
+    mask &= ~uint64_t(1);
   }
-  uint64_t mask = NonzeroMask(zz, start, end);
   int previous = start - 1;
   while (mask) {
     const int k = std::countr_zero(mask);
@@ -118,7 +106,7 @@ void CodeBlockSymbols(const int16_t* zz, int start, int end, bool last, int32_t&
     }
     int run = k - previous - 1;
     for (; run > 15; run -= 16) emit.Ac(AcIndex(15, 0), 0, 0);
-    const int32_t v = zz[k];
+    const int32_t v = value(k);
     const int size = Magnitude(v);
     emit.Ac(AcIndex(uint32_t(run), uint32_t(size)), ExtraBits(v, size), size);
     previous = k;
@@ -127,6 +115,23 @@ void CodeBlockSymbols(const int16_t* zz, int start, int end, bool last, int32_t&
     EmitEobRun(emit, eobRun);
     eobRun = 0;
   }
+}
+
+// The same from a stored block in zig-zag order.
+template <class Emit>
+void CodeBlockSymbols(const int16_t* zz, int start, int end, bool last, int32_t& predictor, uint32_t& eobRun,
+                      Emit& emit) {
+  CodeSymbols([zz](int k) { return int32_t(zz[k]); }, NonzeroMask(zz, start, end), start, end, last, predictor, eobRun,
+              emit);
+}
+
+// The same for a whole block in natural order with its zig-zag mask, as a
+// sequential scan codes it.
+template <class Emit>
+void CodeNaturalSymbols(const int16_t* natural, uint64_t mask, int32_t& predictor, Emit& emit) {
+  uint32_t eobRun = 0;
+  CodeSymbols([natural](int k) { return int32_t(natural[kZigzagToNatural[size_t(k)]]); }, mask, 0, 63, false, predictor,
+              eobRun, emit);
 }
 
 }  // namespace
@@ -238,6 +243,8 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   decodeBuffer.reset();  // writes the last band back
   for (auto& c : components_) c.cursor = c.decodeCursor = nullptr;
   if (status_) return;
+  for (uint32_t i = 0; i < kDcSymbols; ++i) dcCounts_[i] += wordCounts_[i];
+  for (uint32_t i = 0; i < kAcSymbols; ++i) acCounts_[i] += wordCounts_[256 + i];
 
   if (scanMode_ == 1) {
     JpegScan all;
@@ -294,20 +301,24 @@ int32_t JpegPreviewCoder::EncodeMcu(JpegComponent& c, uint32_t mcu) {
   for (uint32_t r = 0; r < n; ++r) {
     for (uint32_t col = 0; col < n; ++col) {
       int16_t* zz = unit + (r * n + col) * kBlockCoefficients;
+      int16_t natural[kBlockCoefficients];
+      const uint64_t mask =
+          CodeNaturalBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_, natural);
       // Only a progressive file's band plan reads the counts.
-      CodeBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_, zz,
-                scanMode_ == 2 ? c.nonzeroCounts.data() : nullptr);
+      if (scanMode_ == 2) CountNonzero(mask, c.nonzeroCounts.data());
+      // The zig-zag store for the scans and the preview; a file alone codes
+      // from the natural order.
+      if (keepCoefficients_ || c.decodeCursor) ToZigzag(natural, zz);
       if (c.decodeCursor) {
         DecodeBlock({c.decodeCursor, c.width, c.height}, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], zz);
         if (int32_t err = Step()) return err;
       }
-      uint32_t eobRun = 0;
       if (!keepCoefficients_) {
-        LogEmit log{dcCounts_, acCounts_, symbols_};
-        CodeBlockSymbols(zz, 0, 63, false, c.dcPredictor, eobRun, log);
+        symbols_.Commit(LogBlockWords(natural, mask, c.dcPredictor, wordCounts_.data(),
+                                      symbols_.Room(JpegSymbolLog::kBlockSymbols)));
       } else if (countedWhileCoding_) {
         CountEmit counts{dcCounts_, acCounts_};
-        CodeBlockSymbols(zz, 0, 63, false, c.dcPredictor, eobRun, counts);
+        CodeNaturalSymbols(natural, mask, c.dcPredictor, counts);
       }
       if (int32_t err = Step()) return err;
     }
@@ -403,7 +414,6 @@ void JpegPreviewCoder::BuildHuffmanTables() {
 int32_t JpegPreviewCoder::WriteScan() {
   if (status_) return status_;
   try {
-    WriteEmit emit{dcTable_, acTable_, stream_};
     for (const auto& scan : scans_) {
       if (scan.spectralStart == 0) {
         dcTable_.WriteDht(stream_);
@@ -420,12 +430,12 @@ int32_t JpegPreviewCoder::WriteScan() {
       stream_.WriteHeader(scan.spectralEnd, 8);
       stream_.WriteHeader(0, 8);
       if (!keepCoefficients_) {
-        symbols_.ForEach([&emit](bool ac, uint32_t index, uint32_t bits, int count) {
-          emit.Put(ac ? emit.acTable : emit.dcTable, index, bits, count);
-        });
+        WriteLogged(symbols_, dcTable_, acTable_, stream_);
         symbols_.Clear();
-      } else if (int32_t err = WalkScan(scan, emit)) {
-        return err;
+      } else {
+        JpegBitRun run(stream_);
+        WriteEmit emit{dcTable_, acTable_, run};
+        if (int32_t err = WalkScan(scan, emit)) return err;
       }
       stream_.PadToByte();
       if (scan.spectralStart == 0 && scan.spectralEnd == 0) acTable_.WriteDht(stream_);

@@ -18,6 +18,7 @@
 #include "coders/jpeg_image.h"
 #include "coders/jpeg_samples.h"
 #include "coders/jpeg_scan.h"
+#include "coders/jpeg_symbol_words.h"
 
 namespace lm::rasterport::jpeg {
 
@@ -163,6 +164,7 @@ class JpegPreviewCoder {
   bool keepCoefficients_ = true;
   std::array<int16_t, 4 * kBlockCoefficients> scratch_{};
   JpegSymbolLog symbols_;
+  std::array<uint32_t, kWordCountSlots> wordCounts_{};  // the logged symbols' counts, by word
   uint32_t app0Size_ = 0;
   uint32_t app1Size_ = 0;
   uint32_t headerSize_ = 0;

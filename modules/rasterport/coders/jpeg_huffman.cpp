@@ -6,30 +6,23 @@ namespace lm::rasterport::jpeg {
 
 JpegBitWriter::JpegBitWriter(size_t initialBytes) { bytes_.reserve(std::max<size_t>(initialBytes, 10)); }
 
+void JpegBitWriter::Room(size_t count) {
+  if (bytes_.size() - used_ >= count) return;
+  bytes_.resize(std::max({used_ + count, 2 * bytes_.size(), size_t(256)}));
+}
+
 void JpegBitWriter::DrainWord() {
-  bits_ -= 32;
-  const uint32_t word = uint32_t(accumulator_ >> bits_);
-  accumulator_ &= (uint64_t(1) << bits_) - 1;
-  const uint32_t inverted = ~word;
-  if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
-    // No 0xFF byte: nothing to stuff.
-    const uint8_t four[4] = {uint8_t(word >> 24), uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)};
-    bytes_.insert(bytes_.end(), four, four + 4);
-    return;
-  }
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const uint8_t byte = uint8_t(word >> shift);
-    bytes_.push_back(byte);
-    if (byte == 0xFF) bytes_.push_back(0);
-  }
+  // Putting no bits drains the word the accumulator holds.
+  JpegBitRun(*this).Put(0, 0);
 }
 
 void JpegBitWriter::DrainBytes(bool stuff) {
+  Room(size_t(bits_ / 8) * 2);
   while (bits_ >= 8) {
     bits_ -= 8;
     const uint8_t byte = uint8_t(accumulator_ >> bits_);
-    bytes_.push_back(byte);
-    if (stuff && byte == 0xFF) bytes_.push_back(0);
+    bytes_[used_++] = byte;
+    if (stuff && byte == 0xFF) bytes_[used_++] = 0;
   }
   accumulator_ &= (uint64_t(1) << bits_) - 1;
 }
@@ -46,6 +39,13 @@ void JpegBitWriter::PadToByte() {
   DrainBytes(true);
   if (bits_ > 0) WriteBits(0xFFu, 8 - bits_);
   DrainBytes(true);
+}
+
+void JpegSymbolLog::NewChunk() {
+  if (!chunks_.empty()) used_.push_back(size_t(next_ - chunks_.back().get()));
+  chunks_.emplace_back(new uint32_t[kChunk]);
+  next_ = chunks_.back().get();
+  end_ = next_ + kChunk;
 }
 
 JpegHuffmanTable::JpegHuffmanTable(uint32_t symbolCount, uint8_t idByte)

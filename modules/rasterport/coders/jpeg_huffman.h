@@ -28,17 +28,84 @@ class JpegBitWriter {
   void PadToByte();
 
   // Bytes written, the open partial byte included.
-  size_t ByteLength() const { return bytes_.size() + size_t(bits_ + 7) / 8; }
+  size_t ByteLength() const { return used_ + size_t(bits_ + 7) / 8; }
   // The complete bytes; call after the last PadToByte.
-  const std::vector<uint8_t>& bytes() const { return bytes_; }
+  const std::vector<uint8_t>& bytes() const {
+    bytes_.resize(used_);  // the room beyond them goes
+    return bytes_;
+  }
 
  private:
+  friend class JpegBitRun;
   void DrainWord();
   // Moves every whole byte of the accumulator out.
   void DrainBytes(bool stuff);
-  std::vector<uint8_t> bytes_;
+  // At least `count` bytes of room after the bytes written.
+  void Room(size_t count);
+  // Room to write into; the first used_ bytes are written.
+  mutable std::vector<uint8_t> bytes_;
+  size_t used_ = 0;
   uint64_t accumulator_ = 0;
   int bits_ = 0;
+};
+
+// The entropy-coded bits of a run of symbols, with the writer's state held
+// in locals (registers) while the run lasts; it goes back to the writer when
+// the run ends. Bytes leave four at a time, stuffed as the writer stuffs.
+class JpegBitRun {
+ public:
+  explicit JpegBitRun(JpegBitWriter& writer) : writer_(writer), accumulator_(writer.accumulator_), bits_(writer.bits_) {
+    writer.Room(kMargin);
+    base_ = writer.bytes_.data();
+    out_ = base_ + writer.used_;
+    end_ = base_ + writer.bytes_.size();
+  }
+  ~JpegBitRun() {
+    writer_.used_ = size_t(out_ - base_);
+    writer_.accumulator_ = accumulator_;
+    writer_.bits_ = bits_;
+  }
+  JpegBitRun(const JpegBitRun&) = delete;
+  JpegBitRun& operator=(const JpegBitRun&) = delete;
+
+  // `value` holds no bits above its `count` (at most 32) low ones.
+  void Put(uint32_t value, int count) {
+    accumulator_ = (accumulator_ << count) | value;
+    bits_ += count;
+    if (bits_ < 32) return;
+    bits_ -= 32;
+    const uint32_t word = uint32_t(accumulator_ >> bits_);
+    if (end_ - out_ < kMargin) Grow();
+    const uint32_t inverted = ~word;
+    if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
+      // No 0xFF byte: nothing to stuff.
+      const uint32_t bigEndian = __builtin_bswap32(word);
+      __builtin_memcpy(out_, &bigEndian, 4);
+      out_ += 4;
+      return;
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      const uint8_t byte = uint8_t(word >> shift);
+      *out_++ = byte;
+      if (byte == 0xFF) *out_++ = 0;
+    }
+  }
+
+ private:
+  static constexpr ptrdiff_t kMargin = 16;  // a word stuffed takes 8
+  void Grow() {
+    writer_.used_ = size_t(out_ - base_);
+    writer_.Room(kMargin);
+    base_ = writer_.bytes_.data();
+    out_ = base_ + writer_.used_;
+    end_ = base_ + writer_.bytes_.size();
+  }
+  JpegBitWriter& writer_;
+  uint64_t accumulator_;
+  int bits_;
+  uint8_t* base_ = nullptr;
+  uint8_t* out_ = nullptr;
+  uint8_t* end_ = nullptr;
 };
 
 // Symbol indexes: DC categories 0..11 are their own index; AC symbol
@@ -53,37 +120,46 @@ inline constexpr uint32_t AcIndex(uint32_t run, uint32_t size) { return run * 11
 // never copies what is there.
 class JpegSymbolLog {
  public:
-  // index < 256, count <= 16 extra bits.
-  void Put(bool ac, uint32_t index, uint32_t bits, int count) {
-    if (used_ == kChunk) NewChunk();
-    chunks_.back()[used_++] = uint32_t(ac) << 31 | index << 23 | uint32_t(count) << 18 | bits;
+  // More than the symbols one block codes to: a DC, 63 AC values, three
+  // runs of sixteen zeros and an end-of-band.
+  static constexpr size_t kBlockSymbols = 128;
+
+  // Where the next `count` words go; Commit hands back the end of those put.
+  uint32_t* Room(size_t count) {
+    if (size_t(end_ - next_) < count) NewChunk();
+    uint32_t* at = next_;
+    next_ += count;
+    return at;
   }
+  void Commit(uint32_t* end) { next_ = end; }
   bool empty() const { return chunks_.empty(); }
-  // f(ac, index, bits, count) for every symbol in order.
+  // A symbol's word: (ac << 8 | index) in the top nine bits (index < 256),
+  // then the count of extra bits (at most 16) in five and the bits in eighteen.
+  static constexpr uint32_t Word(bool ac, uint32_t index, uint32_t bits, int count) {
+    return uint32_t(ac) << 31 | index << 23 | uint32_t(count) << 18 | bits;
+  }
+  // f(word) for every symbol in order.
   template <class F>
-  void ForEach(F&& f) const {
+  void ForEachWord(F&& f) const {
     for (size_t k = 0; k < chunks_.size(); ++k) {
       const uint32_t* words = chunks_[k].get();
-      const size_t n = k + 1 == chunks_.size() ? used_ : kChunk;
-      for (size_t i = 0; i < n; ++i) {
-        const uint32_t w = words[i];
-        f(w >> 31 != 0, (w >> 23) & 0xFF, w & 0x3FFFF, int((w >> 18) & 31));
-      }
+      const uint32_t* end = k + 1 == chunks_.size() ? next_ : words + used_[k];
+      for (const uint32_t* w = words; w != end; ++w) f(*w);
     }
   }
   void Clear() {
     chunks_.clear();
-    used_ = kChunk;
+    used_.clear();
+    next_ = end_ = nullptr;
   }
 
  private:
   static constexpr size_t kChunk = size_t(1) << 16;
-  void NewChunk() {
-    chunks_.emplace_back(new uint32_t[kChunk]);
-    used_ = 0;
-  }
+  void NewChunk();
   std::vector<std::unique_ptr<uint32_t[]>> chunks_;
-  size_t used_ = kChunk;
+  std::vector<size_t> used_;  // words in each chunk but the last
+  uint32_t* next_ = nullptr;  // in the last chunk
+  uint32_t* end_ = nullptr;
 };
 
 class JpegHuffmanTable {

@@ -51,8 +51,25 @@ int32_t JpegSampleBuffer::Fetch(uint32_t x, uint32_t y) {
   if (weights_.on())
     for (size_t i = 0; i < channels_.size(); ++i) BuildBorderedTile(channels_[i], tile_, bordered_[i].data());
   const uint32_t r0 = bandOrigin_ - uint32_t(tile_.top);
-  ConvertBand(r0, std::min<uint32_t>(uint32_t(tile_.height()), r0 + mcuHeight_));
+  const uint32_t r1 = std::min<uint32_t>(uint32_t(tile_.height()), r0 + mcuHeight_);
+  PrefetchNextBand(r0, r1);
+  ConvertBand(r0, r1);
   return 0;
+}
+
+// The band's rows in the next tile to the right, on their way into the
+// cache while this band is coded: the walk reads short pieces of many rows,
+// which the processor does not foresee.
+void JpegSampleBuffer::PrefetchNextBand(uint32_t r0, uint32_t r1) const {
+  const uint32_t left = uint32_t(tile_.right);
+  if (left >= channels_[0].width) return;
+  const uint32_t bytes = std::min(kTileSize, channels_[0].width - left);
+  for (const JpegChannel& channel : channels_)
+    for (uint32_t r = r0; r < r1; ++r) {
+      const uint8_t* row = channel.Row(uint32_t(tile_.top) + r) + left;
+      for (uint32_t at = 0; at < bytes; at += 64) __builtin_prefetch(row + at);
+      __builtin_prefetch(row + bytes - 1);
+    }
 }
 
 int32_t JpegSampleBuffer::Store(uint32_t x, uint32_t y) {
@@ -141,6 +158,32 @@ void YccSampleBuffer::ConvertBand(uint32_t r0, uint32_t r1) {
 
 LM_JPEG_AVX2 void YccSampleBuffer::ConvertBandAvx2(uint32_t r0, uint32_t r1) { ConvertRows(r0, r1); }
 
+namespace {
+
+// Separate rows, unaliased, so that the loops become vector code.
+template <class T>
+[[gnu::always_inline]] inline void YccTerms(const T* __restrict red, const T* __restrict green,
+                                            const T* __restrict blue, float* __restrict y, float* __restrict cb,
+                                            float* __restrict cr, uint32_t w) {
+  for (uint32_t c = 0; c < w; ++c) {
+    const float R = float(red[c]), G = float(green[c]), B = float(blue[c]);
+    y[c] = std::min(0.299f * R + 0.587f * G + 0.114f * B, 255.0f);
+    cb[c] = -0.16874f * R - 0.33126f * G + 0.5f * B;
+    cr[c] = 0.5f * R - 0.41869f * G - 0.08131f * B;
+  }
+}
+
+// 2 x 2 cells of chroma terms from two rows, `cells` of them.
+[[gnu::always_inline]] inline void SumCells(const float* __restrict t0, const float* __restrict t1,
+                                            float* __restrict out, uint32_t cells) {
+  for (uint32_t i = 0; i < cells; ++i) {
+    const float sum = ((t0[2 * i] + t0[2 * i + 1]) + t1[2 * i]) + t1[2 * i + 1];
+    out[i] = std::min(sum / 4.0f + 128.0f, 255.0f);
+  }
+}
+
+}  // namespace
+
 void YccSampleBuffer::ConvertRows(uint32_t r0, uint32_t r1) {
   const uint32_t w = uint32_t(tile_.width());
   float* y = planes_[0].data();
@@ -153,13 +196,12 @@ void YccSampleBuffer::ConvertRows(uint32_t r0, uint32_t r1) {
   float crTerm[16][kTileSize];
   float red[kTileSize], green[kTileSize], blue[kTileSize];
   for (uint32_t r = r0; r < r1; ++r) {
-    ColourRow(r, red, green, blue);
-    float* yRow = y + r * kTileSize;
-    for (uint32_t c = 0; c < w; ++c) {
-      const float R = red[c], G = green[c], B = blue[c];
-      yRow[c] = std::min(0.299f * R + 0.587f * G + 0.114f * B, 255.0f);
-      cbTerm[r - r0][c] = -0.16874f * R - 0.33126f * G + 0.5f * B;
-      crTerm[r - r0][c] = 0.5f * R - 0.41869f * G - 0.08131f * B;
+    const uint8_t* plain[3];
+    if (PlainRow(r, plain)) {
+      YccTerms(plain[0], plain[1], plain[2], y + r * kTileSize, cbTerm[r - r0], crTerm[r - r0], w);
+    } else {
+      ColourRow(r, red, green, blue);
+      YccTerms(red, green, blue, y + r * kTileSize, cbTerm[r - r0], crTerm[r - r0], w);
     }
   }
   const float cellSize = float(hd * vd);
@@ -169,16 +211,9 @@ void YccSampleBuffer::ConvertRows(uint32_t r0, uint32_t r1) {
     uint32_t c = 0;
     if (hd == 2 && vd == 2 && r + 1 < r1) {
       // Whole 2 x 2 cells, summed in the order of the general loop below.
-      const float* b0 = cbTerm[r - r0];
-      const float* b1 = cbTerm[r + 1 - r0];
-      const float* r0Terms = crTerm[r - r0];
-      const float* r1Terms = crTerm[r + 1 - r0];
-      for (; c + 1 < w; c += 2) {
-        const float sumB = ((b0[c] + b0[c + 1]) + b1[c]) + b1[c + 1];
-        const float sumR = ((r0Terms[c] + r0Terms[c + 1]) + r1Terms[c]) + r1Terms[c + 1];
-        cbRow[c / 2] = std::min(sumB / cellSize + 128.0f, 255.0f);
-        crRow[c / 2] = std::min(sumR / cellSize + 128.0f, 255.0f);
-      }
+      SumCells(cbTerm[r - r0], cbTerm[r + 1 - r0], cbRow, w / 2);
+      SumCells(crTerm[r - r0], crTerm[r + 1 - r0], crRow, w / 2);
+      c = w / 2 * 2;
     }
     for (; c < w; c += hd) {
       float sumB = 0.0f, sumR = 0.0f;
@@ -242,41 +277,21 @@ void YccSampleBuffer::WriteRows(uint32_t r0, uint32_t r1) {
   }
 }
 
-namespace {
-
-// Separate loops over unaliased rows become vector code.
-[[gnu::always_inline]] inline void WidenRows(const uint8_t* const in[3], float* const out[3], uint32_t w) {
-  for (int k = 0; k < 3; ++k) {
-    const uint8_t* __restrict from = in[k];
-    float* __restrict to = out[k];
-    for (uint32_t c = 0; c < w; ++c) to[c] = float(from[c]);
-  }
-}
-
-LM_JPEG_AVX2 void WidenRowsAvx2(const uint8_t* const in[3], float* const out[3], uint32_t w) { WidenRows(in, out, w); }
-
-}  // namespace
-
 RgbSampleBuffer::RgbSampleBuffer(const JpegChannel& red, const JpegChannel& green, const JpegChannel& blue,
                                  bool downsample, float smoothing)
     : YccSampleBuffer({red, green, blue}, downsample, smoothing) {}
 
+bool RgbSampleBuffer::PlainRow(uint32_t r, const uint8_t* rows[3]) const {
+  if (weights_.on()) return false;
+  for (size_t k = 0; k < 3; ++k) rows[k] = TilePixels(k) + r * Stride(k);
+  return true;
+}
+
 void RgbSampleBuffer::ColourRow(uint32_t r, float* red, float* green, float* blue) const {
-  const uint32_t w = uint32_t(tile_.width());
-  if (weights_.on()) {
-    for (uint32_t c = 0; c < w; ++c) {
-      red[c] = Value(0, r, c);
-      green[c] = Value(1, r, c);
-      blue[c] = Value(2, r, c);
-    }
-    return;
-  }
-  const uint8_t* in[3] = {TilePixels(0) + r * Stride(0), TilePixels(1) + r * Stride(1), TilePixels(2) + r * Stride(2)};
-  float* out[3] = {red, green, blue};
-  if (UseAvx2()) {
-    WidenRowsAvx2(in, out, w);
-  } else {
-    WidenRows(in, out, w);
+  for (uint32_t c = 0; c < uint32_t(tile_.width()); ++c) {
+    red[c] = Value(0, r, c);
+    green[c] = Value(1, r, c);
+    blue[c] = Value(2, r, c);
   }
 }
 

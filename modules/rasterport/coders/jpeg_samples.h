@@ -67,6 +67,7 @@ class JpegSampleBuffer {
 
  private:
   bool SwitchBand(uint32_t x, uint32_t y);
+  void PrefetchNextBand(uint32_t r0, uint32_t r1) const;
 };
 
 class GraySampleBuffer final : public JpegSampleBuffer {
@@ -86,6 +87,9 @@ class YccSampleBuffer : public JpegSampleBuffer {
   YccSampleBuffer(std::vector<JpegChannel> channels, bool downsample, float smoothing);
   // Fills the colour of row r, columns [0, width) into red, green and blue.
   virtual void ColourRow(uint32_t r, float* red, float* green, float* blue) const = 0;
+  // The pixel rows of row r's red, green and blue, when they are its colour
+  // as they stand (no palette, no filter); else false and ColourRow serves.
+  virtual bool PlainRow(uint32_t, const uint8_t* [3]) const { return false; }
   void ConvertBand(uint32_t r0, uint32_t r1) override;
   void WriteBand(uint32_t r0, uint32_t r1) override;
 
@@ -106,6 +110,7 @@ class RgbSampleBuffer final : public YccSampleBuffer {
 
  private:
   void ColourRow(uint32_t r, float* red, float* green, float* blue) const override;
+  bool PlainRow(uint32_t r, const uint8_t* rows[3]) const override;
 };
 
 class IndexedSampleBuffer final : public YccSampleBuffer {

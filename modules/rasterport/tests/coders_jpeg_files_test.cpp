@@ -39,30 +39,84 @@ JpegImage FourChannelImage() {
   return image;
 }
 
-// The base and the AVX2 build of the hot loops write the same bytes, for
-// every mode that takes them (colour, downsampled or not, progressive,
-// optimized, smoothed, indexed).
-TEST(JpegInstructions, BaseAndAvx2BuildsWriteTheSameFiles) {
-  if (!UseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+// The files of a table of images and settings, byte for byte: the coder's
+// arithmetic (single-precision steps in a fixed order, the quantiser, the
+// tables built from the image's own counts) fixes every byte, so a faster
+// path that changed one shows here. Both the base and the vector build of
+// the hot loops must give them (on a processor without AVX2 both runs take
+// the base build).
+struct DigestCase {
+  const char* fixture;  // a PNM fixture, "indexed" or "four"
+  float quality;
+  bool progressive;
+  bool optimized;
+  bool downsampling;
+  int32_t smoothing;
+  const char* sha256;
+};
+
+std::string Sha256(const std::vector<uint8_t>& bytes) {
+  lm::testing::TempFolder temp;
+  const auto path = temp.path() / "file.jpg";
+  WriteBytes(path, bytes);
+  const RunResult r = RunTool("/usr/bin/sha256sum '" + path.string() + "'");
+  return r.status == 0 ? r.output.substr(0, 64) : r.output;
+}
+
+TEST(JpegFiles, BaseAndVectorBuildsWriteTheFixedBytes) {
+  const DigestCase cases[] = {
+      // The settings of every mode the vector loops take.
+      {"photo.ppm", 0.8f, false, false, false, 0, "7e98409cf30466b8f7e2d9c0feebea8d1dae74126787e09f1c73ae05d8758352"},
+      {"photo.ppm", 0.8f, false, false, false, 2, "535776378e212cd854b3bcc7f1a0b83a09d17dd7fd73a1a74f33ddf8e8a3f52b"},
+      {"photo.ppm", 0.8f, false, false, true, 0, "23a81c8785138f5c2896603c343088eaca17787c2d4f9dd959df4c0cc229db2b"},
+      {"photo.ppm", 0.8f, false, false, true, 2, "a943087501043a0a750f918e04eabf1809bb3aa3df1584b1e828d6d88370c1ce"},
+      {"photo.ppm", 0.8f, true, true, false, 0, "9ed13647b871e53cf1dbe21ebe19269a7f68d3bb5995c3c4253c8141ac386a00"},
+      {"photo.ppm", 0.8f, true, true, false, 2, "de2239acb2d4d391ed7431967a82a9b02c09b1577a27a45d42d45d2f4f09570c"},
+      {"photo.ppm", 0.8f, true, true, true, 0, "42354985b99b31c39b41f14ec359edd5c105cc59813217bdce6c8004d7c454de"},
+      {"photo.ppm", 0.8f, true, true, true, 2, "c2b6c45817216d883bc14bd45bb6d049e14f703ab6f7262fcaefa40b66497f83"},
+      {"indexed", 0.8f, false, false, false, 0, "45c6da5726660f57fd000e9bfb11c5f35a49a7a6395bdd6d14245425bac1ed26"},
+      {"indexed", 0.8f, false, false, true, 2, "0ee68e7582719711a1c23418bdca36dcf018994ad97daaef8dbb101a734625ed"},
+      {"indexed", 0.8f, true, true, true, 0, "3d1ce766f0169c9ff339fd068e36ec496f9b588ab0321f4925bc075a8128d58b"},
+      // Qualities from the base tables to every step 1 (a stream larger than
+      // the writer's first buffer), grey and four channels.
+      {"tiles.ppm", 0.0f, false, false, true, 0, "dcfcf044f6b6018f485d5b9b4b836e422074758a9c91fd6af453844f4af6e5e9"},
+      {"tiles.ppm", 0.5f, false, true, true, 0, "6cb2552ba6a66e66328a3e7f9dc007071896d7fb0b01597b19123ad4e5b12aa2"},
+      {"tiles.ppm", 1.0f, false, false, false, 0, "c1de825f4f6aba2f5f478fbe979150ff66d9995ac663a97f57e7635ae44ec76c"},
+      {"tiles.ppm", 1.0f, true, false, true, 0, "b56f8214103ef906ac1bafc33f4fef5788364e2cd12a6e3da937bd9a0aae0ccf"},
+      {"grey.pgm", 0.3f, false, false, false, 0, "4556b109aacee2857fb985812e89f929856f979e8f66eb5f19df80badb76bd0b"},
+      {"grey.pgm", 0.95f, true, false, false, 3, "0361041e09a9fe517b1f29b866534133215e6a26c11de72b09540865324a88d9"},
+      {"four", 0.8f, false, false, false, 0, "72db5ef88cad3381f4f6c1d0838abadba71cd8c425cc50173cfeb1d659b70713"},
+      {"four", 0.6f, true, false, false, 0, "1d21e32c485e95ea697a0a78bdfb34467f216077414e76bfb1172740d99c3397"},
+  };
   const JpegImage photo = ReadPnm(Fixture("photo.ppm"));
+  const JpegImage tiles = ReadPnm(Fixture("tiles.ppm"));
+  const JpegImage grey = ReadPnm(Fixture("grey.pgm"));
   const JpegImage indexed = IndexedImage();
-  for (const bool progressive : {false, true})
-    for (const bool downsampling : {false, true})
-      for (const int32_t smoothing : {0, 2})
-        for (const JpegImage* image : {&photo, &indexed}) {
-          JpegSettings settings;
-          settings.progressive = progressive;
-          settings.optimized = progressive;
-          settings.downsampling = downsampling;
-          settings.smoothing = smoothing;
-          const std::vector<uint8_t> avx2 = EncodeFile(*image, settings);
-          ForceBaseInstructions(true);
-          const std::vector<uint8_t> base = EncodeFile(*image, settings);
-          ForceBaseInstructions(false);
-          EXPECT_FALSE(base.empty());
-          EXPECT_EQ(avx2, base) << "progressive " << progressive << ", downsampling " << downsampling << ", smoothing "
-                                << smoothing << (image == &indexed ? ", indexed" : "");
-        }
+  const JpegImage four = FourChannelImage();
+  for (const DigestCase& c : cases) {
+    const std::string name = c.fixture;
+    const JpegImage& image = name == "photo.ppm"   ? photo
+                             : name == "tiles.ppm" ? tiles
+                             : name == "grey.pgm"  ? grey
+                             : name == "indexed"   ? indexed
+                                                   : four;
+    JpegSettings settings;
+    settings.quality = c.quality;
+    settings.progressive = c.progressive;
+    settings.optimized = c.optimized;
+    settings.downsampling = c.downsampling;
+    settings.smoothing = c.smoothing;
+    const std::vector<uint8_t> vector = EncodeFile(image, settings);
+    ForceBaseInstructions(true);
+    const std::vector<uint8_t> base = EncodeFile(image, settings);
+    ForceBaseInstructions(false);
+    const std::string what = name + " quality " + std::to_string(c.quality) + (c.progressive ? " progressive" : "") +
+                             (c.optimized ? " optimized" : "") + (c.downsampling ? " downsampled" : "") +
+                             " smoothing " + std::to_string(c.smoothing);
+    ASSERT_FALSE(base.empty()) << what;
+    EXPECT_EQ(vector, base) << what;
+    EXPECT_EQ(c.sha256, Sha256(base)) << what;
+  }
 }
 
 struct ModeCase {
