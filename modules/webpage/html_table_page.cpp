@@ -163,7 +163,11 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   std::vector<size_t> webBoxes;
   for (size_t i = 0; i < boxes.size(); ++i) {
     const lm::ObjectRef object = objects_[boxes[i].object].object;
-    if (!boxes[i].markup) IsWebObject(object) ? webBoxes.push_back(i) : below.push_back(object);
+    if (boxes[i].markup) continue;
+    if (IsWebObject(object))
+      webBoxes.push_back(i);
+    else
+      below.push_back(object);
   }
   if (picture.DrawAll(below) != 0) return 0;
   std::map<size_t, std::vector<uint8_t>> beneath;  // by object
