@@ -82,6 +82,26 @@ fi
 case_ "HTML 10,000 shapes (vs 1,000)" 10 "$(html 10000)" "$(html 1000)"
 case_ "HTML 16,000 shapes (vs cairo SVG)" 4 "$(html 16000)" \
   "$python $here/cairo_shapes.py $work/shapes16000.json $out-h.svg"
+# What the pages mean: each exported page as headless Chromium shows it,
+# against lumaro render of the page: the pixels that differ by more than 10%
+# and by more than 25%, and the picture files the page needs.
+differ() { /usr/bin/compare -metric AE -fuzz "$1" "$2" "$3" null: 2>&1 || true; }
+if wanted "HTML" && command -v chromium > /dev/null; then
+  for n in 1000 10000 16000; do
+    page=$work/h$n/page/page.htm
+    [ -f "$page" ] || continue
+    $lumaro render "$work/shapes$n.json" "$work/host$n.png" > /dev/null
+    read -r _ table_w table_h <<< "$($python "$here/../tests/cli/html_table_cells.py" "$page")"
+    timeout 120 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --force-device-scale-factor=1 \
+      --window-size="$table_w,$table_h" --screenshot="$work/shown$n.png" "file://$page" > /dev/null 2>&1
+    read -r w h <<< "$(/usr/bin/identify -format '%w %h' "$work/host$n.png")"
+    shown=$work/shown$n-page.png
+    $magick "$work/shown$n.png" -crop "${w}x$h+$((table_w - w))+$((table_h - h))" +repage "$shown"
+    echo "  HTML $n shapes in Chromium against lumaro render: $(differ 10% "$shown" "$work/host$n.png") of" \
+      "$((w * h)) pixels differ by more than 10%, $(differ 25% "$shown" "$work/host$n.png") by more than 25%;" \
+      "$(ls "$work/h$n/page/_res" | wc -l) picture files"
+  done
+fi
 
 # JPEG at several qualities (the Export Preview's quality field, item 140),
 # beside ImageMagick's writer at the same quality: time, size and PSNR

@@ -44,6 +44,11 @@ int32_t PagePicture::Draw(lm::ObjectRef object, const lm::Rect32& area) {
   return lm::htmlkit::DrawObjectPixels(object, area, corner, width_ * 3);
 }
 
+int32_t PagePicture::DrawAll(std::span<const lm::ObjectRef> objects) {
+  if (objects.empty() || rgb_.empty()) return 0;
+  return lm::htmlkit::DrawObjectPixels(objects, page_, rgb_.data(), width_ * 3);
+}
+
 void PagePicture::Copy(const lm::Rect32& area, std::vector<uint8_t>& rgb) const {
   const int32_t w = area.right - area.left, h = area.bottom - area.top;
   rgb.resize(static_cast<size_t>(w) * h * 3);

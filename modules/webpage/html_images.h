@@ -1,12 +1,14 @@
 // Pictures of a page's objects: the page drawn by the host one object after
 // the other into one picture, from which each object's box is cut (so it
-// shows the object over what lies beneath it), written as a GIF or JPEG file
-// of the export's resource folder through the framework's image cache. Each
-// object is drawn once, over the part of the page it covers: the work grows
-// with the objects' area, not with their number squared.
+// shows the object over what lies beneath it), or, for a table, drawn whole
+// in one drawing and cut into its pieces; written as a GIF or JPEG file of
+// the export's resource folder through the framework's image cache. Each
+// object is drawn once: the work grows with the objects' area, not with
+// their number squared.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ class PagePicture {
   // Draws the object over the picture, within `area` (inside the page).
   // 0 on success; the host's status otherwise.
   int32_t Draw(lm::ObjectRef object, const lm::Rect32& area);
+  // Draws the objects over the whole picture in one drawing, in their order.
+  int32_t DrawAll(std::span<const lm::ObjectRef> objects);
   // The interleaved RGB pixels of `area` (inside the page).
   void Copy(const lm::Rect32& area, std::vector<uint8_t>& rgb) const;
   // Puts back pixels of `area` that Copy gave.

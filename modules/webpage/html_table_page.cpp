@@ -1,8 +1,9 @@
 // Table layout of a page: text that stands clear of every other object is
 // written as markup in a cell of its own; everything else is drawn into the
-// page's picture, whose covered areas become pieces without overlaps (cut
-// around the markup texts), each a picture cell. The cells and the empty
-// areas between them make one table as large as the page.
+// page's picture in one drawing, whose covered areas become pieces without
+// overlaps (objects that meet one piece around them all, cut around the
+// markup texts), each a picture cell. The cells and the empty areas between
+// them make one table as large as the page.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -82,14 +83,23 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   for (Box& b : boxes)
     if (b.markup && !sliceIndex.Overlapping(b.area).empty()) b.markup = false;
 
-  // The drawn areas, less the markup texts, without overlaps; a piece that is
-  // exactly one object's area keeps that object's link and stored picture.
-  std::vector<lm::Rect32> drawn;
-  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, size_t> ownArea;
+  // The drawn areas that meet make one picture of the area around them all,
+  // less the markup texts, without overlaps: a page of many shapes is a few
+  // pictures, not one for each. A piece that is one object alone keeps that
+  // object's link and stored picture.
+  std::vector<lm::Rect32> areas;
+  std::vector<size_t> areaObjects;
   for (const Box& b : boxes) {
     if (b.markup) continue;
-    drawn.push_back(b.area);
-    ownArea[{b.area.top, b.area.left, b.area.bottom, b.area.right}] = b.object;
+    areas.push_back(b.area);
+    areaObjects.push_back(b.object);
+  }
+  std::vector<lm::Rect32> drawn;
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, size_t> ownArea;
+  for (const MergedArea& group : MergeOverlapping(areas)) {
+    drawn.push_back(group.area);
+    if (group.members == 1)
+      ownArea[{group.area.top, group.area.left, group.area.bottom, group.area.right}] = areaObjects[group.first];
   }
   // A web object outside the slices is a picture of its own area, whatever
   // it meets, so that the picture can swap under the pointer: its area
@@ -146,17 +156,24 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   int32_t width = page.right - page.left, height = page.bottom - page.top;
   if (LayOutCells(cells, &width, &height, true, reason) == 0) return -1;
 
-  // Web objects are drawn last, above all, as in positioned boxes; what
-  // lies beneath each is kept to draw its other looks over.
-  std::vector<size_t> order, webBoxes;
-  for (size_t i = 0; i < boxes.size(); ++i)
-    if (!boxes[i].markup) (IsWebObject(objects_[boxes[i].object].object) ? webBoxes : order).push_back(i);
-  const size_t firstWeb = order.size();
-  order.insert(order.end(), webBoxes.begin(), webBoxes.end());
+  // The objects are drawn in one drawing of the page, as the host draws it;
+  // web objects after it, above all, as in positioned boxes, what lies
+  // beneath each kept to draw its other looks over.
+  std::vector<lm::ObjectRef> below;
+  std::vector<size_t> webBoxes;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const lm::ObjectRef object = objects_[boxes[i].object].object;
+    if (boxes[i].markup) continue;
+    if (IsWebObject(object))
+      webBoxes.push_back(i);
+    else
+      below.push_back(object);
+  }
+  if (picture.DrawAll(below) != 0) return 0;
   std::map<size_t, std::vector<uint8_t>> beneath;  // by object
-  for (size_t n = 0; n < order.size(); ++n) {
-    const Box& b = boxes[order[n]];
-    if (n >= firstWeb && sliceIndex.Overlapping(b.area).empty()) picture.Copy(b.area, beneath[b.object]);
+  for (size_t i : webBoxes) {
+    const Box& b = boxes[i];
+    if (sliceIndex.Overlapping(b.area).empty()) picture.Copy(b.area, beneath[b.object]);
     if (picture.Draw(objects_[b.object].object, b.area) != 0) return 0;
   }
   // The page's link areas: the outlines of the linked objects drawn into the

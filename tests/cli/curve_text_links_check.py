@@ -143,7 +143,18 @@ def check_map(doc, page, places, circle_name):
             b = int(math.degrees(math.atan2(y - cy, x - cx)) // 10)
             low, high = bins.get(b, (d, d))
             bins[b] = (min(low, d), max(high, d))
-    inner = sorted(bins)[1:-1]  # the arc's ends hold parts of a character only
+    # The arc's ends hold parts of a character only. The arc may run through
+    # the angle where atan2 turns from 180 to -180 degrees: its ends are the
+    # bins on either side of the widest stretch of the circle it leaves empty.
+    if 18 in bins:  # exactly 180 degrees is the bin that starts at -180
+        low, high = bins.pop(18)
+        start = bins.get(-18, (low, high))
+        bins[-18] = (min(low, start[0]), max(high, start[1]))
+    taken = sorted(bins)
+    gaps = [((taken[(i + 1) % len(taken)] - b) % 36, i) for i, b in enumerate(taken)]
+    after = max(gaps)[1]
+    ends = {taken[after], taken[(after + 1) % len(taken)]}
+    inner = [b for b in taken if b not in ends]
     shallow = [b * 10 for b in inner if bins[b][1] - bins[b][0] < 20]
     if shallow:
         return "the areas are shallow at %s degrees" % shallow

@@ -4,7 +4,7 @@ the sample's first rectangle and its body text:
   overlaps  N rectangles of 40 x 40 points at random whole-point places
   far       rectangles far outside the page (+-32,000 points) and across it
   longtext  one text of 200,000 characters
-  crowd     N rectangles of 1 x 1 point, two points apart
+  crowd     N rectangles of 1 x 1 point, three points apart (their boxes do not meet)
 usage: html_edge_document.py SAMPLE.json KIND OUT.json [N]"""
 import json
 import random
@@ -34,7 +34,7 @@ elif kind == "far":
                box(rect, -32000.0, 100.0, 32000.0, 200.0), box(rect, 10.0, 10.0, 50.0, 50.0)]
 elif kind == "crowd":
     for i in range(int(sys.argv[4])):
-        l, t = 20.0 + 2 * (i % 182), 20.0 + 2 * (i // 182)
+        l, t = 20.0 + 3 * (i % 182), 20.0 + 3 * (i // 182)
         objects.append(box(rect, t, l, t + 1, l + 1))
 elif kind == "longtext":
     t = box(text, 72.0, 72.0, 700.0, 540.0, 0)

@@ -150,7 +150,9 @@ table_pages drawn no
 # Edge documents: 3,000 overlapping rectangles, rectangles far outside the
 # page and across it, a text of 200,000 characters. Each is written as one
 # consistent table that passes tidy; the pictures of the first two, laid where
-# the grid puts them, match the host's rendering.
+# the grid puts them, match the host's rendering. Shapes that meet are one
+# picture of the area around them: the 3,000 rectangles, which all meet, are
+# one picture file.
 for kind in overlaps far longtext; do
   python3 "$here/html_edge_document.py" "$sample" "$kind" "$htmldir/$kind.json" 3000
   check "html-edge-$kind" 0 '^$' -- run convert "$htmldir/$kind.json" "$htmldir/$kind.htm" --set bSeparatePages=0
@@ -159,6 +161,10 @@ for kind in overlaps far longtext; do
   check "html-edge-$kind-grid" 0 '^table ' -- python3 "$here/html_table_cells.py" "$file"
   [ "$kind" = longtext ] && continue
   grid=$(python3 "$here/html_table_cells.py" "$file") || continue
+  if [ "$kind" = overlaps ]; then
+    check html-edge-overlaps-one-picture 0 '^1 1$' -- \
+      bash -c 'echo "$(grep -c "^img " <<<"$1") $(ls "$2" | wc -l)"' _ "$grid" "$htmldir/$kind/_res"
+  fi
   run render "$htmldir/$kind.json" "$htmldir/$kind-host.png" >/dev/null 2>&1
   size=$(identify -format '%wx%h' "$htmldir/$kind-host.png")
   read -r _ table_w table_h <<<"$(head -1 <<<"$grid")"
@@ -169,16 +175,25 @@ for kind in overlaps far longtext; do
   convert -size "$size" xc:white "${layers[@]}" "$htmldir/$kind-laid.png"
   differing=$(compare -metric AE -fuzz 10% "$htmldir/$kind-laid.png" "$htmldir/$kind-host.png" null: 2>&1)
   check "html-edge-$kind-matches" 0 '' -- test "${differing%%[^0-9]*}" -le "$(($(identify -format '%w*%h' "$htmldir/$kind-host.png") / 1000))"
+  # The page is drawn as the host draws it, in one drawing: the one picture
+  # of the overlapping rectangles (a GIF of their few colours) is the host's
+  # rendering pixel for pixel.
+  if [ "$kind" = overlaps ]; then
+    check html-edge-overlaps-exact 0 '^0( |$)' -- compare -metric AE "$htmldir/$kind-laid.png" "$htmldir/$kind-host.png" null:
+  fi
 done
 
 # A page of 33,000 boxes has no consistent table (ids stop at 32767): it is
 # written in positioned boxes, one line naming the page and the reason, and
-# the run succeeds.
+# the run succeeds. Its boxes look alike: their one picture is written once.
 python3 "$here/html_edge_document.py" "$sample" crowd "$htmldir/crowd.json" 33000
 check html-edge-crowd 0 '^lumaro: html: page 1 is written with positioned boxes: it has 33000 boxes, more than 32767$' -- \
   run convert "$htmldir/crowd.json" "$htmldir/crowd.htm" --set bSeparatePages=0
 check html-edge-crowd-boxes 0 '^33000$' -- grep -c 'class="LmObject"' "$htmldir/crowd/crowd.htm"
 check html-edge-crowd-tidy 0 '' -- tidy -q -e "$htmldir/crowd/crowd.htm"
+check html-edge-crowd-one-file 0 '^1 33000$' -- bash -c \
+  'echo "$(ls "$1/_res" | wc -l) $(grep -o "src=\"[^\"]*\"" "$1/crowd.htm" | sort | uniq -c | awk "{print \$1}")"' \
+  _ "$htmldir/crowd"
 
 # Slices drawn with the slicer bound the table: each visible part of a slice
 # is one picture of its size at its place (the upper of two overlapping

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 
 #include "htmlkit/table_layout.h"
 
@@ -96,6 +98,58 @@ std::vector<Rect32> DisjointPieces(const std::vector<Rect32>& pieces) {
     }
   }
   return out;
+}
+
+namespace {
+
+size_t Root(std::vector<size_t>& parent, size_t i) {
+  while (parent[i] != i) i = parent[i] = parent[parent[i]];
+  return i;
+}
+
+// One round: the rectangles that meet through overlaps as groups, each with
+// the rectangle around it. Joins into the group of the lower index, so that
+// each group's root is its first rectangle.
+std::vector<MergedArea> MergeRound(const std::vector<MergedArea>& in) {
+  std::vector<size_t> parent(in.size());
+  std::iota(parent.begin(), parent.end(), size_t(0));
+  RectIndex index;
+  for (size_t i = 0; i < in.size(); ++i) {
+    for (size_t k : index.Overlapping(in[i].area)) {
+      const size_t a = Root(parent, i), b = Root(parent, k);
+      if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    }
+    index.Insert(in[i].area, i);
+  }
+  std::vector<MergedArea> out;
+  std::vector<size_t> slot(in.size(), SIZE_MAX);
+  for (size_t i = 0; i < in.size(); ++i) {
+    const size_t root = Root(parent, i);
+    if (slot[root] == SIZE_MAX) {
+      slot[root] = out.size();
+      out.push_back({in[i].area, in[i].first, 0});
+    }
+    MergedArea& group = out[slot[root]];
+    group.area = {std::min(group.area.top, in[i].area.top), std::min(group.area.left, in[i].area.left),
+                  std::max(group.area.bottom, in[i].area.bottom), std::max(group.area.right, in[i].area.right)};
+    group.members += in[i].members;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<MergedArea> MergeOverlapping(const std::vector<Rect32>& rects) {
+  std::vector<MergedArea> merged;
+  for (size_t i = 0; i < rects.size(); ++i)
+    if (rects[i].right > rects[i].left && rects[i].bottom > rects[i].top) merged.push_back({rects[i], i, 1});
+  // A group's rectangle can reach into another group's: join again until
+  // none does. Every round that changes anything has fewer groups.
+  for (size_t count = SIZE_MAX; merged.size() < count;) {
+    count = merged.size();
+    merged = MergeRound(merged);
+  }
+  return merged;
 }
 
 }  // namespace lm::htmlkit

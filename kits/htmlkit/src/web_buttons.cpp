@@ -52,6 +52,11 @@ void WebObjectLooks::Show(WebLook look) {
 }
 
 int32_t DrawObjectPixels(lm::ObjectRef object, const lm::Rect32& area, uint8_t* corner, int32_t rowBytes) {
+  return DrawObjectPixels(std::span<const lm::ObjectRef>(&object, 1), area, corner, rowBytes);
+}
+
+int32_t DrawObjectPixels(std::span<const lm::ObjectRef> objects, const lm::Rect32& area, uint8_t* corner,
+                         int32_t rowBytes) {
   const int32_t w = area.right - area.left, h = area.bottom - area.top;
   if (w <= 0 || h <= 0) return 0;
   lm::RenderService& render = *Services().render;
@@ -68,7 +73,7 @@ int32_t DrawObjectPixels(lm::ObjectRef object, const lm::Rect32& area, uint8_t* 
     lm::FixedPoint origin{}, topLeft{area.top * 65536, area.left * 65536};
     port.GetPortOrigin(&origin);
     port.SetPortOrigin(&topLeft);
-    status = Host().DrawObjectInPort(3, object);
+    for (size_t i = 0; status == 0 && i < objects.size(); ++i) status = Host().DrawObjectInPort(3, objects[i]);
     port.SetPortOrigin(&origin);
     render.EndRenderSession(session, status);
   }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <tuple>
 
 #include "cell_builder.h"
@@ -230,6 +232,45 @@ TEST(TablePiecesTest, InsideMeansProperlyInsideAndPiecesEndWithoutOverlaps) {
   }
   EXPECT_EQ(area, 50 * 50 + 60 * 60 - 30 * 30);
   EXPECT_EQ(pieces.front(), (Rect32{0, 0, 50, 50}));
+}
+
+TEST(TablePiecesTest, RectanglesThatMeetJoinUntilNoGroupsMeet) {
+  // A and B overlap; C meets neither but lies in the rectangle around
+  // them; D only touches it; the empty one goes; F stands alone.
+  const Rects rects{{0, 0, 10, 10}, {5, 5, 20, 20}, {0, 12, 4, 18}, {20, 0, 30, 10}, {0, 0, 0, 5}, {50, 50, 60, 60}};
+  const std::vector<MergedArea> merged = MergeOverlapping(rects);
+  ASSERT_EQ(merged.size(), 3u);
+  EXPECT_EQ(merged[0].area, (Rect32{0, 0, 20, 20}));
+  EXPECT_EQ(merged[0].first, 0u);
+  EXPECT_EQ(merged[0].members, 3u);
+  EXPECT_EQ(merged[1].area, rects[3]);
+  EXPECT_EQ(merged[1].first, 3u);
+  EXPECT_EQ(merged[1].members, 1u);
+  EXPECT_EQ(merged[2].first, 5u);
+
+  // Many random ones: the groups never overlap, every rectangle lies in
+  // one of them, and each is counted once.
+  std::mt19937 random(5);
+  Rects many;
+  for (int i = 0; i < 2000; ++i) {
+    const int32_t top = int32_t(random() % 6000), left = int32_t(random() % 6000);
+    many.push_back({top, left, top + 1 + int32_t(random() % 30), left + 1 + int32_t(random() % 30)});
+  }
+  const std::vector<MergedArea> groups = MergeOverlapping(many);
+  size_t members = 0;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    members += groups[i].members;
+    for (size_t k = i + 1; k < groups.size(); ++k) ASSERT_FALSE(RectsOverlap(groups[i].area, groups[k].area));
+  }
+  EXPECT_EQ(members, many.size());
+  EXPECT_GT(groups.size(), 1u);
+  EXPECT_LT(groups.size(), many.size());
+  for (const Rect32& r : many) {
+    const auto holds = [&r](const MergedArea& g) {
+      return g.area.top <= r.top && g.area.left <= r.left && g.area.bottom >= r.bottom && g.area.right >= r.right;
+    };
+    EXPECT_EQ(std::count_if(groups.begin(), groups.end(), holds), 1);
+  }
 }
 
 }  // namespace

@@ -270,9 +270,14 @@ TEST_F(HtmlTableTest, TextTheMarkupCannotShowIsDrawnByTheTextRule) {
 }
 
 TEST_F(HtmlTableTest, OverlapsAreDrawnIntoPicturesThatDoNotOverlap) {
-  // Two overlapping rectangles: their union in pictures, each place once.
+  // Two overlapping rectangles: one picture of the area around both, each
+  // place once; one apart from them is a picture of its own.
   std::string html = Export({Shape({20, 20, 100, 100}), Shape({60, 60, 140, 140})});
-  EXPECT_EQ(ImageArea(html), 82 * 82 + 82 * 82 - 42 * 42) << html;
+  EXPECT_EQ(All(html, "<img ").size(), 1u) << html;
+  EXPECT_EQ(ImageArea(html), 122 * 122) << html;
+  html = Export({Shape({20, 20, 100, 100}), Shape({60, 60, 140, 140}), Shape({20, 200, 60, 240})});
+  EXPECT_EQ(All(html, "<img ").size(), 2u) << html;
+  EXPECT_EQ(ImageArea(html), 122 * 122 + 42 * 42) << html;
   // A rectangle inside another adds no picture.
   html = Export({Shape({20, 20, 100, 100}), Shape({40, 40, 60, 60})});
   EXPECT_EQ(All(html, "<img ").size(), 1u);

@@ -74,4 +74,15 @@ class RectIndex {
 // one covers, so a piece inside an earlier one goes.
 std::vector<Rect32> DisjointPieces(const std::vector<Rect32>& pieces);
 
+// A group of rectangles that meet, as one rectangle around them all.
+struct MergedArea {
+  Rect32 area;
+  size_t first;    // the group's first rectangle in the input
+  size_t members;  // how many rectangles it holds
+};
+// The rectangles that overlap, directly or through others, joined into the
+// rectangle around them, until no two results overlap; empty rectangles
+// are left out. In the order of each group's first rectangle.
+std::vector<MergedArea> MergeOverlapping(const std::vector<Rect32>& rects);
+
 }  // namespace lm::htmlkit

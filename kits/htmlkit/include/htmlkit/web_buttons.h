@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "sdk/geometry.h"
 #include "sdk/image_records.h"
@@ -46,5 +47,9 @@ class WebObjectLooks {
 // whose top left pixel is at `corner`, rows `rowBytes` apart. 0 on success;
 // the host's status otherwise.
 int32_t DrawObjectPixels(lm::ObjectRef object, const lm::Rect32& area, uint8_t* corner, int32_t rowBytes);
+// The objects drawn so, in their order, in one drawing of the area: the
+// host lays each over the ones before as it does on the page.
+int32_t DrawObjectPixels(std::span<const lm::ObjectRef> objects, const lm::Rect32& area, uint8_t* corner,
+                         int32_t rowBytes);
 
 }  // namespace lm::htmlkit
