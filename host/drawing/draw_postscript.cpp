@@ -229,6 +229,16 @@ void AddCustomPlates(Documents& documents, ObjectRef ref, std::vector<Separation
 
 namespace {
 
+// The page drawn for output onto `raster`, the drawing's own raster put back.
+void DrawPageForOutputOnto(Drawing& drawing, PageRef page, RasterTarget& raster) {
+  RasterTarget* saved = drawing.raster();
+  drawing.SetRaster(&raster);
+  drawing.SetDrawingForOutput(true);
+  drawing.DrawPage(page, nullptr);
+  drawing.SetDrawingForOutput(false);
+  drawing.SetRaster(saved);
+}
+
 // The page drawn in an output mode only to learn what its objects ask for:
 // nothing of the scan is kept, so a raster of a point a pixel is enough.
 void ScanPage(Host& host, const Page& page, PageRef ref, int32_t outputMode) {
@@ -236,12 +246,7 @@ void ScanPage(Host& host, const Page& page, PageRef ref, int32_t outputMode) {
   const Drawing::Quality quality = drawing.quality();
   drawing.quality().outputMode = outputMode;
   RasterTarget scratch(page.rect, 1);
-  RasterTarget* saved = drawing.raster();
-  drawing.SetRaster(&scratch);
-  drawing.SetDrawingForOutput(true);
-  drawing.DrawPage(ref, nullptr);
-  drawing.SetDrawingForOutput(false);
-  drawing.SetRaster(saved);
+  DrawPageForOutputOnto(drawing, ref, scratch);
   drawing.quality() = quality;
 }
 
@@ -322,13 +327,7 @@ struct DrawnPage {
 DrawnPage DrawPageAt72(Host& host, PageRef page, const FixedRect& area) {
   DrawnPage drawn{std::make_unique<RasterTarget>(area, 72)};
   RasterTarget& raster = *drawn.raster;
-  Drawing& drawing = host.drawing();
-  RasterTarget* saved = drawing.raster();
-  drawing.SetRaster(&raster);
-  drawing.SetDrawingForOutput(true);
-  drawing.DrawPage(page, nullptr);
-  drawing.SetDrawingForOutput(false);
-  drawing.SetRaster(saved);
+  DrawPageForOutputOnto(host.drawing(), page, raster);
   const std::vector<uint8_t> mask = raster.MaskPlane();
   int32_t left = raster.width(), top = raster.height(), right = -1, bottom = -1;
   for (int32_t y = 0; y < raster.height(); ++y)
