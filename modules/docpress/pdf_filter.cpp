@@ -746,10 +746,7 @@ int32_t PdfFilter::TransparencyStep(int32_t step) {
 // A text object the host marks as a form field becomes a fillable field.
 void PdfFilter::BeginFormField(ObjectRef object) {
   field_ = FormField{};
-  if (pageNode_ == nullptr || Host().GetObjectKind(object) != kObjectText) return;
-  TextObjectInfo info{};
-  if (Host().GetTextObjectInfo(object, &info) != 0 || (info.flags & kTextFormField) == 0) return;
-  field_.object = object;
+  if (pageNode_ != nullptr && IsFormFieldText(object)) field_.object = object;
 }
 
 // The field's font (a standard font, every code of it usable), size and

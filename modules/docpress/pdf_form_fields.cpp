@@ -49,6 +49,12 @@ PdfFieldLayout LayOutTextField(std::string_view text, int16_t alignment, const F
   return field;
 }
 
+bool IsFormFieldText(ObjectRef object) {
+  if (Host().GetObjectKind(object) != kObjectText) return false;
+  const auto* data = static_cast<const TextObjectData*>(Host().GetTextObjectData(object));
+  return data != nullptr && (data->flags & kTextFormField) != 0;
+}
+
 bool DocumentHasFormFields() {
   PageService& pages = *Services().page;
   for (int32_t index = 1, count = pages.GetPageCount(); index <= count; ++index) {
@@ -56,12 +62,8 @@ bool DocumentHasFormFields() {
     exportkit::FilteredObjectIterator objects(pages.GetPageByIndex(index), 1, 1);
     ObjectRef object = kNoObject;
     exportkit::ObjPosition position{};
-    while (objects.Next(&object, &position) == 1) {
-      TextObjectInfo info{};
-      if (Host().GetObjectKind(object) == kObjectText && Host().GetTextObjectInfo(object, &info) == 0 &&
-          (info.flags & kTextFormField) != 0)
-        return true;
-    }
+    while (objects.Next(&object, &position) == 1)
+      if (IsFormFieldText(object)) return true;
   }
   return false;
 }

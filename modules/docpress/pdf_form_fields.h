@@ -8,6 +8,7 @@
 
 #include "pdf/pdf_page.h"
 #include "sdk/geometry.h"
+#include "sdk/procs/documents_types.h"
 
 namespace lm {
 struct TextObjectInfo;
@@ -30,6 +31,10 @@ struct PdfFieldLayout {
 // in; `pageHeight`: whole points; `resolution`: the screen's, in dots per inch.
 PdfFieldLayout LayOutTextField(std::string_view text, int16_t alignment, const FixedRect& bounds, double fontSize,
                                int32_t pageHeight, int32_t resolution);
+
+// Whether the object is a text the host marks as a form field. Read from the
+// text's stored flags: the text is not laid out for it.
+bool IsFormFieldText(ObjectRef object);
 
 // Whether an object of some page of the document is a text form field.
 bool DocumentHasFormFields();

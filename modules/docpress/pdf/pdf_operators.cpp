@@ -1,5 +1,6 @@
 #include "pdf/pdf_operation.h"
 
+#include <array>
 #include <cmath>
 
 #include "exportkit/errors.h"
@@ -28,9 +29,15 @@ constexpr PdfOperatorEntry kOperators[] = {
 }  // namespace
 
 const PdfOperatorEntry* PdfFindOperator(uint32_t id) {
-  for (const PdfOperatorEntry& entry : kOperators)
-    if (entry.id == id) return &entry;
-  return nullptr;
+  // The ids lie close together: one slot an id from the first, looked up
+  // twice for every operation of a page.
+  constexpr uint32_t kFirst = 501, kLast = 571;
+  static const auto slots = [] {
+    std::array<const PdfOperatorEntry*, kLast - kFirst + 1> table{};
+    for (const PdfOperatorEntry& entry : kOperators) table[entry.id - kFirst] = &entry;
+    return table;
+  }();
+  return id >= kFirst && id <= kLast ? slots[id - kFirst] : nullptr;
 }
 
 }  // namespace lm::docpress

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "exportkit/errors.h"
 #include "pdf/pdf_errors.h"
@@ -35,7 +35,9 @@ PdfFileSink* PdfFileSink::Create(const char* path, bool replace) {
 }
 
 bool PdfFileSink::Put(const void* data, size_t count) {
-  return file_ != nullptr && std::fwrite(data, 1, count, file_) == count;
+  // A page's content comes a number or an operator at a time, and only this
+  // thread writes the file: no lock for each piece.
+  return file_ != nullptr && ::fwrite_unlocked(data, 1, count, file_) == count;
 }
 
 bool PdfFileSink::Overwrite(uint64_t offset, const void* data, size_t count) {
@@ -148,16 +150,49 @@ bool PdfOutput::Write(const void* data, size_t count, bool lineEnd) {
 bool PdfOutput::WriteText(const char* text, bool lineEnd) { return Write(text, std::strlen(text), lineEnd); }
 
 bool PdfOutput::WriteInt(int64_t value, bool lineEnd) {
-  char buffer[32];
-  const int n = std::snprintf(buffer, sizeof buffer, "%" PRId64, value);
-  return Write(buffer, static_cast<size_t>(n), lineEnd);
+  char buffer[24];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return Write(buffer, static_cast<size_t>(end - buffer), lineEnd);
 }
 
-std::string PdfFormatReal(double value) {
+namespace {
+
+// The common case of a page's numbers, without the exact decimal expansion
+// std::to_chars makes for every value: the value times 10^5 and that
+// product's rounding error (exact through fma) say on which side of a half
+// the exact product lies, so rounding to the nearest integer is exact too. A
+// tie, or a value too small or large for the error to be exact, answers
+// false and leaves `buffer` to the general way.
+bool FormatRealQuickly(double value, char (&buffer)[400], const char** end) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude == 0 || (magnitude > 1e-30 && magnitude < 1e9))) return false;
+  const double product = magnitude * 1e5;
+  const double error = std::fma(magnitude, 1e5, -product);
+  const double whole = std::floor(product);
+  const double side = (product - whole - 0.5) + error;
+  if (side == 0) return false;
+  const auto rounded = static_cast<uint64_t>(whole) + (side > 0 ? 1 : 0);
+  char* at = buffer;
+  if (std::signbit(value)) *at++ = '-';
+  at = std::to_chars(at, buffer + sizeof buffer, rounded / 100000).ptr;
+  if (uint64_t fraction = rounded % 100000; fraction != 0) {
+    *at++ = '.';
+    for (uint64_t place = 10000; fraction != 0; place /= 10) {
+      *at++ = char('0' + fraction / place);
+      fraction %= place;
+    }
+  }
+  *end = at;
+  return true;
+}
+
+// The text of a real in `buffer`, which holds the widest: its first
+// character, its end behind.
+std::pair<const char*, const char*> FormatReal(double value, char (&buffer)[400]) {
+  if (const char* end = nullptr; FormatRealQuickly(value, buffer, &end)) return {buffer, end};
   // For a finite value std::to_chars gives the digits of "%7.5f", exactly
   // rounded as printf rounds, several times faster and without a locale; the
   // field's leading blanks are dropped below in either case.
-  char buffer[400];
   const char* end = buffer;
   if (std::isfinite(value)) {
     end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 5).ptr;
@@ -170,12 +205,21 @@ std::string PdfFormatReal(double value) {
     while (end > start && end[-1] == '0') --end;
     if (end > start && end[-1] == '.') --end;
   }
+  return {start, end};
+}
+
+}  // namespace
+
+std::string PdfFormatReal(double value) {
+  char buffer[400];
+  const auto [start, end] = FormatReal(value, buffer);
   return std::string(start, end);
 }
 
 bool PdfOutput::WriteReal(double value, bool lineEnd) {
-  const std::string text = PdfFormatReal(value);
-  return Write(text.data(), text.size(), lineEnd);
+  char buffer[400];
+  const auto [start, end] = FormatReal(value, buffer);
+  return Write(start, static_cast<size_t>(end - start), lineEnd);
 }
 
 uint64_t PdfOutput::Tell() const { return target_ != nullptr ? target_->dataLength() : position_; }

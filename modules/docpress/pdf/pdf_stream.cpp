@@ -27,9 +27,10 @@ constexpr size_t kLargeData = 65000;
 // stronger whole-buffer coder (page contents, most pictures); larger data are
 // deflated block by block so that memory stays a few blocks.
 constexpr size_t kWholeDeflateLimit = size_t{4} << 20;
-// libdeflate's near-optimal parsing starts at level 10: about 10 % smaller
-// than zlib's default on content streams, at about two thirds of its speed.
-constexpr int kWholeDeflateLevel = 10;
+// The default level, as zlib's: the near-optimal parsing from level 10 on
+// makes content streams only 4 to 6 % smaller and takes seven times as long,
+// most of an export's time for a page of many shapes.
+constexpr int kWholeDeflateLevel = 6;
 
 // The coder a PdfDeflateScope lends on this thread; null: none. A plain
 // pointer: nothing of it is left to run when the thread or the module ends.

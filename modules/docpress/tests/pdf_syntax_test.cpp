@@ -70,15 +70,18 @@ TEST_F(PdfSyntaxTest, RealsAreWhatPrintfWritesTrimmed) {
     }
     return text;
   };
-  std::vector<double> values = {0.0,      -0.0,       0.000005, 0.000015, 0.0000049999,  -0.000004, 2.5,
-                                1e-300,   1e15 + 0.5, 1e40,     -1e40,    123456.789015, 0.125e-4,  612,
-                                INFINITY, -INFINITY,  NAN,      -NAN,     1.0 / 3,       -2.000005, 99999.999995};
+  std::vector<double> values = {0.0,      -0.0,       0.000005, 0.000015, 0.0000049999,     -0.000004, 2.5,
+                                1e-300,   1e15 + 0.5, 1e40,     -1e40,    123456.789015,    0.125e-4,  612,
+                                INFINITY, -INFINITY,  NAN,      -NAN,     1.0 / 3,          -2.000005, 99999.999995,
+                                0.015625, -0.015625,  1e-30,    -1e-31,   999999999.999995, 1e9,       -0.0000049};
   uint64_t bits = 0x9E3779B97F4A7C15u;
   for (int i = 0; i < 20000; ++i) {
     bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
     // Coordinates as the writer meets them, and halves of the last place.
     values.push_back(double(int64_t(bits % 200000001) - 100000000) / 65536.0);
     values.push_back((double(int64_t(bits % 2000001) - 1000000) + 0.5) / 100000.0);
+    // Single-precision operands, as the content operators hold them.
+    values.push_back(double(float(int64_t(bits % 2000000001) - 1000000000) / 64.0f));
   }
   for (double value : values) EXPECT_EQ(PdfFormatReal(value), printed(value)) << value;
 }
