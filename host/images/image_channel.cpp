@@ -5,6 +5,10 @@
 #include <cstring>
 #include <mutex>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define LM_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
@@ -44,13 +48,48 @@ __attribute__((target_clones("avx2", "ssse3", "default"))) void Gather(uint8_t* 
   }
 }
 
+#if defined(__x86_64__)
+// out[3i] = src[i] sixteen samples at a time: each 48 output bytes are read,
+// the samples shuffled into their places and the bytes between kept (they
+// hold the other planes of an interleaved row). The loop stops while the
+// last byte it writes is still before the last sample's place, so nothing
+// past the row's end is touched.
+__attribute__((target("ssse3"))) int32_t ScatterThreeSsse3(uint8_t* out, const uint8_t* src, int32_t count) {
+  const __m128i to0 = _mm_setr_epi8(0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, 5);
+  const __m128i to1 = _mm_setr_epi8(-1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10, -1);
+  const __m128i to2 = _mm_setr_epi8(-1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1);
+  const __m128i none = _mm_set1_epi8(-1);
+  const __m128i mine0 = _mm_cmpeq_epi8(_mm_cmpeq_epi8(to0, none), _mm_setzero_si128());
+  const __m128i mine1 = _mm_cmpeq_epi8(_mm_cmpeq_epi8(to1, none), _mm_setzero_si128());
+  const __m128i mine2 = _mm_cmpeq_epi8(_mm_cmpeq_epi8(to2, none), _mm_setzero_si128());
+  int32_t i = 0;
+  for (; i + 17 <= count; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    auto* o = reinterpret_cast<__m128i*>(out + 3 * size_t(i));
+    _mm_storeu_si128(o, _mm_or_si128(_mm_andnot_si128(mine0, _mm_loadu_si128(o)), _mm_shuffle_epi8(v, to0)));
+    _mm_storeu_si128(o + 1, _mm_or_si128(_mm_andnot_si128(mine1, _mm_loadu_si128(o + 1)), _mm_shuffle_epi8(v, to1)));
+    _mm_storeu_si128(o + 2, _mm_or_si128(_mm_andnot_si128(mine2, _mm_loadu_si128(o + 2)), _mm_shuffle_epi8(v, to2)));
+  }
+  return i;
+}
+#endif
+
+void ScatterThree(uint8_t* out, const uint8_t* src, int32_t count) {
+  int32_t done = 0;
+#if defined(__x86_64__)
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (ssse3) done = ScatterThreeSsse3(out, src, count);
+#endif
+  ScatterFixed<3>(out + 3 * size_t(done), src + done, count - done);
+}
+
 // out[i x step] = src[i] for i below count.
 __attribute__((target_clones("avx2", "ssse3", "default"))) void Scatter(uint8_t* out, const uint8_t* src, int32_t count,
                                                                         int32_t step) {
   switch (step) {
     case 1: std::memcpy(out, src, size_t(count)); return;
     case 2: ScatterFixed<2>(out, src, count); return;
-    case 3: ScatterFixed<3>(out, src, count); return;
+    case 3: ScatterThree(out, src, count); return;
     case 4: ScatterFixed<4>(out, src, count); return;
     default:
       for (int32_t i = 0; i < count; ++i, out += step) *out = src[i];

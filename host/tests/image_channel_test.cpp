@@ -102,6 +102,35 @@ TEST_F(ChannelTest, RectanglesWithAStepInterleaveChannelsAcrossTiles) {
   EXPECT_EQ(cs().ReadChannelRect(red, &inverted, back.data(), 1, 1), lm::kImageBadArgument);
 }
 
+// Three planes read into one interleaved buffer: each read puts its samples
+// every third byte and leaves the bytes of the other planes as they were,
+// for runs shorter and longer than a tile, starting inside one, and ending
+// at the buffer's last byte (the sanitizer sees any byte touched past it).
+TEST_F(ChannelTest, ThreePlanesInterleaveWithoutTouchingTheOthers) {
+  const int32_t rows = 3, columns = 300;
+  Channel* planes[3] = {New(rows, columns), New(rows, columns), New(rows, columns)};
+  std::vector<uint8_t> source(size_t(rows * columns * 3));
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 13 + i / 7 + 1);
+  const Rect32 all{0, 0, rows, columns};
+  for (int p = 0; p < 3; ++p) ASSERT_EQ(cs().WriteChannelRect(planes[p], &all, source.data() + p, columns * 3, 3), 0);
+  for (const int32_t left : {0, 5, 120}) {
+    for (const int32_t width : {1, 2, 15, 16, 17, 18, 33, 127, 128, 129, 180}) {
+      SCOPED_TRACE("left " + std::to_string(left) + ", width " + std::to_string(width));
+      const Rect32 rect{0, left, rows, left + width};
+      std::vector<uint8_t> read(size_t(rows * width * 3), 0xEE);
+      for (int p = 0; p < 3; ++p) {
+        ASSERT_EQ(cs().ReadChannelRect(planes[p], &rect, read.data() + p, width * 3, 3), 0);
+        for (int32_t r = 0; r < rows; ++r)
+          for (int32_t x = 0; x < width; ++x)
+            for (int q = 0; q < 3; ++q) {
+              const uint8_t expected = q <= p ? source[size_t((r * columns + left + x) * 3 + q)] : uint8_t(0xEE);
+              ASSERT_EQ(read[size_t((r * width + x) * 3 + q)], expected) << "row " << r << " x " << x << " plane " << q;
+            }
+      }
+    }
+  }
+}
+
 TEST_F(ChannelTest, WritesCoveringWholeTilesKeepEveryStepAndTheTilesAround) {
   // Whole-tile writes skip filling the new buffer and the common steps have
   // their own copies: every step must still land each byte where it belongs.

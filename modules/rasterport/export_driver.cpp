@@ -59,7 +59,18 @@ struct WriteContext {
   // The picture's transparency, written beside its colours where the format
   // stores one (PNG); null when the picture has none.
   const Channel* transparency = nullptr;
+  // Rows handed out so far: the progress, whichever order the writer asks in.
+  int32_t rowsHanded = 0;
+  // The band of rows read from the image last, [bandTop, bandBottom), at
+  // `band` with `bandRowBytes` a row.
+  int32_t bandTop = 0, bandBottom = 0;
+  uint8_t* band = nullptr;
+  int32_t bandRowBytes = 0;
 };
+
+// Rows are read from the image a band at a time: the host's tiles are then
+// read in long runs rather than one short row of every tile a call.
+constexpr int32_t kBandRows = 128;
 
 // Formats that keep a picture's transparency beside its colours.
 bool StoresTransparency(int32_t format) { return format == imaging::kFormatPng; }
@@ -133,8 +144,9 @@ int32_t WriteRow(void* opaque, uint8_t* row, int32_t rowNumber, int32_t wantsTra
   }
   // About a hundred reports a pass, a cancel polled right after each.
   const int32_t every = std::max(1, image.height / 100);
-  if (request.progress != nullptr && rowNumber % every == 0) {
-    request.progress->SetProgress(rowNumber, image.height);
+  const int32_t handed = context.rowsHanded++;
+  if (request.progress != nullptr && handed % every == 0) {
+    request.progress->SetProgress(handed, image.height);
     if (CancelPollingEnabled && request.progress->IsCancelled() != 0) {
       imaging::ErrorRecord("rasterport/export", __LINE__, imaging::kErrCancelled, 0, 0);
       return imaging::kErrCancelled;
@@ -142,15 +154,22 @@ int32_t WriteRow(void* opaque, uint8_t* row, int32_t rowNumber, int32_t wantsTra
   }
   const bool colour = context.bitCount == 24;
   const int16_t planes = colour ? ModuleHostProcs->GetModeChannelCount(image.mode) : int16_t(1);
-  record.rect = Rect32{rowNumber, 0, rowNumber + 1, image.width};
-  record.loPlane = 0;
-  record.hiPlane = int16_t(planes - 1);
-  const int32_t fetched = request.rowSource(record, request);
-  record.rect = Rect32{};
-  if (fetched != 0) return fetched;
-  const uint8_t* samples = record.data;
+  if (rowNumber < context.bandTop || rowNumber >= context.bandBottom) {
+    const int32_t top = rowNumber / kBandRows * kBandRows;
+    record.rect = Rect32{top, 0, std::min(image.height, top + kBandRows), image.width};
+    record.loPlane = 0;
+    record.hiPlane = int16_t(planes - 1);
+    const int32_t fetched = request.rowSource(record, request);
+    context.bandTop = record.rect.top;
+    context.bandBottom = fetched == 0 ? record.rect.bottom : record.rect.top;
+    record.rect = Rect32{};
+    if (fetched != 0) return fetched;
+    context.band = record.data;
+    context.bandRowBytes = record.rowBytes;
+  }
+  uint8_t* samples = context.band + size_t(rowNumber - context.bandTop) * size_t(context.bandRowBytes);
   if (!colour) {
-    std::memcpy(row, samples, size_t(record.rowBytes));
+    std::memcpy(row, samples, size_t(context.bandRowBytes));
     return 0;
   }
   if (image.mode == kModeRGB) {
@@ -163,7 +182,7 @@ int32_t WriteRow(void* opaque, uint8_t* row, int32_t rowNumber, int32_t wantsTra
     return 0;
   }
   // CMYK and Lab rows leave as RGB, converted by the host.
-  PixelMap from{1, {0, 0, 1, image.width}, image.mode, record.rowBytes, planes, 1, record.data, {}};
+  PixelMap from{1, {0, 0, 1, image.width}, image.mode, context.bandRowBytes, planes, 1, samples, {}};
   PixelMap to{1, {0, 0, 1, image.width}, kModeRGB, image.width * 3, 3, -1, row + 2, {}};
   return ModuleHostProcs->ConvertPixelsToRGB(&from, &to, nullptr, nullptr) != 0 ? kStatusBadImage : 0;
 }

@@ -217,6 +217,36 @@ TEST_F(ExportTest, TheWriteShowsItsProgressAndStopsOnACancel) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
+// Rows leave the image a band at a time and a BMP is written bottom row
+// first: a picture of two bands and part of a third comes back whole from
+// every row, as ImageMagick reads it, and each write's progress only rises.
+TEST_F(ExportTest, APictureOfSeveralBandsIsWrittenWholeWithRisingProgress) {
+  const fs::path source = folder / "bands.png";
+  ASSERT_EQ(lm::testing::RunCommand("/usr/bin/convert -size 61x300 -seed 5 plasma:fractal -depth 8 " + source.string()),
+            "");
+  ASSERT_NE(Place(source.string()), nullptr);
+  lm::host::Status& status = modules.host().ui().status();
+  for (const char* extension : {"bmp", "png", "tif", "tga", "pcx"}) {
+    SCOPED_TRACE(extension);
+    const size_t before = status.progressEvents().size();
+    const fs::path written = folder / (std::string("tall.") + extension);
+    ASSERT_EQ(Export(written, extension).status, 0);
+    EXPECT_EQ(
+        lm::testing::RunCommand("/usr/bin/compare -metric AE " + source.string() + " " + written.string() + " null:"),
+        "0");
+    double last = -1;
+    int32_t updates = 0;
+    for (size_t i = before; i < status.progressEvents().size(); ++i) {
+      const lm::host::ProgressEvent& e = status.progressEvents()[i];
+      if (e.kind != lm::host::ProgressEvent::Kind::kUpdate) continue;
+      EXPECT_GE(e.value, last) << "update " << updates;
+      last = e.value, ++updates;
+    }
+    EXPECT_GT(last, 0.9 * 300);
+    fs::remove(written);
+  }
+}
+
 // A CMYK image keeps its inks as TIFF: big-endian, one strip of the full
 // size, the ink values (the host's channels hold 255 - ink) and its
 // resolution as a ratio of 10000.

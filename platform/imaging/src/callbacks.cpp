@@ -1,4 +1,5 @@
 // Inspection, and decoding and encoding through the caller's callbacks.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,9 @@ int32_t Describe(FileHandle file, uint32_t offset, uint32_t image, int32_t* form
   }
   return e;
 }
+
+// Bytes a save writes before it asks the system to start putting them on disk.
+constexpr uint64_t kWriteBehind = uint64_t(8) << 20;
 
 // Writes all of `bytes` at the handle's position.
 bool WriteAll(FileHandle file, const uint8_t* bytes, size_t size) {
@@ -258,9 +262,16 @@ int32_t SaveWithCallbacks(FileHandle file, int32_t fromStart, int32_t, uint32_t 
   if (const int32_t e = begin(context, &header, palette)) return detail::CallbackFailed(e, before), detail::Finish();
   const int32_t bits = header.biBitCount;
   if (bits != 1 && bits != 8 && bits != 24) return IMAGING_FAIL(kErrDepthNotSupported), detail::Finish();
+  const bool transparency = bits == 24 && SaveOption(kOptionTransparencyRows) != 0;
+  // A format that takes its rows as it writes them is handed each row as it
+  // asks, so that no copy of the whole picture is made; the others are given
+  // the picture whole.
+  const bool byRow = codec->writeRows != nullptr && !transparency;
   detail::Raster raster;
   const int64_t height = header.biHeight < 0 ? -int64_t(header.biHeight) : header.biHeight;
-  if (detail::Allocate(&raster, header.biWidth, height, bits) != 0) return detail::Finish();
+  if ((byRow ? detail::SizeOnly(&raster, header.biWidth, height, bits)
+             : detail::Allocate(&raster, header.biWidth, height, bits)) != 0)
+    return detail::Finish();
   raster.xPelsPerMeter = header.biXPelsPerMeter;
   raster.yPelsPerMeter = header.biYPelsPerMeter;
   if (bits <= 8) {
@@ -269,9 +280,8 @@ int32_t SaveWithCallbacks(FileHandle file, int32_t fromStart, int32_t, uint32_t 
     raster.palette.assign(palette, palette + n);
     for (size_t i = used; i < n; ++i) raster.palette[i] = RGBQUAD{0, 0, 0, 0};
   }
-  const bool transparency = bits == 24 && SaveOption(kOptionTransparencyRows) != 0;
   if (transparency) raster.alpha.resize(size_t(raster.width) * size_t(raster.height));
-  for (int32_t y = 0; y < raster.height; ++y) {
+  for (int32_t y = 0; !byRow && y < raster.height; ++y) {
     before = ErrorCount();
     if (const int32_t e = row(context, raster.Row(y), y, 0)) return detail::CallbackFailed(e, before), detail::Finish();
     if (!transparency) continue;
@@ -281,7 +291,7 @@ int32_t SaveWithCallbacks(FileHandle file, int32_t fromStart, int32_t, uint32_t 
   const auto startFile = [&] {
     return fromStart == 0 || (::lseek(int(file), 0, SEEK_SET) == 0 && ::ftruncate(int(file), 0) == 0);
   };
-  if (codec->write != nullptr) {
+  if (byRow || codec->write != nullptr) {
     // The file is emptied only when the first bytes are ready, so a raster
     // the format refuses leaves it as it was.
     struct FileSink : detail::ByteSink {
@@ -289,6 +299,7 @@ int32_t SaveWithCallbacks(FileHandle file, int32_t fromStart, int32_t, uint32_t 
       decltype(startFile)& start;
       bool started = false;
       off_t origin = 0;  // where the first byte went
+      uint64_t written = 0, handedToDisk = 0;
       FileSink(FileHandle f, decltype(startFile)& s) : file(f), start(s) {}
       bool Put(const uint8_t* data, size_t size) override {
         if (!started) {
@@ -297,7 +308,16 @@ int32_t SaveWithCallbacks(FileHandle file, int32_t fromStart, int32_t, uint32_t 
           if (origin < 0) return false;
         }
         started = true;
-        return WriteAll(file, data, size);
+        if (!WriteAll(file, data, size)) return false;
+        // The disk is set to work on what is written every few megabytes,
+        // so that the sync that ends a save waits for the last of it only.
+        written += size;
+        if (written - handedToDisk >= kWriteBehind) {
+          ::sync_file_range(int(file), origin + off_t(handedToDisk), off_t(written - handedToDisk),
+                            SYNC_FILE_RANGE_WRITE);
+          handedToDisk = written;
+        }
+        return true;
       }
       bool PutAt(uint64_t offset, const uint8_t* data, size_t size) override {
         for (size_t done = 0; done < size;) {
@@ -309,7 +329,21 @@ int32_t SaveWithCallbacks(FileHandle file, int32_t fromStart, int32_t, uint32_t 
         return true;
       }
     } sink(file, startFile);
-    codec->write(raster, compression, sink);
+    struct CallbackSource : detail::RowSource {
+      RowCallback row;
+      void* context;
+      CallbackSource(RowCallback r, void* c) : row(r), context(c) {}
+      int32_t Fill(int32_t y, uint8_t* out) override {
+        const int32_t errorsBefore = ErrorCount();
+        if (const int32_t e = row(context, out, y, 0)) return detail::CallbackFailed(e, errorsBefore);
+        return 0;
+      }
+    } source(row, context);
+    if (byRow) {
+      codec->writeRows(raster, compression, source, sink);
+    } else {
+      codec->write(raster, compression, sink);
+    }
     return detail::Finish();
   }
   std::vector<uint8_t> encoded;

@@ -230,16 +230,22 @@ void EncodeRle8Row(const uint8_t* row, int32_t width, std::vector<uint8_t>* out)
 
 }  // namespace
 
-int32_t WriteBmp(const Raster& r, uint32_t compression, ByteSink& sink) {
+int32_t WriteBmpRows(const Raster& r, uint32_t compression, RowSource& rows, ByteSink& sink) {
   if (compression != 0 && (compression != kBmpRle || r.bitCount != 8)) return IMAGING_FAIL(kErrCompressionNotSupported);
   const size_t colours = r.bitCount <= 8 ? size_t(1) << r.bitCount : 0;
   const uint32_t offBits = uint32_t(14 + 40 + 4 * colours);
+  const size_t stride = r.Stride();
   std::vector<uint8_t> packed;  // RLE rows, whose size the header needs first
   if (compression == kBmpRle) {
-    for (int32_t y = r.height - 1; y >= 0; --y) EncodeRle8Row(r.Row(y), r.width, &packed);
+    std::vector<uint8_t> line(stride);
+    for (int32_t y = r.height - 1; y >= 0; --y) {
+      std::fill(line.begin(), line.end(), uint8_t(0));
+      if (const int32_t e = rows.Fill(y, line.data())) return e;
+      EncodeRle8Row(line.data(), r.width, &packed);
+    }
     packed.back() = 1;  // the last end of line becomes the end of the bitmap
   }
-  const size_t pixelBytes = compression == kBmpRle ? packed.size() : r.Stride() * size_t(r.height);
+  const size_t pixelBytes = compression == kBmpRle ? packed.size() : stride * size_t(r.height);
   lm::ByteWriter w(lm::ByteOrder::Little);
   w.Bytes("BM", 2);
   w.U32(uint32_t(offBits + pixelBytes));
@@ -264,16 +270,29 @@ int32_t WriteBmp(const Raster& r, uint32_t compression, ByteSink& sink) {
   if (!sink.Put(head.data(), head.size())) return IMAGING_FAIL(kErrFileWrite);
   if (compression == kBmpRle) return sink.Put(packed.data(), packed.size()) ? 0 : IMAGING_FAIL(kErrFileWrite);
   // Rows go out bottom first, gathered into blocks of about 1 MiB.
-  const size_t stride = r.Stride();
   const size_t perBlock = std::max<size_t>(1, (size_t(1) << 20) / std::max<size_t>(stride, 1));
-  std::vector<uint8_t> block;
-  block.reserve(perBlock * stride);
+  std::vector<uint8_t> block(std::min(perBlock, size_t(r.height)) * stride);
   for (int32_t y = r.height - 1; y >= 0;) {
-    block.clear();
-    for (size_t n = 0; n < perBlock && y >= 0; ++n, --y) block.insert(block.end(), r.Row(y), r.Row(y) + stride);
-    if (!sink.Put(block.data(), block.size())) return IMAGING_FAIL(kErrFileWrite);
+    uint8_t* at = block.data();
+    for (size_t n = 0; n < perBlock && y >= 0; ++n, --y, at += stride) {
+      std::fill(at, at + stride, uint8_t(0));
+      if (const int32_t e = rows.Fill(y, at)) return e;
+    }
+    if (!sink.Put(block.data(), size_t(at - block.data()))) return IMAGING_FAIL(kErrFileWrite);
   }
   return 0;
+}
+
+int32_t WriteBmp(const Raster& r, uint32_t compression, ByteSink& sink) {
+  struct HeldRows : RowSource {
+    const Raster& raster;
+    explicit HeldRows(const Raster& held) : raster(held) {}
+    int32_t Fill(int32_t y, uint8_t* out) override {
+      std::memcpy(out, raster.Row(y), raster.Stride());
+      return 0;
+    }
+  } rows(r);
+  return WriteBmpRows(r, compression, rows, sink);
 }
 
 int32_t EncodeBmp(const Raster& r, uint32_t compression, std::vector<uint8_t>* out) {

@@ -19,19 +19,19 @@ uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // Formats that are recognised but that nothing here decodes have no functions.
 const Codec kCodecs[] = {
-    {kFormatBmp, DescribeBmp, DecodeBmp, EncodeBmp, WriteBmp, nullptr},
-    {kFormatPcx, DescribePcx, DecodePcx, EncodePcx, nullptr, nullptr},
-    {kFormatDcx, DescribeDcx, DecodeDcx, EncodeDcx, nullptr, nullptr},
-    {kFormatTga, DescribeTga, DecodeTga, EncodeTga, nullptr, nullptr},
-    {kFormatIcon, DescribeIcon, DecodeIcon, nullptr, nullptr, nullptr},
-    {kFormatPng, DescribePng, DecodePng, EncodePng, nullptr, StreamPng},
-    {kFormatJpeg, DescribeJpeg, DecodeJpeg, EncodeJpeg, nullptr, StreamJpeg},
-    {kFormatGif, DescribeGif, DecodeGif, EncodeGif, nullptr, nullptr},
-    {kFormatTiff, DescribeTiff, DecodeTiff, EncodeTiff, WriteTiff, StreamTiff},
-    {kFormatCals, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {kFormatGem, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {kFormatIff, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {kFormatMsp, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {kFormatBmp, DescribeBmp, DecodeBmp, EncodeBmp, WriteBmp, nullptr, WriteBmpRows},
+    {kFormatPcx, DescribePcx, DecodePcx, EncodePcx, nullptr, nullptr, nullptr},
+    {kFormatDcx, DescribeDcx, DecodeDcx, EncodeDcx, nullptr, nullptr, nullptr},
+    {kFormatTga, DescribeTga, DecodeTga, EncodeTga, nullptr, nullptr, nullptr},
+    {kFormatIcon, DescribeIcon, DecodeIcon, nullptr, nullptr, nullptr, nullptr},
+    {kFormatPng, DescribePng, DecodePng, EncodePng, nullptr, StreamPng, nullptr},
+    {kFormatJpeg, DescribeJpeg, DecodeJpeg, EncodeJpeg, nullptr, StreamJpeg, nullptr},
+    {kFormatGif, DescribeGif, DecodeGif, EncodeGif, nullptr, nullptr, nullptr},
+    {kFormatTiff, DescribeTiff, DecodeTiff, EncodeTiff, WriteTiff, StreamTiff, nullptr},
+    {kFormatCals, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {kFormatGem, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {kFormatIff, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {kFormatMsp, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace

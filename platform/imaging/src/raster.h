@@ -119,6 +119,16 @@ class ByteSink {
   virtual bool PutAt(uint64_t, const uint8_t*, size_t) { return false; }
 };
 
+// Where an encoder that asks for rows as it writes takes them: row `y` (top
+// row first; the encoder asks in its file's order) into `out`, one stride of
+// zeroes that the source fills. A nonzero answer stops the encoder, which
+// answers it.
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+  virtual int32_t Fill(int32_t y, uint8_t* out) = 0;
+};
+
 // Where a decoder that hands rows on as it makes them puts them: the
 // picture's header first (a raster without pixels: size, bit count,
 // palette, resolution), then every row, top row first, in a buffer the
@@ -149,6 +159,10 @@ struct Codec {
   // whole first); null where only `decode` is offered. Errors found after
   // rows were handed on are answered after them.
   int32_t (*stream)(ByteView data, uint32_t image, uint32_t tile, RowSink& sink);
+  // Writes as `write` does, taking each row from `rows` when the file needs
+  // it instead of from a held picture (`header` is a raster without pixels);
+  // null where not offered. Checks the header before the first byte.
+  int32_t (*writeRows)(const Raster& header, uint32_t compression, RowSource& rows, ByteSink& sink);
 };
 
 int32_t DetectFormat(ByteView data);
@@ -186,6 +200,7 @@ int32_t DescribeBmp(ByteView, uint32_t, Description*);
 int32_t DecodeBmp(ByteView, uint32_t, uint32_t, Raster*);
 int32_t EncodeBmp(const Raster&, uint32_t, std::vector<uint8_t>*);
 int32_t WriteBmp(const Raster&, uint32_t, ByteSink&);
+int32_t WriteBmpRows(const Raster& header, uint32_t, RowSource&, ByteSink&);
 // A DIB (header, palette, pixels) as found inside BMP and icon files; an icon's
 // DIB has twice its height (the mask rows follow) and answers the upper half.
 int32_t DecodeDib(ByteView dib, ByteView file, size_t pixelOffset, bool icon, Raster* out);

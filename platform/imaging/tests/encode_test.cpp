@@ -225,6 +225,56 @@ TEST(Encode, TiffStripsFollowTheSaveOptions) {
   SetSaveOption(kOptionRowsPerStrip, 0);
 }
 
+// A source whose row callback answers `code` at row `failAt`.
+struct FailingSource {
+  Source source;
+  int32_t failAt = 0;
+  int32_t code = kErrCancelled;
+  std::vector<int32_t> asked;  // the rows asked for, in order
+};
+
+int32_t FailingBegin(void* context, BITMAPINFOHEADER* h, RGBQUAD* palette) {
+  return SourceBegin(&static_cast<FailingSource*>(context)->source, h, palette);
+}
+
+int32_t FailingRow(void* context, uint8_t* row, int32_t y, int32_t alpha) {
+  auto* f = static_cast<FailingSource*>(context);
+  f->asked.push_back(y);
+  return y == f->failAt ? f->code : SourceRow(&f->source, row, y, alpha);
+}
+
+// A row callback's answer stops the save and is its recorded error, whether
+// the format takes its rows as it writes (BMP, bottom row first; RLE rows
+// are all packed before the first byte) or is handed the picture whole
+// (PNG, TIFF: then the file keeps what it held).
+TEST(Encode, ARowCallbacksAnswerStopsTheSave) {
+  const struct {
+    const char* name;
+    int32_t format;
+    uint32_t compression;
+    Source (*make)();
+    bool keepsFile;
+  } cases[] = {
+      {"BMP 24", kFormatBmp, 0, Rgb, false},          {"BMP 8 RLE", kFormatBmp, kBmpRle, Indexed, true},
+      {"BMP 1", kFormatBmp, 0, Bilevel, false},       {"PNG 24", kFormatPng, 0, Rgb, true},
+      {"TIFF 24", kFormatTiff, kTiffNone, Rgb, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FailingSource failing{c.make(), 9, kErrCancelled, {}};
+    Output out(".out");
+    ASSERT_EQ(::write(out.fd(), "earlier", 7), 7);
+    EXPECT_EQ(
+        SaveWithCallbacks(out.fd(), 1, 0, FormatWord(c.format, c.compression), FailingRow, FailingBegin, &failing), 1);
+    EXPECT_EQ(FirstError(), kErrCancelled);
+    ASSERT_FALSE(failing.asked.empty());
+    EXPECT_EQ(failing.asked.back(), 9) << "rows were asked for after the answer";
+    if (c.keepsFile) {
+      EXPECT_EQ(ReadBytes(out.path()), std::vector<uint8_t>({'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+    }
+  }
+}
+
 TEST(Encode, ExportSettingIsHeldUntilReset) {
   EXPECT_EQ(PutSaveSetting(42), 0);
   EXPECT_EQ(SaveSetting(), 42);

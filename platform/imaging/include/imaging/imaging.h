@@ -73,7 +73,9 @@ int32_t LoadTransparency(FileHandle file, uint32_t fileOffset, uint32_t imageNum
 // Encodes one image in the format of `formatWord` (FormatWord) and writes it
 // from the file's start (`fromStart` 1: the file is cut to what is written) or
 // at its current position (0: offsets inside a TIFF count from there). The
-// handle is left after the written bytes.
+// handle is left after the written bytes. Rows are asked for in the file's
+// order, which for a BMP is bottom row first; a BMP takes each row as it
+// writes it, so a row callback that fails there leaves the file part-written.
 int32_t SaveWithCallbacks(FileHandle file, int32_t fromStart, int32_t reserved, uint32_t formatWord, RowCallback row,
                           BeginCallback begin, void* context);
 // A save option for the following saves (formats.h); unknown ids are kept too.
