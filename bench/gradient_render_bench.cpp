@@ -142,10 +142,10 @@ double ShareDiffering(int32_t kind, bool linear, int levels) {
   return double(differing) / (double(kSide) * kSide);
 }
 
-BENCHMARK_CAPTURE(Ours, directional, lm::kGradientDirectional)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Cairo, linear, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Ours, elliptical, lm::kGradientElliptical)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Cairo, radial, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(Ours, directional, lm::kGradientDirectional)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Cairo, linear, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Ours, elliptical, lm::kGradientElliptical)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Cairo, radial, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
+  lm::bench::RunInterleaved(argc, argv, times);
   lm::bench::PrintRatio(times, "Ours/directional", "Cairo/linear", "directional render, cairo linear", 1.0);
   lm::bench::PrintRatio(times, "Ours/elliptical", "Cairo/radial", "elliptical render, cairo radial", 1.0);
   return 0;
