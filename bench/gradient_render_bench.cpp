@@ -1,8 +1,7 @@
 // RenderGradientPixels of a directional and an elliptical gradient over a
 // 2000 x 2000 pixel area, its indexed map turned into RGB pixels at the
-// port, beside cairo painting a linear and a radial gradient of the same
-// two colours into a 2000 x 2000 image surface. The ratios (ours / cairo)
-// are printed at the end.
+// port (one word a pixel, as the image surface keeps them), beside cairo painting a linear and a radial gradient of the
+// same two colours into a 2000 x 2000 image surface. The ratios (ours / cairo) are printed at the end.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -23,23 +22,26 @@ namespace {
 
 constexpr int kSide = 2000;
 
-std::vector<uint8_t>& RgbPixels() {
-  static std::vector<uint8_t> pixels(size_t(kSide) * kSide * 3);
+// The port's picture: one 32-bit word a pixel, x, red, green, blue from the
+// top byte down, as cairo's RGB24 surface holds it.
+std::vector<uint32_t>& RgbPixels() {
+  static std::vector<uint32_t> pixels(size_t(kSide) * kSide);
   return pixels;
 }
 
-// The port's side of an indexed map: every index through the 768-byte table.
+// The port's side of an indexed map: the 768-byte table made one word an
+// entry, then every index through it.
 int32_t PixmapToRgb(const lm::PixelMapRecord* map, int32_t, int32_t, int32_t, const uint8_t* table,
                     const lm::PixelMapRecord*, int16_t) {
-  std::vector<uint8_t>& out = RgbPixels();
+  uint32_t words[256];
+  for (int i = 0; i < 256; ++i)
+    words[i] = 0xFF000000u | uint32_t(table[i]) << 16 | uint32_t(table[256 + i]) << 8 | table[512 + i];
+  std::vector<uint32_t>& out = RgbPixels();
   const int32_t width = map->right - map->left, height = map->bottom - map->top;
-  uint8_t* o = out.data();
-  for (int32_t y = 0; y < height; ++y) {
+  uint32_t* o = out.data();
+  for (int32_t y = 0; y < height; ++y, o += width) {
     const uint8_t* row = map->baseAddr + size_t(y) * size_t(map->rowBytes);
-    for (int32_t x = 0; x < width; ++x, o += 3) {
-      const uint8_t i = row[x];
-      o[0] = table[i], o[1] = table[256 + i], o[2] = table[512 + i];
-    }
+    for (int32_t x = 0; x < width; ++x) o[x] = words[row[x]];
   }
   return 0;
 }
@@ -65,7 +67,7 @@ bool RenderOnce(int32_t kind, benchmark::State* state) {
   Renderer renderer;
   lm::GradientInk ink = lm::gradient::DefaultGradient(2);
   ink.header.kind = kind;
-  ink.header.flags = kind == lm::kGradientDirectional ? lm::kGradientEditorPoints : 0;
+  ink.header.flags = kind == lm::kGradientDirectional ? uint32_t(lm::kGradientEditorPoints) : 0u;
   ink.header.startPoint = kind == lm::kGradientDirectional ? lm::FixedPoint{0x8000, 0} : lm::FixedPoint{0x8000, 0x8000};
   ink.header.endPoint =
       kind == lm::kGradientDirectional ? lm::FixedPoint{0x8000, 0x10000} : lm::FixedPoint{0x8000, 0x8000};
@@ -124,13 +126,14 @@ double ShareDiffering(int32_t kind, bool linear, int levels) {
   cairo_surface_flush(surface);
   const uint8_t* theirs = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  const std::vector<uint8_t>& ours = RgbPixels();
+  const std::vector<uint32_t>& ours = RgbPixels();
   int64_t differing = 0;
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide; ++x) {
       const uint8_t* t = theirs + size_t(y) * size_t(stride) + size_t(x) * 4;  // B, G, R, x
-      const uint8_t* o = &ours[(size_t(y) * kSide + size_t(x)) * 3];
-      differing += std::abs(o[0] - t[2]) > levels || std::abs(o[1] - t[1]) > levels || std::abs(o[2] - t[0]) > levels;
+      const uint32_t o = ours[size_t(y) * kSide + size_t(x)];
+      const int red = int(o >> 16 & 0xFF), green = int(o >> 8 & 0xFF), blue = int(o & 0xFF);
+      differing += std::abs(red - t[2]) > levels || std::abs(green - t[1]) > levels || std::abs(blue - t[0]) > levels;
     }
   }
   cairo_pattern_destroy(pattern);
@@ -139,10 +142,10 @@ double ShareDiffering(int32_t kind, bool linear, int levels) {
   return double(differing) / (double(kSide) * kSide);
 }
 
-BENCHMARK_CAPTURE(Ours, directional, lm::kGradientDirectional)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Cairo, linear, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Ours, elliptical, lm::kGradientElliptical)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Cairo, radial, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(Ours, directional, lm::kGradientDirectional)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Cairo, linear, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Ours, elliptical, lm::kGradientElliptical)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Cairo, radial, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -157,7 +160,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
+  lm::bench::RunInterleaved(argc, argv, times);
   lm::bench::PrintRatio(times, "Ours/directional", "Cairo/linear", "directional render, cairo linear", 1.0);
   lm::bench::PrintRatio(times, "Ours/elliptical", "Cairo/radial", "elliptical render, cairo radial", 1.0);
   return 0;

@@ -152,8 +152,8 @@ double ShareDiffering(int levels) {
   return double(differing) / (double(kSide) * kSide);
 }
 
-BENCHMARK(Ours)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(Cairo)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(Cairo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
+  lm::bench::RunInterleaved(argc, argv, times);
   lm::bench::PrintRatio(times, "Ours", "Cairo", "1,000 neon-stroked curves, cairo stroking the passes", 1.0);
   return 0;
 }

@@ -7,6 +7,9 @@
 // from the frame's offset into the rendered rectangle.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -64,9 +67,13 @@ void DrawCheckerboard(const PixelRect& r, int32_t square, const uint8_t* table) 
 }
 
 // Entries 0 and 255 show the checkerboard; the gradient's own ends move to 1 and 254.
-void MakeRoomForCheckerboard(std::vector<uint8_t>& indices, uint8_t* table) {
+void MakeRoomForCheckerboard(std::span<uint8_t> indices, uint8_t* table) {
   for (uint8_t& b : indices) b = b == 0 ? 1 : b == 255 ? 254 : b;
   for (int plane = 0; plane < 3; ++plane) table[plane * 256] = 255, table[plane * 256 + 255] = 127;
+}
+
+bool WritesEveryPixel(int32_t kind) {
+  return kind == kGradientRadial || kind == kGradientDirectional || kind == kGradientSpiral;
 }
 
 struct PixelRenderRequest {
@@ -90,7 +97,11 @@ int32_t Render(const PixelRenderRequest& request) {
   const PixelRect frame = ViewRectOf(frameDoc);
   const int64_t width = view.right - view.left, height = view.bottom - view.top;
   const size_t count = size_t(width * height);
-  std::vector<uint8_t> indices(count, 0), opacity;
+  // The rules that give every pixel its step need no cleared buffer.
+  const std::unique_ptr<uint8_t[]> indexBytes(new uint8_t[count]);
+  const std::span<uint8_t> indices(indexBytes.get(), count);
+  if (!WritesEveryPixel(request.kind)) std::memset(indices.data(), 0, count);
+  std::vector<uint8_t> opacity;
   const bool transparent = HasTransparentStops(ink);
   RenderContext context{
       &ink,         request.area,           view, frame, {indices.data(), int32_t(width), int32_t(height)},

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "directional_ramp.h"
 #include "gradient_raster.h"
 #include "sdk/fixed.h"
 #include "sdk/services/document_service.h"
@@ -122,19 +123,13 @@ int32_t RasterizeDirectional(const RenderContext& c) {
   ax += c.frameX(), bx += c.frameX(), ay += c.frameY(), by += c.frameY();
   const bool reversed = bx < ax || (bx == ax && by < ay);
   if (reversed) std::swap(ax, bx), std::swap(ay, by);
-  const int32_t r = reversed ? n - 1 : 0, last = std::abs(r - (n - 1));
-  auto ramp = [&](double k, double length) {
-    const int64_t v = std::clamp<int64_t>(int64_t(std::floor(k * n / length)), 0, n - 1);
-    return uint8_t(std::abs(v - r));
-  };
+  const int32_t r = reversed ? n - 1 : 0;
   const int32_t width = c.buffer.width;
   if (bx == ax) {
     // A vertical axis: every row is one colour.
     const double length = std::max(by - ay + 1, 1.0);
-    for (int32_t y = 0; y < c.buffer.height; ++y) {
-      const uint8_t v = y < ay ? uint8_t(r) : y > by ? uint8_t(last) : ramp(y - ay, length);
-      std::memset(Row(c, y), v, size_t(width));
-    }
+    const RampRow ramp{ay, length, n, r};
+    for (int32_t y = 0; y < c.buffer.height; ++y) std::memset(Row(c, y), ramp.ValueAt(y), size_t(width));
     return 0;
   }
   const double dx = bx - ax, dy = by - ay;
@@ -142,17 +137,13 @@ int32_t RasterizeDirectional(const RenderContext& c) {
       fromPoints ? std::trunc(std::abs(dx) + std::abs(dy * dy / dx)) : std::trunc(w + std::abs(ht * dy / dx));
   length = std::max(length, 1.0);
   for (int32_t y = 0; y < c.buffer.height; ++y) {
-    // Lines across the axis shift by dy / dx a row.
-    const double start = ax + (ay - y) * dy / dx;
     uint8_t* row = Row(c, y);
     if (y > 0 && dy == 0) {
       std::memcpy(row, Row(c, 0), size_t(width));
       continue;
     }
-    for (int32_t x = 0; x < width; ++x) {
-      const double k = x - start;
-      row[x] = k < 0 ? uint8_t(r) : k >= length ? uint8_t(last) : ramp(k, length);
-    }
+    // Lines across the axis shift by dy / dx a row.
+    RampRow{ax + (ay - y) * dy / dx, length, n, r}.Fill(row, width);
   }
   return 0;
 }

@@ -218,6 +218,50 @@ PY
   check texture-shared-ai 0 '^$' -- run convert "$work/textured50.json" "$work/textured50.ai"
   qpdf --qdf --object-streams=disable "$work/textured50.ai" "$work/textured50-qdf.pdf"
   check texture-shared-once 0 '^1$' -- grep -a -c '/Subtype /Image' "$work/textured50-qdf.pdf"
+  # Textured rectangles at several phases of the 20-point tile, some
+  # overlapping: fills of one phase are painted together where nothing
+  # between them comes near, so the file holds a pattern a phase and not one
+  # a rectangle. Each rectangle's visible inside still shows the tile
+  # repeated from its own top left corner, the later rectangle on top where
+  # two overlap, in Ghostscript's rendering (at most 1 % of each inside's
+  # pixels differ from ImageMagick's tiling).
+  /usr/bin/python3 - "$work/textured.json" "$work/phases.json" <<'PY'
+import copy, json, sys
+document = json.load(open(sys.argv[1]))
+layer = document["pages"][0]["layers"][0]
+shape = layer["objects"][0]
+layer["objects"] = []
+# left, top, right, bottom; the last overlaps the one before it.
+for left, top, right, bottom in [(100, 100, 160, 140), (176, 100, 236, 140), (260, 100, 320, 140),
+                                 (100, 160, 160, 200), (130, 120, 190, 190), (140, 180, 200, 220)]:
+    copy_of = copy.deepcopy(shape)
+    copy_of["frame"] = copy_of["bounds"] = [top, left, bottom, right]
+    layer["objects"].append(copy_of)
+json.dump(document, open(sys.argv[2], "w"))
+PY
+  check texture-phases-ai 0 '^$' -- run convert "$work/phases.json" "$work/phases.ai"
+  qpdf --qdf --object-streams=disable "$work/phases.ai" "$work/phases-qdf.pdf"
+  check texture-phases-patterns 0 '^4$' -- grep -a -c '/PatternType 1' "$work/phases-qdf.pdf"
+  check texture-phases-gs 0 '' -- gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=png16m -r72 \
+    -sOutputFile="$work/phases-gs.png" "$work/phases.ai"
+  check texture-phases-match 0 '^ok$' -- /usr/bin/python3 - "$work/phases-gs.png" "$work/tile.png" "$work" <<'PY'
+import subprocess, sys
+page, tile, work = sys.argv[1:4]
+# Each rectangle's left, top, and the part of it left in view (kept 2 pixels
+# clear of every outline): left, top, width, height on the page.
+insides = [((100, 100), (102, 102, 26, 36)), ((176, 100), (192, 102, 42, 36)), ((260, 100), (262, 102, 56, 36)),
+           ((100, 160), (102, 162, 26, 36)), ((130, 120), (132, 122, 56, 56)), ((140, 180), (142, 182, 56, 36))]
+for n, ((left, top), (x, y, w, h)) in enumerate(insides):
+    seen, wanted = "%s/phase%d-seen.png" % (work, n), "%s/phase%d-wanted.png" % (work, n)
+    subprocess.run(["/usr/bin/convert", page, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", seen], check=True)
+    subprocess.run(["/usr/bin/convert", "-size", "%dx%d" % (x - left + w, y - top + h), "tile:" + tile,
+                    "-crop", "%dx%d+%d+%d" % (w, h, x - left, y - top), "+repage", wanted], check=True)
+    result = subprocess.run(["/usr/bin/compare", "-metric", "AE", "-fuzz", "25%", seen, wanted, "null:"],
+                            capture_output=True, text=True)
+    differing = int(float(result.stderr.split()[0]))
+    assert differing <= w * h // 100, (n, differing, w * h)
+print("ok")
+PY
 else
   skip texture "the build has no texture probe"
 fi

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "directional_ramp.h"
 #include "gradient_bands.h"
 #include "gradient_fixture.h"
 #include "gradient_raster.h"
@@ -164,6 +165,32 @@ TEST_F(Rasterizers, DirectionalRowsColumnsAndDiagonal) {
   EXPECT_GE(diagonal.At(63, 63), 250);
   EXPECT_NEAR(diagonal.At(63, 0), 128, 3);
   EXPECT_EQ(diagonal.At(63, 0), diagonal.At(0, 63));
+}
+
+TEST(DirectionalRamp, RunsGiveEveryPixelTheRulesStep) {
+  // A row written in runs holds, pixel for pixel, the step the ramp's rule
+  // gives that pixel: fractional starts, starts before and past the row,
+  // ramps shorter than their steps, reversed ramps.
+  struct Case {
+    double start, length;
+    int32_t n;
+    bool reversed;
+    int32_t width;
+  };
+  const Case cases[] = {
+      {0, 2000, 256, false, 2000},           {-0.37, 1999, 256, false, 2000}, {12.5, 333, 256, true, 400},
+      {-700.25, 2828, 256, false, 900},      {350.9, 40, 256, false, 500},    {3.3, 1000, 7, true, 1200},
+      {-5000, 100, 256, false, 300},         {5000, 100, 256, true, 300},     {0.999999, 1, 256, false, 10},
+      {-1e-9, 4096.0 / 3, 256, false, 1500},
+  };
+  for (const Case& c : cases) {
+    const RampRow ramp{c.start, c.length, c.n, c.reversed ? c.n - 1 : 0};
+    std::vector<uint8_t> row(size_t(c.width), 0xAA);
+    ramp.Fill(row.data(), c.width);
+    int32_t wrong = 0;
+    for (int32_t x = 0; x < c.width; ++x) wrong += row[size_t(x)] != ramp.ValueAt(x);
+    EXPECT_EQ(wrong, 0) << "start " << c.start << " length " << c.length;
+  }
 }
 
 TEST_F(Rasterizers, RadialSweepSymmetryAndFullTurn) {

@@ -21,6 +21,7 @@
 #include FT_FREETYPE_H
 
 #include "export_scene.h"
+#include "fill_batches.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 
@@ -261,23 +262,41 @@ void SetPattern(cairo_t* cr, const SceneItem& item, PatternSurfaces& surfaces) {
   cairo_pattern_destroy(pattern);
 }
 
+// The fill of item `i`, whose outline is the current path and stays so. A
+// pattern fill is painted with the others of its batch, or not at all here
+// when an earlier item's fill took it.
+void Fill(cairo_t* cr, const Scene& scene, size_t i, const FillBatches& batches, PatternSurfaces& surfaces) {
+  const SceneItem& item = scene.items[i];
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  if (item.pattern == nullptr) {
+    SetColour(cr, item.fillColour);
+    cairo_fill_preserve(cr);
+    return;
+  }
+  const std::vector<size_t>& members = batches.members[i];
+  if (batches.Joined(i)) return;
+  SetPattern(cr, item, surfaces);
+  if (members.size() == 1) {
+    cairo_fill_preserve(cr);
+    return;
+  }
+  // The batch's outlines lie apart, so one even-odd path fills each as its own.
+  for (size_t k = 1; k < members.size(); ++k) AddPath(cr, scene.items[members[k]].ops);
+  cairo_fill(cr);
+  AddPath(cr, item.ops);
+}
+
 void Draw(cairo_t* cr, const Scene& scene) {
   FaceCache faces;
   PatternSurfaces surfaces;
-  for (const SceneItem& item : scene.items) {
+  const FillBatches batches = PlanPatternFills(scene);
+  for (size_t i = 0; i < scene.items.size(); ++i) {
+    const SceneItem& item = scene.items[i];
     switch (item.kind) {
       case SceneItem::kPath:
         cairo_new_path(cr);
         AddPath(cr, item.ops);
-        if (item.fill) {
-          if (item.pattern != nullptr) {
-            SetPattern(cr, item, surfaces);
-          } else {
-            SetColour(cr, item.fillColour);
-          }
-          cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-          cairo_fill_preserve(cr);
-        }
+        if (item.fill) Fill(cr, scene, i, batches, surfaces);
         if (item.stroke) {
           SetColour(cr, item.strokeColour);
           cairo_set_line_width(cr, item.width > 0 ? item.width : 0.25);
