@@ -397,11 +397,9 @@ int32_t LmImage::ExportWithSuite(FileSpec file, lm::MemBlock* memory, WebImageOp
 }
 
 int32_t LmImage::ExportToFile(FileSpec file, int32_t* options) {
-  FileSystemService& fs = *Services().fileSystem;
-  if (fs.CreateFile(file, kCreateFileReplace) != 0) {
-    PushError(kErrorFileCannotOpen);
-    return 0;
-  }
+  // The suite writes the file whole through the host's write road, which
+  // replaces the target only once the picture is complete: no empty file is
+  // made first, and a failed write leaves whatever was there.
   WebImageOptions record{};
   for (int i = 0; i < 31; ++i) record.words[i] = static_cast<uint32_t>(options[i]);
   uint32_t length = 0;
@@ -411,9 +409,8 @@ int32_t LmImage::ExportToFile(FileSpec file, int32_t* options) {
     // The picture's file and why it could not be written, for the export's
     // own message (a full disk, a folder gone).
     char path[1024] = {};
-    fs.GetFileSpecPath(file, path, int32_t(sizeof path));
+    Services().fileSystem->GetFileSpecPath(file, path, int32_t(sizeof path));
     PushError(kErrorFileCannotWrite, DescribeFileProblem(path, status).c_str());
-    fs.DeleteFile(file);
     return 0;
   }
   return 1;
