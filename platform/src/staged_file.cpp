@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -209,9 +210,6 @@ void SettleAtExit() {
     std::fprintf(stderr, "the files written may not all be on the disk: %s\n", FileErrorText(error));
 }
 
-}  // namespace
-
-namespace {
 void NoteUnsettled(const std::string& path, const struct stat& file) {
   Settling& settling = TheSettling();
   std::unique_lock hold(settling.mutex);
@@ -224,9 +222,6 @@ void NoteUnsettled(const std::string& path, const struct stat& file) {
   hold.unlock();
   SettleWrites();
 }
-}  // namespace
-
-namespace {
 
 // fsync of a new file that is still the file written: never through a link,
 // never blocking on a FIFO put at the name since. 0 or the errno.
@@ -257,16 +252,21 @@ int SettleWrites() {
     files.swap(settling.files);
   }
   std::atomic<int> error{0};
-  auto settle = [&files, &error](size_t first, size_t step) {
-    for (size_t i = first; i < files.size(); i += step) {
+  std::atomic<size_t> next{0};
+  auto settle = [&files, &error, &next] {
+    for (size_t i = next++; i < files.size(); i = next++) {
       int none = 0;
       if (const int failed = SyncIfUnchanged(files[i])) error.compare_exchange_strong(none, failed);
     }
   };
-  const size_t workers = std::min(kSettlers, (files.size() + kFilesPerSettler - 1) / kFilesPerSettler);
+  const size_t helpers = std::min(kSettlers, files.size() / kFilesPerSettler);
   std::vector<std::thread> settlers;
-  for (size_t i = 1; i < workers; ++i) settlers.emplace_back(settle, i, workers);
-  settle(0, std::max<size_t>(workers, 1));
+  try {
+    while (settlers.size() < helpers) settlers.emplace_back(settle);
+  } catch (const std::system_error&) {
+    // Fewer helpers, or none: this thread settles what they leave.
+  }
+  settle();
   for (std::thread& settler : settlers) settler.join();
   // The folders' entries, once each, after the files they name.
   std::unordered_set<std::string> folders;
