@@ -64,12 +64,14 @@ int32_t FakeExportImage(void* source, WebImageOptions* options, FileSpec file, l
   *recognized = 1;
   if (gCalls.status != 0) return gCalls.status;
   if ((flags & kImageIoWriteFile) != 0) {
-    FileSystemService& fs = *Services().fileSystem;
-    FileRef ref = 0;
-    int32_t n = 3;
-    fs.OpenFile(file, 2178, &ref);
-    fs.WriteFile(ref, &n, "GIF");
-    fs.CloseFile(ref);
+    // As the image suite writes: through the host's output pipe, which
+    // makes the file.
+    OutputPipe* pipe = nullptr;
+    if (Host().OpenFileOutputPipe(file, &pipe, 0) != 0) return -1;
+    const int16_t written = Host().WritePipeBytes(pipe, "GIF", 3);
+    const int16_t finished = Host().FinishOutputPipe(pipe, written);
+    Host().CloseOutputPipe(pipe);
+    if (finished != 0) return finished;
   }
   if ((flags & kImageIoWriteMemory) != 0) {
     *memory = Host().AllocMemBlock(4, 0);
