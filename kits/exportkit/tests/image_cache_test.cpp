@@ -179,6 +179,12 @@ TEST_F(ImageCacheTest, ThePictureWrittenOnceIsRecognisedAndItsFileReused) {
   LmImage fifth;
   fifth.InitFromRecord(Map(3, 100, 50, 3, pixels.data()), 0, 0, 1, table.data(), nullptr);
   EXPECT_EQ(fifth.cacheIndex(), -1);
+  // Of two cached pictures of one size and layout, a twin finds its own.
+  third.CacheImage();
+  std::vector<uint8_t> otherAgain = other;
+  LmImage sixth;
+  sixth.InitFromRecord(Map(3, 100, 50, 3, otherAgain.data()), 5, 5, 1, nullptr, nullptr);
+  EXPECT_EQ(sixth.cacheIndex(), 1);
 }
 
 TEST_F(ImageCacheTest, IndexedAndGreyPixelsBecomeRgbThroughTheTable) {
