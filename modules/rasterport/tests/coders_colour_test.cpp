@@ -83,7 +83,7 @@ TEST(ColourReduction, EachPixelTakesItsNearestPaletteColourWithOrWithoutACounted
   // small picture's colours are sorted, a large one's marked in a bit set:
   // both must list them as the tree does.
   std::mt19937 random(11);
-  for (const auto [w, h, colours] : {std::tuple{97u, 61u, 256u}, {97u, 61u, 16u}, {301u, 251u, 256u}}) {
+  for (const auto& [w, h, colours] : {std::tuple{97u, 61u, 256u}, {97u, 61u, 16u}, {301u, 251u, 256u}}) {
     SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << colours << " colours");
     std::vector<uint8_t> rgb(size_t(w) * h * 3);
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = i % 5 == 0 ? uint8_t(i % 3 * 90) : uint8_t(random());
