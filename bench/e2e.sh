@@ -82,6 +82,14 @@ fi
 case_ "HTML 10,000 shapes (vs 1,000)" 10 "$(html 10000)" "$(html 1000)"
 case_ "HTML 16,000 shapes (vs cairo SVG)" 4 "$(html 16000)" \
   "$python $here/cairo_shapes.py $work/shapes16000.json $out-h.svg"
+# The same page in positioned boxes (iExportMode=2), where every shape is a
+# picture file of its own: 16,000 files through the write road.
+positioned() {
+  echo "rm -rf $work/p$1 && mkdir $work/p$1 && $lumaro convert $work/shapes$1.json $work/p$1/page.htm --set iExportMode=2"
+}
+case_ "HTML 16,000 shapes in positioned boxes (vs cairo SVG)" 4 "$(positioned 16000)" \
+  "$python $here/cairo_shapes.py $work/shapes16000.json $out-h.svg"
+wanted "HTML 16,000 shapes in positioned boxes" && echo "  positioned boxes: $(ls "$work/p16000/page/_res" | wc -l) picture files"
 # What the pages mean: each exported page as headless Chromium shows it,
 # against lumaro render of the page: the pixels that differ by more than 10%
 # and by more than 25%, and the picture files the page needs.

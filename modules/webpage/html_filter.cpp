@@ -115,7 +115,7 @@ int32_t CHtmFilt::Export(lm::FileRecord& record, const void* optionData) {
   writtenImages_.clear();
   madeFolder_.clear();
   // Every export writes its images anew.
-  imageUrls_.clear();
+  imageUrls_.Clear();
   preloads_.clear();
   maps_ = 0;
   fonts_.Clear();
@@ -333,7 +333,7 @@ int32_t CHtmFilt::SavePicture(const lm::Rect32& shown, const PageObject* item, P
     if (WritePageImage(rgb, shown, options_, file, imageUrls_, src, &path, slice) == 0) return 0;
   }
   if (path.empty()) return 1;  // a picture written before
-  imageUrls_.push_back(*src);
+  imageUrls_.Add(*src);
   writtenImages_.push_back(path);
   return 1;
 }

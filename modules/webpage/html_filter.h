@@ -77,7 +77,7 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   static std::string NormalisedTarget(const std::string& path);
   // 1 for a name holding a control character, a byte from 0x80 or DEL.
   static int32_t HasNonAsciiChar(const char* name);
-  const std::vector<std::string>& imageUrls() const { return imageUrls_; }
+  const std::vector<std::string>& imageUrls() const { return imageUrls_.urls; }
 
  private:
   int32_t WriteObject(const PageObject& item, PagePicture& picture, PageLinkAreas& linkAreas,
@@ -114,7 +114,7 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   lm::htmlkit::HtmlDocOptions docOptions_;
   std::vector<PageObject> objects_;
   lm::Rect32 pageArea_{};  // of the page being written, in pixels
-  std::vector<std::string> imageUrls_;
+  WrittenPictures imageUrls_;
   // "NAME:URL" of the rollover pictures not yet loaded ahead by a file's script.
   std::vector<std::string> preloads_;
   lm::exportkit::FontFamilies fonts_;

@@ -70,7 +70,7 @@ void PagePicture::Paste(const lm::Rect32& area, const std::vector<uint8_t>& rgb)
 }
 
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
-                       lm::htmlkit::HtmlDocFile& file, const std::vector<std::string>& urls, std::string* url,
+                       lm::htmlkit::HtmlDocFile& file, const WrittenPictures& urls, std::string* url,
                        std::string* written, const SlicePicture* slice) {
   lm::PixelMapRecord map{};
   map.top = 0;
@@ -86,8 +86,8 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
   if (image.InitFromRecord(map, area.left, area.top, 1, nullptr, nullptr) == 0) return 0;
   // A picture the export has written already is that file again; a slice's
   // picture is written under its own name.
-  if (slice == nullptr && IsCachedImage(image) != 0 && image.ownerTag() >= 1 && image.ownerTag() <= urls.size()) {
-    *url = urls[image.ownerTag() - 1];
+  if (slice == nullptr && IsCachedImage(image) != 0 && image.ownerTag() >= 1 && image.ownerTag() <= urls.urls.size()) {
+    *url = urls.urls[image.ownerTag() - 1];
     written->clear();
     return 1;
   }
@@ -108,7 +108,7 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
     std::snprintf(name, sizeof name, "%s", slice->name.c_str());
   const char* path = file.ResourcePath(name, extension);
   // A name another picture of the run has taken gives way to a new one.
-  if (path != nullptr && name[0] != '\0' && std::find(urls.begin(), urls.end(), name) != urls.end()) {
+  if (path != nullptr && name[0] != '\0' && urls.Taken(name)) {
     name[0] = '\0';
     path = file.ResourcePath(name, extension);
   }
@@ -122,7 +122,7 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
     *url = name;
     *written = path;
     image.CacheImage();
-    image.SetOwner(uint32_t(urls.size() + 1));
+    image.SetOwner(uint32_t(urls.urls.size() + 1));
   }
   return ok;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "html_options.h"
@@ -50,6 +51,23 @@ class PagePicture {
   std::vector<uint8_t> rgb_;
 };
 
+// The references of the pictures an export wrote, in order, and the set of
+// them that tells whether a name is taken without reading them all.
+struct WrittenPictures {
+  std::vector<std::string> urls;
+  std::unordered_set<std::string> taken;
+
+  void Add(const std::string& url) {
+    urls.push_back(url);
+    taken.insert(url);
+  }
+  bool Taken(const std::string& url) const { return taken.count(url) != 0; }
+  void Clear() {
+    urls.clear();
+    taken.clear();
+  }
+};
+
 // Writes the pixels as an image file (format per the options) and gives its
 // reference for the markup in *url and its path in *path; 1 on success. The
 // same pixels as a picture the export wrote already give that picture's
@@ -59,8 +77,8 @@ class PagePicture {
 // format and with the settings the slicer gave, even when its pixels were
 // written before; a name taken already gives way to a new one.
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
-                       lm::htmlkit::HtmlDocFile& file, const std::vector<std::string>& urls, std::string* url,
-                       std::string* path, const SlicePicture* slice = nullptr);
+                       lm::htmlkit::HtmlDocFile& file, const WrittenPictures& urls, std::string* url, std::string* path,
+                       const SlicePicture* slice = nullptr);
 
 // An animated GIF object's stored GIF, written unchanged as an image file
 // (its reference in *url, its path in *path): 1 when written, 0 when the

@@ -6,9 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_set>
 
 #include "sdk/procs/files_types.h"
 
@@ -26,6 +32,9 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// Keeps a new file committed for the run's next SettleWrites.
+void NoteUnsettled(const std::string& path, const struct stat& file);
 
 std::string NameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -99,7 +108,18 @@ bool StagedFile::Commit() {
   if (fd_ < 0) return Fail(EBADF);
   if (stream_ != nullptr && std::fflush(stream_) != 0) Fail(errno);
   if (error_ == 0 && ::fchmod(fd_, mode_) != 0) Fail(errno);
-  if (error_ == 0 && ::fsync(fd_) != 0) Fail(errno);
+  // A file that replaces one is on the disk before the rename, so that a
+  // crash leaves the old file or the new one. A new file risks no old
+  // bytes: its writing-out starts now and the run waits for it once, with
+  // every other new file (SettleWrites), instead of once a file.
+  struct stat replaced {};
+  const bool replacing = ::lstat(target_.c_str(), &replaced) == 0;
+  struct stat written {};
+  if (error_ == 0 && replacing && ::fsync(fd_) != 0) Fail(errno);
+  if (error_ == 0 && !replacing) {
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (::fstat(fd_, &written) != 0) Fail(errno);
+  }
   const int closed = stream_ != nullptr ? std::fclose(stream_) : ::close(fd_);
   if (closed != 0) Fail(errno);
   stream_ = nullptr;
@@ -107,6 +127,7 @@ bool StagedFile::Commit() {
   if (error_ == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
   if (error_ != 0) ::unlink(temporary_.c_str());
   if (error_ == 0) NoteFileWritten(target_);
+  if (error_ == 0 && !replacing) NoteUnsettled(target_, written);
   UntrackTemporary(temporary_);
   temporary_.clear();
   return error_ == 0;
@@ -158,6 +179,109 @@ void NoteFileWritten(const std::string& path) { Written().Note(path); }
 std::vector<std::string> FilesWritten() { return Written().All(); }
 void NoteFolderMade(const std::string& path) { Folders().Note(path); }
 std::vector<std::string> FoldersMade() { return Folders().All(); }
+
+namespace {
+
+// The new files this run committed whose writing-out it has not waited
+// for: each with the file it was, so that a file put at the name since is
+// left alone.
+struct Unsettled {
+  std::string path;
+  dev_t device;
+  ino_t inode;
+};
+struct Settling {
+  std::mutex mutex;
+  std::vector<Unsettled> files;
+  pid_t owner = 0;
+};
+// Never destroyed: the run's end settles what is left after statics go.
+Settling& TheSettling() {
+  static Settling* settling = new Settling;
+  return *settling;
+}
+// Enough files for one wait to cover many, few enough that a crash in a
+// long run loses little that the run had already reported written.
+constexpr size_t kSettleBatch = 4096;
+
+void SettleAtExit() {
+  if (::getpid() != TheSettling().owner) return;  // a forked child's exit settles nothing of the parent's
+  if (const int error = SettleWrites())
+    std::fprintf(stderr, "the files written may not all be on the disk: %s\n", FileErrorText(error));
+}
+
+void NoteUnsettled(const std::string& path, const struct stat& file) {
+  Settling& settling = TheSettling();
+  std::unique_lock hold(settling.mutex);
+  if (settling.owner != ::getpid()) {
+    if (settling.owner == 0) std::atexit(&SettleAtExit);
+    settling.owner = ::getpid();
+  }
+  settling.files.push_back({path, file.st_dev, file.st_ino});
+  if (settling.files.size() < kSettleBatch) return;
+  hold.unlock();
+  SettleWrites();
+}
+
+// fsync of a new file that is still the file written: never through a link,
+// never blocking on a FIFO put at the name since. 0 or the errno.
+int SyncIfUnchanged(const Unsettled& file) {
+  const int fd = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == file.device && info.st_ino == file.inode &&
+      ::fsync(fd) != 0)
+    error = errno;
+  ::close(fd);
+  return error;
+}
+
+// Waits run side by side: the file system then commits many files' waits
+// at once, where waits in turn take one commit each.
+constexpr size_t kSettlers = 8;
+constexpr size_t kFilesPerSettler = 64;
+
+}  // namespace
+
+int SettleWrites() {
+  std::vector<Unsettled> files;
+  {
+    Settling& settling = TheSettling();
+    std::lock_guard hold(settling.mutex);
+    files.swap(settling.files);
+  }
+  std::atomic<int> error{0};
+  std::atomic<size_t> next{0};
+  auto settle = [&files, &error, &next] {
+    for (size_t i = next++; i < files.size(); i = next++) {
+      int none = 0;
+      if (const int failed = SyncIfUnchanged(files[i])) error.compare_exchange_strong(none, failed);
+    }
+  };
+  const size_t helpers = std::min(kSettlers, files.size() / kFilesPerSettler);
+  std::vector<std::thread> settlers;
+  try {
+    while (settlers.size() < helpers) settlers.emplace_back(settle);
+  } catch (const std::system_error&) {
+    // Fewer helpers, or none: this thread settles what they leave.
+  }
+  settle();
+  for (std::thread& settler : settlers) settler.join();
+  // The folders' entries, once each, after the files they name.
+  std::unordered_set<std::string> folders;
+  for (const Unsettled& file : files) folders.insert(FolderOf(file.path));
+  int first = error.load();
+  for (const std::string& folder : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A file system that cannot sync a folder (EINVAL) keeps its entries
+    // its own way.
+    if (::fsync(fd) != 0 && errno != EINVAL && first == 0) first = errno;
+    ::close(fd);
+  }
+  return first;
+}
 
 int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode) {
   StagedFile file;

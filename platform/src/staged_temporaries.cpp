@@ -14,9 +14,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/staged_file.h"
 
@@ -74,15 +79,85 @@ bool Before(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-// ".NAME." then six characters of mkstemp's alphabet.
-bool IsTemporaryOf(const char* entry, const std::string& name) {
-  const size_t length = std::strlen(entry);
-  if (length != name.size() + 8 || entry[0] != '.' || std::strncmp(entry + 1, name.data(), name.size()) != 0 ||
-      entry[name.size() + 1] != '.')
-    return false;
-  for (const char* c = entry + name.size() + 2; *c != '\0'; ++c)
-    if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9'))) return false;
-  return true;
+bool IsNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// The NAME of an entry ".NAME." then six characters of mkstemp's alphabet,
+// or an empty view for any other entry.
+std::string_view TemporaryNameOf(std::string_view entry) {
+  constexpr size_t kSuffix = 7;  // ".XXXXXX"
+  if (entry.size() < 2 + kSuffix || entry[0] != '.' || entry[entry.size() - kSuffix] != '.') return {};
+  for (char c : entry.substr(entry.size() - kSuffix + 1))
+    if (!IsNameCharacter(c)) return {};
+  return entry.substr(1, entry.size() - 1 - kSuffix);
+}
+
+// The temporaries a folder held when a writer first staged a file in it
+// this run, by the name of the file each stood for. A folder is read once a
+// run: reading it at every staging made writing N files into one folder
+// cost N^2 entries read. What is found for a name is swept at that name's
+// first staging; a temporary made later is this run's own or a live
+// writer's, which a sweep leaves alone anyway.
+struct FolderLeftovers {
+  std::unordered_map<std::string, std::vector<std::string>> byName;
+};
+// A folder as the file system knows it: a folder removed and made again
+// may get the same inode, never the same birth time (where the file system
+// keeps one).
+struct FolderId {
+  uint64_t device;
+  uint64_t inode;
+  int64_t born;
+  uint32_t bornNanoseconds;
+  bool operator==(const FolderId&) const = default;
+};
+struct FolderIdHash {
+  size_t operator()(const FolderId& id) const {
+    return std::hash<uint64_t>()((id.inode * 31 + id.device) * 31 + uint64_t(id.born) + id.bornNanoseconds);
+  }
+};
+std::mutex gLeftoversLock;
+// Never destroyed: a writer may still stage a file while statics go.
+auto& gLeftovers = *new std::unordered_map<FolderId, FolderLeftovers, FolderIdHash>();
+
+FolderLeftovers ReadLeftovers(int folder) {
+  FolderLeftovers found;
+  const int listed = ::dup(folder);
+  DIR* list = listed >= 0 ? ::fdopendir(listed) : nullptr;
+  if (list == nullptr) {
+    if (listed >= 0) ::close(listed);
+    return found;
+  }
+  while (const dirent* entry = ::readdir(list)) {
+    const std::string_view name = TemporaryNameOf(entry->d_name);
+    if (!name.empty()) found.byName[std::string(name)].emplace_back(entry->d_name);
+  }
+  ::closedir(list);
+  return found;
+}
+
+// The leftovers of `name` in the folder open as `folder`, taken out of the
+// folder's index (read now if this is the run's first staging there).
+std::vector<std::string> TakeLeftovers(int folder, const std::string& name) {
+  FolderId id{};
+  struct statx info {};
+  struct stat plain {};
+  if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) == 0) {
+    const bool born = (info.stx_mask & STATX_BTIME) != 0;
+    id = {uint64_t(info.stx_dev_major) << 32 | info.stx_dev_minor, info.stx_ino, born ? info.stx_btime.tv_sec : 0,
+          born ? info.stx_btime.tv_nsec : 0};
+  } else if (::fstat(folder, &plain) == 0) {
+    id = {uint64_t(plain.st_dev), uint64_t(plain.st_ino), 0, 0};
+  } else {
+    return {};
+  }
+  std::lock_guard hold(gLeftoversLock);
+  auto [at, fresh] = gLeftovers.try_emplace(id);
+  if (fresh) at->second = ReadLeftovers(folder);
+  const auto found = at->second.byName.find(name);
+  if (found == at->second.byName.end()) return {};
+  std::vector<std::string> entries = std::move(found->second);
+  at->second.byName.erase(found);
+  return entries;
 }
 
 }  // namespace
@@ -114,14 +189,12 @@ void UntrackTemporary(const std::string& path) {
 }
 
 void SweepStaleTemporaries(const std::string& folder, const std::string& name) {
-  RunStart();
-  DIR* list = ::opendir(folder.c_str());
-  if (list == nullptr) return;
-  const uid_t user = ::geteuid();
   const timespec start = RunStart();
-  while (const dirent* entry = ::readdir(list)) {
-    if (!IsTemporaryOf(entry->d_name, name)) continue;
-    const int fd = ::openat(::dirfd(list), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return;
+  const uid_t user = ::geteuid();
+  for (const std::string& entry : TakeLeftovers(directory, name)) {
+    const int fd = ::openat(directory, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat info {};
     // Only a regular file of the user's from before this run that no
@@ -129,13 +202,13 @@ void SweepStaleTemporaries(const std::string& folder, const std::string& name) {
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == user && Before(info.st_mtim, start) &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       struct stat named {};
-      if (::fstatat(::dirfd(list), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == info.st_ino &&
+      if (::fstatat(directory, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == info.st_ino &&
           named.st_dev == info.st_dev)
-        ::unlinkat(::dirfd(list), entry->d_name, 0);
+        ::unlinkat(directory, entry.c_str(), 0);
     }
     ::close(fd);
   }
-  ::closedir(list);
+  ::close(directory);
 }
 
 }  // namespace platform

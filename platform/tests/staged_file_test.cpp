@@ -1,10 +1,13 @@
 #include "platform/staged_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,6 +116,78 @@ TEST(StagedFileTest, TargetsThatAreNoFilesAreRefusedAndFailuresLeaveNothing) {
   EXPECT_STREQ(FileStatusText(-34), "the disk is full");
   EXPECT_STREQ(FileStatusText(-43), "no such file");
   EXPECT_EQ(FileStatusText(-1), nullptr) << "no file status";
+}
+
+// A temporary named as mkstemp names them, `age` seconds old.
+void PutTemporary(const std::string& path, int age) {
+  Put(path, "half");
+  const timespec when[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
+  ::utimensat(AT_FDCWD, path.c_str(), when, 0);
+}
+void PutStale(const std::string& path) { PutTemporary(path, 3600); }
+
+// Leftover temporaries go at the first write of the name they stand for,
+// whatever the folder's other names did before; a live writer's, a newer
+// one and another name's stay. A folder made again is read again.
+TEST(StagedFileTest, StaleTemporariesGoAtTheirNamesFirstWriteInAFolder) {
+  testing::TempFolder folder;
+  const std::string base = folder / "res";
+  fs::create_directory(base);
+  for (const char* name : {".a.gif.Ab12Cd", ".a.gif.Qq34Rr", ".page.v2.jpg.Zz99Yy", ".b.gif.Held01", ".c.gif.Cc55Dd"})
+    PutStale(base + "/" + name);
+  PutTemporary(base + "/.b.gif.Newer1", -60);  // newer than the run
+  const int held = ::open((base + "/.b.gif.Held01").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  struct Step {
+    const char* write;
+    std::vector<std::string> left;
+  };
+  const std::vector<std::string> kept = {".b.gif.Held01", ".b.gif.Newer1"};
+  auto with = [&kept](std::vector<std::string> names) {
+    names.insert(names.end(), kept.begin(), kept.end());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const Step& step :
+       {Step{"x.gif", with({".a.gif.Ab12Cd", ".a.gif.Qq34Rr", ".c.gif.Cc55Dd", ".page.v2.jpg.Zz99Yy", "x.gif"})},
+        Step{"a.gif", with({".c.gif.Cc55Dd", ".page.v2.jpg.Zz99Yy", "a.gif", "x.gif"})},
+        Step{"page.v2.jpg", with({".c.gif.Cc55Dd", "a.gif", "page.v2.jpg", "x.gif"})},
+        Step{"b.gif", with({".c.gif.Cc55Dd", "a.gif", "b.gif", "page.v2.jpg", "x.gif"})}}) {
+    SCOPED_TRACE(step.write);
+    ASSERT_EQ(WriteWholeFile(base + "/" + step.write, "GIF89a"), 0);
+    EXPECT_EQ(Names(base), step.left);
+  }
+  ::close(held);
+  fs::remove_all(base);
+  fs::create_directory(base);
+  PutStale(base + "/.a.gif.Ab12Cd");
+  ASSERT_EQ(WriteWholeFile(base + "/a.gif", "again"), 0);
+  EXPECT_EQ(Names(base), (std::vector<std::string>{"a.gif"})) << "the new folder was read";
+}
+
+// Settling waits for the new files that are still the files written; what
+// was put at a name since (nothing, a FIFO, a link) is neither followed nor
+// waited on, and the files keep their bytes.
+TEST(StagedFileTest, SettlingLeavesWhatReplacedANewFileAlone) {
+  testing::TempFolder folder;
+  const std::string victim = folder / "victim";
+  Put(victim, "keep me");
+  for (const char* since : {"nothing", "removed", "fifo", "symlink"}) {
+    SCOPED_TRACE(since);
+    const std::string out = folder / (std::string("out-") + since);
+    ASSERT_EQ(WriteWholeFile(out, "picture"), 0);
+    if (std::string(since) != "nothing") fs::remove(out);
+    if (std::string(since) == "fifo") {
+      ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+    }
+    if (std::string(since) == "symlink") fs::create_symlink(victim, out);
+    EXPECT_EQ(SettleWrites(), 0);
+    if (std::string(since) == "nothing") {
+      EXPECT_EQ(Read(out), "picture");
+    }
+  }
+  EXPECT_EQ(Read(victim), "keep me");
+  EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"out-fifo", "out-nothing", "out-symlink", "victim"}));
 }
 
 }  // namespace

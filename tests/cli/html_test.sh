@@ -15,6 +15,13 @@ mkdir -p "$htmldir"
 check html-pages 0 '^$' -- run convert "$sample" "$htmldir/sample.htm" --set iExportMode=2
 check html-main 0 '' -- test -f "$htmldir/sample/sample.htm" -a -f "$htmldir/sample/sample_n.htm"
 check html-resources 0 '' -- test -n "$(ls "$htmldir/sample/_res"/*.gif)"
+# A page of many shapes in positioned boxes, each a picture file of its own:
+# every picture the page shows is there, whole, at its box's size, and the
+# folder holds nothing else (no temporary, no empty file of a second write).
+/usr/bin/python3 "$root/bench/make_shapes_doc.py" "$work/shapes.json" 1 400
+check html-positioned-many 0 '' -- run convert "$work/shapes.json" "$htmldir/many.htm" --set iExportMode=2
+check html-positioned-pictures 0 '^shown [1-9][0-9]*, missing 0, unreadable 0, wrong size 0, unshown 0, other 0$' -- \
+  /usr/bin/python3 "$here/html_pictures_check.py" "$htmldir/many/many.htm" "$htmldir/many/_res"
 # Positioned boxes link one style sheet that a CSS parser reads without an
 # error: the page rules, then the navigation and index rules, in that order.
 check html-style-sheet 0 '^rule \.LmPage$

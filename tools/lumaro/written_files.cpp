@@ -45,10 +45,12 @@ void WrittenFiles::Print() const {
     // Beside the output, or in a folder the export made.
     const bool beside = std::distance(relative.begin(), relative.end()) == 1;
     if (!beside && before_.count(*relative.begin()) != 0) continue;
-    if (std::find(written.begin(), written.end(), relative) == written.end()) written.push_back(relative);
+    written.push_back(relative);
   }
-  if (written.size() == 1 && written.front() == Absolute(output_).lexically_relative(folder_)) return;
+  // A file written again is told once.
   std::sort(written.begin(), written.end());
+  written.erase(std::unique(written.begin(), written.end()), written.end());
+  if (written.size() == 1 && written.front() == Absolute(output_).lexically_relative(folder_)) return;
   // Named as the output is: beside it, in the words the user gave.
   for (const fs::path& relative : written) std::printf("wrote %s\n", (output_.parent_path() / relative).c_str());
 }

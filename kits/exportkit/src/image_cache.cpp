@@ -3,7 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "exportkit/filter_file.h"
 #include "exportkit/host_access.h"
@@ -21,10 +24,24 @@ uint32_t gCrcTable[256];
 bool gCrcTableMade = false;
 
 RecordArray* gCache = nullptr;
+// The cache's records by what two equal images share besides their pixels
+// (size, layout, source, encoding), in the order they were cached: an
+// image is compared with the few of its kind, not with every image of a
+// page of thousands.
+std::unordered_map<uint64_t, std::vector<uint32_t>>* gCacheIndex = nullptr;
 
 RecordArray* Cache() {
   if (gCache == nullptr) gCache = new RecordArray(sizeof(CachedImage), 10, 10);
+  if (gCacheIndex == nullptr) gCacheIndex = new std::unordered_map<uint64_t, std::vector<uint32_t>>();
   return gCache;
+}
+
+uint64_t KindOf(const CachedImage& image) {
+  uint64_t key = image.encoded != 0 ? 1 : 0;
+  for (int32_t word : {image.width, image.height, image.identity[0], image.identity[1], image.identity[2],
+                       image.identity[3], image.source})
+    key = key * 0x100000001b3ull ^ uint32_t(word);
+  return key;
 }
 
 constexpr int32_t kRawWriteMode = 2178;  // the file service's open for writing
@@ -181,8 +198,10 @@ int32_t LmImage::AddToCache() {
   checksum_ = Crc32Update(pixels, pixels != nullptr ? byteSize_ : 0, colorTable_, 768);
   RecordArray* cache = Cache();
   const CachedImage self = Identity();
-  for (uint32_t i = 0; i < cache->count(); ++i) {
-    const auto* record = static_cast<const CachedImage*>(cache->GetAt(i));
+  const auto kind = gCacheIndex->find(KindOf(self));
+  if (kind == gCacheIndex->end()) return 0;
+  for (const uint32_t i : kind->second) {
+    const auto* record = i < cache->count() ? static_cast<const CachedImage*>(cache->GetAt(i)) : nullptr;
     if (record != nullptr && SameImage(*record, self)) {
       byteSize_ = record->byteSize;
       ownerTag_ = record->ownerTag;
@@ -196,7 +215,9 @@ int32_t LmImage::AddToCache() {
 
 void LmImage::CacheImage() {
   const CachedImage record = Identity();
-  if (Cache()->Add(&record) != nullptr) cacheIndex_ = static_cast<int32_t>(Cache()->count() - 1);
+  if (Cache()->Add(&record) == nullptr) return;
+  cacheIndex_ = static_cast<int32_t>(Cache()->count() - 1);
+  (*gCacheIndex)[KindOf(record)].push_back(uint32_t(cacheIndex_));
 }
 
 void LmImage::SetOwner(uint32_t tag) {
@@ -397,11 +418,9 @@ int32_t LmImage::ExportWithSuite(FileSpec file, lm::MemBlock* memory, WebImageOp
 }
 
 int32_t LmImage::ExportToFile(FileSpec file, int32_t* options) {
-  FileSystemService& fs = *Services().fileSystem;
-  if (fs.CreateFile(file, kCreateFileReplace) != 0) {
-    PushError(kErrorFileCannotOpen);
-    return 0;
-  }
+  // The suite writes the file whole through the host's write road, which
+  // replaces the target only once the picture is complete: no empty file is
+  // made first, and a failed write leaves whatever was there.
   WebImageOptions record{};
   for (int i = 0; i < 31; ++i) record.words[i] = static_cast<uint32_t>(options[i]);
   uint32_t length = 0;
@@ -411,9 +430,8 @@ int32_t LmImage::ExportToFile(FileSpec file, int32_t* options) {
     // The picture's file and why it could not be written, for the export's
     // own message (a full disk, a folder gone).
     char path[1024] = {};
-    fs.GetFileSpecPath(file, path, int32_t(sizeof path));
+    Services().fileSystem->GetFileSpecPath(file, path, int32_t(sizeof path));
     PushError(kErrorFileCannotWrite, DescribeFileProblem(path, status).c_str());
-    fs.DeleteFile(file);
     return 0;
   }
   return 1;
@@ -500,6 +518,8 @@ uint32_t CachedImageCount() { return gCache != nullptr ? gCache->count() : 0; }
 void FreeImageCache() {
   delete gCache;
   gCache = nullptr;
+  delete gCacheIndex;
+  gCacheIndex = nullptr;
 }
 
 }  // namespace lm::exportkit

@@ -64,12 +64,14 @@ int32_t FakeExportImage(void* source, WebImageOptions* options, FileSpec file, l
   *recognized = 1;
   if (gCalls.status != 0) return gCalls.status;
   if ((flags & kImageIoWriteFile) != 0) {
-    FileSystemService& fs = *Services().fileSystem;
-    FileRef ref = 0;
-    int32_t n = 3;
-    fs.OpenFile(file, 2178, &ref);
-    fs.WriteFile(ref, &n, "GIF");
-    fs.CloseFile(ref);
+    // As the image suite writes: through the host's output pipe, which
+    // makes the file.
+    OutputPipe* pipe = nullptr;
+    if (Host().OpenFileOutputPipe(file, &pipe, 0) != 0) return -1;
+    const int16_t written = Host().WritePipeBytes(pipe, "GIF", 3);
+    const int16_t finished = Host().FinishOutputPipe(pipe, written);
+    Host().CloseOutputPipe(pipe);
+    if (finished != 0) return finished;
   }
   if ((flags & kImageIoWriteMemory) != 0) {
     *memory = Host().AllocMemBlock(4, 0);
@@ -177,6 +179,12 @@ TEST_F(ImageCacheTest, ThePictureWrittenOnceIsRecognisedAndItsFileReused) {
   LmImage fifth;
   fifth.InitFromRecord(Map(3, 100, 50, 3, pixels.data()), 0, 0, 1, table.data(), nullptr);
   EXPECT_EQ(fifth.cacheIndex(), -1);
+  // Of two cached pictures of one size and layout, a twin finds its own.
+  third.CacheImage();
+  std::vector<uint8_t> otherAgain = other;
+  LmImage sixth;
+  sixth.InitFromRecord(Map(3, 100, 50, 3, otherAgain.data()), 5, 5, 1, nullptr, nullptr);
+  EXPECT_EQ(sixth.cacheIndex(), 1);
 }
 
 TEST_F(ImageCacheTest, IndexedAndGreyPixelsBecomeRgbThroughTheTable) {

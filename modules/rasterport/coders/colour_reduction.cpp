@@ -741,6 +741,7 @@ class DistinctColours {
   // Counts the picture's pixels into `entries` (count and colour, no leaf).
   int32_t Count(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes,
                 std::vector<ColorEntry>* entries) {
+    if (uint64_t(width) * height <= kFewPixels) return CountFew(rgb, width, height, rowBytes, entries);
     try {
       bits_.assign(kWords, 0);
       ranks_.assign(kWords, 0);
@@ -758,22 +759,15 @@ class DistinctColours {
     ColorEntry* list = entries->data();
     ForEachPixel(rgb, width, height, rowBytes, [&](uint32_t code) { ++list[Rank(code)].count; });
     size_t at = 0;
-    for (size_t w = 0; w < kWords; ++w) {
-      for (uint64_t word = bits_[w]; word != 0; word &= word - 1) {
-        const uint32_t code = uint32_t(w << 6) + uint32_t(std::countr_zero(word));
-        ColorEntry& e = list[at++];
-        for (int k = 0; k < 8; ++k) {
-          e.r = uint8_t(e.r | (((code >> (3 * k + 2)) & 1) << k));
-          e.g = uint8_t(e.g | (((code >> (3 * k + 1)) & 1) << k));
-          e.b = uint8_t(e.b | (((code >> (3 * k)) & 1) << k));
-        }
-      }
-    }
+    for (size_t w = 0; w < kWords; ++w)
+      for (uint64_t word = bits_[w]; word != 0; word &= word - 1)
+        SetColour(list[at++], uint32_t(w << 6) + uint32_t(std::countr_zero(word)));
     return kReductionOk;
   }
 
   // The position in the colour list of a counted colour.
   size_t Rank(uint32_t code) const {
+    if (!codes_.empty()) return size_t(std::lower_bound(codes_.begin(), codes_.end(), code) - codes_.begin());
     const uint64_t below = bits_[code >> 6] & ((uint64_t(1) << (code & 63)) - 1);
     return ranks_[code >> 6] + size_t(std::popcount(below));
   }
@@ -789,6 +783,41 @@ class DistinctColours {
   static uint32_t Code(uint8_t r, uint8_t g, uint8_t b) { return kSpread[r] << 2 | kSpread[g] << 1 | kSpread[b]; }
 
  private:
+  // A small picture's colours, sorted instead of marked: clearing and
+  // ranking the bit set costs as much for a picture of a few hundred pixels
+  // as for a photo, and a page may have thousands of small pictures. The
+  // list and its order are the bit set's.
+  int32_t CountFew(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes,
+                   std::vector<ColorEntry>* entries) {
+    try {
+      std::vector<uint32_t> pixels;
+      pixels.reserve(size_t(width) * height);
+      ForEachPixel(rgb, width, height, rowBytes, [&](uint32_t code) { pixels.push_back(code); });
+      std::sort(pixels.begin(), pixels.end());
+      entries->clear();
+      for (size_t at = 0; at < pixels.size();) {
+        const size_t from = at;
+        while (at < pixels.size() && pixels[at] == pixels[from]) ++at;
+        codes_.push_back(pixels[from]);
+        ColorEntry& e = entries->emplace_back();
+        e.count = uint32_t(at - from);
+        SetColour(e, pixels[from]);
+      }
+    } catch (const std::bad_alloc&) {
+      return kReductionNoMemory;
+    }
+    return kReductionOk;
+  }
+
+  // The colour of an interleaved code.
+  static void SetColour(ColorEntry& e, uint32_t code) {
+    for (int k = 0; k < 8; ++k) {
+      e.r = uint8_t(e.r | (((code >> (3 * k + 2)) & 1) << k));
+      e.g = uint8_t(e.g | (((code >> (3 * k + 1)) & 1) << k));
+      e.b = uint8_t(e.b | (((code >> (3 * k)) & 1) << k));
+    }
+  }
+
   // A byte's bits three places apart.
   static constexpr std::array<uint32_t, 256> kSpread = [] {
     std::array<uint32_t, 256> t{};
@@ -797,8 +826,12 @@ class DistinctColours {
     return t;
   }();
   static constexpr size_t kWords = (size_t(1) << 24) / 64;
+  // Below this the sort beats clearing and ranking the set.
+  static constexpr uint64_t kFewPixels = 1 << 16;
   std::vector<uint64_t> bits_;
   std::vector<uint32_t> ranks_;
+  // A small picture's colour codes, in order; empty for the bit set.
+  std::vector<uint32_t> codes_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "coders/colour_reduction.h"
@@ -78,13 +79,14 @@ TEST(ColourReduction, WebPaletteReducedTo64KeepsTheUsedColoursInOrder) {
 
 TEST(ColourReduction, EachPixelTakesItsNearestPaletteColourWithOrWithoutACountedTree) {
   // Many colours, a few of them on many pixels: the median cut reorders the
-  // colour list, and every pixel must still find its own colour's index.
+  // colour list, and every pixel must still find its own colour's index. A
+  // small picture's colours are sorted, a large one's marked in a bit set:
+  // both must list them as the tree does.
   std::mt19937 random(11);
-  const uint32_t w = 97, h = 61;
-  std::vector<uint8_t> rgb(size_t(w) * h * 3);
-  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = i % 5 == 0 ? uint8_t(i % 3 * 90) : uint8_t(random());
-  for (const uint32_t colours : {256u, 16u}) {
-    SCOPED_TRACE(colours);
+  for (const auto& [w, h, colours] : {std::tuple{97u, 61u, 256u}, {97u, 61u, 16u}, {301u, 251u, 256u}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << colours << " colours");
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = i % 5 == 0 ? uint8_t(i % 3 * 90) : uint8_t(random());
     IndexedImage alone, counted;
     ASSERT_EQ(ReduceImageColours(rgb.data(), w, h, w * 3, kPaletteAdaptive, colours, &alone), 0);
     OctreeNode tree(0xFF);

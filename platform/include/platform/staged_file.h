@@ -49,9 +49,11 @@ class StagedFile {
   // later write does nothing and Commit fails with the first error.
   bool Write(const void* data, size_t size);
   bool Write(std::string_view data) { return Write(data.data(), data.size()); }
-  // Flushes the temporary file onto the disk, gives it the mode of the file
-  // it replaces (or a new file's mode), closes it and renames it onto the
-  // target. False with error() set; the temporary file is then removed.
+  // Gives the temporary file the mode of the file it replaces (or a new
+  // file's mode), closes it and renames it onto the target. A file that
+  // replaces one is flushed onto the disk first; a new file's flush is
+  // started and waited for by SettleWrites. False with error() set; the
+  // temporary file is then removed.
   bool Commit();
   // The mode the committed file gets instead of the default.
   void SetMode(mode_t mode) { mode_ = mode; }
@@ -84,6 +86,12 @@ std::vector<std::string> FilesWritten();
 void NoteFolderMade(const std::string& path);
 std::vector<std::string> FoldersMade();
 
+// Waits until every new file this run committed since the last call, and
+// the folders naming them, are on the disk (fsync, once a file and once a
+// folder). The run calls it itself every few thousand new files and when it
+// exits. 0 or the first errno.
+int SettleWrites();
+
 // The mode a new file gets: 0666 less the umask.
 mode_t NewFileMode();
 
@@ -98,7 +106,8 @@ void TrackTemporary(const std::string& path, int fd);
 void UntrackTemporary(const std::string& path);
 // Removes the temporaries of `name` (".NAME.XXXXXX") in `folder` that an
 // earlier run left: regular files of the user's, older than this run, that
-// no live writer holds.
+// no live writer holds. The folder is read at the run's first sweep of it;
+// each name's leftovers go at that name's first sweep.
 void SweepStaleTemporaries(const std::string& folder, const std::string& name);
 
 // Whether `path` names something other than a regular file or a link to
