@@ -19,6 +19,7 @@
 #include "huge_page_heap.h"
 #include "platform/files.h"
 #include "platform/library.h"
+#include "platform/staged_file.h"
 #include "platform/windows.h"
 #include "progress_line.h"
 #include "twain_source.h"
@@ -54,6 +55,15 @@ bool ParseDialogAnswer(const std::string& set, lm::host::DialogAnswer& answer) {
   if (!number(colon == std::string::npos ? key : key.substr(colon + 1), answer.item)) return false;
   answer.value = set.substr(equals + 1);
   return true;
+}
+
+// A command that wrote files succeeds only once they are on the disk.
+int SettleWritten(int status) {
+  if (const int error = platform::SettleWrites()) {
+    std::fprintf(stderr, "lumaro: the files written may not all be on the disk: %s\n", platform::FileErrorText(error));
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }
 
 // One line for each answer no dialog took and each picture not written.
@@ -203,7 +213,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return ReportDialogs(command->run({rest.begin() + 1, rest.end()}, folder, settings));
+    return SettleWritten(ReportDialogs(command->run({rest.begin() + 1, rest.end()}, folder, settings)));
   } catch (const std::bad_alloc&) {
     std::fputs("lumaro: not enough memory for the command\n", stderr);
     return 1;
