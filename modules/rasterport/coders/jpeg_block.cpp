@@ -243,13 +243,13 @@ LM_JPEG_AVX2 inline void Transpose8(__m256 m[8]) {
 
 // QuantiseBlock on the transform's rows (line v holds row v), to the same
 // values: the division, truncation, the rounding from two steps on, the
-// dropped +-1 and the clamp, eight values at a time.
-LM_JPEG_AVX2 inline uint64_t QuantiseLinesAvx2(const __m256 lines[8], const JpegQuantTable& table, bool optimized,
+// dropped +-1 (with kOptimized) and the clamp, eight values at a time.
+template <bool kOptimized>
+LM_JPEG_AVX2 inline uint64_t QuantiseLinesAvx2(const __m256 lines[8], const JpegQuantTable& table,
                                                int16_t natural[64]) {
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i high = _mm256_set1_epi32(1023), low = _mm256_set1_epi32(-1023);
   const __m256 two = _mm256_set1_ps(2.0f), half = _mm256_set1_ps(0.5f), sign = _mm256_set1_ps(-0.0f);
-  const __m256i drop = optimized ? _mm256_set1_epi32(-1) : _mm256_setzero_si256();
   __m256i rows[8];
   for (int v = 0; v < 8; ++v) {
     const __m256 q = _mm256_div_ps(lines[v], _mm256_loadu_ps(table.steps() + 8 * v));
@@ -260,8 +260,7 @@ LM_JPEG_AVX2 inline uint64_t QuantiseLinesAvx2(const __m256 lines[8], const Jpeg
     const __m256 far = _mm256_cmp_ps(_mm256_andnot_ps(sign, q), two, _CMP_GE_OQ);
     const __m256 towards = _mm256_and_ps(far, _mm256_or_ps(half, _mm256_and_ps(sign, q)));
     __m256i value = _mm256_cvttps_epi32(_mm256_add_ps(q, towards));
-    const __m256i unit = _mm256_cmpeq_epi32(_mm256_abs_epi32(value), one);
-    value = _mm256_andnot_si256(_mm256_and_si256(unit, drop), value);
+    if constexpr (kOptimized) value = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_abs_epi32(value), one), value);
     value = _mm256_min_epi32(value, high);
     rows[v] = _mm256_max_epi32(
         value, v == 0 ? _mm256_setr_epi32(-1024, -1023, -1023, -1023, -1023, -1023, -1023, -1023) : low);
@@ -282,8 +281,9 @@ LM_JPEG_AVX2 inline uint64_t QuantiseLinesAvx2(const __m256 lines[8], const Jpeg
   return ZigzagMask(~zeros);
 }
 
+template <bool kOptimized>
 LM_JPEG_AVX2 uint64_t CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
-                                    bool optimized, int16_t natural[64]) {
+                                    int16_t natural[64]) {
   const ComponentCursor& cursor = *plane.cursor;
   __m256 lines[8];
   if (x + 8 <= plane.width) {
@@ -304,7 +304,7 @@ LM_JPEG_AVX2 uint64_t CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uin
   Forward8(lines, 1);
   Transpose8(lines);
   Forward8(lines, 1);
-  return QuantiseLinesAvx2(lines, table, optimized, natural);
+  return QuantiseLinesAvx2<kOptimized>(lines, table, natural);
 }
 
 #endif
@@ -322,7 +322,9 @@ uint64_t CodeBlockBase(const ComponentPlane& plane, uint32_t x, uint32_t y, cons
 uint64_t CodeNaturalBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
                           bool optimized, int16_t natural[64]) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (UseAvx2()) return CodeBlockAvx2(plane, x, y, table, optimized, natural);
+  if (UseAvx2())
+    return optimized ? CodeBlockAvx2<true>(plane, x, y, table, natural)
+                     : CodeBlockAvx2<false>(plane, x, y, table, natural);
 #endif
   return CodeBlockBase(plane, x, y, table, optimized, natural);
 }

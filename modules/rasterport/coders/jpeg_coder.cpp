@@ -243,8 +243,11 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   decodeBuffer.reset();  // writes the last band back
   for (auto& c : components_) c.cursor = c.decodeCursor = nullptr;
   if (status_) return;
-  for (uint32_t i = 0; i < kDcSymbols; ++i) dcCounts_[i] += wordCounts_[i];
-  for (uint32_t i = 0; i < kAcSymbols; ++i) acCounts_[i] += wordCounts_[256 + i];
+  for (uint32_t set = 0; set < kWordCountSets; ++set) {
+    const uint32_t* counts = wordCounts_.data() + set * kWordCountSlots;
+    for (uint32_t i = 0; i < kDcSymbols; ++i) dcCounts_[i] += counts[i];
+    for (uint32_t i = 0; i < kAcSymbols; ++i) acCounts_[i] += counts[256 + i];
+  }
 
   if (scanMode_ == 1) {
     JpegScan all;

@@ -1,6 +1,10 @@
 #include "coders/jpeg_huffman.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <new>
+#include <utility>
 
 namespace lm::rasterport::jpeg {
 
@@ -43,9 +47,18 @@ void JpegBitWriter::PadToByte() {
 
 void JpegSymbolLog::NewChunk() {
   if (!chunks_.empty()) used_.push_back(size_t(next_ - chunks_.back().get()));
-  chunks_.emplace_back(new uint32_t[kChunk]);
+  const bool first = chunks_.empty();
+  const size_t bytes = (first ? kFirstChunk : kLaterChunk) * sizeof(uint32_t);
+  std::unique_ptr<uint32_t[], FreeChunk> chunk(
+      static_cast<uint32_t*>(first ? std::malloc(bytes) : std::aligned_alloc(bytes, bytes)));
+  if (!chunk) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+  // A hint: where it is refused, the chunk keeps small pages.
+  if (!first) ::madvise(chunk.get(), bytes, MADV_HUGEPAGE);
+#endif
+  chunks_.push_back(std::move(chunk));
   next_ = chunks_.back().get();
-  end_ = next_ + kChunk;
+  end_ = next_ + bytes / sizeof(uint32_t);
 }
 
 JpegHuffmanTable::JpegHuffmanTable(uint32_t symbolCount, uint8_t idByte)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -154,9 +155,17 @@ class JpegSymbolLog {
   }
 
  private:
-  static constexpr size_t kChunk = size_t(1) << 16;
+  // In words. A large image logs tens of megabytes of fresh memory, and each
+  // 4 KiB page of it costs a fault when first written: the chunks after a
+  // small first one are 2 MiB huge pages where the system gives them on
+  // request.
+  static constexpr size_t kFirstChunk = size_t(1) << 16;
+  static constexpr size_t kLaterChunk = size_t(1) << 19;
+  struct FreeChunk {
+    void operator()(uint32_t* words) const { std::free(words); }
+  };
   void NewChunk();
-  std::vector<std::unique_ptr<uint32_t[]>> chunks_;
+  std::vector<std::unique_ptr<uint32_t[], FreeChunk>> chunks_;
   std::vector<size_t> used_;  // words in each chunk but the last
   uint32_t* next_ = nullptr;  // in the last chunk
   uint32_t* end_ = nullptr;

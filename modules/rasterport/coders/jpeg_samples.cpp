@@ -4,6 +4,10 @@
 #include <new>
 #include <utility>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "coders/jpeg_instructions.h"
 
 namespace lm::rasterport::jpeg {
@@ -148,16 +152,6 @@ YccSampleBuffer::YccSampleBuffer(std::vector<JpegChannel> channels, bool downsam
   }
 }
 
-void YccSampleBuffer::ConvertBand(uint32_t r0, uint32_t r1) {
-  if (UseAvx2()) {
-    ConvertBandAvx2(r0, r1);
-  } else {
-    ConvertRows(r0, r1);
-  }
-}
-
-LM_JPEG_AVX2 void YccSampleBuffer::ConvertBandAvx2(uint32_t r0, uint32_t r1) { ConvertRows(r0, r1); }
-
 namespace {
 
 // Separate rows, unaliased, so that the loops become vector code.
@@ -182,8 +176,53 @@ template <class T>
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+
+LM_JPEG_AVX2 inline __m256 EightSamples(const uint8_t* bytes) {
+  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes))));
+}
+
+// YccTerms on byte rows, eight pixels at a time by the same operations in
+// the same order (the compiler's own vector code spends its time widening
+// the bytes); the last pixels go through YccTerms.
+LM_JPEG_AVX2 inline void YccTermsAvx2(const uint8_t* red, const uint8_t* green, const uint8_t* blue, float* y,
+                                      float* cb, float* cr, uint32_t w) {
+  const __m256 top = _mm256_set1_ps(255.0f);
+  uint32_t c = 0;
+  for (; c + 8 <= w; c += 8) {
+    const __m256 R = EightSamples(red + c), G = EightSamples(green + c), B = EightSamples(blue + c);
+    const __m256 Y = (_mm256_set1_ps(0.299f) * R + _mm256_set1_ps(0.587f) * G) + _mm256_set1_ps(0.114f) * B;
+    _mm256_storeu_ps(y + c, _mm256_min_ps(Y, top));
+    _mm256_storeu_ps(cb + c, (_mm256_set1_ps(-0.16874f) * R - _mm256_set1_ps(0.33126f) * G) + _mm256_set1_ps(0.5f) * B);
+    _mm256_storeu_ps(cr + c, (_mm256_set1_ps(0.5f) * R - _mm256_set1_ps(0.41869f) * G) - _mm256_set1_ps(0.08131f) * B);
+  }
+  YccTerms(red + c, green + c, blue + c, y + c, cb + c, cr + c, w - c);
+}
+
+// SumCells eight cells at a time: the even and the odd terms of each row
+// apart, summed in SumCells' order; the last cells go through SumCells.
+LM_JPEG_AVX2 inline void SumCellsAvx2(const float* t0, const float* t1, float* out, uint32_t cells) {
+  const __m256 top = _mm256_set1_ps(255.0f);
+  uint32_t i = 0;
+  for (; i + 8 <= cells; i += 8) {
+    const __m256 a = _mm256_loadu_ps(t0 + 2 * i), b = _mm256_loadu_ps(t0 + 2 * i + 8);
+    const __m256 c = _mm256_loadu_ps(t1 + 2 * i), d = _mm256_loadu_ps(t1 + 2 * i + 8);
+    // Cells 0, 1, 4, 5 in the low half and 2, 3, 6, 7 in the high one.
+    const __m256 sum =
+        ((_mm256_shuffle_ps(a, b, 0x88) + _mm256_shuffle_ps(a, b, 0xDD)) + _mm256_shuffle_ps(c, d, 0x88)) +
+        _mm256_shuffle_ps(c, d, 0xDD);
+    // A quarter is exact, as the division by four is.
+    const __m256 value = _mm256_min_ps(sum * _mm256_set1_ps(0.25f) + _mm256_set1_ps(128.0f), top);
+    _mm256_storeu_ps(out + i, _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(value), 0xD8)));
+  }
+  SumCells(t0 + 2 * i, t1 + 2 * i, out + i, cells - i);
+}
+
+#endif
+
 }  // namespace
 
+template <bool kAvx2>
 void YccSampleBuffer::ConvertRows(uint32_t r0, uint32_t r1) {
   const uint32_t w = uint32_t(tile_.width());
   float* y = planes_[0].data();
@@ -198,6 +237,12 @@ void YccSampleBuffer::ConvertRows(uint32_t r0, uint32_t r1) {
   for (uint32_t r = r0; r < r1; ++r) {
     const uint8_t* plain[3];
     if (PlainRow(r, plain)) {
+#if defined(__x86_64__) || defined(__i386__)
+      if constexpr (kAvx2) {
+        YccTermsAvx2(plain[0], plain[1], plain[2], y + r * kTileSize, cbTerm[r - r0], crTerm[r - r0], w);
+        continue;
+      }
+#endif
       YccTerms(plain[0], plain[1], plain[2], y + r * kTileSize, cbTerm[r - r0], crTerm[r - r0], w);
     } else {
       ColourRow(r, red, green, blue);
@@ -211,8 +256,16 @@ void YccSampleBuffer::ConvertRows(uint32_t r0, uint32_t r1) {
     uint32_t c = 0;
     if (hd == 2 && vd == 2 && r + 1 < r1) {
       // Whole 2 x 2 cells, summed in the order of the general loop below.
-      SumCells(cbTerm[r - r0], cbTerm[r + 1 - r0], cbRow, w / 2);
-      SumCells(crTerm[r - r0], crTerm[r + 1 - r0], crRow, w / 2);
+#if defined(__x86_64__) || defined(__i386__)
+      if constexpr (kAvx2) {
+        SumCellsAvx2(cbTerm[r - r0], cbTerm[r + 1 - r0], cbRow, w / 2);
+        SumCellsAvx2(crTerm[r - r0], crTerm[r + 1 - r0], crRow, w / 2);
+      } else
+#endif
+      {
+        SumCells(cbTerm[r - r0], cbTerm[r + 1 - r0], cbRow, w / 2);
+        SumCells(crTerm[r - r0], crTerm[r + 1 - r0], crRow, w / 2);
+      }
       c = w / 2 * 2;
     }
     for (; c < w; c += hd) {
@@ -231,6 +284,16 @@ void YccSampleBuffer::ConvertRows(uint32_t r0, uint32_t r1) {
     }
   }
 }
+
+void YccSampleBuffer::ConvertBand(uint32_t r0, uint32_t r1) {
+  if (UseAvx2()) {
+    ConvertBandAvx2(r0, r1);
+  } else {
+    ConvertRows<false>(r0, r1);
+  }
+}
+
+LM_JPEG_AVX2 void YccSampleBuffer::ConvertBandAvx2(uint32_t r0, uint32_t r1) { ConvertRows<true>(r0, r1); }
 
 void YccSampleBuffer::WriteBand(uint32_t r0, uint32_t r1) {
   if (UseAvx2()) {

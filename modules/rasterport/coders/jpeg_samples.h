@@ -94,7 +94,9 @@ class YccSampleBuffer : public JpegSampleBuffer {
   void WriteBand(uint32_t r0, uint32_t r1) override;
 
  private:
-  // ConvertBand's work, in the base build and in the AVX2 build.
+  // ConvertBand's work, in the base build and in the AVX2 build (whose
+  // plain rows take hand-written vector loops of the same operations).
+  template <bool kAvx2>
   [[gnu::always_inline]] inline void ConvertRows(uint32_t r0, uint32_t r1);
   void ConvertBandAvx2(uint32_t r0, uint32_t r1);
   // WriteBand's work, in the two builds likewise.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <utility>
 
 #include "coders/jpeg_block.h"
 #include "coders/jpeg_huffman.h"
@@ -37,8 +38,12 @@ constexpr uint32_t kEndOfBand = JpegSymbolLog::Word(true, AcIndex(0, 0), 0, 0);
 
 uint32_t* LogBlockWords(const int16_t natural[64], uint64_t zigzagMask, int32_t& predictor, uint32_t* counts,
                         uint32_t* out) {
-  auto put = [&counts, &out](uint32_t word) {
-    ++counts[word >> 23];
+  // Symbols alternate between the two halves of the counts, so that a run
+  // of one symbol does not wait for its own count's last increment.
+  uint32_t* half[2] = {counts, counts + kWordCountSlots};
+  auto put = [&half, &out](uint32_t word) {
+    ++half[0][word >> 23];
+    std::swap(half[0], half[1]);
     *out++ = word;
   };
   const int32_t diff = natural[0] - predictor;

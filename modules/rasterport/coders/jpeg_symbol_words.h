@@ -14,12 +14,15 @@ constexpr uint32_t ExtraBits(int32_t v, int size) { return uint32_t(v < 0 ? v - 
 
 // Counts indexed by a word's top nine bits: DC index i at i, AC index i at 256 + i.
 inline constexpr uint32_t kWordCountSlots = 512;
+// The counts LogBlockWords adds to: two sets of slots, whose sums are the counts.
+inline constexpr uint32_t kWordCountSets = 2;
 
 // Writes the block's words from `out` on and answers their end: its DC
 // difference, each nonzero AC value with the run of zeros before it (runs of
 // sixteen as their own symbol), and an end-of-band when the last value is
 // not at position 63. `zigzagMask` has bit k set when zig-zag position k of
-// the natural-order block is nonzero; values are within -1024..1023.
+// the natural-order block is nonzero; values are within -1024..1023. Each
+// symbol adds one to its slot in one of the kWordCountSets sets of `counts`.
 uint32_t* LogBlockWords(const int16_t natural[64], uint64_t zigzagMask, int32_t& predictor, uint32_t* counts,
                         uint32_t* out);
 

@@ -342,5 +342,36 @@ TEST(JpegPreview, DecodedAsCodedIsTheDecodeOfTheKeptCoefficients) {
   }
 }
 
+// A file alone logs its symbols and writes them from the log; the log of a
+// large image spans chunks of two sizes. Noise with every step 1 nearly
+// fills every block: 640 x 480 without subsampling is 14,400 blocks of some
+// 63 symbols, past a first chunk of 65,536 words and a second of 524,288.
+// Coding from the kept coefficients instead gives the same file.
+TEST(JpegFiles, ALogOverSeveralChunksWritesWhatTheKeptCoefficientsWrite) {
+  JpegImage noise = JpegImage::Make(JpegImageMode::kRgb, 640, 480);
+  uint32_t state = 7;
+  for (auto& channel : noise.channels)
+    for (uint8_t& v : channel) {
+      state = state * 1103515245u + 12345u;
+      v = uint8_t(state >> 24);
+    }
+  JpegSettings settings;
+  settings.quality = 1.0f;
+  settings.downsampling = false;
+  const std::vector<uint8_t> logged = EncodeFile(noise, settings);
+  ASSERT_FALSE(logged.empty());
+
+  JpegCoderOptions options;
+  options.level = QualityLevel(settings.quality);
+  options.downsampling = false;
+  JpegPreviewCoder kept(noise, options);
+  ASSERT_EQ(0, kept.Status());
+  kept.BuildHuffmanTables();
+  ASSERT_EQ(0, kept.WriteScan());
+  JpegVectorSink keptFile;
+  ASSERT_EQ(0, kept.Write(keptFile, nullptr));
+  EXPECT_EQ(keptFile.bytes(), logged);
+}
+
 }  // namespace
 }  // namespace lm::rasterport::jpeg::jpegtest
