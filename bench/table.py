@@ -139,7 +139,8 @@ def run(name, command, timeout, logs, env=None):
     text = output.decode("utf-8", "replace")
     seconds = time.monotonic() - started
     (logs / (name + ".log")).write_text(text)
-    print("%-32s %s, %.0f s" % (name, "exit %s" % status if status != 0 else "ok", seconds), flush=True)
+    print("%-32s %s, %.0f s" % (name, "exit %s" % status if status != 0 else "ok", seconds), file=sys.stderr,
+          flush=True)
     return status, text, seconds
 
 
