@@ -41,7 +41,7 @@ TARGET = re.compile(r"(?:target at most|target <=|target ≤|target under|\(at m
 NO_TARGET = re.compile(r"target: none given(?:, )?([^)]*)")
 # "<case>: ours / theirs = R (...)", "<a> / <b> time = R", "X / Y = R": a
 # quotient with a slash before its equals sign.
-QUOTIENT = re.compile(r"^\s*(?P<case>[^=]*/[^=]*?)\s*=\s*(?P<ratio>" + NUMBER + r"|not measured)(?P<rest>.*)$")
+QUOTIENT = re.compile(r"^\s*(?P<case>[^=]*/[^=]*?)\s*(?<![<>])=\s*(?P<ratio>" + NUMBER + r"|not measured)(?P<rest>.*)$")
 # "ratio ours / GDAL (below 1: ours is faster, target at most 1): 0.51".
 LABELLED = re.compile(r"^\s*ratio (?P<case>.*\S):\s*(?P<ratio>" + NUMBER + r")\s*$")
 # A table's head, "ratio ours / OpenCV (below 1: ours is faster)", and its rows.
@@ -54,6 +54,8 @@ E2E = re.compile(r"^(?P<case>.+?)\s+ours\s+" + NUMBER + r" s\s+theirs\s+" + NUMB
 # "...: 1.18 KiB a line (target <= 1)", "<name>: 3.2 ms (limit 20.0 ms)".
 MEASURE = re.compile(r"^\s*(?P<case>[^:]+):.*(?<![0-9.])(?P<value>" + NUMBER + r")\s*(?P<unit>x the image|KiB a line|ms|MB|MiB|s)"
                      r"\b[^(]*\((?:target at most|target <=|target under|limit|budget)\s*(?P<target>" + NUMBER + r")")
+# e2e.sh's sizes: "PDF text size ours / cairo: 1234 / 1100 (target <= 1.1)".
+SIZES = re.compile(r"^\s*(?P<case>.+?) ours / (?P<peer>[^:]+): (?P<ours>[0-9]+) / (?P<theirs>[0-9]+)(?P<rest>.*)$")
 CHECK = re.compile(r"^\s*check: (?P<what>.*?): (?P<result>same|DIFFERENT)\b(?P<detail>.*)$")
 
 
@@ -90,6 +92,12 @@ def parse(output):
                 rows.append(make_row(case, ratio, bound[1] if bound else "", NO_TARGET.search(rest)))
                 break
         else:
+            sizes = SIZES.match(line)
+            if sizes and int(sizes["theirs"]) > 0:
+                bound = TARGET.search(sizes["rest"])
+                rows.append(make_row(sizes["case"] + " ours / " + sizes["peer"],
+                                     "%.2f" % (int(sizes["ours"]) / int(sizes["theirs"])), bound[1] if bound else ""))
+                continue
             found = MEASURE.match(line)
             if found:
                 rows.append(make_row(found["case"].strip(), found["value"], found["target"], unit=" " + found["unit"]))
@@ -167,7 +175,7 @@ def bench_rows(name, status, text, seconds, timeout):
         rows.append(failure("printed no ratio: %s" % last_words(text)))
     for row in rows:
         row["bench"], row["seconds"] = name, seconds
-        row["check"] = "; ".join("%s: %s" % (c["what"], c["result"]) for c in checks) or "—"
+        row["check"] = "; ".join("%s: %s%s" % (c["what"], c["result"], c["detail"]) for c in checks) or "—"
     return rows
 
 

@@ -39,6 +39,8 @@ FORMS = [
      "peak memory of the JPEG export", "1.93 x the image", "≤ 2 x the image", "yes"),
     ("OpenEverySequence/50: 23.123 ms (limit 20.0 ms)", "OpenEverySequence/50", "23.123 ms", "≤ 20.0 ms", "no"),
     ("label: ours / theirs = not measured (ours did not run)", "label", "not measured (ours did not run)", "", "no"),
+    ("PDF text size ours / cairo: 1210 / 1000 (target <= 1.1)", "PDF text size ours / cairo", "1.21", "≤ 1.1", "no"),
+    ("PDF size ours / cairo: 900 / 1000", "PDF size ours / cairo", "0.90", "none given", "—"),
 ]
 for line, case, ratio, target, met in FORMS:
     rows, _ = table.parse(line)
@@ -89,9 +91,10 @@ with tempfile.TemporaryDirectory() as folder:
             cells = [c.strip() for c in line.strip("|").split(" | ")]
             rows[(cells[0].strip("`"), cells[1])] = cells[2:]
     want = {
-        ("zz_fast_bench", "blend"): ["0.50", "≤ 1.00", "yes", "same pixels: same", ""],
-        ("zz_fast_bench", "fill"): ["1.50", "≤ 1.00", "no", "same pixels: same", "the fill walks every pixel twice: 1.5"],
-        ("zz_unlike_bench", "count"): ["0.20", "≤ 1.00", "no: like-for-like check failed", "counts: DIFFERENT", "—"],
+        ("zz_fast_bench", "blend"): ["0.50", "≤ 1.00", "yes", "same pixels: same (0 differ)", ""],
+        ("zz_fast_bench", "fill"): ["1.50", "≤ 1.00", "no", "same pixels: same (0 differ)", "the fill walks every pixel twice: 1.5"],
+        ("zz_unlike_bench", "count"): ["0.20", "≤ 1.00", "no: like-for-like check failed", "counts: DIFFERENT (3 against 4)",
+                                      "—"],
         ("zz_crash_bench", "—"): ["failed (exit 134): action 38 (type): no text is being edited", "", "no", "—",
                                  "fails on a fresh host"],
         ("zz_silent_bench", "—"): ["printed no ratio: hunspell -l did not run (package hunspell)", "", "no", "—", "—"],
