@@ -138,6 +138,11 @@ void RegisterBeside(const Cases& cases, Ours ours, const char* theirsName, Their
   }
 }
 
+// Why a filter's library-level rows give no target: bench/e2e.sh times the
+// user's job, the file through `lumaro filter`, against the tools' commands.
+inline constexpr const char* kFilterRowsWhy =
+    "the filter host's run against the library's on bare buffers; bench/e2e.sh holds the user jobs' targets";
+
 // A row per case: "<label> <case>: ours / theirs = R (target ...)".
 template <typename Cases>
 void PrintCaseRatios(const TimesReporter& times, const Cases& cases, const char* theirsName, const char* label,

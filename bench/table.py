@@ -16,8 +16,9 @@ the explanations. The table goes between the markers in bench/README.md
 load average before and after; each bench's whole output is kept in
 BENCH_BUILD/bench-logs/.
 
---quick runs each bench's timed sides twice instead of five times and e2e.sh
-with ROUNDS=2, for a run that must fit a short slot; the table says so.
+--quick runs the sides of the benches that alternate them twice instead of
+five times and e2e.sh with ROUNDS=2, for a run that must fit a short slot;
+the table says so.
 """
 import argparse
 import datetime
@@ -245,7 +246,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--bench-build", type=Path, default=HERE.parent / "build-bench")
     parser.add_argument("--release-build", type=Path, default=HERE.parent / "build-release")
-    parser.add_argument("--quick", action="store_true", help="two repetitions a side, e2e.sh with ROUNDS=2")
+    parser.add_argument("--quick", action="store_true", help="two alternated runs a side, e2e.sh with ROUNDS=2")
     parser.add_argument("--only", default=".", help="run only the benches whose name matches (e2e.sh: 'e2e')")
     parser.add_argument("--no-e2e", action="store_true", help="leave bench/e2e.sh out")
     parser.add_argument("--timeout", type=int, default=900, help="seconds a bench may take (e2e.sh: four times)")
@@ -273,7 +274,8 @@ def main():
             continue
         command = [str(binaries[name])]
         source = HERE / (name + ".cpp")
-        if args.quick and source.exists() and re.search(r"RunInterleaved|RunBenchmarks", source.read_text()):
+        # The benches that alternate their sides five times by default.
+        if args.quick and source.exists() and "RunInterleaved" in source.read_text():
             command.append("--benchmark_repetitions=2")
         status, text, seconds = run(name, command, args.timeout, logs)
         rows += bench_rows(name, status, text, seconds, args.timeout)
@@ -290,7 +292,7 @@ def main():
         row["why"] = why.get((row["bench"], key)) or why.get((row["bench"], "*")) or "—"
         if row["met"] in ("yes", "—") and row["why"] == "—":
             row["why"] = ""
-    repetitions = "each bench's sides twice (--quick), e2e.sh with ROUNDS=2" if args.quick else \
+    repetitions = "--quick: the alternating benches' sides twice, e2e.sh with ROUNDS=2" if args.quick else \
         "each bench's own repetitions (medians of five where it alternates its sides), e2e.sh with ROUNDS=%s" % \
         os.environ.get("ROUNDS", "5")
     minutes = (datetime.datetime.now(datetime.timezone.utc) - started).total_seconds() / 60
