@@ -63,6 +63,9 @@ CHECK = re.compile(r"^\s*check: (?P<what>.*?): (?P<result>same|DIFFERENT)\b(?P<d
 def parse(output):
     """The rows and the like-for-like checks one bench printed."""
     rows, checks, table = [], [], None
+    # The benchmark library colours its console lines; a line printed after
+    # them starts with the colour's reset.
+    output = re.sub(r"\x1b\[[0-9;]*m", "", output)
     for line in output.splitlines():
         line = line.rstrip()
         if table is not None:

@@ -41,6 +41,7 @@ FORMS = [
     ("label: ours / theirs = not measured (ours did not run)", "label", "not measured (ours did not run)", "", "no"),
     ("PDF text size ours / cairo: 1210 / 1000 (target <= 1.1)", "PDF text size ours / cairo", "1.21", "≤ 1.1", "no"),
     ("PDF size ours / cairo: 900 / 1000", "PDF size ours / cairo", "0.90", "none given", "—"),
+    ("\x1b[mneon: ours / theirs = 1.19 (target at most 1.00)", "neon", "1.19", "≤ 1.00", "no"),
 ]
 for line, case, ratio, target, met in FORMS:
     rows, _ = table.parse(line)
