@@ -158,7 +158,7 @@ def run(name, command, timeout, logs, env=None):
 
 def last_words(text):
     """The line that says what went wrong: an error the bench reported, else its last line."""
-    lines = [line.strip() for line in text.splitlines() if line.strip()]
+    lines = [line.strip() for line in re.sub(r"\x1b\[[0-9;]*m", "", text).splitlines() if line.strip()]
     for line in lines:
         if "ERROR OCCURRED" in line or "error" in line.lower():
             return line[:200]
