@@ -212,7 +212,8 @@ bool SameFootprint(const char* what, uint32_t code, int* diameter, int* spacing)
   std::printf("%s, brush %d px, a dab every %d samples:\n", what, *diameter, *spacing);
   mine.Print("  ours:");
   theirs.Print("  cairo:");
-  return mine.Matches(theirs);
+  return lm::bench::PrintCheck(std::string(what) + " footprint against cairo's dabs", mine.Matches(theirs),
+                               "the painted areas within 5 %");
 }
 
 void Strokes(benchmark::State& state, uint32_t code, int spacing) {

@@ -30,8 +30,18 @@ class TimesReporter : public benchmark::ConsoleReporter {
       std::string key = run.run_name.function_name;
       if (!run.run_name.args.empty()) key += "/" + run.run_name.args;
       Kept& kept = times_[key];
-      if (rank >= kept.rank) kept = {run.GetAdjustedRealTime(), rank};
+      if (rank >= kept.rank) {
+        kept = {run.GetAdjustedRealTime(), rank, {}};
+        for (const auto& [name, counter] : run.counters) kept.counters[name] = counter.value;
+      }
     }
+  }
+  // The counter `counter` the benchmark `name` set; negative when it did not run.
+  double Counter(const std::string& name, const std::string& counter) const {
+    const auto it = times_.find(name);
+    if (it == times_.end()) return -1;
+    const auto found = it->second.counters.find(counter);
+    return found != it->second.counters.end() ? found->second : -1;
   }
   // The kept time of the benchmark named `name`; negative when it did not run.
   double Time(const std::string& name) const {
@@ -48,6 +58,7 @@ class TimesReporter : public benchmark::ConsoleReporter {
   struct Kept {
     double time = 0;
     int rank = 0;
+    std::map<std::string, double> counters;
   };
   std::map<std::string, Kept> times_;
 };
@@ -79,15 +90,41 @@ inline void RunInterleaved(int argc, char** argv, TimesReporter& reporter) {
   RunBenchmarks(&count, args.data(), reporter);
 }
 
-// "<label>: ours / theirs = R (target ...)" when both ran.
-inline void PrintRatio(const TimesReporter& times, const std::string& ours, const std::string& theirs,
-                       const char* label, double target = 0) {
-  const double a = times.Time(ours), b = times.Time(theirs);
-  if (a < 0 || b <= 0) return;
+// A row of the bench table, in the one form bench/table.py reads:
+//   "<label>: ours / theirs = R (target at most T)", or, for a bench that sets
+//   no bound, "... (target: none given, <why>)".
+inline void PrintRow(const std::string& label, double ratio, double target, const char* whyNoTarget = nullptr) {
   if (target > 0)
-    std::printf("%s: ours / theirs = %.2f (target at most %.2f)\n", label, a / b, target);
+    std::printf("%s: ours / theirs = %.2f (target at most %.2f)\n", label.c_str(), ratio, target);
   else
-    std::printf("%s: ours / theirs = %.2f\n", label, a / b);
+    std::printf("%s: ours / theirs = %.2f (target: none given%s%s)\n", label.c_str(), ratio,
+                whyNoTarget != nullptr ? ", " : "", whyNoTarget != nullptr ? whyNoTarget : "");
+}
+
+// The row of a label whose sides did not both run, so that the table shows
+// it instead of leaving it out.
+inline void PrintNotMeasured(const std::string& label, const char* why) {
+  std::printf("%s: ours / theirs = not measured (%s)\n", label.c_str(), why);
+}
+
+// The like-for-like check of a bench, printed before its timings count:
+// "check: <what>: same (<detail>)" or "check: <what>: DIFFERENT (<detail>)".
+// Answers `same`.
+inline bool PrintCheck(const std::string& what, bool same, const std::string& detail) {
+  std::printf("check: %s: %s (%s)\n", what.c_str(), same ? "same" : "DIFFERENT", detail.c_str());
+  std::fflush(stdout);
+  return same;
+}
+
+// The row of the times kept for `ours` and `theirs`.
+inline void PrintRatio(const TimesReporter& times, const std::string& ours, const std::string& theirs,
+                       const char* label, double target = 0, const char* whyNoTarget = nullptr) {
+  const double a = times.Time(ours), b = times.Time(theirs);
+  if (a < 0 || b <= 0) {
+    PrintNotMeasured(label, a < 0 ? "ours did not run" : "the reference did not run");
+    return;
+  }
+  PrintRow(label, a / b, target, whyNoTarget);
 }
 
 // Registers "<case>/ours" and "<case>/<theirs>" for each case (a type with a
@@ -101,13 +138,18 @@ void RegisterBeside(const Cases& cases, Ours ours, const char* theirsName, Their
   }
 }
 
-// "ratio ours / <label>" and a line per case whose reference ran.
+// Why a filter's library-level rows give no target: bench/e2e.sh times the
+// user's job, the file through `lumaro filter`, against the tools' commands.
+inline constexpr const char* kFilterRowsWhy =
+    "the filter host's run against the library's on bare buffers; bench/e2e.sh holds the user jobs' targets";
+
+// A row per case: "<label> <case>: ours / theirs = R (target ...)".
 template <typename Cases>
-void PrintCaseRatios(const TimesReporter& times, const Cases& cases, const char* theirsName, const char* label) {
-  std::printf("ratio ours / %s (below 1: ours is faster)\n", label);
+void PrintCaseRatios(const TimesReporter& times, const Cases& cases, const char* theirsName, const char* label,
+                     double target = 0, const char* whyNoTarget = nullptr) {
   for (const auto& c : cases) {
-    const double theirs = times.Time(std::string(c.name) + "/" + theirsName);
-    if (theirs > 0) std::printf("  %-10s %.2f\n", c.name, times.Time(std::string(c.name) + "/ours") / theirs);
+    PrintRatio(times, std::string(c.name) + "/ours", std::string(c.name) + "/" + theirsName,
+               (std::string(label) + " " + c.name).c_str(), target, whyNoTarget);
   }
 }
 

@@ -130,8 +130,11 @@ int main() {
               Median(scanCpu) * 1000, kRounds);
   std::printf("grep -c kipo: %ld lines in %.2f ms (processor %.2f ms, its shell's included)\n", grepFound,
               theirs * 1000, Median(grepCpu) * 1000);
+  lm::bench::PrintCheck("words the scan and grep find", status == 0 && scanFound == grepFound,
+                        std::to_string(scanFound) + " and " + std::to_string(grepFound));
   if (status == 0 && theirs > 0)
-    std::printf("scan / grep time = %.2f, processor %.2f\n", scan / theirs, Median(scanCpu) / Median(grepCpu));
+    lm::bench::PrintRow("scan *kipo* of the lexicon, grep -c", scan / theirs, 0,
+                        "grep reads a plain list; the bound is 200 ms for the scan");
   const bool fast = prefix < 0.020 && scan < 0.200;
   return fast && scanFound == grepFound && prefixFound > 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench_ratio.h"
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/tools.h"
@@ -94,4 +95,15 @@ BENCHMARK(ChainMove)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  const double small = times.Counter("ChainMove/100", "us_per_link");
+  const double large = times.Counter("ChainMove/10000", "us_per_link");
+  const char* label = "time per link, 10,000 boxes against 100 (linear: 1)";
+  if (small <= 0 || large < 0)
+    lm::bench::PrintNotMeasured(label, "a chain did not move");
+  else
+    lm::bench::PrintRow(label, large / small, 0, "no peer tool solves such a network");
+  return 0;
+}

@@ -115,12 +115,11 @@ Run HostText() {
 int main() {
   const Run left = CurveText(0), right = CurveText(-1), theirs = HostText();
   // Like work: every text gained all the keys.
-  for (const Run* run : {&left, &right, &theirs}) {
-    if (run->typed != kKeys) {
-      std::fprintf(stderr, "a text gained %d characters of the %d keys\n", run->typed, kKeys);
-      return 1;
-    }
-  }
+  const std::string gained = "left " + std::to_string(left.typed) + ", right " + std::to_string(right.typed) +
+                             ", host " + std::to_string(theirs.typed) + " of " + std::to_string(kKeys) + " keys";
+  if (!lm::bench::PrintCheck("every text gained every key",
+                             left.typed == kKeys && right.typed == kKeys && theirs.typed == kKeys, gained))
+    return 1;
   auto show = [](const char* what, const Run& run) {
     const double total = run.halves[0] + run.halves[1];
     std::printf("%s: %.1f us a key (first half %.3f s, second %.3f s)\n", what, total / kKeys * 1e6, run.halves[0],
@@ -130,6 +129,8 @@ int main() {
   const double l = show("curve text, left-aligned", left);
   const double r = show("curve text, right-aligned", right);
   const double h = show("the host's own text", theirs);
-  std::printf("ours / host's typing: left-aligned %.2f, right-aligned %.2f\n", l / h, r / h);
+  const char* why = "the host's own text is the one other editor of the same keys";
+  lm::bench::PrintRow("a key into curve text, left-aligned, against the host's text", l / h, 0, why);
+  lm::bench::PrintRow("a key into curve text, right-aligned, against the host's text", r / h, 0, why);
   return 0;
 }

@@ -96,6 +96,8 @@ bool WriteOurs(const std::string& path, bool jpeg) {
         p, setup,
         [&](PdfPageNode& page) {
           PdfImageKey key;
+          // Read row by row while the resource is written: it outlives the samples call.
+          PdfPicture picture;
           auto samples = [&](PdfImageData* data) {
             data->width = kWidth, data->height = kHeight, data->mode = kPdfImageRgb, data->jpeg = jpeg;
             if (jpeg) {
@@ -106,7 +108,6 @@ bool WriteOurs(const std::string& path, bool jpeg) {
             lm::PixelMapRecord map{};
             map.bottom = kHeight, map.right = kWidth, map.mode = 3, map.rowBytes = kWidth * 3;
             map.pixelStep = 3, map.planeStep = 1, map.baseAddr = Pictures().rgb[p].data();
-            PdfPicture picture;
             return picture.InitFromRecord(map, 0, 0, 1, nullptr, nullptr) != 0 && picture.Samples(data);
           };
           if (page.AddImageResource(key, samples, false) == nullptr) return false;

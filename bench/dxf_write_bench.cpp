@@ -2,7 +2,8 @@
 // the cadbridge export (the host draws every object through the hooked
 // port), beside ezdxf writing the same entities: LINE for each line and a
 // POLYLINE of the same flattened points for each path. The ratio (ours /
-// ezdxf) is printed at the end.
+// ezdxf) is printed at the end, after the check that ezdxf found every
+// entity in our file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -67,7 +68,7 @@ for a, b in segments:
 for points in polylines:
     msp.add_polyline2d([(p[0], p[1]) for p in points], dxfattribs={"layer": "L"})
 doc.saveas(sys.argv[3])
-print(time.perf_counter() - start)
+print(time.perf_counter() - start, len(segments), len(polylines))
 )";
 
 std::string Python(const std::string& arguments) {
@@ -83,6 +84,7 @@ std::string Python(const std::string& arguments) {
 }
 
 double gEzdxfSeconds = 0;
+long gLinesRead = -1, gPathsRead = -1;  // the entities ezdxf found in our file
 
 void Ours(benchmark::State& state) {
   lm::host::Host host;
@@ -109,7 +111,10 @@ void Ezdxf(benchmark::State& state) {
       state.SkipWithError("ezdxf could not write the drawing (python3-ezdxf is needed)");
       break;
     }
-    gEzdxfSeconds = std::atof(seconds.c_str());
+    if (std::sscanf(seconds.c_str(), "%lf %ld %ld", &gEzdxfSeconds, &gLinesRead, &gPathsRead) != 3) {
+      state.SkipWithError("ezdxf's script printed no times");
+      break;
+    }
     state.SetIterationTime(gEzdxfSeconds);
   }
 }
@@ -126,9 +131,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("write/ezdxf", Ezdxf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
-  const double theirs = times.Time("write/ezdxf");
-  if (theirs > 0)
-    std::printf("\nratio ours / ezdxf (below 1: ours is faster, target at most 1): %.2f\n",
-                times.Time("write/ours") / theirs);
+  // Like work: ezdxf wrote what it read from our file, every line and path of the drawing.
+  lm::bench::PrintCheck("ezdxf read every line and path of our file", gLinesRead == 100000 && gPathsRead == 10000,
+                        std::to_string(gLinesRead) + " lines, " + std::to_string(gPathsRead) + " paths");
+  lm::bench::PrintRatio(times, "write/ours", "write/ezdxf", "DXF export of 100,000 lines and 10,000 paths, ezdxf", 1.0);
   return 0;
 }

@@ -39,13 +39,20 @@ median() {
 wanted() { grep -qE -- "$only" <<< "$1"; }
 
 # case LABEL TARGET OURS THEIRS: both commands in alternation, `rounds` runs each.
+failures=0
 case_() {
   local label=$1 target=$2 ours=$3 theirs=$4 round
   wanted "$label" || return 0
   local runs=()
   for round in $(seq 0 "$rounds"); do
     hyperfine --style basic --runs 1 --export-json "$work/t$round.json" \
-      -n ours "$ours" -n theirs "$theirs" > "$work/hyperfine.log" 2>&1 || { cat "$work/hyperfine.log"; return 1; }
+      -n ours "$ours" -n theirs "$theirs" > "$work/hyperfine.log" 2>&1 || {
+      # The case keeps a row saying so, and the cases after it run.
+      cat "$work/hyperfine.log"
+      echo "$label: ours / theirs = not measured (a command failed)"
+      failures=$((failures + 1))
+      return 0
+    }
     [ "$round" = 0 ] || runs+=("$work/t$round.json")  # round 0 warms up
   done
   local a b
@@ -266,10 +273,11 @@ fi
 
 # Peak resident memory of an import against the decoded image (4000 x 3000 RGB).
 image=$((4000 * 3000 * 3))
-wanted "import memory" || exit 0
+wanted "import memory" || exit $((failures > 0))
 for ext in tif png jpg; do
   peak=$(/usr/bin/time -f %M "$lumaro" convert "$work/in.$ext" "$out-m.json" 2>&1 > /dev/null | tail -1)
   theirs=$(/usr/bin/time -f %M $magick "$work/in.$ext" "$out-m.bmp" 2>&1 > /dev/null | tail -1)
   $python -c 'import sys; p,t=int(sys.argv[1])*1024,int(sys.argv[4])*1024; print("peak memory of a %s import: %.1f MiB = %.2f x the image (target <= 2); convert to BMP: %.1f MiB" % (sys.argv[3], p/2**20, p/int(sys.argv[2]), t/2**20))' \
     "$peak" "$image" "${ext^^}" "$theirs"
 done
+exit $((failures > 0))

@@ -7,8 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
+#include "bench_ratio.h"
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/tools.h"
@@ -81,4 +83,17 @@ BENCHMARK(OpenAndRefresh)->Arg(12)->Arg(50)->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  const std::string large = "OpenAndRefresh/50";
+  const double rows = times.Counter(large, "rows");
+  for (const char* step : {"open_ms", "refresh_ms"}) {
+    const double ms = times.Counter(large, step);
+    if (ms < 0)
+      std::printf("palette %s of 2,000 rows: not measured (the run failed)\n", step);
+    else
+      std::printf("palette %s of %.0f rows: %.2f ms (limit 50.0 ms)\n", step, rows, ms);
+  }
+  return 0;
+}

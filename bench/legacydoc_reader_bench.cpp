@@ -159,11 +159,20 @@ BENCHMARK_CAPTURE(Connectors, 5000, 5000)->Name("connectors_5000")->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
+  {
+    const Session probe;  // like work: both sides end with the same document
+    const bool same = probe.problem.empty();
+    if (!lm::bench::PrintCheck("the old file and the JSON file open as one document", same,
+                               same ? "5,000 rectangles, the same saved text" : probe.problem))
+      return 1;
+  }
   lm::bench::TimesReporter times;
   lm::bench::RunInterleaved(argc, argv, times);
   lm::bench::PrintRatio(times, "old_document", "json_file",
-                        "old document of 5,000 rectangles opened, the JSON document file of the same loaded");
+                        "old document of 5,000 rectangles opened, the JSON document file of the same loaded", 0,
+                        "the host's own file is the only other reader of the same document");
   lm::bench::PrintRatio(times, "connectors_5000", "connectors_1000",
-                        "an old document of 5,000 connectors opened, one of 1,000 (linear: near 5)");
+                        "an old document of 5,000 connectors opened, one of 1,000 (linear: near 5)", 0,
+                        "a growth check, linear near 5");
   return 0;
 }

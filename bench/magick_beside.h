@@ -18,7 +18,7 @@ int RunBesideMagickCore(int argc, char** argv, const Cases& cases, Ours ours, Th
   TimesReporter times;
   RunBenchmarks(&argc, argv, times);
   std::printf("\n");
-  PrintCaseRatios(times, cases, "magick", "MagickCore");
+  PrintCaseRatios(times, cases, "magick", "MagickCore", 0, kFilterRowsWhy);
   after(times);
   MagickCoreTerminus();
   return 0;

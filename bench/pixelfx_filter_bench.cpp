@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
   std::printf("\n");
-  lm::bench::PrintCaseRatios(times, kCases, "opencv", "OpenCV");
-  lm::bench::PrintCaseRatios(times, kPointCases, "magick", "MagickCore");
+  lm::bench::PrintCaseRatios(times, kCases, "opencv", "OpenCV", 0, lm::bench::kFilterRowsWhy);
+  lm::bench::PrintCaseRatios(times, kPointCases, "magick", "MagickCore", 0, lm::bench::kFilterRowsWhy);
   MagickCoreTerminus();
   return 0;
 }

@@ -89,8 +89,8 @@ int main() {
   }
   std::printf(
       "%d slides at 1024x768 without transitions: the player showing each full screen %.1f frames/s (%.3f s), "
-      "pdftoppm rasterising the same pages from their PDF to 1024x768 %.1f pages/s (%.3f s); ours / theirs = %.2f in "
-      "time\n",
-      kSlides, kSlides / show, show, kSlides / reference, reference, show / reference);
+      "pdftoppm rasterising the same pages from their PDF to 1024x768 %.1f pages/s (%.3f s)\n",
+      kSlides, kSlides / show, show, kSlides / reference, reference);
+  lm::bench::PrintRow("slides shown full screen, pdftoppm rasterising the same pages", show / reference, 1.0);
   return 0;
 }

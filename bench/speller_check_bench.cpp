@@ -124,10 +124,12 @@ int main() {
   }
   std::printf("hunspell -l, the same from the same list: %zu words in %.3f s, %.0f words/s, %zu not found\n",
               words.size(), theirs, double(words.size()) / theirs, unknownToThem);
-  if (wrong != misspelt || unknownToThem != misspelt) {
-    std::printf("the counts differ: the two did not do the same work, no ratio\n");
+  const std::string counts = "ours " + std::to_string(wrong) + ", hunspell " + std::to_string(unknownToThem) + " of " +
+                             std::to_string(misspelt) + " misspelt";
+  if (!lm::bench::PrintCheck("words found unknown", wrong == misspelt && unknownToThem == misspelt, counts)) {
+    lm::bench::PrintNotMeasured("word check of the list, hunspell -l", "the two did not do the same work");
     return 1;
   }
-  std::printf("speller / hunspell time = %.2f (target at most 1)\n", ours / theirs);
+  lm::bench::PrintRow("word check of the list, hunspell -l", ours / theirs, 1.0);
   return 0;
 }

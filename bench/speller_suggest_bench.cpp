@@ -131,8 +131,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Unlike shares mean unlike work: the time ratio then stands beside them.
-  if (std::abs(ours - theirs) > 5)
-    std::printf("the shares differ by more than 5 points: the times compare unlike work\n");
+  char shares[96];
+  std::snprintf(shares, sizeof shares, "ours %.1f %%, hunspell %.1f %%, within 5 points", ours, theirs);
+  lm::bench::PrintCheck("misspellings whose suggestions hold their word", std::abs(ours - theirs) <= 5, shares);
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
   lm::bench::PrintRatio(times, "OurSuggestions", "HunspellSuggestions", "Suggestions for 1,000 words, hunspell", 1.0);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sdk/geometry.h"
 #include "sdk/records.h"
 
 namespace lm::swf {
