@@ -151,7 +151,8 @@ bool PdfPicture::Samples(PdfImageData* data) {
     size_t next = 0, at = 0;
     ~Rows() { picture->UnlockPixels(); }
   };
-  auto state = std::make_shared<Rows>(Rows{this, std::string(row, '\0')});
+  // Made in place: a temporary moved in would unlock the pixels as it goes.
+  auto state = std::make_shared<Rows>(this, std::string(row, '\0'));
   state->at = row;
   data->readSize = row * rows;
   data->read = [state, pack, rows](void* buffer, size_t size) {
