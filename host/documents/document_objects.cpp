@@ -45,8 +45,8 @@ int32_t Documents::MakeKind(DrawingObject& object, int32_t kind) {
   object.points.clear();
   if (kind == kObjectGroup || kind == kObjectComposite) SyncGroupRecord(object);
   if (kind == kObjectArc) {
-    object.fields[kFieldArcStart] = 0;
-    object.fields[kFieldArcSweep] = 90 << 16;
+    object.editExtras().fields[kFieldArcStart] = 0;
+    object.editExtras().fields[kFieldArcSweep] = 90 << 16;
   }
   if (kind == kObjectLine) object.points.assign(2, FixedPoint{});
   return kResultOk;
@@ -315,22 +315,22 @@ void Documents::RecalcBounds(DrawingObject& object) {
     case kObjectPolygon:
     case kObjectBezier:
       if (!object.points.empty()) object.header.frame = PointsBox(object.points);
-      object.header.bounds = TransformedBox(object.header.frame, object.transform);
+      object.header.bounds = TransformedBox(object.header.frame, object.extras().transform);
       break;
     case kObjectPlugin: {
       ObjectBoundsRecord asked{object.ref, object.header.frame};
       if (SendToOwner(object, TM_OBJECT_GET_BOUNDS, &asked) == 1) {
         object.header.bounds = asked.bounds;
       } else {
-        object.header.bounds = TransformedBox(object.header.frame, object.transform);
+        object.header.bounds = TransformedBox(object.header.frame, object.extras().transform);
       }
       break;
     }
-    default: object.header.bounds = TransformedBox(object.header.frame, object.transform); break;
+    default: object.header.bounds = TransformedBox(object.header.frame, object.extras().transform); break;
   }
-  if (object.baseBounds && object.kind() != kObjectPlugin && object.kind() != kObjectGroup &&
+  if (object.extras().baseBounds && object.kind() != kObjectPlugin && object.kind() != kObjectGroup &&
       object.kind() != kObjectComposite)
-    object.header.bounds = TransformedBox(*object.baseBounds, object.transform);
+    object.header.bounds = TransformedBox(*object.extras().baseBounds, object.extras().transform);
   if (DrawingObject* up = FindObject(object.parent)) RecalcBounds(*up);
 }
 
