@@ -206,10 +206,17 @@ int32_t Documents::InsertMember(ObjectRef groupRef, ObjectRef ref, size_t index)
   if (!MayJoin(group, ref)) return kResultRefused;
   DrawingObject* object = FindObject(ref);
   index = std::min(index, group->members.size());
+  // A group's bounds are the union of its members': the new member's widen
+  // them, so that adding members one at a time does not measure the whole
+  // group each time. The first member that resolves sets them.
+  const bool first = std::none_of(group->members.begin(), group->members.end(),
+                                  [this](ObjectRef member) { return FindObject(member) != nullptr; });
   group->members.insert(group->members.begin() + ptrdiff_t(index), ref);
   object->parent = groupRef;
   SyncGroupRecord(*group);
-  RecalcBounds(*group);
+  group->header.bounds = first ? object->header.bounds : UnionRect(group->header.bounds, object->header.bounds);
+  group->header.frame = first ? object->header.frame : UnionRect(group->header.frame, object->header.frame);
+  if (DrawingObject* up = FindObject(group->parent)) RecalcBounds(*up);
   return kResultOk;
 }
 
