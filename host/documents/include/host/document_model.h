@@ -65,9 +65,9 @@ struct DrawingObject {
     int32_t level = 0;
     int32_t option = 0;
   };
-  // What most objects leave at its default, kept apart so that a plain
-  // shape (a document may hold a million) stays small: read through
-  // extras(), changed through editExtras().
+  // The fields most objects leave at their defaults, kept apart so that a
+  // plain shape (a drawing may hold a million) stays small: read through
+  // extras(), changed through editExtras() (which makes them on first use).
   struct Extras {
     std::string name;  // at most 39 bytes
     TextContent text;  // text objects (kind 2)
