@@ -101,11 +101,11 @@ Run HostText() {
   lm::bench::InFlowwrapHost(Drawing(0, true), [&](lm::host::Host& host, uint64_t&) {
     Play(host, R"([{"edit": "/pages/0/layers/0/objects/0", "range": [21, -1]}])");
     const lm::ObjectRef title = lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/0");
-    const int before = int(host.documents().FindObject(title)->text.chars.size());
+    const int before = int(host.documents().FindObject(title)->extras().text.chars.size());
     const std::string half = HalfOfTheKeys();
     for (double& seconds : run.halves) seconds = lm::bench::Seconds([&] { Play(host, half); });
     Play(host, R"([{"key": "Escape"}])");
-    run.typed = int(host.documents().FindObject(title)->text.chars.size()) - before;
+    run.typed = int(host.documents().FindObject(title)->extras().text.chars.size()) - before;
   });
   return run;
 }

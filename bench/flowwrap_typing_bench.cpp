@@ -87,7 +87,7 @@ double TypeInto(int frames, std::string& story, bool holder = false) {
     story.clear();
     for (int i = 0; i < objects; ++i) {
       const lm::ObjectRef frame = lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/" + std::to_string(i));
-      story += host.documents().FindObject(frame)->text.chars;
+      story += host.documents().FindObject(frame)->extras().text.chars;
     }
   });
   return seconds;

@@ -219,7 +219,8 @@ bool ToolsTakeFlowMarkerPress(const ToolMouseEvent& event) {
   const std::vector<ObjectRef> objects = layer->objects;
   for (ObjectRef ref : objects) {
     const DrawingObject* object = Docs().FindObject(ref);
-    if (object == nullptr || object->kind() != kObjectText || (object->text.data.flags & kTextLinked) == 0) continue;
+    if (object == nullptr || object->kind() != kObjectText || (object->extras().text.data.flags & kTextLinked) == 0)
+      continue;
     ToolMouseEvent press = event;
     void* itself = reinterpret_cast<void*>(intptr_t(ref));
     Tools& tools = CurrentHost().tools();

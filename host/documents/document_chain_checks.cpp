@@ -27,14 +27,14 @@ bool NamedBack(ObjectRef frame, ObjectRef neighbour, bool next) {
   if (neighbour <= 0) return true;
   const DrawingObject* object = Docs().FindObject(neighbour);
   const std::optional<TextLinkData> link =
-      object != nullptr && object->kind() == kObjectText ? StoredLinkOf(object->text) : std::nullopt;
+      object != nullptr && object->kind() == kObjectText ? StoredLinkOf(object->extras().text) : std::nullopt;
   return link && (next ? link->previous : link->next) == frame;
 }
 
 bool LinkedOneSided(ObjectRef ref) {
   const DrawingObject* object = Docs().FindObject(ref);
   if (object == nullptr || object->kind() != kObjectText) return false;
-  const std::optional<TextLinkData> link = StoredLinkOf(object->text);
+  const std::optional<TextLinkData> link = StoredLinkOf(object->extras().text);
   return link && (!NamedBack(ref, link->next, true) || !NamedBack(ref, link->previous, false));
 }
 

@@ -12,8 +12,9 @@ namespace lm::host {
 
 int32_t SendEditToEffectOwner(Host& host, const DrawingObject& object) {
   if (!IsEffectDrawn(object)) return -1;
-  const auto record = std::ranges::find_if(object.tagged, [](const TaggedBlock& b) { return b.tag == FourCC("Efct"); });
-  if (record == object.tagged.end() || record->bytes.size() < 4) return -1;
+  const auto record =
+      std::ranges::find_if(object.extras().tagged, [](const TaggedBlock& b) { return b.tag == FourCC("Efct"); });
+  if (record == object.extras().tagged.end() || record->bytes.size() < 4) return -1;
   const int16_t owner = host.tools().Find(LoadLE32(record->bytes.data()));
   if (owner < 0) return -1;
   EditObjectRecord edit{};

@@ -23,15 +23,16 @@ constexpr uint32_t kEffectTag = FourCC("Efct");
 constexpr uint32_t kEffectObjectTag = FourCC("EfOb");
 
 const TaggedBlock* Tagged(const DrawingObject& object, uint32_t tag) {
-  const auto found = std::ranges::find_if(object.tagged, [&](const TaggedBlock& b) { return b.tag == tag; });
-  return found != object.tagged.end() ? &*found : nullptr;
+  const auto found = std::ranges::find_if(object.extras().tagged, [&](const TaggedBlock& b) { return b.tag == tag; });
+  return found != object.extras().tagged.end() ? &*found : nullptr;
 }
 
 TaggedBlock* Record(int32_t object) {
   DrawingObject* found = Docs().FindObject(object);
-  if (found == nullptr) return nullptr;
-  const auto at = std::ranges::find_if(found->tagged, [](const TaggedBlock& b) { return b.tag == kEffectTag; });
-  return at != found->tagged.end() && at->bytes.size() >= 4 ? &*at : nullptr;
+  DrawingObject::Extras* extras = found ? found->rare.Find() : nullptr;
+  if (extras == nullptr) return nullptr;
+  const auto at = std::ranges::find_if(extras->tagged, [](const TaggedBlock& b) { return b.tag == kEffectTag; });
+  return at != extras->tagged.end() && at->bytes.size() >= 4 ? &*at : nullptr;
 }
 
 int32_t IsEffectObject(int32_t object) {
@@ -84,8 +85,9 @@ int32_t AttachEffectData(int32_t object, uint32_t owner, const void* data, uint3
   std::vector<std::byte> bytes(4 + size);
   StoreLE32(bytes.data(), owner);
   if (size > 0) std::memcpy(bytes.data() + 4, data, size);
-  std::erase_if(found->tagged, [](const TaggedBlock& b) { return b.tag == kEffectTag; });
-  found->tagged.push_back({kEffectTag, 0, std::move(bytes)});
+  std::vector<TaggedBlock>& tagged = found->editExtras().tagged;
+  std::erase_if(tagged, [](const TaggedBlock& b) { return b.tag == kEffectTag; });
+  tagged.push_back({kEffectTag, 0, std::move(bytes)});
   return kResultOk;
 }
 
@@ -110,7 +112,8 @@ bool ConvertToEffectPath(int32_t object, const DrawingObject& found) {
 }
 
 void MarkEffectObject(int32_t object) {
-  if (DrawingObject* changed = Docs().FindObject(object)) changed->tagged.push_back({kEffectObjectTag, 0, {}});
+  if (DrawingObject* changed = Docs().FindObject(object))
+    changed->editExtras().tagged.push_back({kEffectObjectTag, 0, {}});
   CurrentHost().procs().RecalcObjectBounds(object, 0);
 }
 

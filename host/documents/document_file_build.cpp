@@ -108,7 +108,7 @@ class Builder : public DocumentFileTables {
       if (tool >= 0) host_.files().ReadStream(tool, StreamFamily::Settings, stream.id, stream.bytes);
     }
     // Texts whose styles name extension records, with the records in place.
-    for (const auto& [ref, path] : texts_) host_.text().CheckLoaded(docs_.FindObject(ref)->text, path);
+    for (const auto& [ref, path] : texts_) host_.text().CheckLoaded(docs_.FindObject(ref)->editExtras().text, path);
     readEnd.Send();
     document_.changed = false;
   }
@@ -277,19 +277,29 @@ class Builder : public DocumentFileTables {
     if (plan.hasPoints) object.points = std::move(plan.points);
     object.cornerRadii = plan.cornerRadii;
     object.penOffset = plan.penOffset;
-    for (const auto& [selector, value] : plan.fields) object.fields[selector] = value;
-    object.name = std::move(plan.name);
     object.owner = plan.owner;
-    object.transform = plan.transform;
-    object.baseBounds = plan.baseBounds;
-    object.fillMatrix = plan.fillMatrix;
-    object.penMatrix = plan.penMatrix;
-    object.fillLayout = plan.fillLayout;
-    object.penLayout = plan.penLayout;
-    object.attributes = plan.attributes;
+    SetExtras(object, plan);
     if (!IsGroupKind(plan.kind)) object.record = std::move(plan.record);
-    object.tagged = std::move(plan.tagged);
     if (plan.id >= 0) objectsById_[plan.id] = ref;
+  }
+
+  // The fields most objects leave at their defaults: an object the file
+  // gives none of them keeps none.
+  static void SetExtras(DrawingObject& object, ObjectPlan& plan) {
+    if (plan.name.empty() && plan.fields.empty() && !plan.transform && !plan.baseBounds && !plan.fillMatrix &&
+        !plan.penMatrix && !plan.fillLayout && !plan.penLayout && !plan.attributes && plan.tagged.empty())
+      return;
+    DrawingObject::Extras& extras = object.editExtras();
+    extras.name = std::move(plan.name);
+    for (const auto& [selector, value] : plan.fields) extras.fields[selector] = value;
+    extras.transform = plan.transform;
+    extras.baseBounds = plan.baseBounds;
+    extras.fillMatrix = plan.fillMatrix;
+    extras.penMatrix = plan.penMatrix;
+    extras.fillLayout = plan.fillLayout;
+    extras.penLayout = plan.penLayout;
+    extras.attributes = plan.attributes;
+    extras.tagged = std::move(plan.tagged);
   }
 
   // What the object's owner and codec read back, once its members are in.
@@ -302,17 +312,19 @@ class Builder : public DocumentFileTables {
       if (!FindObjectContentCodec(int16_t(plan.kind))->load(host_, *plan.content, object, problem)) {
         FailBelow(path + "/content", problem);
       }
-      if (plan.kind == kObjectText && StoredLinkOf(object.text)) textLinks_.emplace_back(ref, path.Text());
+      if (plan.kind == kObjectText && StoredLinkOf(object.extras().text)) textLinks_.emplace_back(ref, path.Text());
       if (plan.kind == kObjectText) texts_.emplace_back(ref, path.Text());
     }
   }
 
   // An effect record written in the other byte order is turned by its owner.
   void SwapEffectRecords(DrawingObject& object, const JsonPath& path) {
-    for (size_t i = 0; i < object.tagged.size(); ++i) {
-      if (!SwapForeignEffectRecord(host_, object.tagged[i])) {
+    if (!object.rare.edited()) return;
+    std::vector<TaggedBlock>& tagged = object.editExtras().tagged;
+    for (size_t i = 0; i < tagged.size(); ++i) {
+      if (!SwapForeignEffectRecord(host_, tagged[i])) {
         Fail(path + "/tagged/" + std::to_string(i) + "/data",
-             "the owner '" + FourCCText(LoadLE32(object.tagged[i].bytes.data())) +
+             "the owner '" + FourCCText(LoadLE32(tagged[i].bytes.data())) +
                  "' could not read its effect record of the other byte order");
       }
     }
@@ -369,7 +381,7 @@ class Builder : public DocumentFileTables {
     const int16_t owner = host_.tools().Find(object.owner);
     if (!plan.pluginStored) return GiveOwnerDefault(object, owner >= 0, path);
     if (owner < 0) {
-      object.opaque = DrawingObject::Opaque{bytes, plan.bigEndian.value_or(plan_.bigEndian)};
+      object.editExtras().opaque = DrawingObject::Opaque{bytes, plan.bigEndian.value_or(plan_.bigEndian)};
       return;
     }
     // An owner that checks its record as it reads it turns the stored block
@@ -417,9 +429,9 @@ class Builder : public DocumentFileTables {
   void ResolveTextLinks() {
     for (const auto& [ref, path] : textLinks_) {
       DrawingObject& object = *docs_.FindObject(ref);
-      const size_t at = ReadShapeBlock(object.text.shapeBlock).linkOffset;
+      const size_t at = ReadShapeBlock(object.extras().text.shapeBlock).linkOffset;
       TextLinkData link;
-      std::memcpy(&link, object.text.shapeBlock.data() + at, sizeof link);
+      std::memcpy(&link, object.extras().text.shapeBlock.data() + at, sizeof link);
       const std::string where = path + "/content/shape/link/";
       for (ObjectRef* side : {&link.previous, &link.next}) {
         const char* name = side == &link.previous ? "previous" : "next";
@@ -439,13 +451,13 @@ class Builder : public DocumentFileTables {
         *side = found->second;
       }
       link.self = ref;
-      std::memcpy(object.text.shapeBlock.data() + at, &link, sizeof link);
+      std::memcpy(object.editExtras().text.shapeBlock.data() + at, &link, sizeof link);
     }
     // Following next from any frame never comes back to a frame met before.
     for (const auto& [ref, path] : textLinks_) {
       std::set<ObjectRef> seen{ref};
-      for (std::optional<TextLinkData> link = StoredLinkOf(docs_.FindObject(ref)->text); link && link->next > 0;
-           link = StoredLinkOf(docs_.FindObject(link->next)->text)) {
+      for (std::optional<TextLinkData> link = StoredLinkOf(docs_.FindObject(ref)->extras().text);
+           link && link->next > 0; link = StoredLinkOf(docs_.FindObject(link->next)->extras().text)) {
         if (!seen.insert(link->next).second) Fail(path + "/content/shape/link/next", "linked frames form a cycle");
       }
     }

@@ -155,7 +155,7 @@ class Writer : public DocumentFileTables {
     order_.push_back(ref);
     for (ObjectRef member : object->members) Collect(member);
     if (object->linked != kNoObject) linkTargets_.insert(object->linked);
-    if (const std::optional<TextLinkData> link = StoredLinkOf(object->text)) {
+    if (const std::optional<TextLinkData> link = StoredLinkOf(object->extras().text)) {
       for (ObjectRef neighbour : {link->previous, link->next}) {
         if (neighbour > 0) linkTargets_.insert(neighbour);
       }
@@ -395,7 +395,7 @@ class Writer : public DocumentFileTables {
     if (const DrawingObject* transparency = docs_.FindObject(object.transparency)) {
       out["transparencyObject"] = ObjectJson(*transparency, path + "/transparencyObject");
     }
-    if (!object.tagged.empty()) out["tagged"] = TaggedJson(object);
+    if (!object.extras().tagged.empty()) out["tagged"] = TaggedJson(object);
     if (IsGroupKind(object.kind())) {
       json members = json::array();
       for (size_t i = 0; i < object.members.size(); ++i) {
@@ -430,35 +430,36 @@ class Writer : public DocumentFileTables {
     if (object.cornerRadii != FixedPoint{}) out["cornerRadii"] = PointJson(object.cornerRadii);
     if (object.penOffset != 0) out["penOffset"] = FixedJson(object.penOffset);
     json fields = json::object();
-    for (const auto& [selector, value] : object.fields) {
+    for (const auto& [selector, value] : object.extras().fields) {
       if (kind == kObjectArc && (selector == kFieldArcStart || selector == kFieldArcSweep)) continue;
       fields[std::to_string(selector)] = value;
     }
     if (kind == kObjectArc) {
       auto field = [&object](uint32_t selector) {
-        auto it = object.fields.find(selector);
-        return it == object.fields.end() ? 0 : it->second;
+        auto it = object.extras().fields.find(selector);
+        return it == object.extras().fields.end() ? 0 : it->second;
       };
       out["arc"] = json{{"start", FixedJson(field(kFieldArcStart))}, {"sweep", FixedJson(field(kFieldArcSweep))}};
     }
     if (!fields.empty()) out["fields"] = std::move(fields);
-    if (!object.name.empty()) out["name"] = NameJson(object.name);
+    if (!object.extras().name.empty()) out["name"] = NameJson(object.extras().name);
     if (object.owner != 0) out["owner"] = CodeJson(object.owner);
-    if (object.attributes)
-      out["attributes"] = json{{"level", object.attributes->level}, {"option", object.attributes->option}};
-    if (object.transform) out["transform"] = MatrixJson(*object.transform);
-    if (object.baseBounds) out["baseBounds"] = RectJson(*object.baseBounds);
-    if (object.fillMatrix) out["fillMatrix"] = MatrixJson(*object.fillMatrix);
-    if (object.penMatrix) out["penMatrix"] = MatrixJson(*object.penMatrix);
-    WriteLayout(object.fillLayout, "fill", out);
-    WriteLayout(object.penLayout, "pen", out);
+    if (object.extras().attributes)
+      out["attributes"] =
+          json{{"level", object.extras().attributes->level}, {"option", object.extras().attributes->option}};
+    if (object.extras().transform) out["transform"] = MatrixJson(*object.extras().transform);
+    if (object.extras().baseBounds) out["baseBounds"] = RectJson(*object.extras().baseBounds);
+    if (object.extras().fillMatrix) out["fillMatrix"] = MatrixJson(*object.extras().fillMatrix);
+    if (object.extras().penMatrix) out["penMatrix"] = MatrixJson(*object.extras().penMatrix);
+    WriteLayout(object.extras().fillLayout, "fill", out);
+    WriteLayout(object.extras().penLayout, "pen", out);
     if (const int id = LinkId(object.ref); id >= 0) out["id"] = id;
     return out;
   }
 
   [[gnu::noinline]] static json TaggedJson(const DrawingObject& object) {
     json tagged = json::array();
-    for (const TaggedBlock& block : object.tagged) {
+    for (const TaggedBlock& block : object.extras().tagged) {
       tagged.push_back(json{{"tag", CodeJson(block.tag)}, {"kind", block.kind}, {"data", EncodeBase64(block.bytes)}});
     }
     return tagged;
@@ -471,8 +472,8 @@ class Writer : public DocumentFileTables {
       const std::vector<uint8_t> data = OwnerData(object, path);
       out["plugin"] = EncodeBase64(data.data(), data.size());
       out["pluginSize"] = data.size();
-      if (object.opaque && object.opaque->bigEndian != (std::endian::native == std::endian::big)) {
-        out["byteOrder"] = object.opaque->bigEndian ? "big" : "little";
+      if (object.extras().opaque && object.extras().opaque->bigEndian != (std::endian::native == std::endian::big)) {
+        out["byteOrder"] = object.extras().opaque->bigEndian ? "big" : "little";
       }
     } else if (IsGuideStoreObject(object) && GuideStoreJson(object, out)) {
       // The grid and the guides are written readable.
@@ -524,9 +525,9 @@ class Writer : public DocumentFileTables {
   // The owner's stored form of a plug-in object, written by the owner itself;
   // the stored form as it was read when the owner was not loaded.
   std::vector<uint8_t> OwnerData(const DrawingObject& object, const JsonPath& path) {
-    if (object.opaque) {
-      const auto* first = reinterpret_cast<const uint8_t*>(object.opaque->bytes.data());
-      return std::vector<uint8_t>(first, first + object.opaque->bytes.size());
+    if (object.extras().opaque) {
+      const auto* first = reinterpret_cast<const uint8_t*>(object.extras().opaque->bytes.data());
+      return std::vector<uint8_t>(first, first + object.extras().opaque->bytes.size());
     }
     const std::string owner = "'" + FourCCText(object.owner) + "'";
     if (host_.tools().Find(object.owner) < 0) {

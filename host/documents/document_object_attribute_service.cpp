@@ -39,12 +39,12 @@ int32_t SetObjectFlag(ObjectRef object, int32_t flag, int32_t value) {
 
 int32_t HasAttributeLevel(ObjectRef object) {
   const DrawingObject* found = Docs().Single(object);
-  return found != nullptr && found->attributes ? 1 : 0;
+  return found != nullptr && found->extras().attributes ? 1 : 0;
 }
 
 const DrawingObject::Attributes* AttributesOf(ObjectRef object) {
   const DrawingObject* found = Docs().Single(object);
-  return found != nullptr && found->attributes ? &*found->attributes : nullptr;
+  return found != nullptr && found->extras().attributes ? &*found->extras().attributes : nullptr;
 }
 
 int32_t GetAttributeLevel(ObjectRef object) {
@@ -61,8 +61,9 @@ int32_t SetAttribute(ObjectRef object, int32_t DrawingObject::Attributes::*membe
   return ChangeObjects(
       object,
       [member, value](DrawingObject& o) {
-        if (!o.attributes) o.attributes.emplace();
-        (*o.attributes).*member = value;
+        std::optional<DrawingObject::Attributes>& attributes = o.editExtras().attributes;
+        if (!attributes) attributes.emplace();
+        (*attributes).*member = value;
         return kResultOk;
       },
       false);
@@ -81,19 +82,21 @@ int32_t SetAttributeOption(ObjectRef object, int32_t option) {
 constexpr uint32_t kAttributeExtraTag = FourCC("AtEx");
 
 const TaggedBlock* ExtraBlock(const DrawingObject& object) {
-  for (const TaggedBlock& block : object.tagged) {
+  for (const TaggedBlock& block : object.extras().tagged) {
     if (block.tag == kAttributeExtraTag && block.kind == 0 && block.bytes.size() == 4) return &block;
   }
   return nullptr;
 }
 
 void PutExtra(DrawingObject& o, std::optional<int32_t> extra) {
-  std::erase_if(o.tagged, [](const TaggedBlock& b) { return b.tag == kAttributeExtraTag && b.kind == 0; });
+  if (DrawingObject::Extras* extras = o.rare.Find()) {
+    std::erase_if(extras->tagged, [](const TaggedBlock& b) { return b.tag == kAttributeExtraTag && b.kind == 0; });
+  }
   if (!extra) return;
   TaggedBlock block{kAttributeExtraTag, 0, std::vector<std::byte>(4)};
   const uint32_t value = uint32_t(*extra);
   for (int i = 0; i < 4; ++i) block.bytes[size_t(i)] = std::byte(value >> (8 * i));
-  o.tagged.push_back(std::move(block));
+  o.editExtras().tagged.push_back(std::move(block));
 }
 
 std::optional<int32_t> ExtraOf(const DrawingObject& o) {
@@ -127,12 +130,12 @@ int32_t SetAttributeExtra(ObjectRef object, int32_t extra) {
 int32_t CopyObjectAttributes(ObjectRef from, ObjectRef to) {
   const DrawingObject* source = Docs().Single(from);
   if (source == nullptr || Docs().Single(to) == nullptr) return kResultRefused;
-  const std::optional<DrawingObject::Attributes> attributes = source->attributes;
+  const std::optional<DrawingObject::Attributes> attributes = source->extras().attributes;
   const std::optional<int32_t> extra = ExtraOf(*source);
   return ChangeObjects(
       to,
       [&](DrawingObject& o) {
-        o.attributes = attributes;
+        if (attributes || o.rare.edited()) o.editExtras().attributes = attributes;
         PutExtra(o, extra);
         return kResultOk;
       },

@@ -12,8 +12,8 @@ namespace {
 int32_t Mark(ObjectRef object, uint32_t selector) {
   const DrawingObject* found = Docs().FindObject(object);
   if (found == nullptr) return 0;
-  const auto it = found->fields.find(selector);
-  return it != found->fields.end() && it->second != 0 ? 1 : 0;
+  const auto it = found->extras().fields.find(selector);
+  return it != found->extras().fields.end() && it->second != 0 ? 1 : 0;
 }
 
 int32_t IsLayeredObject(ObjectRef object) { return Mark(object, kFieldLayeredObject); }
@@ -23,8 +23,8 @@ int32_t IsLensObject(ObjectRef object) { return Mark(object, kFieldLensObject); 
 int32_t GetLensEffect(ObjectRef object, int32_t* value) {
   if (value == nullptr || IsLensObject(object) == 0) return -1;
   const DrawingObject* found = Docs().FindObject(object);
-  const auto it = found->fields.find(kFieldLensEffect);
-  *value = it == found->fields.end() ? 0 : it->second;
+  const auto it = found->extras().fields.find(kFieldLensEffect);
+  *value = it == found->extras().fields.end() ? 0 : it->second;
   return 0;
 }
 

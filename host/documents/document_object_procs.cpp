@@ -133,8 +133,8 @@ int32_t GetObjectField(ObjectRef object, uint32_t selector) {
     case kFieldLink: return found->linked;
     case kFieldGroup: return found->parent;
     default: {
-      auto it = found->fields.find(selector);
-      return it == found->fields.end() ? 0 : it->second;
+      auto it = found->extras().fields.find(selector);
+      return it == found->extras().fields.end() ? 0 : it->second;
     }
   }
 }
@@ -149,7 +149,7 @@ int32_t SetObjectField(ObjectRef object, int32_t value, uint32_t selector) {
         if (value != kNoObject && Docs().FindObject(value) == nullptr) return kResultRefused;
         o.linked = value;
         break;
-      default: o.fields[selector] = value;
+      default: o.editExtras().fields[selector] = value;
     }
     return kResultOk;
   });
@@ -249,7 +249,9 @@ void UnlockObject(ObjectRef object) {
 }
 
 TaggedBlock* FindTagged(DrawingObject& object, uint32_t tag, int32_t kind) {
-  for (TaggedBlock& block : object.tagged) {
+  DrawingObject::Extras* extras = object.rare.Find();
+  if (extras == nullptr) return nullptr;
+  for (TaggedBlock& block : extras->tagged) {
     if (block.tag == tag && block.kind == kind) return &block;
   }
   return nullptr;
@@ -273,8 +275,9 @@ int32_t NewObjectData(ObjectRef object, uint32_t tag, int32_t kind, uint32_t siz
   if (found == nullptr) return kResultRefused;
   TaggedBlock* block = FindTagged(*found, tag, kind);
   if (block == nullptr) {
-    found->tagged.push_back(TaggedBlock{tag, kind, {}});
-    block = &found->tagged.back();
+    std::vector<TaggedBlock>& tagged = found->editExtras().tagged;
+    tagged.push_back(TaggedBlock{tag, kind, {}});
+    block = &tagged.back();
   }
   // Keep at least one byte so the block has an address.
   block->bytes.resize(size);
@@ -286,7 +289,7 @@ int32_t NewObjectData(ObjectRef object, uint32_t tag, int32_t kind, uint32_t siz
 int32_t DeleteObjectData(ObjectRef object, uint32_t tag, int32_t kind) {
   DrawingObject* found = Docs().Single(object);
   if (found == nullptr || FindTagged(*found, tag, kind) == nullptr) return kResultRefused;
-  std::erase_if(found->tagged, [&](const TaggedBlock& b) { return b.tag == tag && b.kind == kind; });
+  std::erase_if(found->editExtras().tagged, [&](const TaggedBlock& b) { return b.tag == tag && b.kind == kind; });
   return kResultOk;
 }
 
@@ -361,11 +364,11 @@ void MapShape(DrawingObject& o, const Matrix& m) {
   }
   for (FixedPoint& p : o.points) p = Apply(m, p);
   o.header.frame = o.points.empty() ? ApplyToRect(m, o.header.frame) : PointsBox(o.points);
-  if (o.baseBounds) o.baseBounds = ApplyToRect(m, *o.baseBounds);
-  if (o.transform) {
+  if (o.extras().baseBounds) o.editExtras().baseBounds = ApplyToRect(m, *o.extras().baseBounds);
+  if (o.extras().transform) {
     // Keep what is drawn consistent: the old transformation, conjugated.
     Matrix inverse = kIdentityMatrix;
-    if (InvertAffineMatrix(m, inverse)) o.transform = Concat(Concat(inverse, *o.transform), m);
+    if (InvertAffineMatrix(m, inverse)) o.editExtras().transform = Concat(Concat(inverse, *o.extras().transform), m);
   }
   for (ObjectRef member : o.members) {
     if (DrawingObject* child = Docs().FindObject(member)) {
@@ -397,14 +400,14 @@ void TurnShape(DrawingObject& o, const Matrix& m) {
     }
     return;
   }
-  o.transform = o.transform ? Concat(*o.transform, m) : m;
+  o.editExtras().transform = o.extras().transform ? Concat(*o.extras().transform, m) : m;
 }
 
 // The text frames among an object and its members whose shape block an
 // owner keeps, with the frames they had before a change of size.
 std::vector<std::pair<ObjectRef, FixedRect>> ShapedTextFrames(const DrawingObject& o) {
   std::vector<std::pair<ObjectRef, FixedRect>> found;
-  if (o.kind() == kObjectText && !o.text.shapeBlock.empty()) found.emplace_back(o.ref, o.header.frame);
+  if (o.kind() == kObjectText && !o.extras().text.shapeBlock.empty()) found.emplace_back(o.ref, o.header.frame);
   for (ObjectRef member : o.members) {
     if (const DrawingObject* child = Docs().FindObject(member)) {
       auto inner = ShapedTextFrames(*child);
@@ -538,8 +541,8 @@ int32_t SetObjectCornerRadii(ObjectRef object, const FixedPoint* radii) {
 int32_t SetShapeParameters(ObjectRef object, Fixed a, Fixed b) {
   return ChangeObjects(object, [a, b](DrawingObject& o) {
     if (o.kind() == kObjectArc) {
-      o.fields[kFieldArcStart] = a;
-      o.fields[kFieldArcSweep] = b;
+      o.editExtras().fields[kFieldArcStart] = a;
+      o.editExtras().fields[kFieldArcSweep] = b;
       return kResultOk;
     }
     if (o.kind() != kObjectRoundRect || a < 0 || b < 0) return kResultRefused;
@@ -551,7 +554,7 @@ int32_t SetShapeParameters(ObjectRef object, Fixed a, Fixed b) {
 int32_t GetObjectName(ObjectRef object, char* name, int32_t size) {
   DrawingObject* found = Docs().Single(object);
   if (found == nullptr || name == nullptr || size <= 0) return kResultRefused;
-  CopyBounded(found->name, name, std::min(size, kObjectNameSize));
+  CopyBounded(found->extras().name, name, std::min(size, kObjectNameSize));
   return kResultOk;
 }
 
@@ -560,7 +563,7 @@ int32_t SetObjectName(ObjectRef object, const char* name) {
   return ChangeObjects(
       object,
       [&text](DrawingObject& o) {
-        o.name = text;
+        o.editExtras().name = text;
         return kResultOk;
       },
       false);
@@ -595,7 +598,7 @@ int32_t SetObjectBaseBounds(ObjectRef object, const FixedRect* bounds) {
   DrawingObject* found = Docs().Single(object);
   if (found == nullptr || bounds == nullptr || bounds->right < bounds->left || bounds->bottom < bounds->top)
     return kResultRefused;
-  found->baseBounds = *bounds;
+  found->editExtras().baseBounds = *bounds;
   Docs().RecalcBounds(*found);
   return kResultOk;
 }

@@ -106,8 +106,8 @@ void StyleObject(Document& document, DrawingObject& object, int32_t reference, c
       docs.UnrefStroke(made);  // the object's count holds it now
     }
   }
-  object.fields[kFieldStyleA] = reference;
-  object.fields[kFieldStyleB] = int32_t(style.attributes);
+  object.editExtras().fields[kFieldStyleA] = reference;
+  object.editExtras().fields[kFieldStyleB] = int32_t(style.attributes);
   docs.RecalcBounds(object);
 }
 
@@ -125,8 +125,8 @@ void CollectStyled(ObjectRef ref, std::vector<ObjectRef>& out, std::set<ObjectRe
 
 // The object keeps its attributes and carries no style.
 void Untie(DrawingObject& object) {
-  object.fields.erase(kFieldStyleA);
-  object.fields.erase(kFieldStyleB);
+  object.editExtras().fields.erase(kFieldStyleA);
+  object.editExtras().fields.erase(kFieldStyleB);
 }
 
 // Every object of the document that carries the style.
@@ -143,8 +143,8 @@ std::vector<ObjectRef> Carriers(const Document& document, int32_t reference) {
   }
   for (ObjectRef ref : all) {
     const DrawingObject& object = *docs.FindObject(ref);
-    auto it = object.fields.find(kFieldStyleA);
-    if (it != object.fields.end() && it->second == reference) carriers.push_back(ref);
+    auto it = object.extras().fields.find(kFieldStyleA);
+    if (it != object.extras().fields.end() && it->second == reference) carriers.push_back(ref);
   }
   return carriers;
 }

@@ -45,8 +45,8 @@ int32_t Documents::MakeKind(DrawingObject& object, int32_t kind) {
   object.points.clear();
   if (kind == kObjectGroup || kind == kObjectComposite) SyncGroupRecord(object);
   if (kind == kObjectArc) {
-    object.fields[kFieldArcStart] = 0;
-    object.fields[kFieldArcSweep] = 90 << 16;
+    object.editExtras().fields[kFieldArcStart] = 0;
+    object.editExtras().fields[kFieldArcSweep] = 90 << 16;
   }
   if (kind == kObjectLine) object.points.assign(2, FixedPoint{});
   return kResultOk;
@@ -206,10 +206,17 @@ int32_t Documents::InsertMember(ObjectRef groupRef, ObjectRef ref, size_t index)
   if (!MayJoin(group, ref)) return kResultRefused;
   DrawingObject* object = FindObject(ref);
   index = std::min(index, group->members.size());
+  // A group's bounds are the union of its members': the new member's widen
+  // them, so that adding members one at a time does not measure the whole
+  // group each time. The first member that resolves sets them.
+  const bool first = std::none_of(group->members.begin(), group->members.end(),
+                                  [this](ObjectRef member) { return FindObject(member) != nullptr; });
   group->members.insert(group->members.begin() + ptrdiff_t(index), ref);
   object->parent = groupRef;
   SyncGroupRecord(*group);
-  RecalcBounds(*group);
+  group->header.bounds = first ? object->header.bounds : UnionRect(group->header.bounds, object->header.bounds);
+  group->header.frame = first ? object->header.frame : UnionRect(group->header.frame, object->header.frame);
+  if (DrawingObject* up = FindObject(group->parent)) RecalcBounds(*up);
   return kResultOk;
 }
 
@@ -315,22 +322,22 @@ void Documents::RecalcBounds(DrawingObject& object) {
     case kObjectPolygon:
     case kObjectBezier:
       if (!object.points.empty()) object.header.frame = PointsBox(object.points);
-      object.header.bounds = TransformedBox(object.header.frame, object.transform);
+      object.header.bounds = TransformedBox(object.header.frame, object.extras().transform);
       break;
     case kObjectPlugin: {
       ObjectBoundsRecord asked{object.ref, object.header.frame};
       if (SendToOwner(object, TM_OBJECT_GET_BOUNDS, &asked) == 1) {
         object.header.bounds = asked.bounds;
       } else {
-        object.header.bounds = TransformedBox(object.header.frame, object.transform);
+        object.header.bounds = TransformedBox(object.header.frame, object.extras().transform);
       }
       break;
     }
-    default: object.header.bounds = TransformedBox(object.header.frame, object.transform); break;
+    default: object.header.bounds = TransformedBox(object.header.frame, object.extras().transform); break;
   }
-  if (object.baseBounds && object.kind() != kObjectPlugin && object.kind() != kObjectGroup &&
+  if (object.extras().baseBounds && object.kind() != kObjectPlugin && object.kind() != kObjectGroup &&
       object.kind() != kObjectComposite)
-    object.header.bounds = TransformedBox(*object.baseBounds, object.transform);
+    object.header.bounds = TransformedBox(*object.extras().baseBounds, object.extras().transform);
   if (DrawingObject* up = FindObject(object.parent)) RecalcBounds(*up);
 }
 

@@ -384,7 +384,8 @@ int32_t SetLayout(int32_t target, ObjectRef object, const FillGeometry* geometry
   return ChangeObjects(
       object,
       [&](DrawingObject& o) {
-        std::optional<InkLayout>& layout = target == kInkTargetPen ? o.penLayout : o.fillLayout;
+        std::optional<InkLayout>& layout =
+            target == kInkTargetPen ? o.editExtras().penLayout : o.editExtras().fillLayout;
         if (given) {
           layout = InkLayout{*given, o.header.frame};
         } else {
@@ -414,7 +415,8 @@ int32_t GetInkGeometryKind(uint32_t type) {
 int32_t GetPlacement(int32_t target, ObjectRef object, FillGeometry* placement) {
   const DrawingObject* found = Docs().Single(object);
   if (found == nullptr || placement == nullptr) return kResultRefused;
-  const std::optional<InkLayout>& layout = target == kInkTargetPen ? found->penLayout : found->fillLayout;
+  const std::optional<InkLayout>& layout =
+      target == kInkTargetPen ? found->extras().penLayout : found->extras().fillLayout;
   const FixedRect& frame = found->header.frame;
   if (layout) {
     *placement = layout->geometry;
@@ -449,7 +451,8 @@ int32_t SetPenPlacement(ObjectRef object, const FillGeometry* placement) {
 int32_t GetInkBox(int32_t target, ObjectRef object, int32_t* unchanged, FixedRect* box, int32_t current) {
   DrawingObject* found = Docs().Single(object);
   if (found == nullptr) return kResultRefused;
-  const std::optional<InkLayout>& layout = target == kInkTargetPen ? found->penLayout : found->fillLayout;
+  const std::optional<InkLayout>& layout =
+      target == kInkTargetPen ? found->extras().penLayout : found->extras().fillLayout;
   const FixedRect& now = found->header.frame;
   const FixedRect stored = layout ? layout->box : now;
   if (box) *box = current ? now : stored;
@@ -473,7 +476,8 @@ int32_t SetInkBox(int32_t target, ObjectRef object, const FixedRect* box) {
   return ChangeObjects(
       object,
       [&](DrawingObject& o) {
-        std::optional<InkLayout>& layout = target == kInkTargetPen ? o.penLayout : o.fillLayout;
+        std::optional<InkLayout>& layout =
+            target == kInkTargetPen ? o.editExtras().penLayout : o.editExtras().fillLayout;
         if (!layout) return kResultRefused;
         const double oldH = FixedToDouble(layout->box.bottom - layout->box.top);
         const double oldW = FixedToDouble(layout->box.right - layout->box.left);
@@ -500,7 +504,7 @@ int32_t SetTextFillInk(ObjectRef object, InkRef ink) {
     if (o.kind() != kObjectText) return kResultRefused;
     TextStyle given{};
     given.ink = uint32_t(ink);
-    text::ApplyStyle(o.text, 0, int32_t(o.text.chars.size()), kSelectInk, given);
+    text::ApplyStyle(o.editExtras().text, 0, int32_t(o.editExtras().text.chars.size()), kSelectInk, given);
     return kResultOk;
   });
 }

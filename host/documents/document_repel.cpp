@@ -151,7 +151,7 @@ void NotifyObjectsChanged(ObjectRef objects, int32_t kind) {
 
 std::vector<RepelArea> RepelAreasFor(const DrawingObject& text) {
   std::vector<RepelArea> areas;
-  if ((text.text.data.flags & kTextWrapSuppressed) != 0) return areas;
+  if ((text.extras().text.data.flags & kTextWrapSuppressed) != 0) return areas;
   Attachment* set = RepelSetOf(text.document);
   if (set == nullptr) return areas;
   const std::vector<PageRef> pages = PagesOf(text);
@@ -166,7 +166,7 @@ std::vector<RepelArea> RepelAreasFor(const DrawingObject& text) {
     const FixedRect& b = object->header.bounds;
     RepelArea area{FixedToDouble(b.left) - s.standoffLeft, FixedToDouble(b.top) - s.standoffTop,
                    FixedToDouble(b.right) + s.standoffRight, FixedToDouble(b.bottom) + s.standoffBottom,
-                   object->header.kind == kObjectOval && !object->transform};
+                   object->header.kind == kObjectOval && !object->extras().transform};
     if (area.right > area.left && area.bottom > area.top) areas.push_back(area);
   }
   return areas;

@@ -345,7 +345,7 @@ int32_t TransformObject(ObjectRef object, const Matrix* matrix) {
   const Matrix m = *matrix;
   return TransformWithEvents(object, kTransformMatrix, [&] {
     return ChangeObjects(object, [&m](DrawingObject& o) {
-      o.transform = o.transform ? Concat(*o.transform, m) : m;
+      o.editExtras().transform = o.extras().transform ? Concat(*o.extras().transform, m) : m;
       return kResultOk;
     });
   });
@@ -572,14 +572,14 @@ int32_t GetMatrix(const std::optional<Matrix>& held, Matrix* matrix) {
 }
 int32_t GetObjectTransform(ObjectRef object, Matrix* matrix) {
   DrawingObject* found = Docs().Single(object);
-  return found ? GetMatrix(found->transform, matrix) : 0;
+  return found ? GetMatrix(found->extras().transform, matrix) : 0;
 }
 int32_t SetObjectTransform(ObjectRef object, const Matrix* matrix) {
   std::optional<Matrix> value;
   if (matrix) value = *matrix;
   return TransformWithEvents(object, kTransformMatrix, [&] {
     return ChangeObjects(object, [&value](DrawingObject& o) {
-      o.transform = value;
+      o.editExtras().transform = value;
       return kResultOk;
     });
   });
@@ -590,31 +590,32 @@ int32_t GetEffectiveTransform(ObjectRef object, Matrix* matrix) {
   if (found == nullptr) return 0;
   std::optional<Matrix> effective;
   for (DrawingObject* o = found; o != nullptr; o = Docs().FindObject(o->parent)) {
-    if (o->transform) effective = effective ? Concat(*effective, *o->transform) : *o->transform;
+    if (o->extras().transform)
+      effective = effective ? Concat(*effective, *o->extras().transform) : *o->extras().transform;
   }
   return GetMatrix(effective, matrix);
 }
 int32_t GetFillMatrix(ObjectRef object, Matrix* matrix) {
   DrawingObject* found = Docs().Single(object);
-  return found ? GetMatrix(found->fillMatrix, matrix) : 0;
+  return found ? GetMatrix(found->extras().fillMatrix, matrix) : 0;
 }
 int32_t SetFillMatrix(ObjectRef object, const Matrix* matrix) {
   std::optional<Matrix> value;
   if (matrix) value = *matrix;
   return ChangeObjects(object, [&value](DrawingObject& o) {
-    o.fillMatrix = value;
+    o.editExtras().fillMatrix = value;
     return kResultOk;
   });
 }
 int32_t GetPenMatrix(ObjectRef object, Matrix* matrix) {
   DrawingObject* found = Docs().Single(object);
-  return found ? GetMatrix(found->penMatrix, matrix) : 0;
+  return found ? GetMatrix(found->extras().penMatrix, matrix) : 0;
 }
 int32_t SetPenMatrix(ObjectRef object, const Matrix* matrix) {
   std::optional<Matrix> value;
   if (matrix) value = *matrix;
   return ChangeObjects(object, [&value](DrawingObject& o) {
-    o.penMatrix = value;
+    o.editExtras().penMatrix = value;
     return kResultOk;
   });
 }

@@ -29,8 +29,8 @@ struct ShapeHead {
 };
 
 Fixed FieldOf(const DrawingObject& o, uint32_t selector) {
-  const auto at = o.fields.find(selector);
-  return at != o.fields.end() ? at->second : 0;
+  const auto at = o.extras().fields.find(selector);
+  return at != o.extras().fields.end() ? at->second : 0;
 }
 
 MemBlock GetObjectShape(ObjectRef object) {
@@ -44,8 +44,8 @@ MemBlock GetObjectShape(ObjectRef object) {
   head.cornerRadii = found->cornerRadii;
   head.arcStart = FieldOf(*found, kFieldArcStart);
   head.arcSweep = FieldOf(*found, kFieldArcSweep);
-  head.transformed = found->transform.has_value() ? 1 : 0;
-  if (found->transform) head.transform = *found->transform;
+  head.transformed = found->extras().transform.has_value() ? 1 : 0;
+  if (found->extras().transform) head.transform = *found->extras().transform;
   head.count = int32_t(found->points.size());
   const uint32_t size = uint32_t(sizeof head + sizeof(FixedPoint) * found->points.size());
   auto* block = static_cast<std::byte*>(CurrentHost().procs().AllocMemBlock(size, 2));
@@ -73,9 +73,11 @@ int32_t SetObjectShape(ObjectRef object, const void* shape, uint32_t size) {
           o.header.bounds = head.bounds;
           o.header.frame = head.frame;
           o.cornerRadii = head.cornerRadii;
-          if (head.arcStart != 0 || o.fields.count(kFieldArcStart)) o.fields[kFieldArcStart] = head.arcStart;
-          if (head.arcSweep != 0 || o.fields.count(kFieldArcSweep)) o.fields[kFieldArcSweep] = head.arcSweep;
-          o.transform = head.transformed != 0 ? std::optional<Matrix>(head.transform) : std::nullopt;
+          if (head.arcStart != 0 || o.extras().fields.count(kFieldArcStart))
+            o.editExtras().fields[kFieldArcStart] = head.arcStart;
+          if (head.arcSweep != 0 || o.extras().fields.count(kFieldArcSweep))
+            o.editExtras().fields[kFieldArcSweep] = head.arcSweep;
+          o.editExtras().transform = head.transformed != 0 ? std::optional<Matrix>(head.transform) : std::nullopt;
           o.points = points;
           return kResultOk;
         },

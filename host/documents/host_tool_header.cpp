@@ -22,7 +22,7 @@ constexpr int32_t kHeaderBlock = 1;
 constexpr int32_t kFooterBlock = 2;
 
 bool MadeByHeaderTool(const DrawingObject& object) {
-  return std::any_of(object.tagged.begin(), object.tagged.end(),
+  return std::any_of(object.extras().tagged.begin(), object.extras().tagged.end(),
                      [](const TaggedBlock& block) { return block.tag == kHeaderToolCode; });
 }
 
@@ -54,19 +54,19 @@ int32_t PlaceLine(Documents& docs, Document& document, LayerRef layer, const std
   const ObjectRef ref = docs.NewObject();
   DrawingObject* object = docs.FindObject(ref);
   if (object == nullptr || docs.MakeKind(*object, kObjectText) != kResultOk) return kResultRefused;
-  object->text = text::Plain(line, style);
+  object->editExtras().text = text::Plain(line, style);
   // The record's positions are paragraph alignments: 0 left, 1 centre, -1 right.
   ParagraphFormat format{};
   format.alignment = int16_t(std::clamp(header ? record.headerPosition : record.footerPosition, -1, 1));
-  text::ApplyParagraph(object->text, 0, int32_t(line.size()), kParaAlignment, format);
+  text::ApplyParagraph(object->editExtras().text, 0, int32_t(line.size()), kParaAlignment, format);
   const Fixed height = IntToFixed(style.size + style.size / 2);
   object->header.frame = FixedRect{top, left, Fixed(top + height), right};
   object->header.bounds = object->header.frame;
-  object->name = header ? "Header" : "Footer";
+  object->editExtras().name = header ? "Header" : "Footer";
   TaggedBlock block{kHeaderToolCode, kind, {}};
   block.bytes.resize(sizeof record);
   std::memcpy(block.bytes.data(), &record, sizeof record);
-  object->tagged.push_back(std::move(block));
+  object->editExtras().tagged.push_back(std::move(block));
   return docs.Place(ref, layer, 0);
 }
 

@@ -39,8 +39,8 @@ std::vector<Subpath> OwnSubpaths(const DrawingObject& o) {
     case kObjectOval: return {OvalSubpath(frame)};
     case kObjectArc: {
       auto field = [&o](uint32_t selector) {
-        auto it = o.fields.find(selector);
-        return it == o.fields.end() ? 0.0 : FixedToDouble(it->second);
+        auto it = o.extras().fields.find(selector);
+        return it == o.extras().fields.end() ? 0.0 : FixedToDouble(it->second);
       };
       Subpath arc = ArcSubpath(frame, field(kFieldArcStart), field(kFieldArcSweep));
       if (arc.empty()) return {};
@@ -195,7 +195,7 @@ std::vector<Subpath> ObjectSubpaths(const DrawingObject& object, bool transforme
   } else {
     paths = OwnSubpaths(object);
   }
-  if (transformed && object.transform) MapAll(paths, *object.transform);
+  if (transformed && object.extras().transform) MapAll(paths, *object.extras().transform);
   return paths;
 }
 

@@ -17,7 +17,8 @@ void DrawFlowMarkers(Host& host, PageRef ref) {
     if (layer == nullptr || (layer->FlagsOn(ref) & kLayerVisible) == 0) continue;
     for (ObjectRef objectRef : layer->objects) {
       const DrawingObject* object = documents.FindObject(objectRef);
-      if (object == nullptr || object->kind() != kObjectText || (object->text.data.flags & kTextLinked) == 0) continue;
+      if (object == nullptr || object->kind() != kObjectText || (object->extras().text.data.flags & kTextLinked) == 0)
+        continue;
       TextObjectInfo info{};
       if (host.procs().GetTextObjectInfo(objectRef, &info) != 0) continue;
       host.tools().SendToAll(TM_DRAW_FLOW_MARKER, &info);

@@ -63,7 +63,8 @@ bool IsBusy(int16_t tool) { return std::find(Busy().begin(), Busy().end(), tool)
 // (SetObjectFillGradient), else spread over the area.
 FillGeometry GeometryOf(const DrawState& state, const FixedRect& area, bool pen) {
   const DrawingObject* object = CurrentHost().documents().FindObject(state.currentObject);
-  const std::optional<InkLayout>* layout = object ? (pen ? &object->penLayout : &object->fillLayout) : nullptr;
+  const std::optional<InkLayout>* layout =
+      object ? (pen ? &object->extras().penLayout : &object->extras().fillLayout) : nullptr;
   if (layout != nullptr && layout->has_value()) return (*layout)->geometry;
   FillGeometry geometry{};
   CurrentHost().procs().DefaultFillGeometry(&area, &geometry);

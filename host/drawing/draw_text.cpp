@@ -81,13 +81,13 @@ void LineRuns(const std::string& chars, const std::vector<TextStyle>& styles, co
 
 std::vector<TextRun> LayOutTextObject(const Fonts& fonts, const DrawingObject& object, SlantOffsetProc slant) {
   std::vector<TextRun> runs;
-  if (!object.text.chars.empty()) {
+  if (!object.extras().text.chars.empty()) {
     LayoutRequest request = ObjectLayoutRequest(object);
     request.slant = std::move(slant);
-    const TextLayout layout = LayOutText(fonts, object.text, request);
-    std::vector<TextStyle> styles = text::Expand(object.text);
-    if (styles.empty()) styles.push_back(text::StyleAt(object.text, 0));
-    for (const LaidLine& line : layout.lines) LineRuns(object.text.chars, styles, line, runs);
+    const TextLayout layout = LayOutText(fonts, object.extras().text, request);
+    std::vector<TextStyle> styles = text::Expand(object.extras().text);
+    if (styles.empty()) styles.push_back(text::StyleAt(object.extras().text, 0));
+    for (const LaidLine& line : layout.lines) LineRuns(object.extras().text.chars, styles, line, runs);
     return runs;
   }
   if (object.record.empty()) return runs;

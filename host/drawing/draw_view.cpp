@@ -182,13 +182,13 @@ int32_t DrawObjectList(View* view, const ObjectList* list, const FixedRect* rect
 int32_t DrawTextRecord(const Rect16* area, TextRecord* record, int32_t, int32_t, int32_t) {
   Text& text = CurrentHost().text();
   DrawingObject object;
-  if (record == nullptr || !text.IsRecord(record) || !text.Load(*record, object.text)) return -1;
+  if (record == nullptr || !text.IsRecord(record) || !text.Load(*record, object.editExtras().text)) return -1;
   object.header.kind = kObjectText;
   const LayoutFrame frame = text.FrameOf(*record);
   object.header.frame = {DoubleToFixed(frame.top), DoubleToFixed(frame.left), DoubleToFixed(frame.bottom),
                          DoubleToFixed(frame.right)};
   object.header.bounds = object.header.frame;
-  if (frame.autoSize) object.fields[kFieldTextFollows] = 1;
+  if (frame.autoSize) object.editExtras().fields[kFieldTextFollows] = 1;
   Drawing& drawing = CurrentDrawing();
   object.header.fillInk = drawing.context().defaultTextInk;
   DrawPortProcs& port = drawing.port();

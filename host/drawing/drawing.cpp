@@ -125,10 +125,10 @@ Drawing::Drawing(Host& host) : host_(host) {
     const FixedRect& f = object.header.frame;
     const Rect16 rect{int16_t(FixedRound(f.top)), int16_t(FixedRound(f.left)), int16_t(FixedRound(f.bottom)),
                       int16_t(FixedRound(f.right))};
-    const std::span<const std::byte> block = object.text.shapeBlock;
+    const std::span<const std::byte> block = object.extras().text.shapeBlock;
     return LayOutTextObject(host.fonts(), object,
                             host.text().SlantOf(block, block.empty() ? nullptr : block.data(), rect,
-                                                (object.text.data.flags & kTextVertical) != 0));
+                                                (object.extras().text.data.flags & kTextVertical) != 0));
   };
   glyphs_ = [&host](const TextRun& run, GlyphOutlines& out) { return OutlineTextRun(host.fonts(), run, out); };
   // A paint object's image is the one the host keeps for it; an object whose
@@ -276,8 +276,9 @@ int32_t Drawing::DrawObject(ObjectRef ref) {
   state_.currentObject = ref;
   // An object is painted with the copy pen, whatever a tool's feedback left.
   state_.penMode = kPenCopy;
-  if (object->transform) {
-    state_.objectMatrix = state_.transformed ? Concat(*object->transform, state_.objectMatrix) : *object->transform;
+  if (object->extras().transform) {
+    state_.objectMatrix =
+        state_.transformed ? Concat(*object->extras().transform, state_.objectMatrix) : *object->extras().transform;
     state_.transformed = 1;
   }
   ApplyObjectStyle(*object);
@@ -288,8 +289,8 @@ int32_t Drawing::DrawObject(ObjectRef ref) {
         layout ? PlacementPoint(object->header.frame, layout->geometry) : std::nullopt;
     return at.value_or(DoublePoint{});
   };
-  patterns_.fillOrigin = origin(object->fillLayout);
-  patterns_.penOrigin = origin(object->penLayout);
+  patterns_.fillOrigin = origin(object->extras().fillLayout);
+  patterns_.penOrigin = origin(object->extras().penLayout);
   uint8_t savedView[16] = {};
   const int32_t begin = viewProcs().BeginObjectDraw(ref, savedView);
   int32_t result = 0;
@@ -336,10 +337,10 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
       return flags ? p.DrawRoundRect(flags, &frame, object.cornerRadii.h * 2, object.cornerRadii.v * 2) : 0;
     case kObjectOval: return flags ? p.DrawOval(flags, &frame) : 0;
     case kObjectArc: {
-      const auto start = object.fields.find(kFieldArcStart);
-      const auto sweep = object.fields.find(kFieldArcSweep);
-      const Fixed from = start == object.fields.end() ? 0 : start->second;
-      const Fixed angle = sweep == object.fields.end() ? 90 << 16 : sweep->second;
+      const auto start = object.extras().fields.find(kFieldArcStart);
+      const auto sweep = object.extras().fields.find(kFieldArcSweep);
+      const Fixed from = start == object.extras().fields.end() ? 0 : start->second;
+      const Fixed angle = sweep == object.extras().fields.end() ? 90 << 16 : sweep->second;
       if (flags == 0) return 0;
       const int32_t result = p.DrawArc(flags, &frame, from, angle);
       DrawArcArrowheads(object, flags, from, angle);

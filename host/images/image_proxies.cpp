@@ -76,8 +76,8 @@ int32_t SetProxyObject(PaintProxy* proxy, ObjectRef object, uint32_t fileType) {
   if (found == nullptr || found->kind() != kObjectPaint || CurrentImages().PaintImage(object) != proxy->data)
     return kResultRefused;
   proxy->source.fileType = fileType;
-  std::erase_if(found->tagged, [](const TaggedBlock& block) { return block.tag == kProxySourceTag; });
-  found->tagged.push_back({kProxySourceTag, 0, EncodeProxySource(proxy->source)});
+  std::erase_if(found->editExtras().tagged, [](const TaggedBlock& block) { return block.tag == kProxySourceTag; });
+  found->editExtras().tagged.push_back({kProxySourceTag, 0, EncodeProxySource(proxy->source)});
   Proxies().erase(proxy);
   return kResultOk;
 }
@@ -98,7 +98,7 @@ std::vector<std::byte> EncodeProxySource(const ProxySource& source) {
 std::optional<ProxySource> ProxySourceOf(ObjectRef object) {
   const DrawingObject* found = CurrentHost().documents().FindObject(object);
   if (found == nullptr) return std::nullopt;
-  for (const TaggedBlock& block : found->tagged) {
+  for (const TaggedBlock& block : found->extras().tagged) {
     if (block.tag != kProxySourceTag || block.bytes.size() <= kFixedBytes) continue;
     const auto* at = reinterpret_cast<const uint8_t*>(block.bytes.data());
     ProxySource source;

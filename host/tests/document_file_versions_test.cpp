@@ -247,13 +247,13 @@ TEST_F(DocumentFileVersionsTest, AnObjectsBaseBoundsAreKeptFromVersionThirteenOn
     return *docs().FindObject(docs().FindLayer(page.layers[0])->objects[0]);
   };
   lm::host::LoadDocumentFile(host(), kData / "document-v12.json");
-  EXPECT_FALSE(rect().baseBounds.has_value());
+  EXPECT_FALSE(rect().extras().baseBounds.has_value());
   lm::host::LoadDocumentFile(host(), kData / "document-v13.json");
   const lm::FixedRect base{8 << 16, 9 << 16, 22 << 16, 25 << 16};
-  ASSERT_EQ(rect().baseBounds, base);
+  ASSERT_EQ(rect().extras().baseBounds, base);
   ASSERT_EQ(host().procs().OffsetObject(rect().ref, 2 << 16, 1 << 16), 0);
   const lm::FixedRect moved{9 << 16, 11 << 16, 23 << 16, 27 << 16};
-  EXPECT_EQ(rect().baseBounds, moved);
+  EXPECT_EQ(rect().extras().baseBounds, moved);
   EXPECT_EQ(rect().header.bounds, moved) << "measured by what it draws, not by its frame";
   EXPECT_EQ(rect().header.frame, (lm::FixedRect{11 << 16, 12 << 16, 21 << 16, 22 << 16}));
 
@@ -263,7 +263,7 @@ TEST_F(DocumentFileVersionsTest, AnObjectsBaseBoundsAreKeptFromVersionThirteenOn
   EXPECT_EQ(json::parse(lm::testing::ReadText(written))["pages"][0]["layers"][0]["objects"][0]["baseBounds"],
             json::parse("[9.0, 11.0, 23.0, 27.0]"));
   lm::host::LoadDocumentFile(host(), written);
-  EXPECT_EQ(rect().baseBounds, moved);
+  EXPECT_EQ(rect().extras().baseBounds, moved);
   EXPECT_EQ(RefusedAsVersion(13, 12), "/pages/0/layers/0/objects/0/baseBounds");
 }
 

@@ -416,6 +416,62 @@ TEST_F(DocumentsTest, GroupsCountFromOneInTheServiceAndFromZeroInThePlainOperati
   EXPECT_EQ(procs().GetLinkedObject(b, lm::kFieldGroup), -1);
 }
 
+// A group grows by each member it takes; after every insert its bounds, its
+// frame and those of the group around it are what measuring all their
+// members gives.
+TEST_F(DocumentsTest, GroupBoundsAfterEachInsertAreThoseOfAllTheirMembers) {
+  lm::GroupService& groups = *services().group;
+  lm::host::Documents& docs = host().documents();
+  // An unplaced shape with the frame (top, left, bottom, right) in points.
+  const auto shape = [&](int top, int left, int bottom, int right, int32_t kind = lm::kObjectRect) {
+    const FixedRect frame{DocumentsF(top), DocumentsF(left), DocumentsF(bottom), DocumentsF(right)};
+    const ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
+    EXPECT_EQ(procs().SetObjectBounds(&frame, object), 0);
+    return object;
+  };
+  const auto measures = [&](ObjectRef object) {
+    FixedRect frame{};
+    procs().GetObjectFrame(object, &frame);
+    return std::pair{Bounds(object), frame};
+  };
+
+  // The outer group holds a far rectangle and, inside it, the group that grows.
+  const ObjectRef outer = groups.NewGroup();
+  const ObjectRef group = groups.NewGroup();
+  ASSERT_EQ(groups.InsertChild(outer, shape(500, 600, 510, 610), -1), 0);
+  ASSERT_EQ(groups.InsertChild(outer, group, -1), 0);
+
+  const ObjectRef turned = shape(10, 10, 30, 70, lm::kObjectOval);
+  const lm::FixedPoint pivot{DocumentsF(10), DocumentsF(10)};
+  ASSERT_EQ(procs().RotateObject(turned, DocumentsF(30), &pivot), 0);
+  const ObjectRef sheared = shape(-40, -90, -20, -60);
+  const lm::Matrix shear = {{1, 0, 0, 0.5, 1, 0, -15, 4, 1}};
+  ASSERT_EQ(services().transform->SetObjectTransform(sheared, &shear), 0);
+  const ObjectRef inner = groups.NewGroup();
+  ASSERT_EQ(groups.InsertChild(inner, shape(200, -5, 220, 3), -1), 0);
+  ASSERT_EQ(groups.InsertChild(inner, shape(150, 40, 160, 45), -1), 0);
+  const struct {
+    ObjectRef member;
+    int32_t at;  // from 1; -1 at the end
+  } inserts[] = {
+      // Far from the origin first: a group's empty bounds take no part.
+      {shape(100, 200, 150, 260), -1}, {turned, 1}, {sheared, -1}, {inner, 2}, {shape(120, 210, 130, 220), 3},
+  };
+  for (const auto& insert : inserts) {
+    if (insert.at < 0) {
+      ASSERT_EQ(groups.InsertChild(group, insert.member, -1), 0);
+    } else {
+      ASSERT_EQ(groups.InsertChildAt(group, insert.member, insert.at), 0);
+    }
+    const auto grown = measures(group), grownOuter = measures(outer);
+    docs.RecalcBounds(*docs.FindObject(group));  // measures the outer group too
+    EXPECT_EQ(grown, measures(group)) << "member " << insert.member;
+    EXPECT_EQ(grownOuter, measures(outer)) << "member " << insert.member;
+  }
+  EXPECT_EQ(groups.GetChildCount(group), 5);
+}
+
 TEST_F(DocumentsTest, TransformsComposeThroughGroupsAndFlagEightHides) {
   const ObjectRef a = Rect({0, 0, DocumentsF(10), DocumentsF(20)});
   lm::TransformService& transforms = *services().transform;

@@ -39,12 +39,12 @@ class DrawTextTest : public ::testing::Test {
     lm::host::DrawingObject object;
     object.header.kind = lm::kObjectText;
     object.header.frame = frame;
-    object.text = lm::host::text::Plain(chars, style);
-    lm::ParagraphFormat format = lm::host::text::FormatOf(object.text, 0);
+    object.editExtras().text = lm::host::text::Plain(chars, style);
+    lm::ParagraphFormat format = lm::host::text::FormatOf(object.extras().text, 0);
     format.alignment = alignment;
     format.inUse = 1;
-    object.text.paragraphs.assign(1, format);
-    for (lm::TextStyle& s : object.text.styles) s.paragraph = 1;
+    object.editExtras().text.paragraphs.assign(1, format);
+    for (lm::TextStyle& s : object.editExtras().text.styles) s.paragraph = 1;
     return object;
   }
   double Width(const lm::host::TextRun& run) {
@@ -148,11 +148,11 @@ TEST_F(DrawTextTest, APositiveShiftLowersARunAndANegativeOneRaisesIt) {
   for (const int shift : {-4, 0, 5}) {
     SCOPED_TRACE(shift);
     auto object = TextObject("base mark", {DrawTextF(0), DrawTextF(0), DrawTextF(300), DrawTextF(100)});
-    std::vector<lm::TextStyle> perChar = lm::host::text::Expand(object.text);
-    lm::TextStyle moved = object.text.styles[0];
+    std::vector<lm::TextStyle> perChar = lm::host::text::Expand(object.extras().text);
+    lm::TextStyle moved = object.extras().text.styles[0];
     moved.shift = DrawTextF(shift);
     for (size_t i = 5; i < perChar.size(); ++i) perChar[i] = moved;
-    lm::host::text::Rebuild(object.text, perChar, object.text.styles[0]);
+    lm::host::text::Rebuild(object.editExtras().text, perChar, object.editExtras().text.styles[0]);
     const std::vector<lm::host::TextRun> runs = lm::host::LayOutTextObject(fonts(), object);
     ASSERT_EQ(runs.size(), shift == 0 ? 1u : 2u);
     if (shift != 0) {
@@ -163,13 +163,13 @@ TEST_F(DrawTextTest, APositiveShiftLowersARunAndANegativeOneRaisesIt) {
 
 TEST_F(DrawTextTest, StyleChangesSplitRunsThatCarryTheirFontSizeAndInk) {
   auto object = TextObject("plain bold", {DrawTextF(0), DrawTextF(0), DrawTextF(100), DrawTextF(400)});
-  lm::TextStyle bold = object.text.styles[0];
+  lm::TextStyle bold = object.extras().text.styles[0];
   bold.face = lm::kFaceBold;
   bold.size = 20;
   bold.ink = 7;
-  std::vector<lm::TextStyle> perChar = lm::host::text::Expand(object.text);
+  std::vector<lm::TextStyle> perChar = lm::host::text::Expand(object.extras().text);
   for (size_t i = 6; i < perChar.size(); ++i) perChar[i] = bold;
-  lm::host::text::Rebuild(object.text, perChar, object.text.styles[0]);
+  lm::host::text::Rebuild(object.editExtras().text, perChar, object.editExtras().text.styles[0]);
   const std::vector<lm::host::TextRun> runs = lm::host::LayOutTextObject(fonts(), object);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].text, "plain ");

@@ -32,8 +32,9 @@ class HeaderToolTest : public testing::Test {
         const lm::host::DrawingObject* found = docs.FindObject(object);
         if (found->kind() != lm::kObjectText) continue;
         const int16_t alignment =
-            lm::host::text::FormatOf(found->text, lm::host::text::FormatIndexAt(found->text, 0)).alignment;
-        texts.push_back(found->name + ":" + found->text.chars +
+            lm::host::text::FormatOf(found->extras().text, lm::host::text::FormatIndexAt(found->extras().text, 0))
+                .alignment;
+        texts.push_back(found->extras().name + ":" + found->extras().text.chars +
                         (alignment != 0 ? "@" + std::to_string(alignment) : ""));
       }
     }

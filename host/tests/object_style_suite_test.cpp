@@ -116,8 +116,8 @@ class ObjectStyleSuiteTest : public ::testing::Test {
   int32_t New(const ObjectStyleRecord& record) { return styles->NewStyle(&record); }
   int32_t Modify(int32_t style, const ObjectStyleRecord& record) { return styles->ModifyStyle(style, &record); }
   int32_t Field(const lm::host::DrawingObject& object, uint32_t selector) {
-    auto it = object.fields.find(selector);
-    return it == object.fields.end() ? 0 : it->second;
+    auto it = object.extras().fields.find(selector);
+    return it == object.extras().fields.end() ? 0 : it->second;
   }
   lm::Fixed Width(const lm::host::DrawingObject& object) {
     return docs().FindStroke(object.header.stroke)->plain()->width;
@@ -195,8 +195,8 @@ TEST_F(ObjectStyleSuiteTest, ApplyEditAndDeleteAreEachOneUndoStepOfObjectsAndLis
   EXPECT_EQ(styles->CountStyles(), 0);
   for (auto* object : {&Object(0), &Member(0), &Member(1)}) {
     EXPECT_EQ(object->header.fillInk, blue);
-    EXPECT_EQ(object->fields.count(lm::kFieldStyleA), 0u);
-    EXPECT_EQ(object->fields.count(lm::kFieldStyleB), 0u);
+    EXPECT_EQ(object->extras().fields.count(lm::kFieldStyleA), 0u);
+    EXPECT_EQ(object->extras().fields.count(lm::kFieldStyleB), 0u);
   }
   EXPECT_EQ(styles->ApplyStyle(style, objects[1]), -1) << "a deleted style is given to no object";
   ASSERT_EQ(host().undo().UndoStep(), 0);

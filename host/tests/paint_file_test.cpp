@@ -78,8 +78,8 @@ TEST_F(PaintFileTest, PaintComesBackAsItWasSaved) {
   ASSERT_NE(stroke, nullptr);
   EXPECT_EQ(stroke->dash, 1);
   EXPECT_EQ(stroke->arrowheads.start.size(), stroke->arrowheads.end.size());
-  ASSERT_TRUE(docs().FindObject(objects[2])->fillLayout.has_value());
-  EXPECT_EQ(docs().FindObject(objects[2])->fillLayout->geometry.g[5], F(20));
+  ASSERT_TRUE(docs().FindObject(objects[2])->extras().fillLayout.has_value());
+  EXPECT_EQ(docs().FindObject(objects[2])->extras().fillLayout->geometry.g[5], F(20));
 }
 
 TEST_F(PaintFileTest, BigEndianOwnerDataGoesToEachOwnerWithItsStoredSize) {

@@ -43,7 +43,7 @@ class PaintTest : public paintprobe::PaintFixture {
     if (stroke)
       out += std::to_string(stroke->kind) + "/" + std::to_string(stroke->dash) + "/" +
              std::to_string(stroke->arrowheads.start.size());
-    if (o->fillLayout) out += "/laid";
+    if (o->extras().fillLayout) out += "/laid";
     return out;
   }
 };
@@ -330,12 +330,12 @@ TEST_F(PaintTest, AGradientsBoxFollowsItsObjectWhenTheOwnerAsks) {
   ASSERT_EQ(procs().SetFillInkBox(rect, &box), 0);
   ASSERT_EQ(procs().GetFillInkBox(rect, &unchanged, &box, 1), 0);
   EXPECT_EQ(unchanged, 1);
-  const lm::host::InkLayout& layout = *docs().FindObject(rect)->fillLayout;
+  const lm::host::InkLayout& layout = *docs().FindObject(rect)->extras().fillLayout;
   EXPECT_EQ(layout.geometry.g[0], F(10)) << "vertical values follow the height";
   EXPECT_EQ(layout.geometry.g[1], F(10)) << "horizontal ones the width, which stayed";
   EXPECT_EQ(procs().SetPenInkBox(rect, &box), -1) << "the pen has no layout";
   ASSERT_EQ(procs().SetObjectFillGradient(rect, nullptr), 0);
-  EXPECT_FALSE(docs().FindObject(rect)->fillLayout.has_value());
+  EXPECT_FALSE(docs().FindObject(rect)->extras().fillLayout.has_value());
 }
 
 TEST_F(PaintTest, PanelsColourPopUpsAndTextFillsGoWhereTheyBelong) {
@@ -362,11 +362,11 @@ TEST_F(PaintTest, PanelsColourPopUpsAndTextFillsGoWhereTheyBelong) {
   EXPECT_EQ(docs().inkPalette().popupsShown[0].v, 120);
 
   const ObjectRef text = Placed(lm::kObjectText, {F(10), F(10), F(30), F(80)});
-  docs().FindObject(text)->text = lm::host::text::Plain("Gradient", lm::host::text::DefaultStyle());
+  docs().FindObject(text)->editExtras().text = lm::host::text::Plain("Gradient", lm::host::text::DefaultStyle());
   const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
   const lm::InkRef ink = procs().AddInk(lm::kInkSolid, &red, sizeof red, "");
   ASSERT_EQ(procs().SetTextFillInk(text, ink), 0);
-  EXPECT_EQ(lm::host::text::StyleAt(docs().FindObject(text)->text, 5).ink, uint32_t(ink));
+  EXPECT_EQ(lm::host::text::StyleAt(docs().FindObject(text)->extras().text, 5).ink, uint32_t(ink));
   EXPECT_EQ(procs().SetTextFillInk(Placed(lm::kObjectRect, {F(0), F(0), F(5), F(5)}), ink), -1);
 }
 

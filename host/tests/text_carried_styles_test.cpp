@@ -58,10 +58,10 @@ class TextCarriedStylesTest : public ::testing::Test {
     lm::host::DrawingObject& o = *docs().FindObject(object);
     lm::TextStyle style = sheets().defaultStyle;
     style.charStyleId = character;
-    o.text = lm::host::text::Plain("Styled", style);
+    o.editExtras().text = lm::host::text::Plain("Styled", style);
     lm::ParagraphFormat format{};
     format.styleId = paragraph;
-    lm::host::text::ApplyParagraph(o.text, 0, 6, lm::kParaStyleId, format);
+    lm::host::text::ApplyParagraph(o.editExtras().text, 0, 6, lm::kParaStyleId, format);
     EXPECT_EQ(host().services().page->PlaceObjectAt(nullptr, object), 0);
     return object;
   }
@@ -99,14 +99,14 @@ class TextCarriedStylesTest : public ::testing::Test {
   }
   int32_t ParagraphStyleId(ObjectRef object) {
     const lm::host::DrawingObject& o = *docs().FindObject(object);
-    return lm::host::text::FormatOf(o.text, lm::host::text::FormatIndexAt(o.text, 0)).styleId;
+    return lm::host::text::FormatOf(o.extras().text, lm::host::text::FormatIndexAt(o.extras().text, 0)).styleId;
   }
   std::string ParagraphStyleName(ObjectRef object) {
     const lm::ParagraphStyleEntry* entry = procs().GetTypeStyle(ParagraphStyleId(object));
     return entry != nullptr ? entry->name : "(none)";
   }
   const lm::CharacterStyleEntry* CharacterStyleOf(ObjectRef object) {
-    return procs().GetStyleEntry(lm::host::text::StyleAt(docs().FindObject(object)->text, 0).charStyleId);
+    return procs().GetStyleEntry(lm::host::text::StyleAt(docs().FindObject(object)->extras().text, 0).charStyleId);
   }
 
   lm::testing::ModuleHost modules;
@@ -155,7 +155,7 @@ TEST_F(TextCarriedStylesTest, AnotherDocumentTakesTheStylesATextNamesAndKeepsIts
   EXPECT_STREQ(parent->name, "Base");
   EXPECT_EQ(parent->format.alignment, 1);
   EXPECT_STREQ(CharacterStyleOf(fresh)->name, "Emphasis");
-  EXPECT_NE(lm::host::text::StyleAt(docs().FindObject(fresh)->text, 0).charStyleId, emphasis);
+  EXPECT_NE(lm::host::text::StyleAt(docs().FindObject(fresh)->extras().text, 0).charStyleId, emphasis);
 }
 
 TEST_F(TextCarriedStylesTest, APictureThatCannotBeMadeAgainLeavesTheStyleSheetsAsTheyWere) {

@@ -64,8 +64,8 @@ class TextDocumentFileTest : public ::testing::Test {
     if (!bands.empty()) std::memcpy(block.data() + 24, bands.data(), 8 * bands.size());
     const lm::TextLinkData link{200, 0, previous, next, 1, 0, 0, 0, object};
     std::memcpy(block.data() + lm::host::LinkDataOffset(header, block.size()), &link, sizeof link);
-    o->text.shapeBlock = block;
-    o->text.data.flags |= lm::kTextLinked;
+    o->editExtras().text.shapeBlock = block;
+    o->editExtras().text.data.flags |= lm::kTextLinked;
   }
   // The document's text objects in file order.
   std::vector<ObjectRef> Texts() {
@@ -90,11 +90,11 @@ TEST_F(TextDocumentFileTest, ShapesSpacingAndLinksComeBack) {
   Shape(first, {{TextDocumentFileF(0), TextDocumentFileF(68)}, {TextDocumentFileF(10), TextDocumentFileF(58)}}, 0,
         second);
   Shape(second, {}, first, 0);
-  docs().FindObject(loose)->text.lineSpacing = {TextDocumentFileF(0), TextDocumentFileF(4.5)};
+  docs().FindObject(loose)->editExtras().text.lineSpacing = {TextDocumentFileF(0), TextDocumentFileF(4.5)};
   lm::TextFrameInfo oval{};
   oval.shape = lm::kFrameOval, oval.insetLeft = TextDocumentFileF(6), oval.insetBottom = TextDocumentFileF(2.5);
   ASSERT_EQ(procs().SetTextFrameInfo(loose, &oval), 0);
-  const std::vector<std::byte> firstBlock = docs().FindObject(first)->text.shapeBlock;
+  const std::vector<std::byte> firstBlock = docs().FindObject(first)->extras().text.shapeBlock;
 
   const std::string saved = lm::host::SaveDocumentText(host(), docs().currentRef());
   const json file = json::parse(saved);
@@ -124,10 +124,10 @@ TEST_F(TextDocumentFileTest, ShapesSpacingAndLinksComeBack) {
   ASSERT_EQ(procs().GetTextObjectLinkData(texts[0], &data), 0);
   EXPECT_EQ(data.next, texts[1]);
   // The band table and header come back byte for byte.
-  const std::vector<std::byte>& block = docs().FindObject(texts[0])->text.shapeBlock;
+  const std::vector<std::byte>& block = docs().FindObject(texts[0])->extras().text.shapeBlock;
   ASSERT_EQ(block.size(), firstBlock.size());
   EXPECT_EQ(0, std::memcmp(block.data(), firstBlock.data(), block.size() - 36));
-  EXPECT_EQ(docs().FindObject(texts[2])->text.lineSpacing,
+  EXPECT_EQ(docs().FindObject(texts[2])->extras().text.lineSpacing,
             (std::vector<lm::Fixed>{TextDocumentFileF(0), TextDocumentFileF(4.5)}));
   lm::TextFrameInfo read{};
   ASSERT_EQ(procs().GetTextFrameInfo(texts[2], &read), 0);

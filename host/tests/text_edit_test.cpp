@@ -43,7 +43,7 @@ class TextEditTest : public ::testing::Test {
     procs().EndTextEdit();
     return object;
   }
-  std::string ObjectChars(lm::ObjectRef object) { return host().documents().FindObject(object)->text.chars; }
+  std::string ObjectChars(lm::ObjectRef object) { return host().documents().FindObject(object)->extras().text.chars; }
   std::string EditedChars() { return std::string((*edited())->chars, size_t((*edited())->length)); }
   std::vector<std::byte> Block(const void* block) {
     const auto* bytes = static_cast<const std::byte*>(block);

@@ -154,7 +154,7 @@ TEST_F(TextFollowUpTest, StylesChangedInPlaceAreLaidOutAgainOnRefresh) {
   EXPECT_EQ(record->charStyleState, 0);
   EXPECT_GT(Line(0).height, before * 2);
   procs().EndTextEdit();
-  EXPECT_EQ(lm::host::text::StyleAt(host().documents().FindObject(object)->text, 0).size, 36);
+  EXPECT_EQ(lm::host::text::StyleAt(host().documents().FindObject(object)->extras().text, 0).size, 36);
 }
 
 TEST_F(TextFollowUpTest, ScrollingToAnOffsetAnswersWhetherTheFrameShowsIt) {

@@ -176,7 +176,7 @@ TEST_F(TextFramesTest, ExtraLineSpacingIsKeptByTheNextLayoutAndTheObject) {
   EXPECT_EQ(entries[0].extraSpacing, TextFramesF(5));
   EXPECT_NEAR(FixedToDouble(entries[1].top), secondTop + 5, 1e-3);
   procs().EndTextEdit();
-  ASSERT_EQ(host().documents().FindObject(object)->text.lineSpacing, (std::vector<lm::Fixed>{TextFramesF(5)}));
+  ASSERT_EQ(host().documents().FindObject(object)->extras().text.lineSpacing, (std::vector<lm::Fixed>{TextFramesF(5)}));
   lm::FixedRect bounds{};
   ASSERT_EQ(procs().GetTextObjectBounds(object, &bounds), 0);
   ASSERT_EQ(procs().GetTextObjectBounds(object, nullptr), -1);
@@ -260,7 +260,7 @@ TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {
   procs().InsertText("y", 1, edited());
   EXPECT_TRUE(told.empty());
   procs().EndTextEdit();
-  EXPECT_EQ(host().documents().FindObject(first)->text.chars, "yx" + kWords);
+  EXPECT_EQ(host().documents().FindObject(first)->extras().text.chars, "yx" + kWords);
 }
 
 // The flow tool's own edits: pushing text into the next frame tells it of
@@ -295,7 +295,7 @@ TEST_F(TextFramesTest, TheFlowToolsEditsOfOtherFramesAreToldWhileItRuns) {
   const std::vector<std::pair<lm::ObjectRef, uint16_t>> expected = {
       {first, lm::kReflowFillFromNext}, {second, lm::kReflowFillFromNext | lm::kReflowGiveBack}};
   EXPECT_EQ(told, expected);
-  EXPECT_EQ(host().documents().FindObject(second)->text.chars, "pushed tail");
+  EXPECT_EQ(host().documents().FindObject(second)->extras().text.chars, "pushed tail");
 }
 
 TEST_F(TextFramesTest, ASlantBlocksOwnerIsAskedForEachLine) {
@@ -307,7 +307,7 @@ TEST_F(TextFramesTest, ASlantBlocksOwnerIsAskedForEachLine) {
   header.kind = lm::kShapeSlant;
   header.owner = lm::kTextFlowTool;
   std::memcpy(block.data(), &header, sizeof header);
-  o->text.shapeBlock = block;
+  o->editExtras().text.shapeBlock = block;
   int asked = 0;
   host().tools().RegisterHostTool(lm::kTextFlowTool, [&](uint32_t code, void* data, uintptr_t) -> int32_t {
     if (code != lm::TM_TEXT_SLANT_OFFSET) return 0;

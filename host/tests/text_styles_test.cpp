@@ -476,7 +476,7 @@ TEST_F(TextStylesTest, TheStagedStyleGoesToTextAndToThePluginsOwner) {
   globals.pendingStyleMask = lm::kSelectSize;
   // A text object not in edit takes it whole.
   EXPECT_EQ(procs().ApplyPendingTextStyle(object, lm::kApplyPendingStyle), 0);
-  EXPECT_EQ(lm::host::text::StyleAt(host().documents().FindObject(object)->text, 3).size, 30);
+  EXPECT_EQ(lm::host::text::StyleAt(host().documents().FindObject(object)->extras().text, 3).size, 30);
   // The host takes TM_APPLY_TEXT_STYLE for the text in edit, not without one.
   lm::ApplyTextStyleMessage message{0, lm::kApplyPendingStyle, 0, {}};
   globals.pendingTextStyle.size = 9;
@@ -555,7 +555,7 @@ TEST_F(TextStylesTest, TheImportSequenceGivesTheGoldenRunsAndParagraphWords) {
   modules.Send(probe, textprobe::kFramedText, &order);
   const lm::host::DrawingObject* object = host().documents().FindObject(order.object);
   ASSERT_NE(object, nullptr);
-  const lm::host::TextContent& text = object->text;
+  const lm::host::TextContent& text = object->extras().text;
   EXPECT_EQ(text.chars, "Sans Serif\rSans bold");
   struct Run {
     int32_t first;
@@ -598,7 +598,7 @@ TEST_F(TextStylesTest, TheDxfSequenceGivesTheGoldenRunsAndAlignment) {
   EXPECT_EQ(order.status, 0);
   const lm::host::DrawingObject* object = host().documents().FindObject(order.object);
   ASSERT_NE(object, nullptr);
-  const lm::host::TextContent& text = object->text;
+  const lm::host::TextContent& text = object->extras().text;
   EXPECT_EQ(text.chars, "First Second");
   ASSERT_EQ(text.runs.size(), 2u);
   EXPECT_EQ(text.runs[1].first, 5);

@@ -547,8 +547,8 @@ TEST_F(TextTest, ObjectsKeepTheirTextAndItsInks) {
   nlohmann::json again;
   codec->save(host(), loaded, again);
   EXPECT_EQ(again, saved);
-  EXPECT_EQ(loaded.text.data.flags, lm::kTextVertical);
-  EXPECT_EQ(loaded.text.chars, "Red\rtext");
+  EXPECT_EQ(loaded.extras().text.data.flags, lm::kTextVertical);
+  EXPECT_EQ(loaded.extras().text.chars, "Red\rtext");
 
   // A damaged content names the place and leaves the object as it was.
   const struct {
@@ -572,7 +572,7 @@ TEST_F(TextTest, ObjectsKeepTheirTextAndItsInks) {
     error.clear();
     EXPECT_FALSE(codec->load(host(), bad, loaded, error)) << d.path;
     EXPECT_NE(error.find(d.error), std::string::npos) << error;
-    EXPECT_EQ(loaded.text.chars, "Red\rtext");
+    EXPECT_EQ(loaded.extras().text.chars, "Red\rtext");
   }
 }
 

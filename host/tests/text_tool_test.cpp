@@ -60,10 +60,10 @@ TEST_F(TextToolTest, APressOnEmptySpaceMakesATextThatTakesTheTyping) {
   ASSERT_NE(made, text);
   host().text().EndEdit();
   const lm::host::DrawingObject* object = host().documents().FindObject(made);
-  EXPECT_EQ(object->text.chars, "New words");
+  EXPECT_EQ(object->extras().text.chars, "New words");
   EXPECT_NEAR(lm::FixedToDouble(object->header.frame.left), 400, 1);
   EXPECT_NEAR(lm::FixedToDouble(object->header.frame.top), 500, 1);
-  EXPECT_EQ(host().documents().FindObject(text)->text.chars, "hello world");
+  EXPECT_EQ(host().documents().FindObject(text)->extras().text.chars, "hello world");
 }
 
 TEST_F(TextToolTest, ADragOverATextSelectsWhatItPasses) {
@@ -71,7 +71,7 @@ TEST_F(TextToolTest, ADragOverATextSelectsWhatItPasses) {
            {"type": "bye"}])");
   EXPECT_EQ(host().text().editObject(), text);
   host().text().EndEdit();
-  EXPECT_EQ(host().documents().FindObject(text)->text.chars, "bye");
+  EXPECT_EQ(host().documents().FindObject(text)->extras().text.chars, "bye");
 }
 
 TEST_F(TextToolTest, AWordIsARunOfLettersAndDigits) {
@@ -99,7 +99,7 @@ TEST_F(TextToolTest, TheStylePickedUpIsTheTextsAndNothingElseAnswers) {
   EXPECT_EQ(style.size, 99) << "nothing written for another object";
   int32_t offset = -1, line = -1, run = -1;
   ASSERT_EQ(procs().PickUpTextStyle(Window(101, 110), text, &offset, &line, &run, &style), 0);
-  const lm::host::TextContent& content = host().documents().FindObject(text)->text;
+  const lm::host::TextContent& content = host().documents().FindObject(text)->extras().text;
   EXPECT_EQ(style.size, content.styles[size_t(content.runs[0].style)].size);
   EXPECT_EQ(style.font, content.styles[size_t(content.runs[0].style)].font);
   EXPECT_EQ(offset, 0);

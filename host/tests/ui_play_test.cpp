@@ -65,7 +65,7 @@ class UiPlayTest : public ::testing::Test {
       return e.what();
     }
   }
-  std::string Chars() { return host().documents().FindObject(text)->text.chars; }
+  std::string Chars() { return host().documents().FindObject(text)->extras().text.chars; }
 
   lm::testing::ModuleHost modules;
   lm::ObjectRef rectangle = -1;

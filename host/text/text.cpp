@@ -180,13 +180,13 @@ TextRecord* Text::OpenObject(ObjectRef ref) {
   if (record == nullptr) return nullptr;
   record->autoWidth = FollowsItsText(*object) ? 1 : 0;
   // A text object that was never given text takes the defaults for new text.
-  const bool fresh = object->text.chars.empty() && object->text.runs.empty();
+  const bool fresh = object->extras().text.chars.empty() && object->extras().text.runs.empty();
   const DocumentText* defaults = nullptr;
   if (Document* document = host_.documents().FindDocument(object->document)) defaults = &document->text;
   TextContent content =
-      fresh ? text::Plain("", defaults ? defaults->defaultStyle : text::DefaultStyle()) : object->text;
+      fresh ? text::Plain("", defaults ? defaults->defaultStyle : text::DefaultStyle()) : object->extras().text;
   if (fresh) {
-    content.data = object->text.data;
+    content.data = object->extras().text.data;
     if (defaults != nullptr) {
       text::ApplyParagraph(content, 0, 0, ~0u & ~uint32_t(kParaRuler), defaults->defaultFormat);
       content.ownRuler = defaults->defaultRuler;
@@ -252,9 +252,9 @@ bool Text::Load(const TextRecord& record, TextContent& content, TextStyle* typin
   content.data.flags = record.flags;
   if (auto it = objects_.find(&record); it != objects_.end()) {
     if (DrawingObject* object = host_.documents().FindObject(it->second)) {
-      content.data = object->text.data;
+      content.data = object->extras().text.data;
       content.data.flags = record.flags;
-      content.frameInfo = object->text.frameInfo;
+      content.frameInfo = object->extras().text.frameInfo;
     }
   }
   // The format the record names for its insertion point (TextRecord +60)
@@ -317,7 +317,7 @@ int32_t Text::StoreIntoObject(ObjectRef ref, const TextContent& content) {
   DrawingObject* object = documents.FindObject(ref);
   if (object == nullptr || object->kind() != kObjectText) return kResultRefused;
   ObjectChange change(host_, {ref});
-  object->text = content;
+  object->editExtras().text = content;
   change.Commit();
   return kResultOk;
 }
@@ -439,7 +439,7 @@ UndoRecord* Text::NewObjectUndoSnapshot(ObjectRef object, const void* data, uint
   if (found == nullptr || found->kind() != kObjectText) return nullptr;
   Snapshot snapshot;
   snapshot.object = object;
-  snapshot.saved = found->text;
+  snapshot.saved = found->extras().text;
   return PostSnapshot(std::move(snapshot), data, size);
 }
 
@@ -475,10 +475,10 @@ int32_t Text::RunUndoSnapshot(UndoRecord* record, int32_t code) {
     TextContent live;
     Load(*target, live);
     if (!Store(snapshot.saved, *target)) return kResultOutOfMemory;
-    if (object != nullptr) object->text = snapshot.saved;
+    if (object != nullptr) object->editExtras().text = snapshot.saved;
     snapshot.saved = std::move(live);
   } else if (object != nullptr) {
-    std::swap(object->text, snapshot.saved);
+    std::swap(object->editExtras().text, snapshot.saved);
   }
   return kResultOk;
 }

@@ -97,7 +97,7 @@ size_t Number(std::vector<T>& seen, const T& value, Same same) {
 }
 
 void Save(Host& host, const DrawingObject& object, json& content) {
-  const TextContent& text = object.text;
+  const TextContent& text = object.extras().text;
   std::vector<int32_t> number(text.styles.size(), -1);
   json styles = json::array();
   for (const TextRun& run : text.runs) {
@@ -294,7 +294,7 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   // Characters of a paragraph follow its first; Rebuild spreads the format.
   text::Rebuild(text, std::move(perChar), empty);
   text.frameInfo = frameInfo;
-  object.text = std::move(text);
+  object.editExtras().text = std::move(text);
   return true;
 }
 

@@ -36,7 +36,8 @@ void Align(Host& host, ObjectRef ref, const ParagraphFormat& format, int32_t dep
   }
   if (object->kind() != kObjectText) return;
   host.procs().SaveUndoStateForObject(0, ref);
-  text::ApplyParagraph(object->text, 0, int32_t(object->text.chars.size()), kParaAlignment, format);
+  text::ApplyParagraph(object->editExtras().text, 0, int32_t(object->editExtras().text.chars.size()), kParaAlignment,
+                       format);
   documents.RecalcBounds(*object);
 }
 

@@ -155,7 +155,7 @@ void AdjustAutoLeading(ObjectRef ref) {
     });
     return;
   }
-  AutoLeading(object->text);
+  AutoLeading(object->editExtras().text);
 }
 
 }  // namespace

@@ -307,10 +307,10 @@ struct UsedStyles {
 void CollectUsed(Documents& documents, const DrawingObject& object, UsedStyles& used, int depth) {
   if (depth > 64) return;
   if (object.kind() == kObjectText) {
-    for (const TextStyle& style : object.text.styles) {
+    for (const TextStyle& style : object.extras().text.styles) {
       if (style.useCount > 0 && style.charStyleId != 0) used.characters.insert(style.charStyleId);
     }
-    for (const ParagraphFormat& format : object.text.paragraphs) {
+    for (const ParagraphFormat& format : object.extras().text.paragraphs) {
       if (format.inUse != 0 && format.styleId != 0) used.paragraphs.insert(format.styleId);
     }
   }

@@ -60,11 +60,12 @@ int16_t Text::UpdateEditObject() {
   DrawingObject* object = host_.documents().FindObject(edit_.object);
   TextContent content;
   if (object == nullptr || object->kind() != kObjectText || !Load(*record, content)) return int16_t(kResultRefused);
-  object->text = std::move(content);
+  object->editExtras().text = std::move(content);
   // A frame of a linked story styled among other objects: the styler lays
   // the story out again once, when all are styled.
   HostGlobals& globals = host_.globals();
-  if (globals.stylingNested != 0 && (object->text.data.flags & kTextLinked) != 0) globals.linkedRefreshNeeded = 1;
+  if (globals.stylingNested != 0 && (object->extras().text.data.flags & kTextLinked) != 0)
+    globals.linkedRefreshNeeded = 1;
   // A record that sized itself, or was given a rectangle, moves the frame.
   if (!SameRect(record->rect, edit_.openedRect)) {
     const Rect16& r = record->rect;

@@ -66,7 +66,7 @@ template <typename Set>
 int32_t SetTextData(ObjectRef ref, Set set) {
   DrawingObject* object = TextObject(ref);
   if (object == nullptr) return kResultRefused;
-  set(object->text.data);
+  set(object->editExtras().text.data);
   return kResultOk;
 }
 

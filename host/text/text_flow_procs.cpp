@@ -89,7 +89,7 @@ int32_t FindEqualStyle(const TextStyle* style, TextRecord* record) {
 int16_t GetTextWrapKind(ObjectRef ref) {
   DrawingObject* object = TextObject(ref);
   if (object == nullptr) return 0;
-  std::span<const std::byte> block = object->text.shapeBlock;
+  std::span<const std::byte> block = object->extras().text.shapeBlock;
   if (TextRecord* record = T().OpenRecordOf(object->ref)) {
     block = {static_cast<const std::byte*>(record->shapeBlock), BlockSize(CurrentHost(), record->shapeBlock)};
   }

@@ -89,7 +89,7 @@ int32_t SetTextObjectFrame(ObjectRef ref, const FixedRect* frame) {
 int32_t GetTextFrameInfo(ObjectRef ref, TextFrameInfo* info) {
   const DrawingObject* object = TextObject(ref);
   if (object == nullptr || !Fits(info)) return kResultRefused;
-  *info = object->text.frameInfo;
+  *info = object->extras().text.frameInfo;
   if (info->shape == 0) info->shape = kFrameRectangle;
   return kResultOk;
 }
@@ -101,7 +101,7 @@ int32_t SetTextFrameInfo(ObjectRef ref, const TextFrameInfo* info) {
     return kResultRefused;
   }
   ObjectChange change(CurrentHost(), {object->ref});
-  object->text.frameInfo = *info;
+  object->editExtras().text.frameInfo = *info;
   change.Commit();
   if (TextRecord* record = T().OpenRecordOf(object->ref)) T().Recalc(*record);
   CurrentHost().documents().RecalcBounds(*object);
@@ -110,8 +110,8 @@ int32_t SetTextFrameInfo(ObjectRef ref, const TextFrameInfo* info) {
 
 // The box through the object's transformation, as the bounds around it.
 FixedRect TransformedTextBox(const DrawingObject& object, double left, double top, double right, double bottom) {
-  if (!object.transform) return ToFixed({left, top, right, bottom});
-  const double* m = object.transform->m;
+  if (!object.extras().transform) return ToFixed({left, top, right, bottom});
+  const double* m = object.extras().transform->m;
   double minH = 1e300, minV = 1e300, maxH = -1e300, maxV = -1e300;
   for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
     const double h = x * m[0] + y * m[3] + m[6], v = x * m[1] + y * m[4] + m[7];
@@ -216,10 +216,10 @@ std::optional<TextLinkData> LinkOf(ObjectRef ref) {
     if (const TextLinkData* link = GetTextLinkData(record->shapeBlock)) return *link;
     return std::nullopt;
   }
-  const ShapeBlockView view = ReadShapeBlock(object->text.shapeBlock);
-  if (view.linkOffset == 0 || (object->text.data.flags & kTextLinked) == 0) return std::nullopt;
+  const ShapeBlockView view = ReadShapeBlock(object->extras().text.shapeBlock);
+  if (view.linkOffset == 0 || (object->extras().text.data.flags & kTextLinked) == 0) return std::nullopt;
   TextLinkData link;
-  std::memcpy(&link, object->text.shapeBlock.data() + view.linkOffset, sizeof link);
+  std::memcpy(&link, object->extras().text.shapeBlock.data() + view.linkOffset, sizeof link);
   return link;
 }
 
@@ -247,7 +247,7 @@ namespace {
 int32_t TextLengthOf(ObjectRef ref) {
   if (TextRecord* record = T().OpenRecordOf(ref)) return record->length;
   const DrawingObject* object = TextObject(ref);
-  return object != nullptr ? int32_t(object->text.chars.size()) : 0;
+  return object != nullptr ? int32_t(object->extras().text.chars.size()) : 0;
 }
 }  // namespace
 

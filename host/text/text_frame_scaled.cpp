@@ -16,7 +16,7 @@ namespace lm::host {
 void Text::TellFrameScaled(ObjectRef ref, const FixedRect& before) {
   const DrawingObject* object = host_.documents().FindObject(ref);
   if (object == nullptr || object->kind() != kObjectText) return;
-  const std::vector<std::byte>& block = object->text.shapeBlock;
+  const std::vector<std::byte>& block = object->extras().text.shapeBlock;
   if (block.size() < sizeof(TextShapeHeader)) return;
   TextShapeHeader header;
   std::memcpy(&header, block.data(), sizeof header);

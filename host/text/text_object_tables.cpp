@@ -26,7 +26,7 @@ int32_t ChangeContent(ObjectRef ref, Change change) {
     });
     return result;
   }
-  return change(object->text);
+  return change(object->editExtras().text);
 }
 
 // The table written whole: the same length, each entry's use count kept.

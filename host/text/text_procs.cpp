@@ -78,8 +78,8 @@ int16_t GetTextObjectInfo(ObjectRef ref, TextObjectInfo* info) {
   if (object == nullptr || info == nullptr) return int16_t(kResultRefused);
   LayoutRequest request;
   const TextLayout layout = T().LayOutObject(*object, &request);
-  T().FillInfo(object, object->text, *info, layout, request.frame,
-               object->text.shapeBlock.empty() ? nullptr : object->text.shapeBlock.data());
+  T().FillInfo(object, object->extras().text, *info, layout, request.frame,
+               object->extras().text.shapeBlock.empty() ? nullptr : object->extras().text.shapeBlock.data());
   // The text's left and right edges, as an open record's rectangle gives them.
   info->left = int16_t(FixedRound(object->header.frame.left));
   info->right = int16_t(FixedRound(object->header.frame.right));
@@ -114,7 +114,7 @@ int16_t GetTextEditInfo(TextRecord** handle, TextObjectInfo* info) {
 void* GetTextObjectData(ObjectRef ref) {
   DrawingObject* object = CurrentHost().documents().Single(ref);
   if (object == nullptr) return nullptr;
-  if (object->kind() == kObjectText) return &object->text.data;
+  if (object->kind() == kObjectText) return &object->editExtras().text.data;
   return object->record.empty() ? nullptr : object->record.data();
 }
 

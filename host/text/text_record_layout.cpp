@@ -124,8 +124,8 @@ bool Text::StoreLayout(const TextContent& content, TextRecord& record, TextLayou
 // Framed text (field 512 0, the default) is laid out in its frame; a frame
 // that follows its text takes the text's own size.
 bool FollowsItsText(const DrawingObject& object) {
-  const auto it = object.fields.find(kFieldTextFollows);
-  return it != object.fields.end() && it->second != 0;
+  const auto it = object.extras().fields.find(kFieldTextFollows);
+  return it != object.extras().fields.end() && it->second != 0;
 }
 
 LayoutRequest ObjectLayoutRequest(const DrawingObject& object) {
@@ -134,9 +134,9 @@ LayoutRequest ObjectLayoutRequest(const DrawingObject& object) {
   request.frame = {FixedToDouble(frame.left), FixedToDouble(frame.top), FixedToDouble(frame.right),
                    FixedToDouble(frame.bottom)};
   request.frame.autoSize = FollowsItsText(object);
-  ApplyFrameInfo(object.text.frameInfo, request.frame);
-  request.shapeBlock = object.text.shapeBlock;
-  for (Fixed spacing : object.text.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
+  ApplyFrameInfo(object.extras().text.frameInfo, request.frame);
+  request.shapeBlock = object.extras().text.shapeBlock;
+  for (Fixed spacing : object.extras().text.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
   request.inlinePicture = CurrentHost().text().InlinePictureSizes();
   request.repellers = RepelAreasFor(object);
   return request;
@@ -155,9 +155,10 @@ TextLayout Text::LayOutObject(DrawingObject& object, LayoutRequest* used) {
   const FixedRect& f = object.header.frame;
   const Rect16 rect{int16_t(FixedRound(f.top)), int16_t(FixedRound(f.left)), int16_t(FixedRound(f.bottom)),
                     int16_t(FixedRound(f.right))};
-  const void* block = object.text.shapeBlock.empty() ? nullptr : object.text.shapeBlock.data();
-  request.slant = SlantOf(object.text.shapeBlock, block, rect, (object.text.data.flags & kTextVertical) != 0);
-  TextLayout layout = LayOutText(host_.fonts(), object.text, request);
+  const void* block = object.extras().text.shapeBlock.empty() ? nullptr : object.extras().text.shapeBlock.data();
+  request.slant =
+      SlantOf(object.extras().text.shapeBlock, block, rect, (object.extras().text.data.flags & kTextVertical) != 0);
+  TextLayout layout = LayOutText(host_.fonts(), object.extras().text, request);
   if (!layout.shapeProblem.empty()) ReportShapeProblem(block, layout.shapeProblem);
   if (used != nullptr) *used = request;
   return layout;

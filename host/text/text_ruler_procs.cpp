@@ -157,7 +157,7 @@ TextRunTable* CopyRuns(const TextContent& content) {
 
 TextRunTable* GetTextObjectRuns(ObjectRef ref) {
   DrawingObject* object = TextObject(ref);
-  return object != nullptr ? CopyRuns(object->text) : nullptr;
+  return object != nullptr ? CopyRuns(object->extras().text) : nullptr;
 }
 
 TextRunTable* GetEditTextRuns(TextRecord** handle) {

@@ -151,7 +151,7 @@ int32_t ApplyPendingTextStyle(ObjectRef ref, int32_t kind) {
       return &typing;
     });
   }
-  ApplyStagedStyle(object->text, globals);
+  ApplyStagedStyle(object->editExtras().text, globals);
   host.documents().RecalcBounds(*object);
   return kResultOk;
 }

@@ -43,7 +43,7 @@ std::vector<ObjectRef> StoryOf(Documents& documents, ObjectRef frame) {
   auto linkOf = [&documents](ObjectRef ref) -> std::optional<TextLinkData> {
     const DrawingObject* object = documents.FindObject(ref);
     if (object == nullptr || object->kind() != kObjectText) return std::nullopt;
-    return StoredLinkOf(object->text);
+    return StoredLinkOf(object->extras().text);
   };
   std::vector<ObjectRef> seen{frame};
   ObjectRef head = frame;
@@ -62,7 +62,7 @@ std::vector<ObjectRef> StoryOf(Documents& documents, ObjectRef frame) {
 
 int32_t LengthOf(Documents& documents, ObjectRef frame) {
   const DrawingObject* object = documents.FindObject(frame);
-  return object != nullptr ? int32_t(object->text.chars.size()) : 0;
+  return object != nullptr ? int32_t(object->extras().text.chars.size()) : 0;
 }
 
 // The data of the snapshots a user's change keeps: a text range record, as
@@ -125,7 +125,7 @@ bool Text::BackspaceIntoPreviousFrame() {
     undo.SetTexts("Undo Backspace", "Redo Backspace");
     // The flow moves text along the whole story: each frame comes back.
     KeepStoryForUndo(host_, self, kNoObject);
-    TextContent& content = previous.text;
+    TextContent& content = previous.editExtras().text;
     const int32_t oldLength = int32_t(content.chars.size());
     const bool trail = host_.globals().doubleByteText != 0 && oldLength >= 2 &&
                        text::ByteTypeInContent(content, oldLength - 1, host_.fonts()) == text::kByteTrail;
@@ -228,7 +228,7 @@ void Text::TellFlowOfUserEdit() {
   // chain keep their capacities.
   if ((edit_.record->flags & kTextLinked) != 0) {
     const DrawingObject* object = host_.documents().FindObject(editObject());
-    const std::optional<TextLinkData> link = object != nullptr ? StoredLinkOf(object->text) : std::nullopt;
+    const std::optional<TextLinkData> link = object != nullptr ? StoredLinkOf(object->extras().text) : std::nullopt;
     if (!link || link->previous != 0 || link->next <= 0 || object->linked != link->next) return;
   }
   // The flow moves characters between the story's frames and may edit

@@ -1018,7 +1018,7 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       }
       if (action.kind == UserAction::Kind::kEditText && action.start == std::numeric_limits<int32_t>::max()) {
         const DrawingObject* object = host.documents().FindObject(action.objects[0]);
-        action.start = object != nullptr ? int32_t(object->text.chars.size()) : 0;
+        action.start = object != nullptr ? int32_t(object->extras().text.chars.size()) : 0;
       }
       // The answers wait for the dialogs this action opens.
       while (!script.empty()) script.Take();

@@ -35,7 +35,7 @@ class FindChange : public FindHost {
     Play();
   }
   int16_t SizeAt(ObjectRef object, int32_t position) {
-    const auto& text = host_.host().documents().FindObject(object)->text;
+    const auto& text = host_.host().documents().FindObject(object)->extras().text;
     int16_t style = 0;
     for (const auto& run : text.runs)
       if (run.first <= position) style = run.style;

@@ -126,7 +126,9 @@ class FindHost : public ::testing::Test {
   // The user's actions queued on the script, played in the palette.
   lm::host::UserScript& User() { return host_.host().ui().script(); }
   void Play() { host_.host().ui().AnswerInPalette(Palette()); }
-  const std::string& Chars(ObjectRef object) { return host_.host().documents().FindObject(object)->text.chars; }
+  const std::string& Chars(ObjectRef object) {
+    return host_.host().documents().FindObject(object)->extras().text.chars;
+  }
 
   lm::testing::TempFolder folder_;
   lm::testing::ModuleHost host_;

@@ -697,7 +697,7 @@ TEST_F(GradientObjects, ThePaletteShowsAGroupsFirstMemberAndATextsStyleGradient)
   const lm::InkRef ramp = lm::Host().AddInk(lm::kGradientToolCode, bytes.data(), uint32_t(bytes.size()), "Text ramp");
   lm::host::DrawingObject* found = host_.host().documents().FindObject(Object(1));
   ASSERT_NE(found, nullptr);
-  for (lm::TextStyle& style : found->text.styles)
+  for (lm::TextStyle& style : found->editExtras().text.styles)
     if (style.useCount > 0) style.ink = uint32_t(ramp);
   selection.DeselectAll();
   ASSERT_EQ(selection.SelectObject(Object(1), nullptr, 1, 0), 0);

@@ -170,9 +170,9 @@ TEST_F(RecordFamiliesTest, TextRunsTakeTheFontSizeColourAndPlace) {
   ASSERT_EQ(objects.size(), 2u);
   const host::DrawingObject& hello = *objects[0];
   ASSERT_EQ(hello.kind(), kObjectText);
-  EXPECT_EQ(hello.text.chars, "Hello world") << "the appended piece joins the text";
-  ASSERT_FALSE(hello.text.runs.empty());
-  const TextStyle& style = hello.text.styles.at(size_t(hello.text.runs[0].style));
+  EXPECT_EQ(hello.extras().text.chars, "Hello world") << "the appended piece joins the text";
+  ASSERT_FALSE(hello.extras().text.runs.empty());
+  const TextStyle& style = hello.extras().text.styles.at(size_t(hello.extras().text.runs[0].style));
   EXPECT_EQ(style.font, 2) << "DejaVuSerif-Bold is the host's DejaVu Serif";
   EXPECT_EQ(style.face & kFaceBold, kFaceBold);
   EXPECT_EQ(style.size, 12);
@@ -184,8 +184,8 @@ TEST_F(RecordFamiliesTest, TextRunsTakeTheFontSizeColourAndPlace) {
   EXPECT_GT(Points(hello.header.bounds.top), 50 - 12);
 
   const host::DrawingObject& box = *objects[1];
-  EXPECT_EQ(box.text.chars, "Box");
-  const TextStyle& boxStyle = box.text.styles.at(size_t(box.text.runs[0].style));
+  EXPECT_EQ(box.extras().text.chars, "Box");
+  const TextStyle& boxStyle = box.extras().text.styles.at(size_t(box.extras().text.runs[0].style));
   EXPECT_EQ(boxStyle.font, 1) << "a font the host lacks is drawn in its first one";
   FixedRect bounds{};
   host.host().procs().GetObjectBounds(box.ref, &bounds);

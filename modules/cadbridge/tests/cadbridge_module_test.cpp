@@ -161,7 +161,7 @@ TEST_F(CadbridgeTest, AnIndependentWritersBlocksTextsAndCurvesBecomeTheirObjects
     const lm::host::DrawingObject& o = *documents.FindObject(ref);
     std::string text = std::to_string(o.kind());
     if (o.kind() == lm::kObjectPolygon || o.kind() == lm::kObjectBezier) text += ":" + std::to_string(o.points.size());
-    if (o.kind() == lm::kObjectText) text += "'" + o.text.chars + "'";
+    if (o.kind() == lm::kObjectText) text += "'" + o.extras().text.chars + "'";
     if (o.members.empty()) return text;
     text += "[";
     for (size_t i = 0; i < o.members.size(); ++i) text += (i == 0 ? "" : " ") + shape(o.members[i]);

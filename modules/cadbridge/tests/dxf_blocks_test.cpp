@@ -387,7 +387,7 @@ TEST_F(DxfBlocksTest, TextsTakeTheirLayerColourUnderlineAndTurn) {
   ASSERT_EQ(Read("", text("A", {{62, "3"}, {8, "RED"}}) + text("%%uone%%u two") + text("%%u%%uplain")), 0);
   const auto objects = Objects();
   ASSERT_EQ(objects.size(), 3u);
-  const auto& red = objects[0]->text;
+  const auto& red = objects[0]->extras().text;
   EXPECT_EQ(red.chars, "A");
   EXPECT_EQ(InkColour(red.styles.at(size_t(red.runs.at(0).style)).ink), (Rgb{65535, 0, 0}));
   EXPECT_EQ(objects[0]->header.penInk, 0);
@@ -398,16 +398,16 @@ TEST_F(DxfBlocksTest, TextsTakeTheirLayerColourUnderlineAndTurn) {
       if (size_t(run.first) <= at) style = run.style;
     return (t.styles.at(size_t(style)).face & kFaceUnderline) != 0;
   };
-  const auto& two = objects[1]->text;
+  const auto& two = objects[1]->extras().text;
   EXPECT_EQ(two.chars, "one two");
   EXPECT_TRUE(underlined(two, 0));
   EXPECT_FALSE(underlined(two, 4));
-  const auto& plain = objects[2]->text;
+  const auto& plain = objects[2]->extras().text;
   EXPECT_EQ(plain.chars, "plain");
   EXPECT_FALSE(underlined(plain, 0));
   // A text of only codes makes an empty text; a 64 KB text keeps its first 256 characters.
   ASSERT_EQ(Read("", text("%%u%%u") + text(std::string(65536, 'x'))), 0);
-  EXPECT_EQ(Objects().at(1)->text.chars.size(), 256u);
+  EXPECT_EQ(Objects().at(1)->extras().text.chars.size(), 256u);
 }
 
 TEST_F(DxfBlocksTest, FontsComeFromTheCommentTheStyleOrTheFallbacks) {
@@ -460,8 +460,8 @@ TEST_F(DxfBlocksTest, TextsArePlacedByTheirJustificationAndTurnedWithTheirBlock)
       EXPECT_NEAR(FixedToDouble(c.right ? o.header.frame.right : o.header.frame.left) / kUnit, c.edge, 0.001);
     }
     // The run's paragraph format, from 1; 0 is the default, left aligned.
-    const int16_t paragraph = o.text.styles.at(size_t(o.text.runs.at(0).style)).paragraph;
-    EXPECT_EQ(paragraph == 0 ? 0 : o.text.paragraphs.at(size_t(paragraph) - 1).alignment, c.alignment);
+    const int16_t paragraph = o.extras().text.styles.at(size_t(o.extras().text.runs.at(0).style)).paragraph;
+    EXPECT_EQ(paragraph == 0 ? 0 : o.extras().text.paragraphs.at(size_t(paragraph) - 1).alignment, c.alignment);
     // The box stands on the baseline through the insertion point.
     if (std::string(c.justification) != "4") {
       EXPECT_NEAR(FixedToDouble(o.header.frame.bottom) / kUnit, -1, 0.001);
@@ -469,7 +469,7 @@ TEST_F(DxfBlocksTest, TextsArePlacedByTheirJustificationAndTurnedWithTheirBlock)
   }
   // A height that rounds below one point is drawn at the 8-point floor.
   ASSERT_EQ(Read("", Pairs({{0, "TEXT"}, {40, "0.001"}, {1, "tiny"}})), 0);
-  const host::TextContent& tiny = Objects().at(0)->text;
+  const host::TextContent& tiny = Objects().at(0)->extras().text;
   EXPECT_GE(tiny.styles.at(size_t(tiny.runs.at(0).style)).size, 8);
   // The block's turn adds to the text's: a block at 270 turns it half a turn
   // from one whose x axis points up, which turns it as group 50 = 90 does.
@@ -478,8 +478,9 @@ TEST_F(DxfBlocksTest, TextsArePlacedByTheirJustificationAndTurnedWithTheirBlock)
     const auto objects = Objects();
     const host::DrawingObject* o = objects.at(0);
     if (o->kind() == kObjectGroup) o = &Member(*o, 0);
-    EXPECT_TRUE(o->transform.has_value());
-    const double degrees = o->transform ? std::atan2(o->transform->m[1], o->transform->m[0]) * 180 / M_PI : 0;
+    EXPECT_TRUE(o->extras().transform.has_value());
+    const double degrees =
+        o->extras().transform ? std::atan2(o->extras().transform->m[1], o->extras().transform->m[0]) * 180 / M_PI : 0;
     return std::fmod(degrees + 360, 360);
   };
   const std::string plain = Pairs({{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "T"}});
@@ -490,7 +491,7 @@ TEST_F(DxfBlocksTest, TextsArePlacedByTheirJustificationAndTurnedWithTheirBlock)
   EXPECT_NEAR(std::fmod(down - up + 360, 360), 180, 0.01);
   // Colour 0 in a block on a layer of colour 7 takes the default text ink.
   ASSERT_EQ(Read(Block("C", 0, 0, Pairs({{0, "TEXT"}, {62, "0"}, {40, "1"}, {1, "C"}})), Insert("C", 0, 0)), 0);
-  const host::TextContent& byBlock = Member(*Objects().at(0), 0).text;
+  const host::TextContent& byBlock = Member(*Objects().at(0), 0).extras().text;
   EXPECT_EQ(byBlock.styles.at(size_t(byBlock.runs.at(0).style)).ink, engine.host.globals().hostContext->defaultTextInk);
 }
 

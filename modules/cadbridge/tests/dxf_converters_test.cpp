@@ -75,8 +75,8 @@ class DxfConvertersTest : public ::testing::Test {
   }
   // An arc's start or sweep; a start the host keeps no field for is 0.
   static double Field(const host::DrawingObject& o, uint32_t selector) {
-    const auto found = o.fields.find(selector);
-    return found == o.fields.end() ? 0 : FixedToDouble(found->second);
+    const auto found = o.extras().fields.find(selector);
+    return found == o.extras().fields.end() ? 0 : FixedToDouble(found->second);
   }
 
   testing::EngineHost engine;
@@ -343,7 +343,8 @@ TEST_F(DxfConvertersTest, BlockMatricesStretchTurnAndMirrorCirclesAndArcs) {
     const FixedRect& f = o.header.frame;
     EXPECT_NEAR(FixedToDouble(f.right - f.left) / kUnit, c.width, 1e-3);
     EXPECT_NEAR(FixedToDouble(f.bottom - f.top) / kUnit, c.height, 1e-3);
-    const double turn = o.transform ? std::atan2(-o.transform->m[1], o.transform->m[0]) * 180 / M_PI : 0;
+    const double turn =
+        o.extras().transform ? std::atan2(-o.extras().transform->m[1], o.extras().transform->m[0]) * 180 / M_PI : 0;
     EXPECT_NEAR(turn, c.turned, 1e-6);
   }
 

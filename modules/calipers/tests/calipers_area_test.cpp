@@ -29,7 +29,7 @@ class AreaToolTest : public ToolPlayTest {
     square_ = Shape(kObjectRect, {Page(0, 100).v, Page(100, 0).h, Page(0, 172).v, Page(172, 0).h});
   }
   void Precision(uint16_t precision) { GetDimToolData()->formats[kFamilyObjectInfo].precision = precision; }
-  std::string Text(ObjectRef object) { return docs().FindObject(object)->text.chars; }
+  std::string Text(ObjectRef object) { return docs().FindObject(object)->extras().text.chars; }
 
   ObjectRef square_ = 0;
 };

@@ -34,7 +34,7 @@ class ChainCut : public FlowHost {
   }
   std::string CharsOf(lm::ObjectRef object) {
     if (text().editRecord() != nullptr) text().UpdateEditObject();
-    return host_.host().documents().FindObject(object)->text.chars;
+    return host_.host().documents().FindObject(object)->extras().text.chars;
   }
   // The characters of the chain from `head`, frame by frame.
   std::string Story(lm::ObjectRef head, std::vector<lm::ObjectRef>* walked = nullptr) {

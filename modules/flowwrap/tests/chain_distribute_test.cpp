@@ -168,7 +168,7 @@ TEST_F(ChainDistribute, AFrameThatGrewGivesUpWholeWords) {
       SetUp();
       host_.host().globals().doubleByteText = c.doubleByte ? 1 : 0;
       ASSERT_EQ(procs().SetEditObject(FrameAt(2)), 0);
-      lm::host::TextContent& second = host_.host().documents().FindObject(FrameAt(1))->text;
+      lm::host::TextContent& second = host_.host().documents().FindObject(FrameAt(1))->editExtras().text;
       const lm::TextStyle style = lm::host::text::StyleAt(second, 0);
       lm::host::text::Erase(second, 0, int32_t(second.chars.size()));
       lm::host::text::Insert(second, 0, c.grown, style);

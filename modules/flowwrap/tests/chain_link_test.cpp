@@ -44,7 +44,7 @@ class ChainLink : public FlowHost {
   }
   std::string CharsOf(lm::ObjectRef object) {
     if (text().editRecord() != nullptr) text().UpdateEditObject();
-    return host_.host().documents().FindObject(object)->text.chars;
+    return host_.host().documents().FindObject(object)->extras().text.chars;
   }
   lm::TextLinkData Links(lm::ObjectRef frame) {
     lm::TextLinkData link{};

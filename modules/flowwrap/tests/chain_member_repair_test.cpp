@@ -34,7 +34,7 @@ class ChainMemberRepair : public FlowHost {
   }
   std::string CharsOf(lm::ObjectRef frame) {
     if (text().editRecord() != nullptr) text().UpdateEditObject();
-    return host_.host().documents().FindObject(frame)->text.chars;
+    return host_.host().documents().FindObject(frame)->extras().text.chars;
   }
   int32_t Delete(int frame) {
     lm::host::Undo& undo = host_.host().undo();

@@ -139,8 +139,8 @@ TEST_F(ChainRepair, AReplacedFrameIsNamedByItsNeighbours) {
 TEST_F(ChainRepair, CopiesWhoseLinksGoRoundAreCutIntoOneChain) {
   const std::vector<lm::ObjectRef> c = Copy({0, 1, 2});
   auto linkOf = [&](lm::ObjectRef frame) {
-    return reinterpret_cast<lm::TextLinkData*>(host_.host().documents().FindObject(frame)->text.shapeBlock.data() +
-                                               sizeof(lm::TextShapeHeader));
+    return reinterpret_cast<lm::TextLinkData*>(
+        host_.host().documents().FindObject(frame)->editExtras().text.shapeBlock.data() + sizeof(lm::TextShapeHeader));
   };
   linkOf(c[2])->next = FrameAt(0);
   linkOf(c[0])->previous = FrameAt(2);

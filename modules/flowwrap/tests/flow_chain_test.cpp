@@ -204,7 +204,8 @@ TEST_F(ChainReflow, WalksAlongADamagedChainEndWhereItComesBackRound) {
   // keeps its link data behind the 24-byte header).
   auto linkOf = [&](int frame) {
     return reinterpret_cast<lm::TextLinkData*>(
-        host_.host().documents().FindObject(FrameAt(frame))->text.shapeBlock.data() + sizeof(lm::TextShapeHeader));
+        host_.host().documents().FindObject(FrameAt(frame))->editExtras().text.shapeBlock.data() +
+        sizeof(lm::TextShapeHeader));
   };
   linkOf(2)->next = FrameAt(0);
   EXPECT_FALSE(FindFrameWithText(FrameAt(0), nullptr)) << "three empty frames, each met once";

@@ -113,7 +113,7 @@ TEST_F(FlowMarker, NoMarkerWhenNoLaterFrameHoldsText) {
 // three quarters down, pointing away from the text.
 TEST_F(FlowMarker, AVerticalFrameDrawsItsMarkerOnTheLeftEdge) {
   OpenChain("beta words ", "");
-  host_.host().documents().FindObject(FrameAt(0))->text.data.flags |= lm::kTextVertical;
+  host_.host().documents().FindObject(FrameAt(0))->editExtras().text.data.flags |= lm::kTextVertical;
   host_.host().globals().doubleByteText = 1;
   const Drawn drawn = DrawMarkerOf(0);
   ASSERT_EQ(drawn.lines.size(), 7u);

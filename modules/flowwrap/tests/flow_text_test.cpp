@@ -42,7 +42,7 @@ class FlowText : public FlowHost {
   }
   std::string CharsOf(lm::ObjectRef object) {
     if (text().editRecord() != nullptr) text().UpdateEditObject();
-    return host_.host().documents().FindObject(object)->text.chars;
+    return host_.host().documents().FindObject(object)->extras().text.chars;
   }
   lm::FixedRect BoundsOf(lm::ObjectRef object) {
     lm::FixedRect bounds{};

@@ -91,7 +91,7 @@ class FlowHost : public testing::Test {
   // brought up to date).
   std::string Chars(int index) {
     if (host_.host().text().editRecord() != nullptr) host_.host().text().UpdateEditObject();
-    return host_.host().documents().FindObject(FrameAt(index))->text.chars;
+    return host_.host().documents().FindObject(FrameAt(index))->extras().text.chars;
   }
   // Runs the flow's deferred work until none is left.
   void Settle() {
@@ -118,7 +118,9 @@ class FlowHost : public testing::Test {
     EXPECT_EQ(procs().GetTextObjectInfo(FrameAt(frame), &info), 0);
     return info;
   }
-  const lm::host::TextContent& Content(int frame) { return host_.host().documents().FindObject(FrameAt(frame))->text; }
+  const lm::host::TextContent& Content(int frame) {
+    return host_.host().documents().FindObject(FrameAt(frame))->extras().text;
+  }
 
   uint64_t now_ = 1;
   lm::testing::ModuleHost host_;

@@ -203,7 +203,7 @@ TEST_F(TextUtilitiesModule, RemovingTheWrapOfALinkedTextKeepsItsLinkData) {
   lm::WrapObjectsRequest request{0, 0, one};
   EXPECT_EQ(owned_->Send(tool_, lm::TM_WRAP_OBJECTS, &request), 0);
   owned_->host().procs().FreeMemBlock(one);
-  const std::vector<std::byte>& block = owned_->host().documents().FindObject(first)->text.shapeBlock;
+  const std::vector<std::byte>& block = owned_->host().documents().FindObject(first)->extras().text.shapeBlock;
   ASSERT_EQ(block.size(), lm::kLinkOnlyShapeBlockSize);
   lm::TextShapeHeader header;
   std::memcpy(&header, block.data(), sizeof header);

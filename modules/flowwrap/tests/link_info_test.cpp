@@ -248,7 +248,7 @@ TEST_F(LinkInfo, ShiftClicksLinkEachTextAfterTheLastOneLinked) {
   int frames = 0;
   for (lm::ObjectRef f = FrameAt(0); f > 0 && ++frames < 20; f = GetLinkDataOf(f, &link) ? link.next : 0) {
     if (text().editRecord() != nullptr) text().UpdateEditObject();
-    story += host_.host().documents().FindObject(f)->text.chars;
+    story += host_.host().documents().FindObject(f)->extras().text.chars;
   }
   EXPECT_EQ(story, "One. \rTwo. \rThree. \rFour.");
   EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + 3);

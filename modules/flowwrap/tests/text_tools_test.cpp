@@ -85,10 +85,10 @@ TEST_F(TextTools, ACreatingToolsClickLeavesANewTextForTypingAndAFormFieldIsMarke
     text().EndEdit();
     const lm::host::DrawingObject* object = host_.host().documents().FindObject(made);
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->text.chars, "Typed");
+    EXPECT_EQ(object->extras().text.chars, "Typed");
     EXPECT_NEAR(lm::FixedToDouble(object->header.frame.left), c.field ? 100 : 300, 1);
     EXPECT_NEAR(lm::FixedToDouble(object->header.frame.top), c.field ? 300 : 500, 1);
-    EXPECT_EQ((object->text.data.flags & lm::kTextFormField) != 0, c.field);
+    EXPECT_EQ((object->extras().text.data.flags & lm::kTextFormField) != 0, c.field);
   }
 }
 

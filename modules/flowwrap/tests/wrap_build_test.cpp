@@ -522,9 +522,10 @@ TEST_F(WrapBuild, ACopyOfATextWithItsShapeGetsItsOwnWrapAndOneWithoutItNone) {
 
   const lm::ObjectRef alone = procs().DuplicateObject(text);
   ASSERT_NE(alone, lm::kNoObject);
-  EXPECT_TRUE(host_.host().documents().FindObject(alone)->text.shapeBlock.empty());
+  EXPECT_TRUE(host_.host().documents().FindObject(alone)->extras().text.shapeBlock.empty());
   EXPECT_EQ(FindTextAttachment(alone, kWrapAttachmentKey), lm::kNoObject);
-  EXPECT_FALSE(host_.host().documents().FindObject(text)->text.shapeBlock.empty()) << "the original keeps its wrap";
+  EXPECT_FALSE(host_.host().documents().FindObject(text)->extras().text.shapeBlock.empty())
+      << "the original keeps its wrap";
 
   const lm::ObjectRef both = procs().DuplicateObject(group);
   ASSERT_NE(both, lm::kNoObject);
@@ -537,8 +538,8 @@ TEST_F(WrapBuild, ACopyOfATextWithItsShapeGetsItsOwnWrapAndOneWithoutItNone) {
   ASSERT_EQ(record->memberCount, 2);
   EXPECT_EQ(WrapMembers(const_cast<WrapRecord*>(record))[1], ovalCopy);
   // Its bands over the frame are the original's.
-  const auto& mine = host_.host().documents().FindObject(textCopy)->text.shapeBlock;
-  const auto& theirs = host_.host().documents().FindObject(text)->text.shapeBlock;
+  const auto& mine = host_.host().documents().FindObject(textCopy)->extras().text.shapeBlock;
+  const auto& theirs = host_.host().documents().FindObject(text)->extras().text.shapeBlock;
   const size_t frameBands = sizeof(lm::TextShapeHeader) + 39 * sizeof(lm::WrapBand);
   ASSERT_GE(mine.size(), frameBands);
   ASSERT_GE(theirs.size(), frameBands);
@@ -587,7 +588,7 @@ class WrapRemoval : public WrapBuild {
   // The i-th text has its wrap and the shape the host lays it out by.
   bool Wrapped(int i) {
     return FindTextAttachment(FrameAt(2 * i), kWrapAttachmentKey) != lm::kNoObject &&
-           !host_.host().documents().FindObject(FrameAt(2 * i))->text.shapeBlock.empty();
+           !host_.host().documents().FindObject(FrameAt(2 * i))->extras().text.shapeBlock.empty();
   }
   void RemoveWrapCommand() {
     lm::MenuCommandRecord command{};

@@ -79,8 +79,8 @@ class ApplyAttributes : public EngineTest {
     std::memcpy(block.data(), &header, sizeof header);
     const lm::TextLinkData link{200, 0, lm::kNoObject, lm::kNoObject, 1, 0, 0, 0, object};
     std::memcpy(block.data() + lm::host::LinkDataOffset(header, block.size()), &link, sizeof link);
-    o->text.shapeBlock = block;
-    o->text.data.flags |= lm::kTextLinked;
+    o->editExtras().text.shapeBlock = block;
+    o->editExtras().text.data.flags |= lm::kTextLinked;
   }
 };
 

@@ -80,7 +80,7 @@ TEST_F(StyleFiles, TheSampleHoldsEveryVisibleStyleOnceInTheSheetsOrder) {
   const lm::ObjectRef sample = BuildStyleSample();
   ASSERT_NE(sample, lm::kNoObject);
   procs().EndTextEdit();
-  const lm::host::TextContent& text = docs().FindObject(sample)->text;
+  const lm::host::TextContent& text = docs().FindObject(sample)->extras().text;
   // Two visible paragraph styles, two character styles.
   EXPECT_EQ(text.chars, std::string("a \ra a \ra T\0\0T\0\0", 16));
   const auto paragraphAt = [&](int32_t at) {

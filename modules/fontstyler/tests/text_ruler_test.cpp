@@ -225,7 +225,7 @@ class TextRulerEditing : public testing::Test {
   std::vector<std::string> Rulers() {
     host().text().EndEdit();
     std::vector<std::string> out;
-    const lm::host::TextContent& content = Text()->text;
+    const lm::host::TextContent& content = Text()->extras().text;
     for (const auto& span : lm::host::text::ParagraphsOf(content, 0, int32_t(content.chars.size()))) {
       const lm::ParagraphFormat format =
           lm::host::text::FormatOf(content, lm::host::text::FormatIndexAt(content, span.from));
@@ -250,7 +250,7 @@ class TextRulerEditing : public testing::Test {
   }
   lm::ParagraphFormat FormatAt(int32_t offset) {
     host().text().EndEdit();
-    const lm::host::TextContent& content = Text()->text;
+    const lm::host::TextContent& content = Text()->extras().text;
     return lm::host::text::FormatOf(content, lm::host::text::FormatIndexAt(content, offset));
   }
   size_t Beeps() { return host().alerts().beepCount(); }
@@ -498,7 +498,7 @@ TEST_F(TextRulerEditing, RotatedTextShowsAndEditsItsUnrotatedRuler) {
     json rotated = plain;
     rotated["pages"][0]["layers"][0]["objects"][0]["transform"] = {c, s, 0, -s, c, 0, 150, -40, 1};
     const auto [length, tabs] = drawn(rotated);
-    ASSERT_TRUE(Text()->transform.has_value()) << degrees;
+    ASSERT_TRUE(Text()->extras().transform.has_value()) << degrees;
     EXPECT_EQ(length, plainLength) << degrees;
     EXPECT_EQ(tabs, plainTabs) << degrees;
     ASSERT_EQ(Play(Click(150, 8)), "") << degrees;
@@ -581,8 +581,8 @@ TEST_F(TextRulerEditing, ADragWhoseTextIsNoLongerInEditChangesNothing) {
   EXPECT_EQ(played, "");
   EXPECT_EQ(Rulers(), (std::vector<std::string>{"36: 0@36.00", "36: 0@36.00", "36: 0@36.00"}));
   const lm::host::TextContent& other =
-      host().documents().Single(lm::host::ObjectAtPath(host(), "/pages/0/layers/0/objects/1"))->text;
-  EXPECT_TRUE(other.rulers == Text()->text.rulers) << "the other text keeps its rulers too";
+      host().documents().Single(lm::host::ObjectAtPath(host(), "/pages/0/layers/0/objects/1"))->extras().text;
+  EXPECT_TRUE(other.rulers == Text()->extras().text.rulers) << "the other text keeps its rulers too";
 }
 
 // While a marker is dragged the ruler is drawn with it where the pointer

@@ -247,12 +247,12 @@ TEST_F(SpecsPalette, FailedStepLeavesTheGroupClosed) {
   P().SetObjectFrame = [](ObjectRef, const FixedRect*) -> int32_t { return -1; };
   Press(kItemApply);
   P().SetObjectFrame = frame;
-  EXPECT_EQ(Docs().FindObject(At(0))->name, "Frame");
+  EXPECT_EQ(Docs().FindObject(At(0))->extras().name, "Frame");
   EXPECT_EQ(Frame(At(0)), Points(100, 100, 200, 300));
   host::Undo& undo = host_.host().undo();
   EXPECT_TRUE(undo.CanUndo()) << "the group closed";
   undo.UndoStep();
-  EXPECT_EQ(Docs().FindObject(At(0))->name, "");
+  EXPECT_EQ(Docs().FindObject(At(0))->extras().name, "");
 }
 
 // Counts the wrap requests sent to the text utilities.
@@ -318,7 +318,7 @@ TEST_F(SpecsPalette, BadInputTable) {
   Docs().ClearSelection();
   Press(kItemApply);
   EXPECT_EQ(Frame(At(0)), Points(100, 100, 200, 300));
-  EXPECT_EQ(Docs().FindObject(At(0))->name, "");
+  EXPECT_EQ(Docs().FindObject(At(0))->extras().name, "");
 }
 
 }  // namespace

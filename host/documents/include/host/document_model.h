@@ -26,6 +26,7 @@
 
 #include "host/keyed_blocks_store.h"
 #include "host/macro_set.h"
+#include "host/rare_value.h"
 #include "host/text_content.h"
 #include "sdk/draw_port.h"
 #include "sdk/matrix.h"
@@ -52,37 +53,6 @@ struct InkLayout {
 };
 
 struct DrawingObject {
-  ObjectRef ref = kNoObject;
-  DocumentRef document = kNoRef;
-  ObjectHeader header{};
-  // The object's record: the owner's data of a plug-in object, the member
-  // list of a group (count, then references), the points of a path.
-  std::vector<std::byte> record;
-  std::vector<TaggedBlock> tagged;
-  std::map<uint32_t, int32_t> fields;  // selectors without a member of their own
-  uint32_t owner = 0;                  // field 0x20: owner code of a plug-in object, or a tag
-  ObjectRef linked = kNoObject;        // field 128
-  std::string name;                    // at most 39 bytes
-  std::vector<FixedPoint> points;      // lines, polygons, Bezier paths (4 per segment)
-  FixedPoint cornerRadii{};            // round rectangles
-  std::vector<ObjectRef> members;      // groups and composites
-  TextContent text;                    // text objects (kind 2)
-  // How far outside its path the outline is drawn (inside when negative);
-  // 0 on the path. The drawing state carries it while the object is drawn.
-  Fixed penOffset = 0;
-  // Where it sits: a layer (top level) or a group; neither when unplaced.
-  LayerRef layer = kNoRef;
-  ObjectRef parent = kNoObject;
-  std::optional<Matrix> transform;
-  // What its drawing covers in its own space where that is not its frame
-  // (SetObjectBaseBounds: an effect object's mapped path); its bounds are
-  // measured by it.
-  std::optional<FixedRect> baseBounds;
-  std::optional<Matrix> fillMatrix;
-  std::optional<Matrix> penMatrix;
-  std::optional<InkLayout> fillLayout;  // SetObjectFillGradient
-  std::optional<InkLayout> penLayout;
-  int32_t locks = 0;
   // The stored form of a plug-in object whose owner was not loaded when the
   // document was read: kept as it came, drawn as the frame, written back as
   // it is.
@@ -90,24 +60,64 @@ struct DrawingObject {
     std::vector<std::byte> bytes;
     bool bigEndian = false;
   };
-  std::optional<Opaque> opaque;
   // The attribute level and option a tool gave it (ObjectAttributeService).
   struct Attributes {
     int32_t level = 0;
     int32_t option = 0;
   };
-  std::optional<Attributes> attributes;
+  // The fields most objects leave at their defaults, kept apart so that a
+  // plain shape (a drawing may hold a million) stays small: read through
+  // extras(), changed through editExtras() (which makes them on first use).
+  struct Extras {
+    std::string name;  // at most 39 bytes
+    TextContent text;  // text objects (kind 2)
+    std::vector<TaggedBlock> tagged;
+    std::map<uint32_t, int32_t> fields;  // selectors without a member of their own
+    std::optional<Matrix> transform;
+    // What its drawing covers in its own space where that is not its frame
+    // (SetObjectBaseBounds: an effect object's mapped path); its bounds are
+    // measured by it.
+    std::optional<FixedRect> baseBounds;
+    std::optional<Matrix> fillMatrix;
+    std::optional<Matrix> penMatrix;
+    std::optional<InkLayout> fillLayout;  // SetObjectFillGradient
+    std::optional<InkLayout> penLayout;
+    std::optional<Opaque> opaque;
+    std::optional<Attributes> attributes;
+  };
+
+  ObjectRef ref = kNoObject;
+  DocumentRef document = kNoRef;
+  ObjectHeader header{};
+  uint32_t owner = 0;            // field 0x20: owner code of a plug-in object, or a tag
+  ObjectRef linked = kNoObject;  // field 128
+  // How far outside its path the outline is drawn (inside when negative);
+  // 0 on the path. The drawing state carries it while the object is drawn.
+  Fixed penOffset = 0;
+  // Where it sits: a layer (top level) or a group; neither when unplaced.
+  LayerRef layer = kNoRef;
+  ObjectRef parent = kNoObject;
+  int32_t locks = 0;
   // Its transparency object (ObjectAttributeService::SetAttributeObject):
   // an unplaced object that only this one reaches, copied with it, written
   // inside it in the document file and drawn as its opacity.
   ObjectRef transparency = kNoObject;
+  FixedPoint cornerRadii{};  // round rectangles
+  // The object's record: the owner's data of a plug-in object, the member
+  // list of a group (count, then references), the points of a path.
+  std::vector<std::byte> record;
+  std::vector<FixedPoint> points;  // lines, polygons, Bezier paths (4 per segment)
+  std::vector<ObjectRef> members;  // groups and composites
   // Where it was last seen in its layer's or group's list: looked at first,
   // so that finding a placed object's position (which every undoable change
   // does) does not scan a long layer each time. Only a hint, checked.
   mutable size_t stackHint = 0;
+  RareValue<Extras> rare;
 
   int8_t kind() const { return header.kind; }
   bool placed() const { return layer != kNoRef || parent != kNoObject; }
+  const Extras& extras() const { return rare.get(); }
+  Extras& editExtras() { return rare.Edit(); }
 };
 
 // The LayerFlag bits that belong to a layer's instance on one page.

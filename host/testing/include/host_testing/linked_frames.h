@@ -26,8 +26,8 @@ inline void GiveLinkOnlyShape(host::Host& host, ObjectRef object, ObjectRef prev
   std::memcpy(block.data(), &header, sizeof header);
   const TextLinkData link{capacity, 0, previous, next, 0, 0, 0, 0, object};
   std::memcpy(block.data() + host::LinkDataOffset(header, block.size()), &link, sizeof link);
-  o->text.shapeBlock = block;
-  o->text.data.flags |= kTextLinked;
+  o->editExtras().text.shapeBlock = block;
+  o->editExtras().text.data.flags |= kTextLinked;
 }
 
 }  // namespace lm::testing
