@@ -16,6 +16,9 @@ packages=(
   libboost-dev
   # sample fonts
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-ipafont-gothic
+  # the dialog faces: bitmap strikes made to the platform's own metrics, and
+  # the outline face of the same metrics for sizes without a strike
+  fonts-wine
   # independent tools the tests check outputs with (ImageMagick's decoders
   # of metafiles and the like are only recommended by imagemagick)
   imagemagick libmagickcore-6.q16-6-extra gifsicle libjpeg-turbo-progs jpeginfo libimage-exiftool-perl

@@ -1,6 +1,8 @@
 // One face read through FreeType: names, design metrics, glyph indexes,
 // advances, outlines, sfnt tables and rendered coverage. Everything is read
-// unhinted, so that numbers do not depend on a size's grid fitting.
+// unhinted, so that numbers do not depend on a size's grid fitting. A bitmap
+// face (a strike of a Windows .fon file) has no design units: its metrics
+// are the strike's pixels, as if its em were its pixel size.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -9,6 +11,7 @@
 #include FT_FONT_FORMATS_H
 #include FT_TYPE1_TABLES_H
 #include FT_ADVANCES_H
+#include FT_WINFONTS_H
 
 #include <algorithm>
 #include <array>
@@ -18,6 +21,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/fonts.h"
 
 namespace platform {
@@ -44,6 +48,11 @@ std::mutex& FaceMutex() {
 struct FontFace::Impl {
   FT_Face face = nullptr;
   bool afmAttached = false;
+  // A face without outlines drawn from its one strike; `fnt` holds the
+  // strike's header when the face comes from a .fon file.
+  bool bitmap = false;
+  bool hasFnt = false;
+  FT_WinFNT_HeaderRec fnt{};
   // Unscaled advances by glyph, -1 until asked: text is measured glyph by
   // glyph again and again, and FreeType's look-up costs far more than this.
   std::vector<int> advances;
@@ -73,6 +82,15 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
     const std::string afm = path.substr(0, dot) + ".afm";
     face->impl_->afmAttached = FT_Attach_File(face->impl_->face, afm.c_str()) == 0;
   }
+  FT_Face f = face->impl_->face;
+  if (!FT_IS_SCALABLE(f) && f->num_fixed_sizes > 0) {
+    if (FT_Select_Size(f, 0) != 0) return nullptr;
+    face->impl_->bitmap = true;
+    face->impl_->hasFnt = FT_Get_WinFNT_Header(f, &face->impl_->fnt) == 0;
+    // A .fon file's character map is its code page's bytes, which FreeType
+    // does not choose by itself.
+    if (f->charmap == nullptr && f->num_charmaps > 0) FT_Set_Charmap(f, f->charmaps[0]);
+  }
   cache[{path, index}] = face;
   return face;
 }
@@ -93,11 +111,15 @@ FontTechnology FontFace::Technology() const {
 }
 
 bool FontFace::IsSfnt() const { return FT_IS_SFNT(impl_->face); }
+bool FontFace::IsScalable() const { return !impl_->bitmap; }
 bool FontFace::IsFixedPitch() const { return FT_IS_FIXED_WIDTH(impl_->face); }
 bool FontFace::IsBold() const { return (impl_->face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
 bool FontFace::IsItalic() const { return (impl_->face->style_flags & FT_STYLE_FLAG_ITALIC) != 0; }
 
-int FontFace::UnitsPerEm() const { return impl_->face->units_per_EM; }
+int FontFace::UnitsPerEm() const {
+  if (impl_->bitmap) return int(impl_->face->size->metrics.y_ppem);
+  return impl_->face->units_per_EM;
+}
 
 namespace {
 const TT_OS2* Os2(FT_Face face) {
@@ -107,23 +129,39 @@ const TT_OS2* Os2(FT_Face face) {
 }  // namespace
 
 int FontFace::Ascent() const {
+  if (impl_->bitmap) return int(impl_->face->size->metrics.ascender / 64);
   const TT_OS2* os2 = Os2(impl_->face);
   return os2 != nullptr ? int(os2->usWinAscent) : int(impl_->face->ascender);
 }
 
 int FontFace::Descent() const {
+  if (impl_->bitmap) return -int(impl_->face->size->metrics.descender / 64);
   const TT_OS2* os2 = Os2(impl_->face);
   return os2 != nullptr ? int(os2->usWinDescent) : -int(impl_->face->descender);
 }
 
 int FontFace::LineGap() const {
+  if (impl_->bitmap) return impl_->hasFnt ? int(impl_->fnt.external_leading) : 0;
   // What the face's line spacing adds beyond the cell of ascent and descent.
   const int cell = Ascent() + Descent();
   const int spacing = impl_->face->height;
   return spacing > cell ? spacing - cell : 0;
 }
 
+namespace {
+// How far a bitmap glyph's ink rises above the baseline, in pixels.
+int InkTop(FT_Face face, uint32_t glyph) {
+  if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) != 0) return 0;
+  return face->glyph->bitmap_top;
+}
+}  // namespace
+
 int FontFace::XHeight() const {
+  if (impl_->bitmap) {
+    const uint32_t x = GlyphIndex('x');
+    std::lock_guard<std::mutex> lock(FaceMutex());
+    return InkTop(impl_->face, x);
+  }
   const TT_OS2* os2 = Os2(impl_->face);
   if (os2 != nullptr && os2->version >= 2) return os2->sxHeight;
   FT_BBox box;
@@ -137,6 +175,11 @@ int FontFace::XHeight() const {
 }
 
 int FontFace::CapHeight() const {
+  if (impl_->bitmap) {
+    const uint32_t h = GlyphIndex('H');
+    std::lock_guard<std::mutex> lock(FaceMutex());
+    return InkTop(impl_->face, h);
+  }
   const TT_OS2* os2 = Os2(impl_->face);
   if (os2 != nullptr && os2->version >= 2) return os2->sCapHeight;
   FT_BBox box;
@@ -150,6 +193,7 @@ int FontFace::CapHeight() const {
 }
 
 int FontFace::Weight() const {
+  if (impl_->hasFnt && impl_->fnt.weight != 0) return impl_->fnt.weight;
   const TT_OS2* os2 = Os2(impl_->face);
   if (os2 != nullptr) return os2->usWeightClass;
   return IsBold() ? 700 : 400;
@@ -163,10 +207,19 @@ int FontFace::ItalicAngleTenths() const {
   return 0;
 }
 
-int FontFace::UnderlinePosition() const { return impl_->face->underline_position; }
-int FontFace::UnderlineThickness() const { return impl_->face->underline_thickness; }
+// A bitmap face has no underline of its own: one pixel, one row below the
+// baseline.
+int FontFace::UnderlinePosition() const { return impl_->bitmap ? -1 : impl_->face->underline_position; }
+int FontFace::UnderlineThickness() const { return impl_->bitmap ? 1 : impl_->face->underline_thickness; }
 
 void FontFace::BoundingBox(int* xMin, int* yMin, int* xMax, int* yMax) const {
+  if (impl_->bitmap) {
+    *xMin = 0;
+    *yMin = -Descent();
+    *xMax = MaxAdvance();
+    *yMax = Ascent();
+    return;
+  }
   const FT_BBox& b = impl_->face->bbox;
   *xMin = int(b.xMin);
   *yMin = int(b.yMin);
@@ -175,7 +228,16 @@ void FontFace::BoundingBox(int* xMin, int* yMin, int* xMax, int* yMax) const {
 }
 
 int FontFace::GlyphCount() const { return int(impl_->face->num_glyphs); }
-int FontFace::MaxAdvance() const { return impl_->face->max_advance_width; }
+int FontFace::MaxAdvance() const {
+  if (impl_->bitmap) return int(impl_->face->size->metrics.max_advance / 64);
+  return impl_->face->max_advance_width;
+}
+
+int FontFace::AverageWidth() const {
+  if (impl_->hasFnt) return impl_->fnt.avg_width;
+  const TT_OS2* os2 = Os2(impl_->face);
+  return os2 != nullptr ? os2->xAvgCharWidth : 0;
+}
 
 FontFace::SfntMetrics FontFace::Sfnt() const {
   SfntMetrics m;
@@ -214,7 +276,27 @@ FontFace::SfntMetrics FontFace::Sfnt() const {
   return m;
 }
 
+namespace {
+// The byte a .fon face of the ANSI character set holds a code point at; 0
+// when code page 1252 has no such character.
+uint32_t AnsiByteOf(uint32_t codePoint) {
+  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return codePoint;
+  if (codePoint > 0xFFFF) return 0;
+  const char16_t wide = char16_t(codePoint);
+  char byte = 0;
+  BOOL usedDefault = FALSE;
+  if (WideCharToMultiByte(1252, 0, &wide, 1, &byte, 1, nullptr, &usedDefault) != 1 || usedDefault) return 0;
+  return uint8_t(byte);
+}
+}  // namespace
+
 uint32_t FontFace::GlyphIndex(uint32_t codePoint) const {
+  // A .fon face's map is of its character set's bytes, not of code points.
+  const bool ansiBytes = impl_->hasFnt && impl_->fnt.charset == 0;
+  if (ansiBytes) {
+    codePoint = AnsiByteOf(codePoint);
+    if (codePoint == 0) return 0;
+  }
   if (codePoint >= impl_->latinGlyphs.size()) return FT_Get_Char_Index(impl_->face, codePoint);
   std::lock_guard<std::mutex> lock(FaceMutex());
   int64_t& known = impl_->latinGlyphs[codePoint];
@@ -227,7 +309,13 @@ int FontFace::Advance(uint32_t glyph) const {
   std::vector<int>& known = impl_->advances;
   if (glyph < known.size() && known[glyph] >= 0) return known[glyph];
   FT_Fixed advance = 0;
-  if (FT_Get_Advance(impl_->face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+  if (impl_->bitmap) {
+    // The strike's own whole-pixel advance.
+    if (FT_Load_Glyph(impl_->face, glyph, FT_LOAD_DEFAULT) != 0) return 0;
+    advance = impl_->face->glyph->advance.x / 64;
+  } else if (FT_Get_Advance(impl_->face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) {
+    return 0;
+  }
   if (glyph < uint32_t(impl_->face->num_glyphs)) {
     if (known.empty()) known.assign(size_t(impl_->face->num_glyphs), -1);
     if (advance >= 0) known[glyph] = int(advance);
@@ -322,8 +410,13 @@ FontFace::Coverage FontFace::Render(uint32_t glyph, double emPixels) const {
   std::lock_guard<std::mutex> lock(FaceMutex());
   Coverage c;
   FT_Face face = impl_->face;
-  if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(emPixels * 64.0)), 72, 72) != 0) return c;
-  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0) return c;
+  if (impl_->bitmap) {
+    // The strike is drawn as it is, whatever size was asked.
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return c;
+  } else {
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(emPixels * 64.0)), 72, 72) != 0) return c;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0) return c;
+  }
   const FT_Bitmap& b = face->glyph->bitmap;
   c.left = face->glyph->bitmap_left;
   c.top = -face->glyph->bitmap_top;

@@ -75,8 +75,7 @@ TEXTMETRICA TextMetricsOf(const FontFace& face, double em, const LOGFONTA& logic
   tm.tmHeight = tm.tmAscent + tm.tmDescent;
   tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - Round(em));
   tm.tmExternalLeading = Round(face.LineGap() * s);
-  const FontFace::SfntMetrics sfnt = face.Sfnt();
-  const int average = sfnt.present && sfnt.averageWidth > 0 ? sfnt.averageWidth : face.Advance(face.GlyphIndex('x'));
+  const int average = face.AverageWidth() > 0 ? face.AverageWidth() : face.Advance(face.GlyphIndex('x'));
   tm.tmAveCharWidth = Round(average * s);
   tm.tmMaxCharWidth = Round(face.MaxAdvance() * s);
   tm.tmWeight = face.Weight();
@@ -91,7 +90,8 @@ TEXTMETRICA TextMetricsOf(const FontFace& face, double em, const LOGFONTA& logic
   tm.tmItalic = (logical.lfItalic != 0 || face.IsItalic()) ? 0xFF : 0;
   tm.tmUnderlined = logical.lfUnderline != 0 ? 0xFF : 0;
   tm.tmStruckOut = logical.lfStrikeOut != 0 ? 0xFF : 0;
-  BYTE pitch = TMPF_VECTOR | FamilyBitsOf(face);
+  BYTE pitch = FamilyBitsOf(face);
+  if (face.IsScalable()) pitch |= TMPF_VECTOR;
   if (!face.IsFixedPitch()) pitch |= TMPF_FIXED_PITCH;  // the bit is set for variable pitch
   if (face.Technology() == FontTechnology::kTrueType) pitch |= TMPF_TRUETYPE;
   if (face.Technology() == FontTechnology::kType1) pitch |= TMPF_DEVICE;
@@ -101,7 +101,103 @@ TEXTMETRICA TextMetricsOf(const FontFace& face, double em, const LOGFONTA& logic
 
 }  // namespace detail
 
+namespace {
+
+// The em of a logical font with no height.
+constexpr double kDefaultEmPixels = 12.0;
+
+// The pixels per em a logical height asks of a scalable face: a negative
+// height is the em, a positive one the whole cell.
+double EmPixelsOf(const FontFace& face, LONG height) {
+  if (height < 0) return -double(height);
+  if (height > 0) return double(height) * face.UnitsPerEm() / double(face.Ascent() + face.Descent());
+  return kDefaultEmPixels;
+}
+
+// The faces windows and dialogs ask for by name. Their templates were laid
+// out against the platform's bitmap dialog face, whose strikes were made for
+// one-bit output at dialog sizes: those strikes draw the dialog faces at
+// their sizes, and an outline face of the same metrics (Tahoma) draws the
+// other sizes, the bold weight and Tahoma itself. The faces are read by path:
+// they are not the document faces fontconfig lists, and no font list or
+// document text changes with them.
+constexpr const char* kWindowFontFolder = "/usr/share/wine/fonts/";
+// The ANSI "MS Sans Serif" strikes, one face each, of 13, 16 and 20 pixel
+// cells (8, 10 and 12 points at 96 pixels per inch).
+constexpr const char* kDialogStrikes = "sserife.fon";
+constexpr int kDialogStrikeCount = 3;
+constexpr const char* kTahoma = "tahoma.ttf";
+constexpr const char* kTahomaBold = "tahomabd.ttf";
+
+constexpr const char* kDialogFaces[] = {"ms sans serif", "ms shell dlg", "ms shell dlg 2", "system", "helv"};
+
+bool IsDialogFaceName(const std::string& lower) {
+  for (const char* name : kDialogFaces) {
+    if (lower == name) return true;
+  }
+  return false;
+}
+
+std::string WindowFontFile(const char* name) { return std::string(kWindowFontFolder) + name; }
+
+// The strike that serves a height: the one whose em (a negative height) or
+// cell (a positive one) is nearest, within a pixel, the smaller on a tie.
+std::optional<int> DialogStrikeFor(LONG height) {
+  const double wanted = height == 0 ? kDefaultEmPixels : std::abs(double(height));
+  std::optional<int> best;
+  double bestDistance = 0;
+  for (int i = 0; i < kDialogStrikeCount; ++i) {
+    const std::shared_ptr<FontFace> strike = FontFace::Open(WindowFontFile(kDialogStrikes), i);
+    if (strike == nullptr) return std::nullopt;
+    const double size = height > 0 ? strike->Ascent() + strike->Descent() : strike->UnitsPerEm();
+    const double distance = std::abs(size - wanted);
+    if (distance <= 1.0 && (!best || distance < bestDistance)) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+std::optional<ResolvedFont> ResolvedWindowFace(std::shared_ptr<FontFace> face, int index, const LOGFONTA& font) {
+  if (face == nullptr) return std::nullopt;
+  ResolvedFont r;
+  r.location.path = face->path();
+  r.location.index = index;
+  r.location.family = face->Family();
+  r.location.style = face->Style();
+  r.location.bold = face->IsBold();
+  r.location.technology = face->IsScalable() ? FontTechnology::kTrueType : FontTechnology::kNone;
+  r.logical = font;
+  r.emPixels = face->IsScalable() ? EmPixelsOf(*face, font.lfHeight) : double(face->UnitsPerEm());
+  r.face = std::move(face);
+  return r;
+}
+
+// The face of a window or dialog face name; nothing for other names, or when
+// the faces are not installed.
+std::optional<ResolvedFont> ResolveWindowFace(const LOGFONTA& font) {
+  const std::string lower =
+      detail::AsciiLower(std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
+  const bool dialogFace = IsDialogFaceName(lower);
+  if (!dialogFace && lower != "tahoma") return std::nullopt;
+  // Neither face has an italic: such text keeps the sans serif that has.
+  if (font.lfItalic != 0) return std::nullopt;
+  const bool bold = font.lfWeight >= 600;
+  if (dialogFace && !bold) {
+    if (const std::optional<int> strike = DialogStrikeFor(font.lfHeight))
+      return ResolvedWindowFace(FontFace::Open(WindowFontFile(kDialogStrikes), *strike), *strike, font);
+  }
+  return ResolvedWindowFace(FontFace::Open(WindowFontFile(bold ? kTahomaBold : kTahoma)), 0, font);
+}
+
+}  // namespace
+
 std::optional<ResolvedFont> ResolveFont(const LOGFONTA& font) {
+  const std::string asked(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
+  if (asked.empty() || FacesOfFamily(asked).empty()) {
+    if (std::optional<ResolvedFont> window = ResolveWindowFace(font)) return window;
+  }
   const std::string family = FamilyFor(font);
   // Output precision 4 asks for TrueType, 5 for a device (Type 1) face.
   FontTechnology technology = FontTechnology::kNone;
@@ -115,14 +211,7 @@ std::optional<ResolvedFont> ResolveFont(const LOGFONTA& font) {
   if (r.face == nullptr) return std::nullopt;
   r.location = *location;
   r.logical = font;
-  // A negative height is the em, a positive one the whole cell.
-  if (font.lfHeight < 0) {
-    r.emPixels = -double(font.lfHeight);
-  } else if (font.lfHeight > 0) {
-    r.emPixels = double(font.lfHeight) * r.face->UnitsPerEm() / double(r.face->Ascent() + r.face->Descent());
-  } else {
-    r.emPixels = 12.0;
-  }
+  r.emPixels = EmPixelsOf(*r.face, font.lfHeight);
   return r;
 }
 

@@ -172,6 +172,8 @@ DWORD GetGlyphOutlineA(HDC dc, UINT character, UINT format, GLYPHMETRICS* metric
   const std::optional<ResolvedFont> font = ResolveDCFont(dc);
   if (!font || metrics == nullptr) return GDI_ERROR;
   const FontFace& face = *font->face;
+  // A bitmap face has no outlines to give.
+  if (!face.IsScalable()) return GDI_ERROR;
   uint32_t glyph = character;
   if ((format & GGO_GLYPH_INDEX) == 0) {
     const char bytes[2] = {char(character >> 8), char(character & 0xFF)};

@@ -17,6 +17,7 @@
 
 #include "platform/fonts.h"
 #include "platform/gdi.h"
+#include "platform/windows.h"
 #include "test_colors.h"
 
 namespace platform {
@@ -30,9 +31,9 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
 // A FreeType face opened independently of the platform layer.
 class FreeTypeFace {
  public:
-  explicit FreeTypeFace(const std::string& path) {
+  explicit FreeTypeFace(const std::string& path, int index = 0) {
     FT_Init_FreeType(&library_);
-    FT_New_Face(library_, path.c_str(), 0, &face_);
+    FT_New_Face(library_, path.c_str(), index, &face_);
   }
   ~FreeTypeFace() {
     if (face_ != nullptr) FT_Done_Face(face_);
@@ -198,7 +199,7 @@ TEST(FontMetrics, DejaVuSansAt12PointsAgreesWithFreeType) {
   char face[64];
   EXPECT_EQ(GetTextFaceA(c.dc(), sizeof face, face), 12);
   EXPECT_STREQ(face, "DejaVu Sans");
-  FontCanvas alias(10, 10, Font("MS Sans Serif", -16, FW_BOLD));
+  FontCanvas alias(10, 10, Font("Arial", -16, FW_BOLD));
   GetTextFaceA(alias.dc(), sizeof face, face);
   EXPECT_STREQ(face, "DejaVu Sans");
   GetTextMetricsA(alias.dc(), &tm2);
@@ -499,6 +500,106 @@ TEST(FontText, DrawsDarkPixelsWhereTheTextIs) {
   SIZE lines{};
   GetTextExtentPoint32A(c.dc(), "lines", 5, &lines);
   EXPECT_EQ(calc.right, lines.cx);
+}
+
+// The dialog faces' bitmap strikes, one face of the file each.
+constexpr const char* kDialogStrikes = "/usr/share/wine/fonts/sserife.fon";
+
+TEST(DialogFace, DialogFaceNamesTakeTheNearestStrikeOrTheOutlineFace) {
+  struct Case {
+    const char* asked;
+    LONG height, weight;
+    BYTE italic;
+    const char* face;
+    LONG cell;  // 0: an outline face, its cell not checked
+  };
+  const Case cases[] = {
+      {"MS Sans Serif", 13, FW_NORMAL, 0, "MS Sans Serif", 13},  // a cell of 13 pixels: 8 points
+      {"MS Shell Dlg", -11, FW_NORMAL, 0, "MS Sans Serif", 13},  // the same strike by its em
+      {"ms shell dlg 2", -13, FW_NORMAL, 0, "MS Sans Serif", 16},
+      {"System", 16, FW_NORMAL, 0, "MS Sans Serif", 16},
+      {"Helv", -16, FW_NORMAL, 0, "MS Sans Serif", 20},
+      {"MS Sans Serif", -12, FW_NORMAL, 0, "MS Sans Serif", 13},  // between two strikes: the smaller
+      {"MS Sans Serif", 21, FW_NORMAL, 0, "MS Sans Serif", 20},   // a pixel off the strike
+      {"MS Sans Serif", -24, FW_NORMAL, 0, "Tahoma", 0},          // no strike of that size
+      {"MS Sans Serif", -11, FW_BOLD, 0, "Tahoma", 0},            // no bold strike
+      {"Tahoma", -11, FW_NORMAL, 0, "Tahoma", 0},
+      {"MS Sans Serif", -11, FW_NORMAL, 1, "DejaVu Sans", 0},  // neither face has an italic
+      {"Arial", -11, FW_NORMAL, 0, "DejaVu Sans", 0},          // a document face: unchanged
+  };
+  for (const Case& c : cases) {
+    LOGFONTA logical = Font(c.asked, c.height, c.weight);
+    logical.lfItalic = c.italic;
+    FontCanvas canvas(10, 10, logical);
+    char face[64] = {};
+    GetTextFaceA(canvas.dc(), sizeof face, face);
+    EXPECT_STREQ(face, c.face) << c.asked << " " << c.height;
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &tm));
+    const bool bitmap = (tm.tmPitchAndFamily & TMPF_VECTOR) == 0;
+    EXPECT_EQ(bitmap, c.cell != 0) << c.asked << " " << c.height;
+    if (c.cell != 0) {
+      EXPECT_EQ(tm.tmHeight, c.cell) << c.asked << " " << c.height;
+    }
+    EXPECT_EQ(tm.tmWeight >= 600, c.weight >= 600) << c.asked << " " << c.height;
+    GLYPHMETRICS gm{};
+    EXPECT_EQ(GetGlyphOutlineA(canvas.dc(), 'A', GGO_METRICS, &gm, 0, nullptr, nullptr) == GDI_ERROR, bitmap)
+        << c.asked;  // a bitmap face has no outlines
+  }
+  // Dialogs are laid out in the units of the 8-point strike, as on the
+  // platform: 6 pixels across and 13 down.
+  EXPECT_EQ(LOWORD(GetDialogBaseUnits()), 6);
+  EXPECT_EQ(HIWORD(GetDialogBaseUnits()), 13);
+}
+
+TEST(DialogFace, TheStrikeDrawsFreeTypesBitmapsAtTheAdvancesItMeasures) {
+  FreeTypeFace ft(kDialogStrikes, 0);
+  ASSERT_NE(ft.get(), nullptr);
+  ASSERT_GT(ft->num_charmaps, 0);
+  FT_Set_Charmap(ft.get(), ft->charmaps[0]);  // the code page's bytes
+  ASSERT_EQ(FT_Select_Size(ft.get(), 0), 0);
+  const int ascent = int(ft->size->metrics.ascender / 64);
+  // Labels the templates hold, accented letters and the degree sign of code
+  // page 1252 among them.
+  for (const char* text : {"Cancel", "Max Colors:", "Fade within",
+                           "Gr\xF6\xDF"
+                           "e 25\xB0 \x80"}) {
+    constexpr int kLeft = 3, kTop = 2;
+    FontCanvas c(120, 20, Font("MS Sans Serif", 13));
+    SetBkMode(c.dc(), TRANSPARENT);
+    ASSERT_TRUE(TextOutA(c.dc(), kLeft, kTop, text, int(std::strlen(text))));
+    // The picture FreeType gives: each glyph's bitmap at the pen, the pen
+    // moved by the glyph's advance.
+    std::vector<bool> expected(120 * 20, false);
+    int pen = kLeft;
+    for (const char* p = text; *p != '\0'; ++p) {
+      const FT_UInt glyph = FT_Get_Char_Index(ft.get(), FT_ULong(uint8_t(*p)));
+      ASSERT_NE(glyph, 0u) << text;
+      ASSERT_EQ(FT_Load_Glyph(ft.get(), glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
+      const FT_Bitmap& b = ft->glyph->bitmap;
+      for (unsigned y = 0; y < b.rows; ++y) {
+        for (unsigned x = 0; x < b.width; ++x) {
+          if ((b.buffer[y * unsigned(b.pitch) + x / 8] & (0x80 >> (x % 8))) == 0) continue;
+          const int px = pen + ft->glyph->bitmap_left + int(x), py = kTop + ascent - ft->glyph->bitmap_top + int(y);
+          if (px >= 0 && px < 120 && py >= 0 && py < 20) expected[size_t(py) * 120 + size_t(px)] = true;
+        }
+      }
+      pen += int(ft->glyph->advance.x / 64);
+    }
+    int wrong = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 120; ++x) wrong += (GetPixel(c.dc(), x, y) != kWhite) != expected[size_t(y) * 120 + x];
+    }
+    EXPECT_EQ(wrong, 0) << text;
+    // Measuring answers the same advances, whichever call measures.
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentPoint32A(c.dc(), text, int(std::strlen(text)), &size));
+    EXPECT_EQ(size.cx, pen - kLeft) << text;
+    EXPECT_EQ(size.cy, 13);
+    RECT calc{0, 0, 0, 0};
+    DrawTextA(c.dc(), text, -1, &calc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(calc.right, size.cx) << text;
+  }
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 read as a user reads it: each row of the table below is a play, every module
 loaded, that opens one window through `lumaro --snapshot`; every picture the
 run writes is read against its item list by dialog_pictures_check.py
-(Tesseract, the picture scaled 3x, finds the words of every static text,
-button and frame title, one wrong character a word; every shown item's
-rectangle holds ink; OK, Cancel and Apply are read as they stand; no item
-list holds a wrongly decoded text). The table prints, per window, the items
-whose words were not found, and the test fails on any.
+(Tesseract, the picture scaled 3x and more in a few ways, finds the words
+of every static text, button and frame title, one wrong character a word;
+every shown item's rectangle holds ink; OK, Cancel and Apply are read as
+they stand; no item list holds a wrongly decoded text). The table prints,
+per window, the items whose words were not found, and the test fails on
+any.
 
 A row may name items whose words may be missed, each with its reason (a
 label its item cannot hold, shown clipped as the platform clips it; a label
@@ -82,7 +83,7 @@ TABLE = [
     ("Speller-503", "sample", menu("Links", "&Auto Correct..."), {}),
     ("brushwork-7001", "sample", menu("Window", "Show Brushes"), {}),
     ("flowwrap-2006", "sample", menu("Links", "Repel Options...", modal=True), {}),
-    ("fontstyler-2001 fontstyler-2003 fontstyler-2005 fontstyler-2004 fontstyler-2000 fontstyler-2055 fontstyler-2002 fontstyler-2006", "sample", menu("Links", "&Type...\tCtrl+T"), {608: FULL + " (the Spacing page is 180 pixels wide)", 611: FULL + " (the Spacing page is 180 pixels wide)", 701: "a description longer than its box: clipped at the bottom, as the platform clips it"}),
+    ("fontstyler-2001 fontstyler-2003 fontstyler-2005 fontstyler-2004 fontstyler-2000 fontstyler-2055 fontstyler-2002 fontstyler-2006", "sample", menu("Links", "&Type...\tCtrl+T"), {608: FULL + " (the Spacing page is 180 pixels wide)", 701: "a description longer than its box: clipped at the bottom, as the platform clips it"}),
     ("fontstyler-9998", "sample", menu("Text", "Show Text Ruler\tCtrl+Alt+T"), {}),
     ("fontstyler-3004", "sample", menu("Type", "&Configure Fine Kerning...", modal=True), {}),
     ("guidedsteps-100", "sample", menu("Macros", "Save To &Web...", modal=True), {}),
@@ -106,7 +107,7 @@ TABLE = [
     ("pixelfx-5236", "picture", filter_dialog("pixelfx", 16510), {}),
     ("pixelfx-5240", "picture", filter_dialog("pixelfx", 16520), {}),
     ("pixelfx-5251", "picture", filter_dialog("pixelfx", 16530), {}),
-    ("pixelfx-5244", "picture", filter_dialog("pixelfx", 16540), {206: FULL + " (the buttons take its right)"}),
+    ("pixelfx-5244", "picture", filter_dialog("pixelfx", 16540), {}),
     ("pixelfx-5278", "picture", filter_dialog("pixelfx", 16550), {}),
     ("pixelfx-5261", "picture", filter_dialog("pixelfx", 16600), {}),
     ("pixelfx-5218", "picture", filter_dialog("pixelfx", 16800), {}),
@@ -116,12 +117,12 @@ TABLE = [
     ("pixelfx-5237", "picture", filter_dialog("pixelfx", 17010), {}),
     ("pixelfx-5241", "picture", filter_dialog("pixelfx", 17020), {}),
     ("pixelfx-5249", "picture", filter_dialog("pixelfx", 17030), {}),
-    ("pixelfx-5254", "picture", filter_dialog("pixelfx", 17100), {100: FULL + " (the Hue label follows it)"}),
+    ("pixelfx-5254", "picture", filter_dialog("pixelfx", 17100), {}),
     ("pixelfx-6742", "picture", filter_dialog("pixelfx", 17247), {}),
     ("pixelfx-7642", "picture", filter_dialog("pixelfx", 18247), {}),
     ("pixelfx-7758", "picture", filter_dialog("pixelfx", 18248), {}),
     ("pixelfx-7767", "picture", filter_dialog("pixelfx", 18249), {}),
-    ("pixelfx-7782", "picture", filter_dialog("pixelfx", 18250), {902: "drawn whole; Tesseract reads \"In/Out\" as one word"}),
+    ("pixelfx-7782", "picture", filter_dialog("pixelfx", 18250), {}),
     ("pixelfx-8010", "picture", filter_dialog("pixelfx", 18252), {}),
     ("pixelfx-8020", "picture", filter_dialog("pixelfx", 18253), {}),
     ("pixelfx-8040", "picture", filter_dialog("pixelfx", 18255), {}),
@@ -136,27 +137,27 @@ TABLE = [
     ("userfields-100", "sample", menu("Window", "Object Properties..."), {}),
     ("Export-129", "sample", export_dialog("ai"), {}),
     ("rasterport-1000", "sample", export_dialog("bmp"), {}),
-    ("rasterport-100", "sample", export_dialog("gif"), {270: FULL}),
+    ("rasterport-100", "sample", export_dialog("gif"), {}),
     ("rasterport-3000", "sample", export_dialog("tif"), {}),
     ("cadbridge-2029", "sample", export_dialog("dxf"), {}),
     ("webpage-16385", "sample", export_dialog("htm", cancel=False), {}),
-    ("docpress-16385", "sample", export_dialog("pdf", cancel=False), {16398: FULL + " (its colour pop-up follows it)"}),
+    ("docpress-16385", "sample", export_dialog("pdf", cancel=False), {}),
     ("vectorweb-16385", "sample", export_dialog("svg", cancel=False), {}),
     ("Flash-16385", "sample", export_dialog("swf", cancel=False), {}),
-    ("rasterport-17110", "odd-bitmap", [], {17212: "drawn whole; Tesseract reads \"pixels/in\" as one word"}),
+    ("rasterport-17110", "odd-bitmap", [], {}),
     ("presenter-100", "slides", menu("Grids", "Slide Show...\tF12"), {}),
-    ("linecaps-200", "sample", menu("Window", "Stroke"), {181: FULL + " (the panel keeps its pixel layout)", 183: FULL + " (the panel keeps its pixel layout)"}),
+    ("linecaps-200", "sample", menu("Window", "Stroke"), {183: FULL + " (the panel keeps its pixel layout)"}),
     ("sheetdeck-1230", "layout", [{"menu": ["Palettes", "Document Layout..."]},
                                   {"dialog": [1150, {"choose": "Custom..."}]}, CANCEL], {}),
     ("brushwork-5340 brushwork-5215", "picture", PAINTBRUSH + [{"dialog": [103, {"menu": "Brush Options..."}]}, CANCEL],
-    {100: FULL}),
+    {}),
     ("brushwork-8200", "picture", selection("Border..."), {}),
     ("brushwork-8201", "picture", selection("Smooth..."), {}),
     ("brushwork-8202", "picture", selection("Expand..."), {}),
     ("brushwork-8203", "picture", selection("Contract..."), {}),
     ("pixelfx-5399", "picture", selection("Feather..."), {}),
     ("iconsmith-dialog", "picture", [{"bitmap-editor": {"in": "@WORK@/button.bmp", "out": "@WORK@/edited.bmp"}}, CANCEL],
-     {}),
+    {}),
 ]
 SAMPLE_STRIDE = 5
 # A view that only shows the image ends as cancelled whatever the user does.

@@ -2,10 +2,11 @@
 """Reads every dialog picture of a snapshot folder beside its item list, as a
 user looks at the window:
 
-- Tesseract (the picture scaled 3x, in black and white) reads the words of every shown static
-  text, button, check box, radio button and frame title inside the item's
-  rectangle, one wrong character allowed a word (a picture button shows
-  its bitmaps, not its text);
+- Tesseract (the picture scaled 3x or more, in black and white, made
+  ready in a few ways, a word read by any of them counting) reads the
+  words of every shown static text, button, check box, radio button and
+  frame title inside the item's rectangle, one wrong character allowed a
+  word (a picture button shows its bitmaps, not its text);
 - every shown item's rectangle lies in the window and holds ink (a pixel
   other than the dialog's face), texts and frames without words excepted;
 - no text of any item list in DIR holds the marks of a wrong decoding
@@ -54,6 +55,17 @@ def distance(a, b):
     return row[-1]
 
 
+def read_as(text):
+    """The words of what Tesseract read. Where the space between a number and
+    its unit is a pixel or two wide, it reads them as one word ("11k"): such
+    a word also gives its number and its letters apart."""
+    for w in words_of(text):
+        yield w
+        parts = re.findall(r"[0-9]+|[a-z]+", w)
+        if len(parts) > 1:
+            yield from (part for part in parts if len(part) >= 2)
+
+
 # The buttons that close a window are read as they stand.
 EXACT = {"ok", "cancel", "apply"}
 
@@ -67,20 +79,39 @@ def matches(word, seen):
     return any(word in s or distance(word, s) <= 1 for s in seen)
 
 
-def tesseract(image, mode):
-    """Tesseract's TSV of a grey picture: three times the size, then dark ink
-    on white (the face's grey otherwise reads as ink around small letters)."""
-    image = image.resize((image.width * 3, image.height * 3), Image.LANCZOS)
-    image = image.point(lambda v: 0 if v < 150 else 255)
+# How a picture is made ready for Tesseract: scaled up (by a factor, with a
+# resampling filter), then dark ink on white below a threshold (the face's
+# grey otherwise reads as ink around small letters). Letters one pixel thin
+# come out differently under each, and any one of them alone misreads a few
+# (two letters run into one, a stem lost), so a word any of them reads is
+# taken as read; the later ones are only tried for words still missing.
+READINGS = ((3, Image.LANCZOS, 150), (3, Image.BICUBIC, 120), (4, Image.LANCZOS, 150))
+
+
+def tesseract(image, mode, reading):
+    """Tesseract's words of a grey picture made ready by one of READINGS,
+    each with its box in the picture's own pixels."""
+    scale, resample, threshold = reading
+    image = image.resize((image.width * scale, image.height * scale), resample)
+    image = image.point(lambda v: 0 if v < threshold else 255)
     with tempfile.TemporaryDirectory() as folder:
         big = os.path.join(folder, "big.png")
         image.save(big)
         env = dict(os.environ, OMP_THREAD_LIMIT="1")
-        return subprocess.run(["tesseract", big, "-", "--psm", mode, "tsv"], capture_output=True, text=True,
-                              env=env, check=True).stdout
+        out = subprocess.run(["tesseract", big, "-", "--psm", mode, "tsv"], capture_output=True, text=True,
+                             env=env, check=True).stdout
+    found = []
+    for line in out.splitlines()[1:]:
+        cells = line.split("\t")
+        if len(cells) < 12 or not cells[11].strip():
+            continue
+        left, top, width, height = (int(c) / scale for c in cells[6:10])
+        for w in read_as(cells[11]):
+            found.append((w, left, top, left + width, top + height))
+    return found
 
 
-def read_item_words(image, rect):
+def read_item_words(image, rect, reading):
     """The words of one item read on their own, as one line of text: light
     letters on a dark band are turned dark on light first."""
     left, top, right, bottom = rect
@@ -89,26 +120,12 @@ def read_item_words(image, rect):
         crop = crop.point(lambda v: 255 - v)
     framed = Image.new("L", (crop.width + 20, crop.height + 20), 255)
     framed.paste(crop, (10, 10))
-    words = set()
-    for line in tesseract(framed, "7").splitlines()[1:]:
-        cells = line.split("\t")
-        if len(cells) >= 12:
-            words.update(words_of(cells[11]))
-    return words
+    return {w for w, *_ in tesseract(framed, "7", reading)}
 
 
-def read_words(picture):
-    """The words Tesseract reads, each with its box in the picture's pixels."""
-    out = tesseract(Image.open(picture).convert("L"), "11")
-    found = []
-    for line in out.splitlines()[1:]:
-        cells = line.split("\t")
-        if len(cells) < 12 or not cells[11].strip():
-            continue
-        left, top, width, height = (int(c) / 3 for c in cells[6:10])
-        for w in words_of(cells[11]):
-            found.append((w, left, top, left + width, top + height))
-    return found
+def read_words(picture, reading):
+    """The words Tesseract reads in a whole picture, each with its box."""
+    return tesseract(Image.open(picture).convert("L"), "11", reading)
 
 
 def strings(value):
@@ -170,7 +187,9 @@ def check_window(folder, name, pictures):
     png = os.path.join(folder, name + ".png")
     image = Image.open(png).convert("RGB")
     problems = []
-    seen = read_words(png)
+    # Per shown item with words, its place among the problems and the words
+    # no reading has found yet.
+    unread = []
     for item in items["items"]:
         if not item["visible"]:
             continue
@@ -184,20 +203,34 @@ def check_window(folder, name, pictures):
         if not has_ink(image, rect):
             problems.append("item %d (%s %r): nothing drawn in %s" % (item["id"], item["kind"], item["text"], rect))
             continue
-        near = {w for w, l, t, r, b in seen
-                if l >= rect[0] - 4 and t >= rect[1] - 4 and r <= rect[2] + 4 and b <= rect[3] + 4}
-        missing = [w for w in words if not matches(w, near)]
-        if missing:
-            # A second look at the item alone, for short words the whole
-            # window's reading passed over.
-            alone = read_item_words(image, rect)
-            if item["kind"] == "group":
-                # A frame's title sits on its top edge: read that band alone.
-                alone |= read_item_words(image, (rect[0], rect[1] - 2, rect[2], rect[1] + 11))
-            missing = [w for w in missing if not matches(w, alone)]
-        if missing:
-            problems.append("item %d (%s %r): not read: %s" % (item["id"], item["kind"], item["text"],
-                                                               " ".join(missing)))
+        if words:
+            problems.append(None)
+            unread.append((len(problems) - 1, item, words))
+    for reading in READINGS:
+        if not unread:
+            break
+        seen = read_words(png, reading)
+        still = []
+        for place, item, missing in unread:
+            rect = item["rect"]
+            near = {w for w, l, t, r, b in seen
+                    if l >= rect[0] - 4 and t >= rect[1] - 4 and r <= rect[2] + 4 and b <= rect[3] + 4}
+            missing = [w for w in missing if not matches(w, near)]
+            if missing:
+                # A second look at the item alone, for short words the whole
+                # window's reading passed over.
+                alone = read_item_words(image, rect, reading)
+                if item["kind"] == "group":
+                    # A frame's title sits on its top edge: read that band alone.
+                    alone |= read_item_words(image, (rect[0], rect[1] - 2, rect[2], rect[1] + 11), reading)
+                missing = [w for w in missing if not matches(w, alone)]
+            if missing:
+                still.append((place, item, missing))
+        unread = still
+    for place, item, missing in unread:
+        problems[place] = "item %d (%s %r): not read: %s" % (item["id"], item["kind"], item["text"],
+                                                             " ".join(missing))
+    problems = [p for p in problems if p is not None]
     for pattern, item_id, bitmap, script in pictures:
         if not re.fullmatch(pattern, name):
             continue

@@ -62,15 +62,15 @@ prefs=$work/palette-settings/preferences.lmp
 place() { "$python" "$here/prefs_block.py" "$prefs" BLND 0 4 "$@"; }
 check palette-placed 0 '^$' -- run --settings "$work/palette-settings" play "$work/canon.json" \
   "$work/palette-place.json" "$work/placed.json"
-check palette-place-stored 0 '^300 200 615 364 1$' -- place
+check palette-place-stored 0 '^300 200 570 364 1$' -- place
 check palette-reopened 0 '^$' -- run --settings "$work/palette-settings" play "$work/canon.json" \
   "$work/palette-reopen.json" "$work/reopened.json"
-check palette-opens-where-it-was 0 '^300 200 615 364 1$' -- place
+check palette-opens-where-it-was 0 '^300 200 570 364 1$' -- place
 for stored in "300 200 480 301 0" "5000 4000 5180 4101 1"; do
   check "palette-stored-$stored" 0 '' -- place $stored
   check "palette-reopened-$stored" 0 '^$' -- run --settings "$work/palette-settings" play "$work/canon.json" \
     "$work/palette-reopen.json" "$work/reopened.json"
-  check "palette-at-its-default-after-$stored" 0 '^100 100 415 264 1$' -- place
+  check "palette-at-its-default-after-$stored" 0 '^100 100 370 264 1$' -- place
 done
 check reload 0 '^$' -- run convert "$work/live.json" "$work/live-again.json"
 check reload-same-bytes 0 '' -- cmp "$work/live.json" "$work/live-again.json"

@@ -89,7 +89,7 @@ import glob, sys
 import numpy as np
 from PIL import Image
 png = sorted(glob.glob(sys.argv[1] + "/*-specsheet-100-end.png"))[-1]
-band = np.asarray(Image.open(png).convert("L")).astype(int)[5:14]
+band = np.asarray(Image.open(png).convert("L")).astype(int)[3:16]
 print(" ".join(str(c) for c in np.flatnonzero((band < 110).all(axis=0))))' "$1"
 }
 script "{\"select\": [$first]}, {\"key\": \"F7\"}" tabs.json

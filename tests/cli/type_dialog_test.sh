@@ -109,8 +109,9 @@ check paragraph-page-lines 0 '^x3 20-59 95-185$' -- separators "$(ls "$work"/sho
 
 # The dialog's tabs as it opened and at the end (Indent chosen), read with
 # Pillow: the paragraph sign (a filled bowl left of two stems, 6 by 9 pixels
-# of black) stands before the names of the Indent and Hyphens tabs, which the
-# tab row scrolled into view, and on no tab shown at the opening.
+# of black) stands before the name of the Indent tab, which the tab row
+# scrolled into view (the Hyphens tab after it stands under the row's arrows,
+# its name hidden), and on no tab shown at the opening.
 signs() {
   "$python" - "$1" <<'PY'
 import sys
@@ -127,7 +128,7 @@ print("signs %d" % len(found))
 PY
 }
 check tab-signs-opened 0 '^signs 0$' -- signs "$(ls "$work"/shots/*-fontstyler-2001.png)"
-check tab-signs-end 0 '^signs 2$' -- signs "$(ls "$work"/shots/*-fontstyler-2001-end.png)"
+check tab-signs-end 0 '^signs 1$' -- signs "$(ls "$work"/shots/*-fontstyler-2001-end.png)"
 
 # The recording replayed on a fresh copy of the letter.
 cat >"$work/replay.json" <<JSON

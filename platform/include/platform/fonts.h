@@ -69,6 +69,9 @@ class FontFace {
   std::string PostScriptName() const;
   FontTechnology Technology() const;
   bool IsSfnt() const;
+  // False for a bitmap face: one strike of fixed pixels, whose metrics below
+  // are in pixels with one unit per pixel.
+  bool IsScalable() const;
   bool IsFixedPitch() const;
   bool IsBold() const;
   bool IsItalic() const;
@@ -89,6 +92,9 @@ class FontFace {
   void BoundingBox(int* xMin, int* yMin, int* xMax, int* yMax) const;
   int GlyphCount() const;
   int MaxAdvance() const;
+  // The face's own average character width (OS/2 or the strike's header);
+  // 0 when it names none.
+  int AverageWidth() const;
   // The values of the OS/2, hhea, head and post tables GDI reports; zeros
   // (and `present` false) for a face without them.
   struct SfntMetrics {
@@ -146,9 +152,10 @@ class FontFace {
 
 // ---- The GDI font calls ---------------------------------------------------
 
-// The face and pixel size a logical font stands for. Unknown face names
-// (also "System" and the stock fonts) take DejaVu Sans; weights of 600 and up
-// ask for the bold face.
+// The face and pixel size a logical font stands for. The dialog faces (also
+// "System" and the stock fonts) take the bitmap "MS Sans Serif" strikes at
+// their sizes and Tahoma at others; other unknown names take DejaVu Sans;
+// weights of 600 and up ask for the bold face.
 struct ResolvedFont {
   std::shared_ptr<FontFace> face;
   FaceLocation location;
