@@ -120,12 +120,16 @@ bool StagedFile::Commit() {
     ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::fstat(fd_, &written) != 0) Fail(errno);
   }
+  // The temporary's lock stays held through the rename: unlocked, another
+  // run's sweep of stale temporaries could take it away before it is named.
+  const int lockHolder = ::dup(fd_);
   const int closed = stream_ != nullptr ? std::fclose(stream_) : ::close(fd_);
   if (closed != 0) Fail(errno);
   stream_ = nullptr;
   fd_ = -1;
   if (error_ == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
   if (error_ != 0) ::unlink(temporary_.c_str());
+  if (lockHolder >= 0) ::close(lockHolder);
   if (error_ == 0) NoteFileWritten(target_);
   if (error_ == 0 && !replacing) NoteUnsettled(target_, written);
   UntrackTemporary(temporary_);
