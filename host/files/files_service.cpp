@@ -441,9 +441,8 @@ int32_t MakeTempFileSpec(FileSpec target, FileSpec* temporary) {
   // written through that descriptor, so nothing planted at the name is used.
   if (target != 0) platform::SweepStaleTemporaries(folder.string(), stem.substr(1));
   std::string candidate = (folder / (stem + ".XXXXXX")).string();
-  const int fd = ::mkostemp(candidate.data(), O_CLOEXEC | O_NOFOLLOW);
+  const int fd = platform::MakeTemporary(candidate);
   if (fd < 0) return errno == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(errno);
-  platform::TrackTemporary(candidate, fd);
   // The file it is to replace keeps its permissions.
   struct stat replaced {};
   const std::string* targetPath = target != 0 ? PathOf(target) : nullptr;

@@ -70,12 +70,11 @@ bool StagedFile::Create(const std::string& target) {
   const std::string folder = FolderOf(target);
   SweepStaleTemporaries(folder, name);
   temporary_ = folder + "/." + name + ".XXXXXX";
-  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC | O_NOFOLLOW);
+  fd_ = MakeTemporary(temporary_);
   if (fd_ < 0) {
     temporary_.clear();
     return Fail(errno);
   }
-  TrackTemporary(temporary_, fd_);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -65,11 +66,13 @@ void InstallHandlers() {
   }
 }
 
-// When this run began, as the file system's clock tells it.
+// When this run began, as the file system's clock tells it: file times
+// come from the coarse clock, so a file made after a fine reading may still
+// carry an earlier time.
 timespec RunStart() {
   static const timespec start = [] {
     timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
     return now;
   }();
   return start;
@@ -160,15 +163,12 @@ std::vector<std::string> TakeLeftovers(int folder, const std::string& name) {
   return entries;
 }
 
-}  // namespace
-
-void TrackTemporary(const std::string& path, int fd) {
+void Track(const std::string& path) {
   static std::once_flag installed;
   std::call_once(installed, [] {
     RunStart();
     InstallHandlers();
   });
-  if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
   if (path.size() >= kPathBytes) return;
   std::lock_guard hold(gSlotsLock);
   for (Slot& slot : gSlots) {
@@ -177,6 +177,37 @@ void TrackTemporary(const std::string& path, int fd) {
     slot.used.store(true);
     return;
   }
+}
+
+bool StillNamed(int fd, const std::string& path) {
+  struct stat made {
+  }, named{};
+  return ::fstat(fd, &made) == 0 && ::lstat(path.c_str(), &named) == 0 && made.st_ino == named.st_ino &&
+         made.st_dev == named.st_dev;
+}
+
+}  // namespace
+
+int MakeTemporary(std::string& path) {
+  const std::string pattern = path;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    path = pattern;
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    // Between the file's making and its locking, another run's sweep may
+    // take it for a dead writer's. A sweeper holds the lock only while it
+    // decides, so the wait is short; the file is kept if it still has its
+    // name, and made again under another if not.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (StillNamed(fd, path)) {
+      Track(path);
+      return fd;
+    }
+    ::close(fd);
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 void UntrackTemporary(const std::string& path) {

@@ -113,9 +113,16 @@ int16_t CFileOutputPipe::IFileOutputPipe(FileSpec file, int32_t flag) {
     mode_ = flag == 0 ? kReplace : kReplaceKeep;
     if (const int32_t status = Files().MakeTempFileSpec(file, &written_); status != 0) return int16_t(status);
     // The target must be writable before anything is written beside it.
+    // Another writer may have it moved aside for the moment; the new file
+    // then takes the name as a new file does.
     FileRef probe = 0;
-    if (const int32_t status = Files().OpenFile(file, kOpenWrite, &probe); status != 0) return int16_t(status);
-    Files().CloseFile(probe);
+    const int32_t status = Files().OpenFile(file, kOpenWrite, &probe);
+    if (status == kFileNotFound)
+      mode_ = kDirect;
+    else if (status != 0)
+      return int16_t(status);
+    else
+      Files().CloseFile(probe);
   } else {
     // A new file too is written beside its name and takes it when complete,
     // so that an interrupted write leaves nothing under the real name.

@@ -99,10 +99,12 @@ mode_t NewFileMode();
 // default. 0 or the errno.
 int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode = 0);
 
-// A temporary being written: SIGINT, SIGTERM and SIGHUP remove it before
-// they end the program (handlers are installed where none is set). The
-// writer's descriptor `fd` is locked, so that a sweep leaves it alone.
-void TrackTemporary(const std::string& path, int fd);
+// Makes the temporary `path`, a name ending in "XXXXXX" that is filled in,
+// with O_EXCL (mkstemp's) and returns its descriptor, or -1 with errno set.
+// The descriptor holds a lock on the file, so that a sweep leaves it alone,
+// and SIGINT, SIGTERM and SIGHUP remove the file before they end the program
+// (handlers are installed where none is set) until it is untracked.
+int MakeTemporary(std::string& path);
 void UntrackTemporary(const std::string& path);
 // Removes the temporaries of `name` (".NAME.XXXXXX") in `folder` that an
 // earlier run left: regular files of the user's, older than this run, that
