@@ -223,6 +223,39 @@ TEST_F(PipesTest, AnExistingFileIsReplacedOnlyWhenFinished) {
   }
 }
 
+// Another writer moves the file aside just as this one checks it can be
+// written: the new file then takes the name as a new file does.
+fs::path movedAside;
+int32_t OpenAfterAnotherWriterMovesItAside(lm::FileSpec spec, int32_t mode, lm::FileRef* file) {
+  if (!movedAside.empty()) {
+    fs::rename(fs::path(movedAside).replace_filename("doc.lms"), movedAside);
+    movedAside.clear();
+  }
+  return realFiles->OpenFile(spec, mode, file);
+}
+
+TEST_F(PipesTest, AFileMovedAsideByAnotherWriterIsWrittenAsNew) {
+  const fs::path path = folder / "doc.lms";
+  Put(path, "old");
+  lm::FileSpec spec = Spec(path);
+  lm::FileSystemService patched = files();
+  realFiles = engine.host.services().fileSystem;
+  patched.OpenFile = &OpenAfterAnotherWriterMovesItAside;
+  movedAside = folder / ".doc.lms.aside1";
+  engine.host.services().fileSystem = &patched;
+  {
+    CFileOutputPipe out;
+    ASSERT_EQ(out.IFileOutputPipe(spec, 0), 0);
+    engine.host.services().fileSystem = realFiles;
+    EXPECT_EQ(out.GetMode(), CFileOutputPipe::kDirect);
+    ASSERT_EQ(out.Write("new contents", 12), 0);
+    ASSERT_EQ(out.Close(), 0);
+    EXPECT_EQ(out.Finish(), 0);
+  }
+  EXPECT_EQ(lm::testing::ReadText(path), "new contents");
+  files().DisposeFileSpec(spec);
+}
+
 // A new file is written beside its name too: until Finish nothing is under
 // the real name, and a cancelled or abandoned write leaves nothing at all.
 TEST_F(PipesTest, ANewFileTakesItsNameOnlyWhenFinished) {
