@@ -185,6 +185,12 @@ if wanted "PNG -> JPEG memory"; then
   peak=$(/usr/bin/time -f %M "$lumaro" convert "$work/in.png" "$out-j.jpg" --set compres=85 2>&1 > /dev/null | tail -1)
   $python -c 'import sys; p,i=int(sys.argv[1])*1024,int(sys.argv[2]); print("  peak memory of the PNG -> JPEG export: %.1f MiB = %.2f x the image (target <= 2)" % (p/2**20, p/i))' \
     "$peak" $((4000 * 3000 * 3))
+  # The same export of a 16 x 16 picture: what the program holds with every
+  # module loaded before any image, part of the peak above.
+  $magick -size 16x16 xc:gray "$work/small.png"
+  small=$(/usr/bin/time -f %M "$lumaro" convert "$work/small.png" "$out-s.jpg" --set compres=85 2>&1 > /dev/null | tail -1)
+  $python -c 'import sys; s,i=int(sys.argv[1])*1024,int(sys.argv[2]); print("  of which the export of a 16 x 16 picture: %.1f MiB = %.2f x the image" % (s/2**20, s/i))' \
+    "$small" $((4000 * 3000 * 3))
 fi
 
 # A document of 50 MB of rectangles in groups 10 levels deep beside the same

@@ -1171,7 +1171,8 @@ void InitPanesFromCaller(DialogWindow* window, DialogRun& state, const ExportPre
       if (request->settings != nullptr) item->UseSettings(request->settings);
     }
   }
-  RelayoutPanes(window, *run);
+  // The panes' previews are built before the panes take their size, so that
+  // the coders' working memory is gone before the pane windows' pixels come.
   if (request != nullptr && request->source != nullptr) {
     const int32_t error = run->state.SetSourceImage(request->source);
     // The first pane that did not build shows the error.
@@ -1182,10 +1183,13 @@ void InitPanesFromCaller(DialogWindow* window, DialogRun& state, const ExportPre
         break;
       }
     }
-    const Rect16 area = AreaOf500(window);
-    run->state.SetViewOrigin(0, 0, area.right - area.left, area.bottom - area.top);
   }
   RelayoutPanes(window, *run);
+  if (request != nullptr && request->source != nullptr) {
+    const Rect16 area = AreaOf500(window);
+    run->state.SetViewOrigin(0, 0, area.right - area.left, area.bottom - area.top);
+    RelayoutPanes(window, *run);
+  }
   UpdateAllPanes(window, *run);
   UpdateSettingsControls(window, *run);
   UpdateViewControls(window, *run);

@@ -46,12 +46,12 @@ struct WriteEmit {
   }
 };
 
-// Writes the logged symbols of a sequential scan. There a symbol's count of
-// extra bits follows from its index (a DC index is its category, an AC index
-// holds the size), so one table by the word's top nine bits gives the code
-// already shifted past the extra bits, and the two lengths together.
-void WriteLogged(const JpegSymbolLog& log, const JpegHuffmanTable& dc, const JpegHuffmanTable& ac,
-                 JpegBitWriter& stream) {
+// Writes the logged symbols of a sequential scan, emptying the log as it
+// goes. There a symbol's count of extra bits follows from its index (a DC
+// index is its category, an AC index holds the size), so one table by the
+// word's top nine bits gives the code already shifted past the extra bits,
+// and the two lengths together.
+void WriteLogged(JpegSymbolLog& log, const JpegHuffmanTable& dc, const JpegHuffmanTable& ac, JpegBitWriter& stream) {
   std::array<uint64_t, kWordCountSlots> codes{};  // length << 32 | shifted code
   for (uint32_t i = 0; i < kDcSymbols; ++i) codes[i] = uint64_t(dc.length(i) + i) << 32 | dc.code(i) << i;
   for (uint32_t i = 0; i < kAcSymbols; ++i) {
@@ -59,7 +59,7 @@ void WriteLogged(const JpegSymbolLog& log, const JpegHuffmanTable& dc, const Jpe
     codes[256 + i] = uint64_t(ac.length(i) + size) << 32 | ac.code(i) << size;
   }
   JpegBitRun run(stream);
-  log.ForEachWord([&run, &codes](uint32_t w) {
+  log.DrainWords([&run, &codes](uint32_t w) {
     const uint64_t entry = codes[w >> 23];
     run.Put(uint32_t(entry) | (w & 0x3FFFF), int(entry >> 32));
   });
@@ -434,7 +434,6 @@ int32_t JpegPreviewCoder::WriteScan() {
       stream_.WriteHeader(0, 8);
       if (!keepCoefficients_) {
         WriteLogged(symbols_, dcTable_, acTable_, stream_);
-        symbols_.Clear();
       } else {
         JpegBitRun run(stream_);
         WriteEmit emit{dcTable_, acTable_, run};

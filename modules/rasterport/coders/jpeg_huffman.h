@@ -139,14 +139,17 @@ class JpegSymbolLog {
   static constexpr uint32_t Word(bool ac, uint32_t index, uint32_t bits, int count) {
     return uint32_t(ac) << 31 | index << 23 | uint32_t(count) << 18 | bits;
   }
-  // f(word) for every symbol in order.
+  // f(word) for every symbol in order, each chunk freed once walked, so that
+  // the log shrinks as the stream it is written into grows; leaves it empty.
   template <class F>
-  void ForEachWord(F&& f) const {
+  void DrainWords(F&& f) {
     for (size_t k = 0; k < chunks_.size(); ++k) {
       const uint32_t* words = chunks_[k].get();
       const uint32_t* end = k + 1 == chunks_.size() ? next_ : words + used_[k];
       for (const uint32_t* w = words; w != end; ++w) f(*w);
+      chunks_[k].reset();
     }
+    Clear();
   }
   void Clear() {
     chunks_.clear();
