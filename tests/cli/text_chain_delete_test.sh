@@ -54,6 +54,12 @@ check detach 0 '^$' -- "$python" "$checker" detach "$work/typed.json" "$work/bar
 check play-delete-bare 0 '^$' -- run play "$work/bare.json" "$work/delete.json" "$work/bare-deleted.json"
 check bare-joined 0 "^72:128 288:123
 $story$" -- "$python" "$checker" chain "$work/bare-deleted.json"
+# The flowed story through the PDF writer, with and without its attachment:
+# each frame shows its own words, read back by poppler.
+for doc in typed bare; do
+  check "pdf-$doc" 0 '^$' -- run convert "$work/$doc.json" "$work/$doc.pdf"
+  check "pdf-$doc-frames" 0 '^72 own 180 own 288 own$' -- "$python" "$checker" pdf "$work/typed.json" "$work/$doc.pdf"
+done
 
 echo "[$delete, {\"menu\": [\"Edit\", \"Undo\"]}]" >"$work/undo.json"
 check play-undo 0 '^$' -- run play "$work/story.json" "$work/undo.json" "$work/undone.json"
