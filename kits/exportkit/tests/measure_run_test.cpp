@@ -61,7 +61,7 @@ TEST(MeasureRun, RunLiesOffPageOnlyWhenNoPartReachesThePage) {
   s.fontSize = 10 << 16;
   PlainFilter filter;
   filter.SetPage({0, 0, 200 << 16, 100 << 16});  // top, left, bottom, right
-  const char text[] = "WWWWWWWWWWWWWWWWWWWW";  // about 200 points wide at 10 points
+  const char text[] = "WWWWWWWWWWWWWWWWWWWW";    // about 200 points wide at 10 points
   struct Case {
     int16_t h, v;
     int32_t off;
