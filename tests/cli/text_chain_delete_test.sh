@@ -10,8 +10,9 @@
 # story back: the joined word moves on whole into the second frame, nothing
 # else is lost or moved out of order; the caret stands where the character
 # was, so what is typed next takes its place; Edit > Undo gives every frame
-# its text back. The documents are read with json; the rendering with
-# Pillow and numpy.
+# its text back. The flowed story exported to PDF shows each frame's own
+# words in that frame, with or without the attachment. The documents are
+# read with json, the rendering with Pillow and numpy, the PDF with poppler.
 # usage: text_chain_delete_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
