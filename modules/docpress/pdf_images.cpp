@@ -130,7 +130,13 @@ bool PdfPicture::Samples(PdfImageData* data) {
   // One packed row of the samples (the host keeps 255 - ink in a CMYK byte).
   const size_t rowBytes = size_t(descriptor_.rowBytes), pixelStep = size_t(step), planeStep = size_t(plane);
   // Copies of what it reads: it outlives this call when the rows are read later.
+  // Rows whose samples lie packed already are copied whole.
+  const bool packed = mode != kPdfImageCmyk && pixelStep == size_t(channels) && (channels == 1 || planeStep == 1);
   auto pack = [=](size_t y, uint8_t* to) {
+    if (packed) {
+      std::memcpy(to, pixels + y * rowBytes, width * size_t(channels));
+      return;
+    }
     for (size_t x = 0; x < width; ++x)
       for (int32_t c = 0; c < channels; ++c) {
         const uint8_t v = pixels[y * rowBytes + x * pixelStep + size_t(c) * planeStep];
@@ -161,6 +167,12 @@ bool PdfPicture::Samples(PdfImageData* data) {
     while (given < size) {
       if (state->at == state->row.size()) {
         if (state->next == rows) break;
+        // A whole row that fits goes straight where it is asked for.
+        if (size - given >= state->row.size()) {
+          pack(state->next++, to + given);
+          given += state->row.size();
+          continue;
+        }
         pack(state->next++, reinterpret_cast<uint8_t*>(state->row.data()));
         state->at = 0;
       }

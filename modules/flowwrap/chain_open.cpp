@@ -17,12 +17,20 @@
 namespace lm::flowwrap {
 namespace {
 
+bool HasStoredLinkFlag(ObjectRef object) {
+  if (Host().GetObjectKind(object) != kTextObjectKind) return false;
+  const auto* data = static_cast<const TextObjectData*>(Host().GetTextObjectData(object));
+  return data != nullptr && (data->flags & kTextLinked) != 0;
+}
+
 void AttachChainsOnLayer(LayerRef layer, std::set<ObjectRef>& heads) {
   PageService& pages = *Services().page;
   const int32_t count = pages.GetObjectCount(layer);
   for (int32_t i = 1; i <= count; ++i) {
     const ObjectRef object = pages.GetObjectByIndex(layer, i);
-    if (object <= 0 || StoredFrameLink(object) == nullptr) continue;
+    // The stored flag word tells a frame of a chain without laying the text
+    // out, as its information record would: only chains' frames go further.
+    if (object <= 0 || !HasStoredLinkFlag(object) || StoredFrameLink(object) == nullptr) continue;
     const ObjectRef head = ChainHead(object);
     if (head <= 0 || !heads.insert(head).second) continue;
     if (FindTextAttachment(head, kChainAttachmentKey) == AttachmentRef(-1)) RebuildChainAttachment(head);

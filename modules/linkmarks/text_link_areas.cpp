@@ -84,7 +84,9 @@ std::vector<TextLinkArea> BuildTextLinkAreas(ObjectRef object) {
   std::vector<TextLinkArea> areas;
   TextObjectInfo info{};
   const ObjectHeader* header = Host().GetObjectHeader(object);
-  if (header == nullptr || Host().GetObjectKind(object) != kObjectText || Host().GetTextObjectInfo(object, &info) != 0)
+  // Laying a text out is worth it only when a run of it carries a link.
+  if (header == nullptr || Host().GetObjectKind(object) != kObjectText || !HasLinkedRuns(object) ||
+      Host().GetTextObjectInfo(object, &info) != 0)
     return areas;
   if (info.runs == nullptr || info.styles == nullptr || info.lineStarts == nullptr || info.lineHeights == nullptr ||
       info.lineCount < 1 || info.chars == nullptr)

@@ -1,6 +1,7 @@
 #include "text_links.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -265,17 +266,29 @@ void RemoveLinkFromCurrentStyle(bool linkStyleOn) {
   ChangeCurrentStyle(kMaskFlags, style);
 }
 
-std::vector<LinkedRun> LinkedRunsOf(const TextObjectInfo& info) {
+std::vector<LinkedRun> LinkedRunsOf(const TextRunTable* table, const TextStyle* styles, int32_t length) {
   std::vector<LinkedRun> linked;
-  if (info.runs == nullptr || info.styles == nullptr) return linked;
-  const TextRun* runs = RunsOf(info.runs);
-  for (int32_t i = 0; i < info.runs->runCount; ++i) {
-    if (runs[i].style < 0 || runs[i].style >= info.runs->styleCount) continue;
-    const TextStyle& style = info.styles[runs[i].style];
+  if (table == nullptr || styles == nullptr) return linked;
+  const TextRun* runs = RunsOf(table);
+  for (int32_t i = 0; i < table->runCount; ++i) {
+    if (runs[i].style < 0 || runs[i].style >= table->styleCount) continue;
+    const TextStyle& style = styles[runs[i].style];
     if ((style.flags & kRunLink) == 0 || style.extension == 0) continue;
-    const int32_t first = std::clamp(runs[i].first, 0, info.length);
-    linked.push_back({first, std::clamp(runs[i + 1].first, first, info.length), style.extension});
+    const int32_t first = std::clamp(runs[i].first, 0, length);
+    linked.push_back({first, std::clamp(runs[i + 1].first, first, length), style.extension});
   }
+  return linked;
+}
+
+std::vector<LinkedRun> LinkedRunsOf(const TextObjectInfo& info) {
+  return LinkedRunsOf(info.runs, info.styles, info.length);
+}
+
+bool HasLinkedRuns(ObjectRef object) {
+  TextRunTable* table = Host().GetTextObjectRuns(object);
+  if (table == nullptr) return false;
+  const bool linked = !LinkedRunsOf(table, RunStylesOf(table), INT32_MAX).empty();
+  Host().FreeTextRuns(table);
   return linked;
 }
 

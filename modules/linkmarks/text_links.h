@@ -70,8 +70,14 @@ struct LinkedRun {
   int32_t end;
   int32_t reference;
 };
+// The linked runs of a run table with its styles, in a text of `length`
+// characters, in order.
+std::vector<LinkedRun> LinkedRunsOf(const TextRunTable* table, const TextStyle* styles, int32_t length);
 // The linked runs a text object's information describes, in order.
 std::vector<LinkedRun> LinkedRunsOf(const TextObjectInfo& info);
+// Whether a text object's stored runs carry a link, read without laying
+// the text out.
+bool HasLinkedRuns(ObjectRef object);
 
 // What the palette shows of a text's links.
 struct TextLinkSummary {

@@ -1,4 +1,4 @@
-"""Checks of the deleted frame road, with json only.
+"""Checks of the deleted frame road, with json (and poppler for the PDF).
 usage:
   text_chain_delete_check.py attach DOC OUT   DOC with its story's frames kept by a chain attachment
   text_chain_delete_check.py detach DOC OUT   DOC without any attachment, as files written before kept it
@@ -9,8 +9,12 @@ usage:
   text_chain_delete_check.py same DOC WAS     each text frame of DOC against the one of WAS with its
                                               id: whether its characters and its link (capacity,
                                               neighbours, flow flags; not the layout's own figures)
-                                              are the same"""
+                                              are the same
+  text_chain_delete_check.py pdf DOC PDF      the PDF of DOC as poppler reads it: for each frame by
+                                              its top, whether the words standing in it are its own"""
 import json
+import re
+import subprocess
 import sys
 
 import numpy
@@ -45,6 +49,17 @@ def main():
                 shown.append("%d" % top)
             outside[top:bottom + 1, left:right + 1] = False
         print("ink in %s outside %s" % (" ".join(shown), "yes" if outside.any() else "no"))
+        return
+    if what == "pdf":
+        boxes = subprocess.run(["pdftotext", "-bbox", sys.argv[3], "-"], check=True, capture_output=True, text=True)
+        words = [(float(y), w) for y, w in re.findall(r'<word [^>]*yMin="([0-9.]+)"[^>]*>([^<]*)</word>', boxes.stdout)]
+        shown = []
+        for o in sorted(frames.values(), key=lambda o: o["frame"][0]):
+            top, bottom = o["frame"][0], o["frame"][2]
+            inside = [w for y, w in words if top <= y < bottom]
+            own = o["content"]["chars"].replace("\r", " ").split()
+            shown.append("%g %s" % (top, "own" if inside == own else "differs (%d words)" % len(inside)))
+        print(" ".join(shown))
         return
     if what == "same":
         was = texts(json.load(open(sys.argv[3])))

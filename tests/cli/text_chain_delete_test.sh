@@ -10,8 +10,9 @@
 # story back: the joined word moves on whole into the second frame, nothing
 # else is lost or moved out of order; the caret stands where the character
 # was, so what is typed next takes its place; Edit > Undo gives every frame
-# its text back. The documents are read with json; the rendering with
-# Pillow and numpy.
+# its text back. The flowed story exported to PDF shows each frame's own
+# words in that frame, with or without the attachment. The documents are
+# read with json, the rendering with Pillow and numpy, the PDF with poppler.
 # usage: text_chain_delete_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -54,6 +55,12 @@ check detach 0 '^$' -- "$python" "$checker" detach "$work/typed.json" "$work/bar
 check play-delete-bare 0 '^$' -- run play "$work/bare.json" "$work/delete.json" "$work/bare-deleted.json"
 check bare-joined 0 "^72:128 288:123
 $story$" -- "$python" "$checker" chain "$work/bare-deleted.json"
+# The flowed story through the PDF writer, with and without its attachment:
+# each frame shows its own words, read back by poppler.
+for doc in typed bare; do
+  check "pdf-$doc" 0 '^$' -- run convert "$work/$doc.json" "$work/$doc.pdf"
+  check "pdf-$doc-frames" 0 '^72 own 180 own 288 own$' -- "$python" "$checker" pdf "$work/typed.json" "$work/$doc.pdf"
+done
 
 echo "[$delete, {\"menu\": [\"Edit\", \"Undo\"]}]" >"$work/undo.json"
 check play-undo 0 '^$' -- run play "$work/story.json" "$work/undo.json" "$work/undone.json"

@@ -172,6 +172,8 @@ TEST_F(PdfPictureTest, SamplesArePackedRowsInTheModeTheXObjectCarries) {
   // Planar RGB 2 x 1: planes of 2 bytes; CMYK 1 x 1 interleaved.
   const uint8_t rgb[] = {1, 2, 3, 4, 5, 6};
   const uint8_t cmyk[] = {0, 55, 200, 255};
+  // Interleaved RGB 2 x 2 in rows of 8 bytes, and in pixels of 4 bytes.
+  const uint8_t padded[] = {1, 2, 3, 4, 5, 6, 7, 7, 8, 9, 10, 11, 12, 13, 7, 7};
   struct Case {
     const char* name;
     PixelMapRecord map;
@@ -184,12 +186,37 @@ TEST_F(PdfPictureTest, SamplesArePackedRowsInTheModeTheXObjectCarries) {
       {"padded grey", Map(1, 3, 2, 8, 1, 16, grey), kPdfImageGrey, {0, 128, 255, 10, 20, 30}},
       {"planar RGB", Map(3, 2, 1, 2, 1, 2, rgb), kPdfImageRgb, {1, 3, 5, 2, 4, 6}},
       {"CMYK as inks", Map(4, 1, 1, 4, 4, 1, cmyk), kPdfImageCmyk, {255, 200, 55, 0}},
+      {"padded RGB rows", Map(3, 2, 2, 8, 3, 1, padded), kPdfImageRgb, {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13}},
+      {"RGB in four bytes", Map(3, 2, 2, 8, 4, 1, padded), kPdfImageRgb, {1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 7}},
   };
   for (const Case& c : cases) {
     int32_t mode = -1;
     const std::string samples = Samples(c.map, PdfImageOptions{}, &mode);
     EXPECT_EQ(mode, c.mode) << c.name;
     EXPECT_EQ(std::vector<uint8_t>(samples.begin(), samples.end()), c.samples) << c.name;
+  }
+}
+
+TEST_F(PdfPictureTest, ALargePictureIsReadRowByRowWhateverTheReadsAsk) {
+  // Over a megabyte of padded RGB rows: read as the stream is written, in
+  // reads shorter than a row, of a row and a half, and of everything.
+  constexpr int32_t kWidth = 700, kHeight = 600, kRowBytes = 3 * kWidth + 5;
+  std::vector<uint8_t> pixels(size_t(kRowBytes) * kHeight);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7 + i / 4099);
+  std::string expected;
+  for (int32_t y = 0; y < kHeight; ++y)
+    expected.append(reinterpret_cast<const char*>(&pixels[size_t(y) * kRowBytes]), 3 * kWidth);
+  for (size_t chunk : {size_t(1000), size_t(3150), expected.size() + 10}) {
+    PdfPicture picture;
+    ASSERT_EQ(
+        picture.InitFromRecord(Map(3, kWidth, kHeight, kRowBytes, 3, 1, pixels.data()), 0, 0, 1, nullptr, nullptr), 1);
+    PdfImageData data;
+    ASSERT_TRUE(picture.Samples(&data));
+    ASSERT_TRUE(data.read) << chunk;
+    EXPECT_EQ(data.readSize, expected.size());
+    std::string got, buffer(chunk, '\0');
+    for (size_t n; (n = data.read(buffer.data(), buffer.size())) != 0;) got.append(buffer, 0, n);
+    EXPECT_TRUE(got == expected) << chunk;
   }
 }
 
