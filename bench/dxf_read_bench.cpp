@@ -2,7 +2,8 @@
 // ezdxf) through the cadbridge import, which makes a line object of each on
 // its layer, beside GDAL's DXF driver opening the same file and walking its
 // features. Both sides are checked to make a million objects (features)
-// before timing; the ratio (ours / GDAL) is printed at the end.
+// before timing; the sides alternate, and the ratio of their medians (ours
+// / GDAL) is printed at the end.
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 #include <ogr_api.h>
@@ -136,20 +137,21 @@ int main(int argc, char** argv) {
     Cadbridge ours;
     std::string why;
     const int64_t made = ImportOnce(ours.host, &why), features = GdalFeatures();
-    std::printf("objects made: ours %lld, GDAL features %lld\n", static_cast<long long>(made),
-                static_cast<long long>(features));
-    if (made != kEntities || features != kEntities) {
-      std::fprintf(stderr, "the two sides do not read the same drawing%s%s\n", why.empty() ? "" : ": ", why.c_str());
+    if (!lm::bench::PrintCheck("objects made and GDAL features of the drawing",
+                               made == kEntities && features == kEntities,
+                               std::to_string(made) + " and " + std::to_string(features) + " of " +
+                                   std::to_string(kEntities) + (why.empty() ? "" : ": " + why))) {
       return 1;
     }
   }
-  benchmark::RegisterBenchmark("read/ours", Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
-  benchmark::RegisterBenchmark("read/gdal", Gdal)->Unit(benchmark::kMillisecond)->Iterations(3);
+  // One import a repetition, the sides alternating (five of each unless the
+  // command line says otherwise): a single run of each would compare the
+  // machine's load at two moments.
+  benchmark::RegisterBenchmark("read/ours", Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("read/gdal", Gdal)->Unit(benchmark::kMillisecond)->Iterations(1);
   lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
-  const double theirs = times.Time("read/gdal");
-  if (theirs > 0)
-    std::printf("\nratio ours / GDAL (below 1: ours is faster, target at most 1): %.2f\n",
-                times.Time("read/ours") / theirs);
+  lm::bench::RunInterleaved(argc, argv, times);
+  std::printf("\n");
+  lm::bench::PrintRatio(times, "read/ours", "read/gdal", "DXF import of a million lines, GDAL", 1.0);
   return 0;
 }

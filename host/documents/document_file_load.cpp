@@ -145,7 +145,8 @@ class Checker {
       }
     }
     PaintTables(root, paint);
-    ObjectPlan object = ObjectValue(Required(root, "", "object"), "/object");
+    ObjectPlan object;
+    ObjectValue(Required(root, "", "object"), "/object", object);
     // Links name objects of the file the picture was made from.
     object.link = -1;
     return object;
@@ -403,7 +404,7 @@ class Checker {
     const json& objects = Array(Required(value, path, "objects"), path + "/objects");
     layer.objects.reserve(objects.size());
     for (size_t i = 0; i < objects.size(); ++i) {
-      layer.objects.push_back(ObjectValue(objects[i], path + "/objects/" + std::to_string(i)));
+      ObjectValue(objects[i], path + "/objects/" + std::to_string(i), layer.objects.emplace_back());
     }
     return layer;
   }
@@ -467,18 +468,18 @@ class Checker {
 
   // An object and its members, which nest as deeply as the file's groups:
   // the frame that recurses holds little, the checks are in frames that
-  // end before it goes down (ObjectHead, ObjectMiddle, ObjectTail).
-  ObjectPlan ObjectValue(const json& value, const JsonPath& path) {
-    ObjectPlan plan;
+  // end before it goes down (ObjectHead, ObjectMiddle, ObjectTail). Each
+  // plan is made in its place, not moved there.
+  void ObjectValue(const json& value, const JsonPath& path, ObjectPlan& plan) {
     ObjectHead(value, path, plan);
     if (const json* linked = Optional(value, "linkedObject")) {
       if (plan.link >= 0) Fail(path + "/linkedObject", "an object links to one object only");
-      plan.linkedObject.push_back(ObjectValue(*linked, path + "/linkedObject"));
+      ObjectValue(*linked, path + "/linkedObject", plan.linkedObject.emplace_back());
     }
     if (const json* transparency = Optional(value, "transparencyObject")) {
       const JsonPath at = path + "/transparencyObject";
       if (version_ < 6) Fail(at, "transparency objects come with version 6");
-      plan.transparencyObject.push_back(ObjectValue(*transparency, at));
+      ObjectValue(*transparency, at, plan.transparencyObject.emplace_back());
       if (!plan.transparencyObject.back().transparencyObject.empty()) {
         Fail(at + "/transparencyObject", "a transparency object has none of its own");
       }
@@ -486,11 +487,10 @@ class Checker {
     if (const json* members = ObjectMiddle(value, path, plan)) {
       plan.members.reserve(members->size());
       for (size_t i = 0; i < members->size(); ++i) {
-        plan.members.push_back(ObjectValue((*members)[i], path + "/members/" + std::to_string(i)));
+        ObjectValue((*members)[i], path + "/members/" + std::to_string(i), plan.members.emplace_back());
       }
     }
     ObjectTail(value, path, plan);
-    return plan;
   }
 
   [[gnu::noinline]] void ObjectHead(const json& value, const JsonPath& path, ObjectPlan& plan) {

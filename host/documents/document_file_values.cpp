@@ -24,13 +24,7 @@ const json& Object(const json& value, const JsonPath& path, std::initializer_lis
   return value;
 }
 
-const json* Optional(const json& object, const char* key) {
-  // Measured once, not at each step of the search.
-  auto it = object.find(std::string_view(key));
-  return it == object.end() ? nullptr : &*it;
-}
-
-const json& Required(const json& object, const JsonPath& path, const char* key) {
+const json& Required(const json& object, const JsonPath& path, std::string_view key) {
   const json* member = Optional(object, key);
   if (member == nullptr) Fail(path + "/" + key, "missing");
   return *member;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,8 +25,24 @@ using nlohmann::json;
 std::string TypeName(const json& value);
 // Every member of `value` must be one of `known`.
 const json& Object(const json& value, const JsonPath& path, std::initializer_list<const char*> known);
-const json* Optional(const json& object, const char* key);
-const json& Required(const json& object, const JsonPath& path, const char* key);
+// The member `key` of `object`, null when it has none (or is no object).
+// Inline, so that a literal key is measured as the program is compiled; an
+// object of a few members (as most of a file's are) is searched in order,
+// comparing lengths first, which costs less than the tree's comparisons.
+inline const json* Optional(const json& object, std::string_view key) {
+  const json::object_t* members = object.get_ptr<const json::object_t*>();
+  if (members == nullptr) return nullptr;
+  if (members->size() <= 8) {
+    for (const auto& [name, member] : *members) {
+      if (name.size() == key.size() && std::char_traits<char>::compare(name.data(), key.data(), key.size()) == 0)
+        return &member;
+    }
+    return nullptr;
+  }
+  const auto it = members->find(key);
+  return it == members->end() ? nullptr : &it->second;
+}
+const json& Required(const json& object, const JsonPath& path, std::string_view key);
 int64_t Integer(const json& value, const JsonPath& path, int64_t minimum, int64_t maximum);
 int32_t Int32(const json& value, const JsonPath& path);
 uint32_t Word(const json& value, const JsonPath& path);

@@ -1,5 +1,6 @@
 #include "dxf_stream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -27,28 +28,33 @@ int16_t NextChar(bool* wrapped) {
 }
 
 // One line: at most `keep` characters stored; with `cut` the line ends after
-// 255 characters and the next character counts as its break.
+// 255 characters and the next character counts as its break. The characters
+// are taken a buffer's run at a time, not one call each.
 int16_t ReadLineInto(std::string& out, size_t keep, bool cut) {
   DxfStream& s = Stream();
   out.clear();
   if (s.bufferPos >= s.bufferCount)
     if (const int16_t status = DxfFillBuffer(); status != kStatusOk) return status;
   size_t chars = 0;
-  bool wrapped = false;
-  int16_t status = kStatusOk;
-  uint8_t c = Bytes()[s.bufferPos];
-  while (c != kCR && c != kLF) {
-    if (cut && chars == kLineLimit) break;
-    if (out.size() < keep) out.push_back(char(c));
-    ++chars;
-    if ((status = NextChar(&wrapped)) != kStatusOk) {
+  for (;;) {
+    const uint8_t* bytes = Bytes();
+    const size_t from = size_t(s.bufferPos), count = size_t(s.bufferCount);
+    const size_t limit = cut ? std::min(count, from + (kLineLimit - chars)) : count;
+    size_t end = from;
+    while (end < limit && bytes[end] != kCR && bytes[end] != kLF) ++end;
+    if (out.size() < keep)
+      out.append(reinterpret_cast<const char*>(bytes + from), std::min(end - from, keep - out.size()));
+    chars += end - from;
+    s.bufferPos = int32_t(end);
+    if (end < count) break;  // at the break, or at the character past the limit
+    if (const int16_t status = DxfFillBuffer(); status != kStatusOk) {
       s.bytesRead += int32_t(chars);
       return status;
     }
-    c = Bytes()[s.bufferPos];
   }
-  const uint8_t first = c;
-  status = NextChar(&wrapped);
+  bool wrapped = false;
+  const uint8_t first = Bytes()[s.bufferPos];
+  int16_t status = NextChar(&wrapped);
   if (status == kStatusOk && (first == kCR || first == kLF)) {
     const uint8_t second = Bytes()[s.bufferPos];
     if ((first == kCR && second == kLF) || (first == kLF && second == kCR)) status = NextChar(&wrapped);

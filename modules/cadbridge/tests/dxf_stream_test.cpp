@@ -52,12 +52,21 @@ TEST_F(DxfStreamTest, TheLastLineEndsWithOrWithoutItsBreakAndGivesEndOfFile) {
 
 TEST_F(DxfStreamTest, LongLinesAreCutAndStringsKeepTheirMaximum) {
   const std::string longLine(300, 'x');
-  const std::vector<std::string> lines = Lines(longLine + "\nnext\n", 64);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], std::string(255, 'x'));
-  // The 256th character was taken as the line break.
-  EXPECT_EQ(lines[1], std::string(44, 'x'));
-  EXPECT_EQ(lines[2], "next");
+  // Buffers that end inside the line, at its 255th character and past it.
+  for (uint32_t size : {64u, 85u, 255u, 256u, 4096u}) {
+    const std::vector<std::string> lines = Lines(longLine + "\nnext\n", size);
+    ASSERT_EQ(lines.size(), 3u) << "buffer " << size;
+    EXPECT_EQ(lines[0], std::string(255, 'x')) << "buffer " << size;
+    // The 256th character was taken as the line break.
+    EXPECT_EQ(lines[1], std::string(44, 'x')) << "buffer " << size;
+    EXPECT_EQ(lines[2], "next") << "buffer " << size;
+  }
+  // A line of exactly 255 characters ends at its own break.
+  for (uint32_t size : {85u, 255u, 256u}) {
+    EXPECT_EQ(Lines(std::string(255, 'y') + "\r\nnext\n", size),
+              (std::vector<std::string>{std::string(255, 'y'), "next"}))
+        << "buffer " << size;
+  }
 
   engine.OpenForReading("ABCDEFGH\nnext\n", 5);
   std::string text;
