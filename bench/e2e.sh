@@ -80,9 +80,14 @@ wanted "text -> PDF" && echo "PDF text size ours / cairo: $(stat -c %s "$out-t.p
 
 # HTML export of one page of random overlapping shapes, every module loaded:
 # 10,000 against 1,000 shapes (linear: target 10), and 16,000 against cairo
-# drawing them onto its SVG surface (target 4). Each run writes into an empty
-# folder of its own.
-html() { echo "rm -rf $work/h$1 && mkdir $work/h$1 && $lumaro convert $work/shapes$1.json $work/h$1/page.htm"; }
+# drawing them onto its SVG surface (target 4). Each run writes into a new
+# empty folder of its own, made in the timed command; the folders go with the
+# work folder at the end, outside the timings: on a busy disk removing a run's
+# 16,000 pictures takes longer than the run that wrote them.
+fresh() { echo "d=\$(mktemp -d $work/$1.XXXXXX) && $lumaro convert $work/shapes$2.json \$d/page.htm"; }
+html() { fresh "h$1" "$1"; }
+# The folder of the last run of NAME.
+last_run() { ls -dt "$work/$1".* 2> /dev/null | head -1; }
 if wanted "HTML"; then
   for n in 1000 10000 16000; do $python "$here/make_shapes_doc.py" "$work/shapes$n.json" 1 "$n"; done
 fi
@@ -91,19 +96,17 @@ case_ "HTML 16,000 shapes (vs cairo SVG)" 4 "$(html 16000)" \
   "$python $here/cairo_shapes.py $work/shapes16000.json $out-h.svg"
 # The same page in positioned boxes (iExportMode=2), where every shape is a
 # picture file of its own: 16,000 files through the write road.
-positioned() {
-  echo "rm -rf $work/p$1 && mkdir $work/p$1 && $lumaro convert $work/shapes$1.json $work/p$1/page.htm --set iExportMode=2"
-}
+positioned() { echo "$(fresh "p$1" "$1") --set iExportMode=2"; }
 case_ "HTML 16,000 shapes in positioned boxes (vs cairo SVG)" 4 "$(positioned 16000)" \
   "$python $here/cairo_shapes.py $work/shapes16000.json $out-h.svg"
-wanted "HTML 16,000 shapes in positioned boxes" && echo "  positioned boxes: $(ls "$work/p16000/page/_res" | wc -l) picture files"
+wanted "HTML 16,000 shapes in positioned boxes" && echo "  positioned boxes: $(ls "$(last_run p16000)/page/_res" | wc -l) picture files"
 # What the pages mean: each exported page as headless Chromium shows it,
 # against lumaro render of the page: the pixels that differ by more than 10%
 # and by more than 25%, and the picture files the page needs.
 differ() { /usr/bin/compare -metric AE -fuzz "$1" "$2" "$3" null: 2>&1 || true; }
 if wanted "HTML" && command -v chromium > /dev/null; then
   for n in 1000 10000 16000; do
-    page=$work/h$n/page/page.htm
+    page=$(last_run "h$n")/page/page.htm
     [ -f "$page" ] || continue
     $lumaro render "$work/shapes$n.json" "$work/host$n.png" > /dev/null
     read -r _ table_w table_h <<< "$($python "$here/../tests/cli/html_table_cells.py" "$page")"
@@ -114,7 +117,7 @@ if wanted "HTML" && command -v chromium > /dev/null; then
     $magick "$work/shown$n.png" -crop "${w}x$h+$((table_w - w))+$((table_h - h))" +repage "$shown"
     echo "  HTML $n shapes in Chromium against lumaro render: $(differ 10% "$shown" "$work/host$n.png") of" \
       "$((w * h)) pixels differ by more than 10%, $(differ 25% "$shown" "$work/host$n.png") by more than 25%;" \
-      "$(ls "$work/h$n/page/_res" | wc -l) picture files"
+      "$(ls "$(dirname "$page")/_res" | wc -l) picture files"
   done
 fi
 

@@ -84,7 +84,9 @@ BENCHMARK(BM_TableExport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv) {
   lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
+  // The two sizes alternate, five runs each, and their medians are compared:
+  // one run of each read a loaded machine's swings as growth.
+  lm::bench::RunInterleaved(argc, argv, times);
   lm::bench::PrintRatio(times, "BM_TableExport/10000", "BM_TableExport/1000",
                         "table layout: 10,000 boxes against 1,000", 10);
   rusage usage{};

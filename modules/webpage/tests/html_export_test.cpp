@@ -15,6 +15,7 @@
 #include "exportkit/filter.h"
 #include "exportkit/options_dialog.h"
 #include "host/actions.h"
+#include "host/alerts.h"
 #include "host/document_file.h"
 #include "host/files.h"
 #include "host/ui.h"
@@ -185,6 +186,27 @@ TEST_F(HtmlExportTest, CancelInTheDialogWritesNothing) {
   EXPECT_EQ(result.status, lm::exportkit::kRunCancelled);
   EXPECT_TRUE(host().ui().script().empty());
   EXPECT_EQ(ReadTree(folder.path()), Tree{});
+}
+
+// Pictures are written while the page goes on: one that cannot be written
+// still fails the export with its path and reason, and leaves no page and
+// none of the run's pictures, in either layout.
+TEST_F(HtmlExportTest, APictureThatCannotBeWrittenFailsTheExport) {
+  SmallDrawing();
+  for (const char* mode : {"1", "2"}) {
+    const fs::path out = folder.path() / mode / "page.htm";
+    fs::create_directories(out.parent_path());
+    // A file where the pictures' folder would be.
+    ASSERT_TRUE(lm::testing::WriteFile(out.parent_path() / "page_res", "in the way"));
+    const lm::host::FileOperationResult result =
+        ExportWithText(out, std::string("bCreateFolder=0 bSeparatePages=0 iExportMode=") + mode);
+    EXPECT_NE(result.status, 0) << mode;
+    ASSERT_FALSE(host().alerts().shown().empty()) << mode;
+    const std::string& message = host().alerts().shown().back().message;
+    EXPECT_NE(message.find("page_res/"), std::string::npos) << message;
+    EXPECT_NE(message.find("the folder does not exist"), std::string::npos) << message;
+    EXPECT_EQ(ReadTree(out.parent_path()), (Tree{{"page_res", "in the way"}})) << mode;
+  }
 }
 
 // The luminance quantisation table of a JPEG file (the first DQT table).
