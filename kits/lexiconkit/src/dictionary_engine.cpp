@@ -279,9 +279,13 @@ void SpellDictionaries::ReadEntryAt(int32_t offset) {
   bool ended = false;
   int32_t size = 0;
   const uint8_t* held = HeldWordData(size);
+  // A search wants only the first word and where the entry ends: past that
+  // word the characters are walked to the end without being kept.
+  bool keeping = true;
   for (; bytes < kMaxEntryBytes && !ended; ++bytes) {
     const int32_t at = entryStart_ + bytes;
     const uint8_t byte = held == nullptr ? ReadWordDataByte(at) : at >= 0 && at < size ? held[at] : kReadFailedByte;
+    if (!keeping && decoder.idle() && (byte >> 4) != 0 && (byte & 0x0F) != 0) continue;  // two one-nibble characters
     for (int half = 0; half < 2 && !ended; ++half) {
       uint8_t c = 0;
       if (!decoder.Feed(half == 0 ? uint8_t(byte >> 4) : uint8_t(byte & 0x0F), &c)) continue;
@@ -289,7 +293,12 @@ void SpellDictionaries::ReadEntryAt(int32_t offset) {
         ended = true;
         break;
       }
-      if (c >= kFirstPrefixMarker && wordLength_ < 0) wordLength_ = entryLength_;
+      if (!keeping) continue;
+      if (c >= kFirstPrefixMarker && wordLength_ < 0) {
+        wordLength_ = entryLength_;
+        keeping = wholeEntry_;
+        if (!keeping) continue;
+      }
       entry_[entryLength_++] = c;
     }
   }
