@@ -376,10 +376,12 @@ int32_t SpellDictionaries::BisectEntries(const uint8_t* word, int16_t length, in
     wordLength_ = StripWordMarks(word_, wordLength_);
     const int16_t order = CompareWords(header_, word_, wordLength_, word, length, &caseDifference_);
     if (order == 0) return mid + 1;
+    // An entry holds mid unless it is damaged and was cut at its limit
+    // before mid: the bounds then close in on mid, so the search still ends.
     if (order > 0) {
-      high = entryStart_ - 1;
+      high = std::min(entryStart_ - 1, mid);
     } else {
-      low = entryEnd_ - 1;
+      low = std::max(entryEnd_ - 1, mid);
     }
   }
   return 0;
