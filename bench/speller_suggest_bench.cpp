@@ -3,8 +3,9 @@
 // a word file and an affix file that names the letters to try (without
 // them hunspell tries no letters in and suggests far less). Before timing,
 // each side's share of misspellings whose suggestions hold the word they
-// were made from is printed; the times compare like work only when the two
-// are within 5 points, as the bench then says.
+// were made from is printed, in all and for each kind of misspelling; the
+// times compare like work only when the two are within 5 points, as the
+// bench then says.
 #include <unistd.h>
 
 #include <cmath>
