@@ -3,8 +3,9 @@
 // a word file and an affix file that names the letters to try (without
 // them hunspell tries no letters in and suggests far less). Before timing,
 // each side's share of misspellings whose suggestions hold the word they
-// were made from is printed; the times compare like work only when the two
-// are within 5 points, as the bench then says.
+// were made from is printed, in all and for each kind of misspelling; the
+// times compare like work only when the two are within 5 points, as the
+// bench then says.
 #include <unistd.h>
 
 #include <cmath>
@@ -82,33 +83,45 @@ void HunspellSuggestions(benchmark::State& state) {
   }
 }
 
-// The share (percent) of misspellings whose suggestions hold their word, of
-// ours and of hunspell -a (its "&" lines: "& word count offset: a, b, ...").
-std::pair<double, double> FoundShares(const Setup& setup) {
-  size_t ours = 0;
+// Which misspellings' suggestions hold their word, of ours and of
+// hunspell -a (its "&" lines: "& word count offset: a, b, ..."); empty
+// when hunspell did not run.
+struct Found {
+  std::vector<bool> ours, theirs;
+};
+Found FoundWords(const Setup& setup) {
+  Found found;
   for (size_t i = 0; i < setup.misspellings.size(); ++i) {
     const std::string list = "\r" + gSetup->engine.SuggestSpellings(setup.misspellings[i].c_str());
-    ours += list.find("\r" + setup.originals[i] + "\r") != std::string::npos;
+    found.ours.push_back(list.find("\r" + setup.originals[i] + "\r") != std::string::npos);
   }
   const std::filesystem::path answers = setup.folder / "answers.txt";
   const std::string command = "hunspell -a -d '" + (setup.folder / "words").string() + "' < '" +
                               (setup.folder / "given.txt").string() + "' > '" + answers.string() + "'";
-  if (std::system(command.c_str()) != 0) return {-1, -1};
+  if (std::system(command.c_str()) != 0) return found;
   std::ifstream in(answers);
   std::string line;
   std::getline(in, line);  // the version line
-  size_t theirs = 0, i = 0;
-  for (; std::getline(in, line) && i < setup.originals.size();) {
+  found.theirs.assign(setup.originals.size(), false);
+  for (size_t i = 0; std::getline(in, line) && i < setup.originals.size();) {
     if (line.empty()) {
       ++i;
       continue;
     }
     const size_t colon = line.find(": ");
     if (line[0] == '&' && colon != std::string::npos)
-      theirs += (", " + line.substr(colon + 2) + ",").find(", " + setup.originals[i] + ",") != std::string::npos;
+      found.theirs[i] =
+          (", " + line.substr(colon + 2) + ",").find(", " + setup.originals[i] + ",") != std::string::npos;
   }
-  const double n = double(setup.misspellings.size());
-  return {100.0 * double(ours) / n, 100.0 * double(theirs) / n};
+  return found;
+}
+
+// The share (percent) of the misspellings from `first` on, every `step`-th,
+// whose suggestions hold their word.
+double Share(const std::vector<bool>& found, size_t first, size_t step) {
+  size_t held = 0, all = 0;
+  for (size_t i = first; i < found.size(); i += step, ++all) held += found[i];
+  return all == 0 ? 0 : 100.0 * double(held) / double(all);
 }
 
 BENCHMARK(OurSuggestions)->Unit(benchmark::kMillisecond);
@@ -123,12 +136,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the word list (package wamerican) or the dictionary builder is missing\n");
     return 1;
   }
-  const auto [ours, theirs] = FoundShares(setup);
-  std::printf("misspellings whose suggestions hold their word: ours %.1f%%, hunspell %.1f%%\n", ours, theirs);
-  if (theirs < 0) {
+  const Found found = FoundWords(setup);
+  const double ours = Share(found.ours, 0, 1);
+  if (found.theirs.empty()) {
+    std::printf("misspellings whose suggestions hold their word: ours %.1f%%\n", ours);
     std::fprintf(stderr, "hunspell -a did not run (package hunspell)\n");
     std::filesystem::remove_all(setup.folder);
     return 1;
+  }
+  const double theirs = Share(found.theirs, 0, 1);
+  std::printf("misspellings whose suggestions hold their word: ours %.1f%%, hunspell %.1f%%\n", ours, theirs);
+  // The misspellings take the four kinds in turn.
+  const char* const kinds[] = {"two letters swapped", "a letter left out", "a letter doubled", "a letter changed"};
+  for (size_t kind = 0; kind < 4; ++kind) {
+    std::printf("  %s: ours %.1f%%, hunspell %.1f%%\n", kinds[kind], Share(found.ours, kind, 4),
+                Share(found.theirs, kind, 4));
   }
   // Unlike shares mean unlike work: the time ratio then stands beside them.
   char shares[96];

@@ -279,9 +279,13 @@ void SpellDictionaries::ReadEntryAt(int32_t offset) {
   bool ended = false;
   int32_t size = 0;
   const uint8_t* held = HeldWordData(size);
+  // A search wants only the first word and where the entry ends: past that
+  // word the characters are walked to the end without being kept.
+  bool keeping = true;
   for (; bytes < kMaxEntryBytes && !ended; ++bytes) {
     const int32_t at = entryStart_ + bytes;
     const uint8_t byte = held == nullptr ? ReadWordDataByte(at) : at >= 0 && at < size ? held[at] : kReadFailedByte;
+    if (!keeping && decoder.idle() && (byte >> 4) != 0 && (byte & 0x0F) != 0) continue;  // two one-nibble characters
     for (int half = 0; half < 2 && !ended; ++half) {
       uint8_t c = 0;
       if (!decoder.Feed(half == 0 ? uint8_t(byte >> 4) : uint8_t(byte & 0x0F), &c)) continue;
@@ -289,7 +293,12 @@ void SpellDictionaries::ReadEntryAt(int32_t offset) {
         ended = true;
         break;
       }
-      if (c >= kFirstPrefixMarker && wordLength_ < 0) wordLength_ = entryLength_;
+      if (!keeping) continue;
+      if (c >= kFirstPrefixMarker && wordLength_ < 0) {
+        wordLength_ = entryLength_;
+        keeping = wholeEntry_;
+        if (!keeping) continue;
+      }
       entry_[entryLength_++] = c;
     }
   }
@@ -367,10 +376,12 @@ int32_t SpellDictionaries::BisectEntries(const uint8_t* word, int16_t length, in
     wordLength_ = StripWordMarks(word_, wordLength_);
     const int16_t order = CompareWords(header_, word_, wordLength_, word, length, &caseDifference_);
     if (order == 0) return mid + 1;
+    // An entry holds mid unless it is damaged and was cut at its limit
+    // before mid: the bounds then close in on mid, so the search still ends.
     if (order > 0) {
-      high = entryStart_ - 1;
+      high = std::min(entryStart_ - 1, mid);
     } else {
-      low = entryEnd_ - 1;
+      low = std::max(entryEnd_ - 1, mid);
     }
   }
   return 0;

@@ -24,35 +24,6 @@ DictionaryHeader ParseDictionaryHeader(const uint8_t* bytes) {
   return header;
 }
 
-bool NibbleDecoder::Feed(uint8_t nibble, uint8_t* character) {
-  switch (state_) {
-    case 0:
-      if (nibble != 0) {
-        *character = header_.nibbleChars1[nibble - 1];
-        return true;
-      }
-      state_ = 1;
-      return false;
-    case 1:
-      if (nibble != 0) {
-        state_ = 0;
-        *character = header_.nibbleChars2[nibble - 1];
-        return true;
-      }
-      state_ = 2;
-      return false;
-    case 2:
-      high_ = nibble;
-      state_ = 3;
-      return false;
-    default:
-      state_ = 0;
-      // 0, 0, e, f: (e - 1) * 15 + (f - 1) + 31; a zero e or f comes only from damage.
-      *character = uint8_t((int(high_) - 1) * 15 + (int(nibble) - 1) + 31);
-      return true;
-  }
-}
-
 int16_t EncodeWord(const DictionaryHeader& header, const uint8_t* chars, int16_t count, uint8_t* out,
                    uint8_t* dropped) {
   int16_t nibbles = 0;

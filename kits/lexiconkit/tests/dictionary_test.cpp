@@ -290,23 +290,29 @@ TEST_F(SmallDictionary, DamagedMainDictionariesAreRefused) {
 }
 
 TEST(DictionaryAlerts, AnEntryThatRunsPastItsLimitIsReportedAndTheSearchEnds) {
-  testing::TempFolder folder;
-  // 600 bytes of one-nibble characters and no terminator.
-  std::vector<uint8_t> file = BareHeader(600, 4, 0);
-  file[size_t(512 + 'a')] = 1;
-  file[size_t(482)] = 'a';
-  file.insert(file.end(), 600, 0x11);
-  file.insert(file.end(), {'a', 'a', 'a', 'a'});
-  ASSERT_TRUE(testing::WriteFile(folder / "run.dic", file));
-  static std::vector<std::string> alerts;
-  alerts.clear();
-  SpellDictionaries engine;
-  engine.SetAlertProc([](const char* message) { alerts.emplace_back(message); });
-  ASSERT_EQ(engine.OpenMain((folder / "run.dic").c_str(), false), 0);
-  engine.UseEmptyUserList();
-  EXPECT_LE(Check(engine, "aaaa"), 0);
-  ASSERT_FALSE(alerts.empty());
-  EXPECT_EQ(alerts.front(), "The dictionary files are corrupted.");
+  // 600 bytes of one-nibble characters and no terminator, from the entry's
+  // start or after a first word "aa" and a marker 240 (nibbles 0, 0, 14, 15):
+  // a search that keeps only the first word still walks to the limit.
+  const std::vector<uint8_t> starts[] = {{}, {0x11, 0x00, 0xEF}};
+  for (const std::vector<uint8_t>& start : starts) {
+    testing::TempFolder folder;
+    std::vector<uint8_t> file = BareHeader(uint32_t(start.size() + 600), 4, 0);
+    file[size_t(512 + 'a')] = 1;
+    file[size_t(482)] = 'a';
+    file.insert(file.end(), start.begin(), start.end());
+    file.insert(file.end(), 600, 0x11);
+    file.insert(file.end(), {'a', 'a', 'a', 'a'});
+    ASSERT_TRUE(testing::WriteFile(folder / "run.dic", file));
+    static std::vector<std::string> alerts;
+    alerts.clear();
+    SpellDictionaries engine;
+    engine.SetAlertProc([](const char* message) { alerts.emplace_back(message); });
+    ASSERT_EQ(engine.OpenMain((folder / "run.dic").c_str(), false), 0);
+    engine.UseEmptyUserList();
+    EXPECT_LE(Check(engine, "aaaa"), 0) << start.size();
+    ASSERT_FALSE(alerts.empty()) << start.size();
+    EXPECT_EQ(alerts.front(), "The dictionary files are corrupted.");
+  }
 }
 
 TEST(SmallLists, EveryWordIsFoundWhateverTheEntrySize) {

@@ -171,7 +171,8 @@ class SpellDictionaries {
   std::string userPath_;
   List list_ = List::kMain;
   int16_t listCodeLength_ = 0;
-  // The last decoded entry: its characters (markers included), the length
+  // The last decoded entry: its characters (markers included; only its
+  // first word's when read for a search, without wholeEntry_), the length
   // of its first word, and where it starts and ends.
   uint8_t entry_[2 * kMaxEntryBytes + 2] = {};
   int16_t entryLength_ = 0;

@@ -66,8 +66,38 @@ DictionaryHeader ParseDictionaryHeader(const uint8_t* bytes);
 class NibbleDecoder {
  public:
   explicit NibbleDecoder(const DictionaryHeader& header) : header_(header) {}
+  // Whether no character is half read.
+  bool idle() const { return state_ == 0; }
   // Feeds one nibble; true when a character is complete (in *character).
-  bool Feed(uint8_t nibble, uint8_t* character);
+  // Inline: every dictionary search decodes its entries through it.
+  bool Feed(uint8_t nibble, uint8_t* character) {
+    switch (state_) {
+      case 0:
+        if (nibble != 0) {
+          *character = header_.nibbleChars1[nibble - 1];
+          return true;
+        }
+        state_ = 1;
+        return false;
+      case 1:
+        if (nibble != 0) {
+          state_ = 0;
+          *character = header_.nibbleChars2[nibble - 1];
+          return true;
+        }
+        state_ = 2;
+        return false;
+      case 2:
+        high_ = nibble;
+        state_ = 3;
+        return false;
+      default:
+        state_ = 0;
+        // 0, 0, e, f: (e - 1) * 15 + (f - 1) + 31; a zero e or f comes only from damage.
+        *character = uint8_t((int(high_) - 1) * 15 + (int(nibble) - 1) + 31);
+        return true;
+    }
+  }
 
  private:
   const DictionaryHeader& header_;
