@@ -14,6 +14,7 @@
 #include "gradient_raster.h"
 #include "gradient_steps.h"
 #include "host/host.h"
+#include "host/index_pixels.h"
 #include "ink_data.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
@@ -30,19 +31,15 @@ std::vector<uint32_t>& RgbPixels() {
 }
 
 // The port's side of an indexed map: the 768-byte table made one word an
-// entry, then every index through it.
+// entry, then every row through it as the host's port converts rows.
 int32_t PixmapToRgb(const lm::PixelMapRecord* map, int32_t, int32_t, int32_t, const uint8_t* table,
                     const lm::PixelMapRecord*, int16_t) {
   uint32_t words[256];
   for (int i = 0; i < 256; ++i)
     words[i] = 0xFF000000u | uint32_t(table[i]) << 16 | uint32_t(table[256 + i]) << 8 | table[512 + i];
-  std::vector<uint32_t>& out = RgbPixels();
   const int32_t width = map->right - map->left, height = map->bottom - map->top;
-  uint32_t* o = out.data();
-  for (int32_t y = 0; y < height; ++y, o += width) {
-    const uint8_t* row = map->baseAddr + size_t(y) * size_t(map->rowBytes);
-    for (int32_t x = 0; x < width; ++x) o[x] = words[row[x]];
-  }
+  lm::host::IndexRowsToWords(map->baseAddr, map->rowBytes, width, height, words,
+                             reinterpret_cast<uint8_t*>(RgbPixels().data()), ptrdiff_t(width) * 4);
   return 0;
 }
 

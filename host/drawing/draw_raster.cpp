@@ -237,10 +237,14 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
       SetPaintSource(state, state.penInkKind, state.penColor, patterns->penName, patterns->pen, patterns->penOrigin)) {
     // A pass a stroke effect shifts is drawn off the path, the fill was not.
     if (state.strokeOffset != 0) OffsetCurrentPath(cr_, FixedToDouble(state.strokeOffset));
-    cairo_save(cr_);  // a nib's shape is set in the matrix
+    // A nib's shape is set in the matrix, which the stroke's end takes back;
+    // a round pen changes only the line's style, which every stroke sets.
+    const bool nib = state.penWidth > 0 && state.penHeight > 0 && state.penWidth != state.penHeight;
+    if (nib) cairo_save(cr_);
     SetStrokeStyle(state);
-    cairo_stroke_preserve(cr_);
-    cairo_restore(cr_);
+    cairo_stroke(cr_);
+    if (nib) cairo_restore(cr_);
+    return;
   }
   cairo_new_path(cr_);
 }

@@ -15,6 +15,7 @@
 #include "host/drawing.h"
 #include "host/host.h"
 #include "host/image_color.h"
+#include "host/index_pixels.h"
 #include "host/memory.h"
 #include "host/memory_families.h"
 #include "host/paint_records.h"
@@ -469,6 +470,20 @@ std::vector<uint8_t> PixelMapToRgba(const PixelMapRecord& image, const uint8_t* 
   const int32_t rows = image.bottom - image.top, columns = image.right - image.left;
   if (rows <= 0 || columns <= 0 || image.baseAddr == nullptr) return {};
   std::vector<uint8_t> rgba(static_cast<size_t>(rows) * columns * 4, 255);
+  if (image.mode == kModeIndexed && image.pixelStep == 1) {
+    // Through a table of words, a row at a time; the mask's alpha after.
+    uint32_t words[256];
+    IndexTableRgbaWords(table, 255, words);
+    IndexRowsToWords(image.baseAddr, image.rowBytes, columns, rows, words, rgba.data(), ptrdiff_t(columns) * 4);
+    if (mask != nullptr && mask->baseAddr != nullptr) {
+      for (int32_t y = 0; y < rows; ++y) {
+        const uint8_t* alpha = mask->baseAddr + static_cast<ptrdiff_t>(y) * mask->rowBytes;
+        uint8_t* out = &rgba[static_cast<size_t>(y) * columns * 4 + 3];
+        for (int32_t x = 0; x < columns; ++x) out[size_t(x) * 4] = alpha[static_cast<ptrdiff_t>(x) * mask->pixelStep];
+      }
+    }
+    return rgba;
+  }
   for (int32_t y = 0; y < rows; ++y) {
     for (int32_t x = 0; x < columns; ++x) {
       const uint8_t* p =
