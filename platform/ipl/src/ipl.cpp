@@ -39,11 +39,14 @@ bool FastSeparable(const IplImage* src, uint8_t* out, intptr_t outStep, int32_t 
   if (!ColumnPassServes(xKernel->values, cols) || !ColumnPassServes(yKernel->values, rows)) return false;
   const int32_t rowCount = height + rows - 1, sampleCount = width + cols - 1;
   const intptr_t across = RoundedTo16(rowCount), along = RoundedTo16(width);
+  std::vector<const uint8_t*> lines(static_cast<size_t>(rowCount));
+  for (int32_t r = 0; r < rowCount; ++r)
+    lines[size_t(r)] = src->imageData + intptr_t(std::clamp(firstRow + r, 0, src->height - 1)) * src->widthStep;
   std::vector<uint8_t> source(size_t(sampleCount) * size_t(across));
-  for (int32_t r = 0; r < rowCount; ++r) {
-    const uint8_t* line = src->imageData + intptr_t(std::clamp(firstRow + r, 0, src->height - 1)) * src->widthStep;
-    for (int32_t i = 0; i < sampleCount; ++i)
-      source[size_t(i * across + r)] = line[std::clamp(firstColumn + i, 0, src->width - 1)];
+  for (int32_t i = 0; i < sampleCount; ++i) {
+    const int32_t column = std::clamp(firstColumn + i, 0, src->width - 1);
+    uint8_t* turnedColumn = source.data() + i * across;
+    for (int32_t r = 0; r < rowCount; ++r) turnedColumn[r] = lines[size_t(r)][column];
   }
   std::vector<uint8_t> turned(size_t(width) * size_t(across));
   ColumnPass({source.data(), across}, {turned.data(), across}, width, rowCount, xKernel->values, cols,

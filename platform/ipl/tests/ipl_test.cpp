@@ -93,16 +93,22 @@ TEST(IplTest, EveryKernelShapeGivesTheDirectSum) {
     auto at = [&](int32_t y, int32_t x) {
       return int32_t(in[size_t(std::clamp(y, 0, c.h - 1) * c.w + std::clamp(x, 0, c.w - 1))]);
     };
+    // The row pass's results for every row the column pass reads, then the column pass.
+    const int32_t reached = c.roi.height + rows - 1;
+    std::vector<int32_t> rowPass(size_t(reached * c.roi.width));
+    for (int32_t r = 0; r < reached; ++r) {
+      for (int32_t x = 0; x < c.roi.width; ++x) {
+        int32_t row = 0;
+        for (int32_t j = 0; j < cols; ++j)
+          row += c.rowTaps[size_t(j)] * at(c.roi.yOffset + r - rows / 2, c.roi.xOffset + x + j - cols / 2);
+        rowPass[size_t(r * c.roi.width + x)] = std::clamp(row >> c.shift, 0, 255);
+      }
+    }
     int32_t wrong = 0;
     for (int32_t y = 0; y < c.roi.height; ++y) {
       for (int32_t x = 0; x < c.roi.width; ++x) {
         int32_t sum = 0;
-        for (int32_t k = 0; k < rows; ++k) {
-          int32_t row = 0;
-          for (int32_t j = 0; j < cols; ++j)
-            row += c.rowTaps[size_t(j)] * at(c.roi.yOffset + y + k - rows / 2, c.roi.xOffset + x + j - cols / 2);
-          sum += c.columnTaps[size_t(k)] * std::clamp(row >> c.shift, 0, 255);
-        }
+        for (int32_t k = 0; k < rows; ++k) sum += c.columnTaps[size_t(k)] * rowPass[size_t((y + k) * c.roi.width + x)];
         wrong += out[size_t(y * c.roi.width + x)] != std::clamp(sum >> c.shift, 0, 255);
       }
     }
