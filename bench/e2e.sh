@@ -219,12 +219,15 @@ fi
 # ImageMagick (MagickCore's GaussianBlurImage, StatisticImage and
 # UnsharpMaskImage behind convert) and GEGL on the same file.
 filter="$lumaro filter $work/in.png $out-f.png --module pixelfx"
+# GEGL's `-o` writes a 16-bit PNG at zlib level 3; ours is 8-bit at level 6
+# (libpng's default): GEGL's side saves the same kind of file.
+gegl_png="gegl:png-save path=$out-g.png bitdepth=8 compression=6"
 for sigma in 2 20; do
   case_ "Gaussian Blur sigma $sigma (vs convert)" 1.0 "$filter --id 16020 --set 101=$sigma" \
     "$magick $work/in.png -gaussian-blur 0x$sigma $out-g.png"
   if command -v gegl > /dev/null; then
     case_ "Gaussian Blur sigma $sigma (vs gegl)" 1.0 "$filter --id 16020 --set 101=$sigma" \
-      "gegl $work/in.png -o $out-g.png -- gegl:gaussian-blur std-dev-x=$sigma std-dev-y=$sigma"
+      "gegl $work/in.png -- gegl:gaussian-blur std-dev-x=$sigma std-dev-y=$sigma $gegl_png"
   fi
 done
 case_ "Median radius 3 (vs convert)" 1.0 "$filter --id 16110 --set 101=3" \
@@ -254,11 +257,11 @@ case_ "Add Noise 20 uniform (vs convert)" 1.0 "$filter --id 16100 --set amnt=20 
   "$magick $work/in.png -attenuate 0.3 +noise Uniform $out-g.png"
 if command -v gegl > /dev/null; then
   case_ "Motion Blur 30 deg, 50 px (vs gegl)" 1.0 "$filter $motion" \
-    "gegl $work/in.png -o $out-g.png -- gegl:motion-blur-linear length=50 angle=30"
+    "gegl $work/in.png -- gegl:motion-blur-linear length=50 angle=30 $gegl_png"
   case_ "Radial Blur spin 10, Good (vs gegl)" 1.0 "$filter --id 18249 --set 7769=10 --set 7772=1" \
-    "gegl $work/in.png -o $out-g.png -- gegl:motion-blur-circular angle=10"
+    "gegl $work/in.png -- gegl:motion-blur-circular angle=10 $gegl_png"
   case_ "Add Noise 20 uniform (vs gegl)" 1.0 "$filter --id 16100 --set amnt=20 --set gaus=0 --set mono=0 --set strt=7" \
-    "gegl $work/in.png -o $out-g.png -- gegl:noise-rgb independent=true gaussian=false red=0.08 green=0.08 blue=0.08"
+    "gegl $work/in.png -- gegl:noise-rgb independent=true gaussian=false red=0.08 green=0.08 blue=0.08 $gegl_png"
 fi
 
 # The distortions and Clouds through `lumaro filter`, beside ImageMagick
@@ -273,11 +276,11 @@ case_ "Clouds (vs convert)" 1.0 "$filter --id 16200 --set 35251=7" \
   "$magick -size 4000x3000 -seed 7 plasma:fractal $out-g.png"
 if command -v gegl > /dev/null; then
   case_ "Spherize 7, anti-alias (vs gegl)" 1.0 "$filter --id 16430 --set 109=0 --set 104=1 --set 102=7" \
-    "gegl $work/in.png -o $out-g.png -- gegl:spherize amount=0.6"
+    "gegl $work/in.png -- gegl:spherize amount=0.6 $gegl_png"
   case_ "Twirl 180 (vs gegl)" 1.0 "$filter --id 17247 --set 6751=0 --set 6745=180" \
-    "gegl $work/in.png -o $out-g.png -- gegl:whirl-pinch whirl=180"
+    "gegl $work/in.png -- gegl:whirl-pinch whirl=180 $gegl_png"
   case_ "Ripple defaults (vs gegl)" 1.0 "$filter --id 18247" \
-    "gegl $work/in.png -o $out-g.png -- gegl:ripple amplitude=25 period=150"
+    "gegl $work/in.png -- gegl:ripple amplitude=25 period=150 $gegl_png"
 fi
 
 # Peak resident memory of an import against the decoded image (4000 x 3000 RGB).

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "sdk/geometry.h"
+
 namespace lm::pixelfx {
 
 struct LineSample {
@@ -32,5 +34,17 @@ struct LineSamples {
 // 2 x max(width, height) + 2 samples.
 void CollectLineSamples(const uint8_t* image, int32_t rowBytes, LineSamples* out, int32_t x, int32_t y, int32_t dx,
                         int32_t dy, int32_t width, int32_t height, int16_t downward);
+
+// The same line, but only the stretch a running window of `before` samples
+// behind and `after` ahead needs for the line's pixels inside `area`, which
+// holds (x, y): those pixels and the window's reach on both sides, cut where
+// the line leaves the image. samples[first..last] hold exactly what
+// CollectLineSamples puts at those indices (same `middle`), so averages over
+// them are the same for every pixel of `area`, at a cost that follows the
+// stretch, not the line. `image` holds only the pixels of `held` (whole-image
+// coordinates), which must cover `area` grown by max(before, after).
+void CollectLineWindow(const uint8_t* image, int32_t rowBytes, const Rect16& held, LineSamples* out, int32_t x,
+                       int32_t y, int32_t dx, int32_t dy, int32_t width, int32_t height, const Rect16& area,
+                       int32_t before, int32_t after);
 
 }  // namespace lm::pixelfx

@@ -110,13 +110,17 @@ void BlurMotionRect(FilterRecord& record, const MotionBlurSettings& s, int32_t w
   auto output = [&](int32_t x, int32_t y) -> uint8_t& {
     return dst[int64_t(y - out.top) * record.outRowBytes + (x - out.left)];
   };
-  auto input = [&](int32_t x, int32_t y) { return in[int64_t(y) * record.inRowBytes + x]; };
+  // The delivered input is `out` grown by the distance, cut to the image:
+  // every window of a pixel of `out` lies inside it, and where a window is
+  // cut, it is cut at the image's border, which is the input's there.
+  const Rect16 held = record.inRect;
+  auto input = [&](int32_t x, int32_t y) { return in[int64_t(y - held.top) * record.inRowBytes + (x - held.left)]; };
   if (s.direction == 0) {
     for (int32_t y = out.top; y < out.bottom; ++y)
       RunningAverages(
-          w, [&](int32_t x) { return input(x, y); }, s.before, s.after, sums,
-          [&](int32_t x, uint8_t v) {
-            if (x >= out.left && x < out.right) output(x, y) = v;
+          held.right - held.left, [&](int32_t i) { return input(held.left + i, y); }, s.before, s.after, sums,
+          [&](int32_t i, uint8_t v) {
+            if (held.left + i >= out.left && held.left + i < out.right) output(held.left + i, y) = v;
           });
     return;
   }
@@ -124,15 +128,17 @@ void BlurMotionRect(FilterRecord& record, const MotionBlurSettings& s, int32_t w
     // Ahead is up: the window runs `after` rows above to `before` below.
     for (int32_t x = out.left; x < out.right; ++x)
       RunningAverages(
-          h, [&](int32_t y) { return input(x, y); }, s.after, s.before, sums,
-          [&](int32_t y, uint8_t v) {
-            if (y >= out.top && y < out.bottom) output(x, y) = v;
+          held.bottom - held.top, [&](int32_t i) { return input(x, held.top + i); }, s.after, s.before, sums,
+          [&](int32_t i, uint8_t v) {
+            if (held.top + i >= out.top && held.top + i < out.bottom) output(x, held.top + i) = v;
           });
     return;
   }
   LineSamples line{0, 0, 0, 0, static_cast<LineSample*>(gMotionWork.samples)};
-  auto blurLine = [&](int32_t x, int32_t y, int16_t downward) {
-    CollectLineSamples(in, record.inRowBytes, &line, x, y, s.deltaX, s.deltaY, w, h, downward);
+  // Only the stretch of each line about `out` is traced: the windows of its
+  // pixels there are the same as over the whole line.
+  auto blurLine = [&](int32_t x, int32_t y) {
+    CollectLineWindow(in, record.inRowBytes, held, &line, x, y, s.deltaX, s.deltaY, w, h, out, s.before, s.after);
     const LineSample* v = line.samples + line.first;
     RunningAverages(
         line.count, [&](int32_t k) { return v[k].value; }, s.before, s.after, sums,
@@ -143,11 +149,11 @@ void BlurMotionRect(FilterRecord& record, const MotionBlurSettings& s, int32_t w
   };
   if (out.top >= out.bottom || out.left >= out.right) return;
   if (s.deltaY <= 0) {
-    for (int32_t x = out.left; x < out.right; ++x) blurLine(x, out.top, 1);
-    for (int32_t y = out.top + 1; y < out.bottom; ++y) blurLine(out.left, y, 1);
+    for (int32_t x = out.left; x < out.right; ++x) blurLine(x, out.top);
+    for (int32_t y = out.top + 1; y < out.bottom; ++y) blurLine(out.left, y);
   } else {
-    for (int32_t y = out.top; y < out.bottom; ++y) blurLine(out.left, y, 0);
-    for (int32_t x = out.left + 1; x < out.right; ++x) blurLine(x, out.bottom - 1, 0);
+    for (int32_t y = out.top; y < out.bottom; ++y) blurLine(out.left, y);
+    for (int32_t x = out.left + 1; x < out.right; ++x) blurLine(x, out.bottom - 1);
   }
 }
 
@@ -156,8 +162,13 @@ int16_t MotionBlurPassContinue(FilterRecord& record) {
   record.outRect = record.hostProc->workRect;
   record.inLoPlane = record.outLoPlane;
   record.inHiPlane = record.outHiPlane;
-  record.inRect = {0, 0, int16_t(record.imageSize.v), int16_t(record.imageSize.h)};
-  const int32_t w = record.inRect.right, h = record.inRect.bottom;
+  const int32_t w = record.imageSize.h, h = record.imageSize.v;
+  // Lines are followed from border to border by arithmetic; their pixels
+  // are read only within the distance of the work rectangle.
+  const int32_t reach = std::max(s.distance, 1);
+  const Rect16 work = record.outRect;
+  record.inRect = {int16_t(std::max(0, work.top - reach)), int16_t(std::max(0, work.left - reach)),
+                   int16_t(std::min(h, work.bottom + reach)), int16_t(std::min(w, work.right + reach))};
   DeriveMotionBlur(s);
   if (const int16_t status = MakeMotionBlurWork(s, w, h); status != 0) return status;
   if (const int16_t status = record.advanceState(); status != 0) return status;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "arc_sums.h"
 #include "centred_blur.h"
 #include "filter_base.h"
 #include "filter_dialog.h"
@@ -98,19 +100,57 @@ std::vector<ArcEntry> DeriveRadialBlur(const FilterRecord& record, RadialBlurSet
   return arc;
 }
 
+// The angles j = 0, t, 2t, ... of the arc for every stride t a pixel can
+// take, the table's floats widened once, not at every sample.
+struct StridedArc {
+  std::vector<std::vector<double>> cosines, sines;  // by stride
+  explicit StridedArc(const std::vector<ArcEntry>& arc) : cosines(arc.size() + 1), sines(arc.size() + 1) {
+    for (size_t stride = 1; stride <= arc.size(); ++stride) {
+      for (size_t j = 0; j < arc.size(); j += stride) {
+        cosines[stride].push_back(arc[j].cosine);
+        sines[stride].push_back(arc[j].sine);
+      }
+    }
+  }
+};
+
+// The pixels the arcs of `out`'s pixels reach, `out` itself included. For
+// one angle a sample's coordinates grow or shrink with h and with v alone,
+// rounding included, so the rectangle's corners bound every pixel's samples.
+Rect16 ArcReach(const Rect16& out, const RadialBlurSettings& s, const std::vector<ArcEntry>& arc) {
+  int32_t top = out.top, left = out.left, bottom = out.bottom - 1, right = out.right - 1;
+  const double centreH = s.centerH, centreV = s.centerV;
+  for (const ArcEntry& angle : arc) {
+    const double c = angle.cosine, sine = angle.sine;
+    for (const int32_t x : {int32_t(out.left), out.right - 1}) {
+      for (const int32_t y : {int32_t(out.top), out.bottom - 1}) {
+        const double h = x - s.centerH, v = y - s.centerV;
+        const auto sx = int32_t(centreH + h * c - v * sine);
+        const auto sy = int32_t(centreV + h * sine + v * c);
+        top = std::min(top, sy);
+        bottom = std::max(bottom, sy);
+        left = std::min(left, sx);
+        right = std::max(right, sx);
+      }
+    }
+  }
+  return {int16_t(std::max(top, 0)), int16_t(std::max(left, 0)), int16_t(std::min(bottom + 1, s.imageRows)),
+          int16_t(std::min(right + 1, s.imageColumns))};
+}
+
 void RadialBlurRect(FilterRecord& record, const RadialBlurSettings& s, const std::vector<ArcEntry>& arc) {
   const Rect16 out = record.outRect;
-  const auto* src = static_cast<const uint8_t*>(record.inData);
   auto* dst = static_cast<uint8_t*>(record.outData);
   const auto samples = int32_t(arc.size());
-  // The table's floats widened once, not at every sample.
-  std::vector<double> cosines(arc.size()), sines(arc.size());
-  for (size_t j = 0; j < arc.size(); ++j) {
-    cosines[j] = arc[j].cosine;
-    sines[j] = arc[j].sine;
-  }
-  const double centreH = s.centerH, centreV = s.centerV;
-  const auto columns = uint32_t(s.imageColumns), rows = uint32_t(s.imageRows);
+  StridedArc strided(arc);
+  const ArcPixels pixels{static_cast<const uint8_t*>(record.inData),
+                         record.inRowBytes,
+                         record.inRect,
+                         uint32_t(s.imageColumns),
+                         uint32_t(s.imageRows),
+                         double(s.centerH),
+                         double(s.centerV)};
+  const ArcAverage average = ChooseArcAverage();
   for (int32_t y = out.top; y < out.bottom; ++y) {
     uint8_t* row = dst + int64_t(y - out.top) * record.outRowBytes;
     for (int32_t x = out.left; x < out.right; ++x) {
@@ -121,18 +161,10 @@ void RadialBlurRect(FilterRecord& record, const RadialBlurSettings& s, const std
         const auto t = int32_t(std::trunc(double(s.reach) / double(d)));
         stride = t == 0 ? 1 : std::min(t, samples - 1);
       }
-      int32_t sum = 0, count = 0;
-      const double h = dx, v = dy;
       stride = std::max(stride, 1);
-      for (int32_t j = 0; j < samples; j += stride) {
-        // Conversion to an integer truncates toward zero.
-        const auto sx = int32_t(centreH + h * cosines[size_t(j)] - v * sines[size_t(j)]);
-        const auto sy = int32_t(centreV + h * sines[size_t(j)] + v * cosines[size_t(j)]);
-        if (uint32_t(sx) >= columns || uint32_t(sy) >= rows) continue;
-        sum += src[int64_t(sy) * record.inRowBytes + sx];
-        ++count;
-      }
-      row[x - out.left] = uint8_t(sum / std::max(count, 1));
+      const std::vector<double>& cosines = strided.cosines[size_t(stride)];
+      row[x - out.left] =
+          average(pixels, cosines.data(), strided.sines[size_t(stride)].data(), int32_t(cosines.size()), dx, dy);
     }
   }
 }
@@ -146,6 +178,8 @@ int16_t RadialBlurPassContinue(FilterRecord& record) {
   s.imageRows = record.inRect.bottom;
   s.imageColumns = record.inRect.right;
   const std::vector<ArcEntry> arc = DeriveRadialBlur(record, s);
+  // Only what the arcs of the work rectangle reach is delivered.
+  if (!IsEmpty(record.outRect)) record.inRect = ArcReach(record.outRect, s, arc);
   if (const int16_t status = record.advanceState(); status != 0) return status;
   if (!IsEmpty(record.outRect) && record.inData != nullptr && record.outData != nullptr && s.imageRows > 0 &&
       s.imageColumns > 0)

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "artistic_sampling.h"
 #include "host/memory.h"
@@ -50,6 +52,65 @@ TEST(CollectLineSamples, WalksTheWholeLineInOrderOfTravel) {
     }
     EXPECT_EQ(room[line.middle].column, c.x);
     EXPECT_EQ(room[line.middle].row, c.y);
+  }
+}
+
+// The stretch of a line about an area is the whole line's samples at the
+// same indices, and holds every window of the line's pixels in the area;
+// the pixels come from a buffer that holds only the area grown by the reach.
+TEST(CollectLineWindow, HoldsTheWholeLinesSamplesAroundTheArea) {
+  constexpr int32_t kW = 97, kH = 61;
+  std::vector<uint8_t> image(kW * kH);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 31 % 251);
+  std::vector<LineSample> whole(2 * kW + 2), part(2 * kW + 2);
+  struct Case {
+    int32_t dx, dy, before, after;
+    Rect16 area;
+  };
+  const Case cases[] = {
+      {43, -25, 25, 25, {10, 20, 40, 50}},  // 30 degrees down: shallow
+      {43, 25, 50, 0, {30, 0, 61, 32}},     // 30 degrees up, at the image's corner
+      {7, -41, 3, 38, {0, 60, 20, 97}},     // steep, down
+      {13, 50, 0, 51, {5, 5, 55, 90}},      // steep, up
+      {5, 5, 2, 3, {17, 17, 18, 18}},       // 45 degrees, one pixel
+      {0, -9, 4, 5, {20, 40, 30, 45}},      // straight down
+      {17, -1, 9, 8, {1, 1, 60, 96}},       // almost flat
+  };
+  for (const Case& c : cases) {
+    const int32_t reach = std::max(c.before, c.after);
+    const Rect16 held{int16_t(std::max(0, c.area.top - reach)), int16_t(std::max(0, c.area.left - reach)),
+                      int16_t(std::min(kH, c.area.bottom + reach)), int16_t(std::min(kW, c.area.right + reach))};
+    std::vector<uint8_t> heldPixels;
+    for (int32_t r = held.top; r < held.bottom; ++r)
+      heldPixels.insert(heldPixels.end(), image.begin() + r * kW + held.left, image.begin() + r * kW + held.right);
+    const int32_t rowBytes = held.right - held.left;
+    // Every starting pixel on the area's top row and left column.
+    std::vector<std::pair<int32_t, int32_t>> starts;
+    for (int32_t x = c.area.left; x < c.area.right; ++x) starts.emplace_back(x, c.area.top);
+    for (int32_t y = c.area.top; y < c.area.bottom; ++y) starts.emplace_back(c.area.left, y);
+    for (const auto& [x, y] : starts) {
+      LineSamples full{0, 0, 0, 0, whole.data()}, window{0, 0, 0, 0, part.data()};
+      CollectLineSamples(image.data(), kW, &full, x, y, c.dx, c.dy, kW, kH, 1);
+      CollectLineWindow(heldPixels.data(), rowBytes, held, &window, x, y, c.dx, c.dy, kW, kH, c.area, c.before,
+                        c.after);
+      const std::string where =
+          std::to_string(c.dx) + "," + std::to_string(c.dy) + " from " + std::to_string(x) + "," + std::to_string(y);
+      ASSERT_EQ(window.middle, full.middle) << where;
+      ASSERT_GE(window.first, full.first) << where;
+      ASSERT_LE(window.last, full.last) << where;
+      for (int32_t k = window.first; k <= window.last; ++k) {
+        ASSERT_EQ(part[size_t(k)].column, whole[size_t(k)].column) << where << " sample " << k;
+        ASSERT_EQ(part[size_t(k)].row, whole[size_t(k)].row) << where << " sample " << k;
+        ASSERT_EQ(part[size_t(k)].value, whole[size_t(k)].value) << where << " sample " << k;
+      }
+      for (int32_t k = full.first; k <= full.last; ++k) {
+        const LineSample& s = whole[size_t(k)];
+        if (s.column < c.area.left || s.column >= c.area.right || s.row < c.area.top || s.row >= c.area.bottom)
+          continue;
+        EXPECT_LE(window.first, std::max(full.first, k - c.before)) << where << " sample " << k;
+        EXPECT_GE(window.last, std::min(full.last, k + c.after)) << where << " sample " << k;
+      }
+    }
   }
 }
 

@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "paint_edit_fixture.h"
 #include "pixelfx_fixture.h"
@@ -66,6 +68,53 @@ TEST_F(RadialBlurTest, SamplesOutsideTheImageAreLeftOut) {
           << spin << " " << columns;
       EXPECT_GT(std::count(out.begin(), out.end(), 77), 0) << spin << " " << columns;
     }
+  }
+}
+
+// Over several work tiles, with the centre inside, off to a side and held
+// at a corner, every pixel is the mean of its arc's samples as the arc
+// table gives them: the input each tile is handed covers every arc.
+TEST_F(RadialBlurTest, EveryPixelIsTheMeanOfItsArcAcrossTiles) {
+  constexpr int kRows = 200, kColumns = 300;
+  for (const auto& [spin, quality, offsetH, offsetV] :
+       {std::tuple{10, 2, 0, 0}, std::tuple{100, 4, 90, -40}, std::tuple{37, 1, -1000, 1000}}) {
+    ASSERT_EQ(Set(spin, quality, offsetH, offsetV), 0);
+    ImageDoc& image = NewImage(kModeGray, kRows, kColumns, false, Weave);
+    const std::vector<uint8_t> in = Plane(image, 0);
+    ASSERT_EQ(Run(kRadialBlur, image).result, 0);
+    const std::vector<uint8_t> out = Plane(image, 0);
+    int16_t centre[2];
+    std::memcpy(centre, &Settings()[1], sizeof centre);
+    const int32_t centreV = centre[0], centreH = centre[1], samples = Settings()[3];
+    float reach = 0;
+    std::memcpy(&reach, &Settings()[2], 4);
+    const auto turn = float(spin * 0.017453292519943295);
+    const float step = turn / float(samples - 1), half = float(samples - 1) * step / 2;
+    std::vector<double> cosines, sines;
+    for (int32_t i = 0; i < samples; ++i) {
+      const double angle = double(float(i) * step - half);
+      cosines.push_back(double(float(std::cos(angle))));
+      sines.push_back(double(float(std::sin(angle))));
+    }
+    int wrong = 0;
+    for (int y = 0; y < kRows; ++y) {
+      for (int x = 0; x < kColumns; ++x) {
+        const int dx = x - centreH, dy = y - centreV;
+        const auto d = int64_t(std::floor(std::sqrt(double(dx * dx + dy * dy))));
+        const int32_t t = d == 0 ? 1 : int32_t(std::trunc(double(reach) / double(d)));
+        const int32_t stride = std::max(1, t == 0 ? 1 : std::min(t, samples - 1));
+        int sum = 0, n = 0;
+        for (int32_t j = 0; j < samples; j += stride) {
+          const auto sx = int32_t(centreH + dx * cosines[size_t(j)] - dy * sines[size_t(j)]);
+          const auto sy = int32_t(centreV + dx * sines[size_t(j)] + dy * cosines[size_t(j)]);
+          if (sx < 0 || sx >= kColumns || sy < 0 || sy >= kRows) continue;
+          sum += in[size_t(sy * kColumns + sx)];
+          ++n;
+        }
+        wrong += out[size_t(y * kColumns + x)] != sum / std::max(n, 1);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "spin " << spin << " quality " << quality << " offsets " << offsetH << "," << offsetV;
   }
 }
 

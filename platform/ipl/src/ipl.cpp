@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "column_pass.h"
+
 namespace lm::ipl {
 namespace {
 
@@ -23,6 +25,37 @@ void ConvolvePadded(const uint8_t* samples, int32_t count, const int32_t* taps, 
     for (int32_t i = 0; i < count; ++i) sums[i] += tap * at[i];
   }
   for (int32_t i = 0; i < count; ++i) out[i] = uint8_t(std::clamp(sums[i] >> shift, 0, 255));
+}
+
+intptr_t RoundedTo16(int32_t n) { return (intptr_t(n) + 15) / 16 * 16; }
+
+// The two passes as column passes: the padded source is laid down
+// transposed, so that its rows are the source's columns; the row results
+// come out transposed and are turned back before the column pass. The
+// values are those of the plain passes below, only faster to sum.
+bool FastSeparable(const IplImage* src, uint8_t* out, intptr_t outStep, int32_t firstRow, int32_t firstColumn,
+                   int32_t width, int32_t height, const IplConvKernel* xKernel, const IplConvKernel* yKernel) {
+  const int32_t cols = xKernel->nCols, rows = yKernel->nRows;
+  if (!ColumnPassServes(xKernel->values, cols) || !ColumnPassServes(yKernel->values, rows)) return false;
+  const int32_t rowCount = height + rows - 1, sampleCount = width + cols - 1;
+  const intptr_t across = RoundedTo16(rowCount), along = RoundedTo16(width);
+  std::vector<const uint8_t*> lines(static_cast<size_t>(rowCount));
+  for (int32_t r = 0; r < rowCount; ++r)
+    lines[size_t(r)] = src->imageData + intptr_t(std::clamp(firstRow + r, 0, src->height - 1)) * src->widthStep;
+  std::vector<uint8_t> source(size_t(sampleCount) * size_t(across));
+  for (int32_t i = 0; i < sampleCount; ++i) {
+    const int32_t column = std::clamp(firstColumn + i, 0, src->width - 1);
+    uint8_t* turnedColumn = source.data() + i * across;
+    for (int32_t r = 0; r < rowCount; ++r) turnedColumn[r] = lines[size_t(r)][column];
+  }
+  std::vector<uint8_t> turned(size_t(width) * size_t(across));
+  ColumnPass({source.data(), across}, {turned.data(), across}, width, rowCount, xKernel->values, cols,
+             xKernel->nShiftR);
+  std::vector<uint8_t> rowResults(size_t(rowCount) * size_t(along));
+  for (int32_t i = 0; i < width; ++i)
+    for (int32_t r = 0; r < rowCount; ++r) rowResults[size_t(r * along + i)] = turned[size_t(i * across + r)];
+  ColumnPass({rowResults.data(), along}, {out, outStep}, height, width, yKernel->values, rows, yKernel->nShiftR);
+  return true;
 }
 
 bool ServedKernel(const IplConvKernel* kernel, bool alongRows) {
@@ -99,6 +132,8 @@ void iplConvolveSep2D(const IplImage* src, IplImage* dst, const IplConvKernel* x
   // The row pass covers every source row the column pass reads.
   const int32_t firstRow = sy - yKernel->anchorY, rowCount = height + rows - 1;
   const int32_t firstColumn = sx - xKernel->anchorX, sampleCount = width + cols - 1;
+  uint8_t* out0 = dst->imageData + intptr_t(dy) * dst->widthStep + dx;
+  if (FastSeparable(src, out0, dst->widthStep, firstRow, firstColumn, width, height, xKernel, yKernel)) return;
   std::vector<uint8_t> rowResults(size_t(rowCount) * size_t(width));
   std::vector<uint8_t> samples(size_t(std::max(sampleCount, rowCount)));
   std::vector<int32_t> sums(static_cast<size_t>(width));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "ipl/ipl.h"
@@ -54,6 +55,69 @@ TEST(IplTest, SeparablePassesShiftSaturateAndReplicateEdges) {
   iplDeleteConvKernel(columns);
   iplDeallocate(src, IPL_IMAGE_HEADER);
   iplDeallocate(dst, IPL_IMAGE_HEADER);
+}
+
+// Kernels of every shape the passes meet: long symmetric ones (folded and
+// multiplied in 16 bits), even and asymmetric ones, negative and zero taps,
+// taps beyond 16 bits (summed the plain way), outputs wider and narrower
+// than a block of 16, and reaches far past the image's edges.
+TEST(IplTest, EveryKernelShapeGivesTheDirectSum) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> rowTaps, columnTaps;
+    int32_t shift;
+    int32_t w, h;
+    IplROI roi;
+  };
+  std::vector<int32_t> gaussian(163);
+  for (int32_t k = 0; k < 163; ++k) gaussian[size_t(k)] = 81 - std::abs(k - 81);
+  const std::vector<Case> cases = {
+      {"long symmetric", gaussian, gaussian, 13, 45, 38, {0, 3, 2, 37, 33}},
+      {"even and asymmetric", {1, 3, 3, 1}, {-5, 20, 7, -1, 11}, 4, 40, 21, {0, 0, 0, 40, 21}},
+      {"zero taps and one tap", {2, 0, 0, 0, 2}, {1}, 2, 19, 17, {0, 1, 1, 17, 16}},
+      {"taps beyond 16 bits", {40000, 1, -39000}, {33000, -33000, 33000}, 15, 23, 9, {0, 2, 0, 20, 9}},
+      {"saturating both ways", {900, -700, 900}, {-3, 9, -3}, 2, 33, 12, {0, 0, 3, 33, 8}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> in(size_t(c.w * c.h));
+    for (size_t i = 0; i < in.size(); ++i) in[i] = uint8_t((i * 193 + i / 7 * 61) % 256);
+    std::vector<uint8_t> out(size_t(c.roi.width * c.roi.height), 0);
+    IplImage* src = GrayHeader(c.w, c.h, &c.roi, in);
+    IplImage* dst = GrayHeader(c.roi.width, c.roi.height, nullptr, out);
+    ASSERT_NE(src, nullptr) << c.name;
+    ASSERT_NE(dst, nullptr) << c.name;
+    const auto cols = int32_t(c.rowTaps.size()), rows = int32_t(c.columnTaps.size());
+    IplConvKernel* across = iplCreateConvKernel(cols, 1, cols / 2, 0, c.rowTaps.data(), c.shift);
+    IplConvKernel* down = iplCreateConvKernel(1, rows, 0, rows / 2, c.columnTaps.data(), c.shift);
+    iplConvolveSep2D(src, dst, across, down);
+    auto at = [&](int32_t y, int32_t x) {
+      return int32_t(in[size_t(std::clamp(y, 0, c.h - 1) * c.w + std::clamp(x, 0, c.w - 1))]);
+    };
+    // The row pass's results for every row the column pass reads, then the column pass.
+    const int32_t reached = c.roi.height + rows - 1;
+    std::vector<int32_t> rowPass(size_t(reached * c.roi.width));
+    for (int32_t r = 0; r < reached; ++r) {
+      for (int32_t x = 0; x < c.roi.width; ++x) {
+        int32_t row = 0;
+        for (int32_t j = 0; j < cols; ++j)
+          row += c.rowTaps[size_t(j)] * at(c.roi.yOffset + r - rows / 2, c.roi.xOffset + x + j - cols / 2);
+        rowPass[size_t(r * c.roi.width + x)] = std::clamp(row >> c.shift, 0, 255);
+      }
+    }
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < c.roi.height; ++y) {
+      for (int32_t x = 0; x < c.roi.width; ++x) {
+        int32_t sum = 0;
+        for (int32_t k = 0; k < rows; ++k) sum += c.columnTaps[size_t(k)] * rowPass[size_t((y + k) * c.roi.width + x)];
+        wrong += out[size_t(y * c.roi.width + x)] != std::clamp(sum >> c.shift, 0, 255);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.name;
+    iplDeleteConvKernel(across);
+    iplDeleteConvKernel(down);
+    iplDeallocate(src, IPL_IMAGE_HEADER);
+    iplDeallocate(dst, IPL_IMAGE_HEADER);
+  }
 }
 
 TEST(IplTest, RequestsBeyondTheFilterAreNotServed) {
