@@ -21,9 +21,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -43,11 +43,14 @@ struct Band {
   bool ready = false;
 };
 
-// One thread's deflater, reset for each band.
+// One thread's deflater, reset for each band. Made by the calling thread
+// with room for a band, so that its memory comes from the heap the caller
+// has, not from a heap of the thread's own that would stay after it.
 class BandDeflater {
  public:
-  BandDeflater() {
+  explicit BandDeflater(size_t bandBytes) {
     if (deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) throw std::bad_alloc();
+    pixels_.reserve(bandBytes);
   }
   ~BandDeflater() { deflateEnd(&stream_); }
   BandDeflater(const BandDeflater&) = delete;
@@ -68,7 +71,7 @@ class BandDeflater {
     band.adler = adler32_z(1, pixels_.data(), pixels_.size());
     deflateReset(&stream_);
     // Room for the band whole, its flush marker and a little over.
-    band.bytes.resize(deflateBound(&stream_, uLong(pixels_.size())) + 16);
+    band.bytes.resize(compressBound(uLong(pixels_.size())) + 16);
     stream_.next_in = pixels_.data();
     stream_.avail_in = uInt(pixels_.size());
     stream_.next_out = band.bytes.data();
@@ -104,10 +107,13 @@ class BandPipeline {
       : channel_(channel),
         bandRows_(std::max<int32_t>(1, int32_t(kBandBytes / size_t(std::max(1, channel.columns()))))),
         bands_((channel.rows() + bandRows_ - 1) / bandRows_) {
-    workers = std::min(workers, bands_ - 1);
-    slots_.resize(size_t(std::max(1, workers + 2)));
+    workers = std::max(0, std::min(workers, bands_ - 1));
+    const size_t bandBytes = size_t(bandRows_) * size_t(std::max(1, channel.columns()));
+    slots_.resize(size_t(workers + 2));
+    for (Band& slot : slots_) slot.bytes.reserve(compressBound(uLong(bandBytes)) + 16);
+    for (int i = 0; i < std::max(1, workers); ++i) deflaters_.push_back(std::make_unique<BandDeflater>(bandBytes));
     try {
-      for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+      for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { Work(*deflaters_[size_t(i)]); });
     } catch (...) {
       Stop();
       throw;
@@ -124,14 +130,13 @@ class BandPipeline {
     if (bands_ == 0) {
       // No pixels: the empty final block.
       Band empty;
-      BandDeflater().Deflate(channel_, 0, 0, true, empty);
+      deflaters_.front()->Deflate(channel_, 0, 0, true, empty);
       sink(empty.bytes.data(), empty.bytes.size());
     }
     for (int32_t index = 0; index < bands_; ++index) {
       Band& band = slots_[size_t(index) % slots_.size()];
       if (threads_.empty()) {
-        if (!alone_) alone_.emplace();
-        DeflateBand(*alone_, index, band);
+        DeflateBand(*deflaters_.front(), index, band);
       } else {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return band.ready || failure_ != nullptr; });
@@ -154,9 +159,8 @@ class BandPipeline {
     deflater.Deflate(channel_, top, std::min(bandRows_, channel_.rows() - top), index + 1 == bands_, band);
   }
 
-  void Work() {
+  void Work(BandDeflater& deflater) {
     try {
-      BandDeflater deflater;
       for (;;) {
         int32_t index;
         {
@@ -193,8 +197,8 @@ class BandPipeline {
   const int32_t bandRows_;
   const int32_t bands_;
   std::vector<Band> slots_;
+  std::vector<std::unique_ptr<BandDeflater>> deflaters_;
   std::vector<std::thread> threads_;
-  std::optional<BandDeflater> alone_;
   std::mutex mutex_;
   std::condition_variable changed_;
   int32_t taken_ = 0, handedOn_ = 0;

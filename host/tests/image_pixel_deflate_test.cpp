@@ -12,7 +12,7 @@
 
 #include "host/image_channel.h"
 
-namespace {
+namespace pixel_deflate_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -87,7 +87,9 @@ TEST(PixelDeflate, InflatesToThePixelsWithTheSameBytesForAnyThreads) {
     const Bytes alone = Deflated(channel, 0);
     EXPECT_EQ(Inflated(alone, pixels.size()), pixels);
     for (const int workers : {1, 3, -1}) EXPECT_EQ(Deflated(channel, workers), alone) << workers << " threads";
-    if (c.oneBand) EXPECT_EQ(alone, OneGo(pixels));
+    if (c.oneBand) {
+      EXPECT_EQ(alone, OneGo(pixels));
+    }
   }
 }
 
@@ -107,4 +109,4 @@ TEST(PixelDeflate, AFailingSinkStopsTheThreads) {
   }
 }
 
-}  // namespace
+}  // namespace pixel_deflate_test

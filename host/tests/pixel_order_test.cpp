@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace {
+namespace pixel_order_test {
 
 TEST(PixelOrder, SwapsTheOuterBytesOfEveryPixel) {
   for (const size_t pixels : {0, 1, 4, 5, 6, 10, 11, 21, 22, 4000}) {
@@ -26,4 +26,4 @@ TEST(PixelOrder, SwapsTheOuterBytesOfEveryPixel) {
   }
 }
 
-}  // namespace
+}  // namespace pixel_order_test
