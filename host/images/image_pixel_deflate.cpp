@@ -11,8 +11,9 @@
 // is the stream zlib makes of it in one go.
 //
 // Threads take bands in order and put their bytes in a ring of slots, which
-// the caller hands to the sink in order; no band is taken more than
-// `slots` ahead of the one being handed on, so memory stays bounded.
+// the caller hands to the sink in order, deflating bands itself while the
+// next is not ready; no band is taken more than `slots` ahead of the one
+// being handed on, so memory stays bounded.
 #include "host/image_pixel_deflate.h"
 
 #include <sched.h>
@@ -111,7 +112,8 @@ class BandPipeline {
     const size_t bandBytes = size_t(bandRows_) * size_t(std::max(1, channel.columns()));
     slots_.resize(size_t(workers + 2));
     for (Band& slot : slots_) slot.bytes.reserve(compressBound(uLong(bandBytes)) + 16);
-    for (int i = 0; i < std::max(1, workers); ++i) deflaters_.push_back(std::make_unique<BandDeflater>(bandBytes));
+    // One for each thread and the last for the caller.
+    for (int i = 0; i <= workers; ++i) deflaters_.push_back(std::make_unique<BandDeflater>(bandBytes));
     try {
       for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { Work(*deflaters_[size_t(i)]); });
     } catch (...) {
@@ -133,18 +135,29 @@ class BandPipeline {
       deflaters_.front()->Deflate(channel_, 0, 0, true, empty);
       sink(empty.bytes.data(), empty.bytes.size());
     }
+    const int32_t slots = int32_t(slots_.size());
     for (int32_t index = 0; index < bands_; ++index) {
-      Band& band = slots_[size_t(index) % slots_.size()];
-      if (threads_.empty()) {
-        DeflateBand(*deflaters_.front(), index, band);
-      } else {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return band.ready || failure_ != nullptr; });
+      Band& band = slots_[size_t(index % slots)];
+      std::unique_lock lock(mutex_);
+      while (!band.ready) {
         if (failure_ != nullptr) std::rethrow_exception(failure_);
+        // Rather than wait, the caller deflates the next band nobody has
+        // taken: on a busy machine the threads may get no processor soon.
+        if (taken_ < bands_ && taken_ < handedOn_ + slots) {
+          const int32_t mine = taken_++;
+          lock.unlock();
+          Band& taken = slots_[size_t(mine % slots)];
+          DeflateBand(*deflaters_.back(), mine, taken);
+          lock.lock();
+          taken.ready = true;
+          continue;
+        }
+        changed_.wait(lock);
       }
+      lock.unlock();
       sink(band.bytes.data(), band.bytes.size());
       adler = adler32_combine(adler, band.adler, z_off_t(band.size));
-      std::lock_guard lock(mutex_);
+      lock.lock();
       band.ready = false;
       ++handedOn_;
       changed_.notify_all();
