@@ -22,8 +22,8 @@
 #include "host/host.h"
 #include "host/image_channel.h"
 #include "host/image_color.h"
-#include "host/images.h"
 #include "host/image_pixel_deflate.h"
+#include "host/images.h"
 #include "sdk/services/paint_suites.h"
 
 namespace lm::host {
