@@ -74,16 +74,6 @@ void StoreName(uint8_t* out, size_t capacity, std::string_view name) {
 void RegisterFontProcs(Host& host);
 
 Fonts::Fonts(Host& host) {
-  Changed();
-  RegisterFontProcs(host);
-}
-
-void Fonts::EnsureListed() const {
-  // The fonts are a member of the host, never made const.
-  std::call_once(listed_, [this] { const_cast<Fonts*>(this)->List(); });
-}
-
-void Fonts::List() {
   for (const FixedFont& f : kFixedFonts) {
     FontEntry e;
     e.number = f.number;
@@ -104,6 +94,7 @@ void Fonts::List() {
     entries_.push_back(std::move(e));
   }
   Rebuild();
+  RegisterFontProcs(host);
 }
 
 Fonts::~Fonts() {
@@ -113,7 +104,6 @@ Fonts::~Fonts() {
 }
 
 const FontEntry* Fonts::Find(int16_t number) const {
-  EnsureListed();
   for (const FontEntry& e : entries_) {
     if (e.number == number) return &e;
   }
@@ -121,7 +111,6 @@ const FontEntry* Fonts::Find(int16_t number) const {
 }
 
 const FontEntry* Fonts::FindByName(std::string_view name) const {
-  EnsureListed();
   const std::string wanted = Lower(name);
   if (wanted.empty()) return nullptr;
   for (const FontEntry& e : entries_) {
@@ -132,7 +121,6 @@ const FontEntry* Fonts::FindByName(std::string_view name) const {
 
 int16_t Fonts::Add(std::string_view name) {
   if (name.empty()) return 0;
-  EnsureListed();
   if (const FontEntry* e = FindByName(name)) return e->number;
   FontEntry e;
   e.number = kFirstAddedFont;
@@ -176,8 +164,6 @@ void Fonts::Changed() {
 }
 
 std::shared_ptr<platform::FontFace> Fonts::OpenFace(int16_t number, int16_t style) const {
-  // Listing clears the open faces under the same lock: it comes first.
-  EnsureListed();
   const std::lock_guard lock(openMutex_);
   const auto [at, added] = open_.try_emplace({number, style}, nullptr);
   if (added) {

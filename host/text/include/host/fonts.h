@@ -57,10 +57,7 @@ class Fonts {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
-  const std::vector<FontEntry>& entries() const {
-    EnsureListed();
-    return entries_;
-  }
+  const std::vector<FontEntry>& entries() const { return entries_; }
   const FontEntry* Find(int16_t number) const;
   const FontEntry* FindByName(std::string_view name) const;
   // The number of `name`, added as an unavailable font when the list lacks it.
@@ -108,24 +105,15 @@ class Fonts {
   const std::filesystem::path& type1CacheFolder() const { return type1CacheFolder_; }
 
   // The bytes GetFontList and GetFontFamilyTable hand out.
-  const std::vector<uint8_t>& ListBytes() const {
-    EnsureListed();
-    return listBytes_;
-  }
-  const std::vector<FontFamilyRecord>& FamilyTable() const {
-    EnsureListed();
-    return families_;
-  }
+  const std::vector<uint8_t>& ListBytes() const { return listBytes_; }
+  const std::vector<FontFamilyRecord>& FamilyTable() const { return families_; }
 
   FontHandle UIFont(bool alternate);
 
   // Numbers the fonts' state: a new number (never used before in the process)
   // whenever what text is measured with changes, so kept measurements can
   // tell whether they still hold.
-  uint64_t state() const {
-    EnsureListed();
-    return state_;
-  }
+  uint64_t state() const { return state_; }
 
   // The fonts by PostScript name and by family name (FindFontByName), made
   // by PrepareFontLookup: number and style.
@@ -137,16 +125,10 @@ class Fonts {
   bool facesByNameReady = false;
 
  private:
-  // The installed families are looked up when the list is first asked for:
-  // the lookup reads the system's font configuration, which a run that sets
-  // no text never needs.
-  void EnsureListed() const;
-  void List();
   void Rebuild();
   void Changed();
   // The face Face() names, opened; kept by number and style until the fonts change.
   std::shared_ptr<platform::FontFace> OpenFace(int16_t number, int16_t style) const;
-  mutable std::once_flag listed_;
   std::vector<FontEntry> entries_;
   std::vector<uint8_t> listBytes_;
   std::vector<FontFamilyRecord> families_;
