@@ -22,6 +22,7 @@
 #include "host/host.h"
 #include "host/image_channel.h"
 #include "host/image_color.h"
+#include "host/image_pixel_deflate.h"
 #include "host/images.h"
 #include "sdk/services/paint_suites.h"
 
@@ -36,48 +37,13 @@ using nlohmann::json;
 constexpr int32_t kMaxSide = 1 << 16;
 
 // The channel's pixels, one byte each, row after row, deflated and in
-// base64, given to `sink` a band of rows at a time. Runs (flat areas, masks)
-// are what a channel's pixels repeat: the run-length strategy finds them at a
+// base64, given to `sink` a piece at a time. Runs (flat areas, masks) are
+// what a channel's pixels repeat: the run-length strategy finds them at a
 // third of the cost of the full match search, which gains little on
 // photographic channels.
 void WritePixels(const Channel& channel, const docfile::TextSink& sink) {
-  const int32_t rows = channel.rows(), columns = channel.columns();
-  const int32_t bandRows = std::max<int32_t>(1, 65536 / columns);
-  std::vector<uint8_t> band(size_t(bandRows) * size_t(columns));
-  std::vector<uint8_t> packed(65536);
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) throw std::bad_alloc();
   docfile::Base64Writer text(sink);
-  const auto deflateBand = [&](const uint8_t* bytes, size_t size, int flush) {
-    stream.next_in = const_cast<Bytef*>(bytes);
-    stream.avail_in = uInt(size);
-    int status = Z_OK;
-    do {
-      stream.next_out = packed.data();
-      stream.avail_out = uInt(packed.size());
-      status = deflate(&stream, flush);
-      text.Put(packed.data(), packed.size() - stream.avail_out);
-    } while (stream.avail_out == 0 || (flush == Z_FINISH && status == Z_OK));
-  };
-  try {
-    for (int32_t top = 0; top < rows; top += bandRows) {
-      const int32_t count = std::min(bandRows, rows - top);
-      for (int32_t r = 0; r < count; ++r) {
-        uint8_t* row = band.data() + size_t(r) * size_t(columns);
-        if (channel.depth() == 8) {
-          channel.ReadSegment(top + r, 0, columns, row, 1);
-        } else {
-          for (int32_t c = 0; c < columns; ++c) row[c] = channel.Get(top + r, c);
-        }
-      }
-      deflateBand(band.data(), size_t(count) * size_t(columns), Z_NO_FLUSH);
-    }
-    deflateBand(nullptr, 0, Z_FINISH);
-  } catch (...) {
-    deflateEnd(&stream);
-    throw;
-  }
-  deflateEnd(&stream);
+  DeflateChannelPixels(channel, [&text](const uint8_t* bytes, size_t size) { text.Put(bytes, size); });
   text.Finish();
 }
 

@@ -27,6 +27,7 @@
 #include "rasterport_ids.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
+#include "sdk/pixel_order.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/status_service.h"
 #include "shell/held_suite.h"
@@ -174,11 +175,7 @@ int32_t WriteRow(void* opaque, uint8_t* row, int32_t rowNumber, int32_t wantsTra
   }
   if (image.mode == kModeRGB) {
     // Library rows are blue, green, red.
-    for (int32_t x = 0; x < image.width; ++x) {
-      row[3 * x] = samples[3 * x + 2];
-      row[3 * x + 1] = samples[3 * x + 1];
-      row[3 * x + 2] = samples[3 * x];
-    }
+    SwapOuterBytes(samples, row, size_t(image.width));
     return 0;
   }
   // CMYK and Lab rows leave as RGB, converted by the host.

@@ -17,6 +17,7 @@
 
 #include "error_list_internal.h"
 #include "raster.h"
+#include "sdk/pixel_order.h"
 
 namespace imaging::detail {
 namespace {
@@ -283,6 +284,10 @@ void ConvertRow(const TiffPage& p, const uint8_t* s, uint32_t width, uint8_t* d)
       return;
     case Kind::kPalette: std::copy_n(s, (size_t(width) * p.bits + 7) / 8, d); return;
     case Kind::kRgb:
+      if (p.bits == 8 && !p.premultiplied && p.samples == 3) {
+        lm::SwapOuterBytes(s, d, width);
+        return;
+      }
       if (p.bits == 8 && !p.premultiplied) {
         for (uint32_t x = 0; x < width; ++x, s += p.samples, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
         return;
