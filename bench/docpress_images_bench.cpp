@@ -177,8 +177,6 @@ bool FirstPictureIsTheSource(const std::string& pdf) {
 
 std::string TempPath(const std::string& name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
-std::string Name(const char* side, bool jpeg) { return std::string(side) + (jpeg ? "/jpeg" : "/lossless"); }
-
 void Ours(benchmark::State& state) {
   const bool jpeg = state.range(0) != 0;
   const std::string path = TempPath("docpress_images_bench.pdf");
