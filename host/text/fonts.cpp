@@ -163,14 +163,26 @@ void Fonts::Changed() {
   open_.clear();
 }
 
-std::shared_ptr<platform::FontFace> Fonts::OpenFace(int16_t number, int16_t style) const {
+std::shared_ptr<const Fonts::OpenedFace> Fonts::Opened(int16_t number, int16_t style) const {
   const std::lock_guard lock(openMutex_);
   const auto [at, added] = open_.try_emplace({number, style}, nullptr);
   if (added) {
+    auto opened = std::make_shared<OpenedFace>();
     if (const std::optional<platform::FaceLocation> location = Face(number, style))
-      at->second = platform::FontFace::Open(*location);
+      opened->face = platform::FontFace::Open(*location);
+    if (opened->face != nullptr) {
+      for (uint32_t c = 0; c < opened->glyphs.size(); ++c) {
+        opened->glyphs[c] = opened->face->GlyphIndex(c);
+        opened->advances[c] = opened->face->Advance(opened->glyphs[c]);
+      }
+    }
+    at->second = std::move(opened);
   }
   return at->second;
+}
+
+std::shared_ptr<platform::FontFace> Fonts::OpenFace(int16_t number, int16_t style) const {
+  return Opened(number, style)->face;
 }
 
 void Fonts::Rebuild() {

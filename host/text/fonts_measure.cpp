@@ -12,11 +12,6 @@ namespace {
 std::vector<uint32_t> CodePoints(bool doubleByte, std::string_view text) {
   std::vector<uint32_t> out;
   if (text.empty()) return out;
-  // Plain ASCII is the same in code page 1252 and in Unicode: no conversion.
-  if (!doubleByte && std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; })) {
-    out.assign(text.begin(), text.end());
-    return out;
-  }
   const platform::UINT codePage = doubleByte ? 932 : 1252;
   const int n = platform::MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), nullptr, 0);
   std::u16string wide(size_t(std::max(n, 0)), u'\0');
@@ -33,19 +28,32 @@ std::vector<uint32_t> CodePoints(bool doubleByte, std::string_view text) {
 
 std::vector<ShapedGlyph> Fonts::Shape(int16_t number, int16_t style, double size, std::string_view text) const {
   std::vector<ShapedGlyph> out;
-  const std::shared_ptr<platform::FontFace> face = OpenFace(number, style);
+  const std::shared_ptr<const OpenedFace> opened = Opened(number, style);
+  const platform::FontFace* face = opened->face.get();
   if (face == nullptr) return out;
   const FontEntry* entry = Find(Substitute(number));
+  const bool doubleByte = entry != nullptr && entry->doubleByte;
   const double scale = size / double(face->UnitsPerEm());
   double x = 0;
-  for (uint32_t c : CodePoints(entry != nullptr && entry->doubleByte, text)) {
+  auto add = [&](uint32_t c, uint32_t glyph, int advance) {
     ShapedGlyph g;
     g.codePoint = c;
-    g.glyph = face->GlyphIndex(c);
+    g.glyph = glyph;
     g.x = x;
-    g.advance = face->Advance(g.glyph) * scale;
+    g.advance = advance * scale;
     x += g.advance;
     out.push_back(g);
+  };
+  // Plain ASCII is the same in code page 1252 and in Unicode, and its
+  // glyphs were read when the face opened.
+  if (!doubleByte && std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; })) {
+    out.reserve(text.size());
+    for (const char c : text) add(uint8_t(c), opened->glyphs[uint8_t(c)], opened->advances[uint8_t(c)]);
+    return out;
+  }
+  for (uint32_t c : CodePoints(doubleByte, text)) {
+    const uint32_t glyph = face->GlyphIndex(c);
+    add(c, glyph, face->Advance(glyph));
   }
   return out;
 }

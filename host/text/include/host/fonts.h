@@ -5,6 +5,7 @@
 // not installed are added behind them for the run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -127,7 +128,15 @@ class Fonts {
  private:
   void Rebuild();
   void Changed();
-  // The face Face() names, opened; kept by number and style until the fonts change.
+  // The face Face() names, opened, with the glyphs and advances of the
+  // ASCII codes read once: most text is ASCII, and measuring it then asks
+  // the face nothing. Kept by number and style until the fonts change.
+  struct OpenedFace {
+    std::shared_ptr<platform::FontFace> face;
+    std::array<uint32_t, 128> glyphs{};
+    std::array<int, 128> advances{};  // font units
+  };
+  std::shared_ptr<const OpenedFace> Opened(int16_t number, int16_t style) const;
   std::shared_ptr<platform::FontFace> OpenFace(int16_t number, int16_t style) const;
   std::vector<FontEntry> entries_;
   std::vector<uint8_t> listBytes_;
@@ -138,7 +147,7 @@ class Fonts {
   FontHandle uiFonts_[2] = {nullptr, nullptr};
   uint64_t state_ = 0;
   mutable std::mutex openMutex_;
-  mutable std::map<std::pair<int16_t, int16_t>, std::shared_ptr<platform::FontFace>> open_;
+  mutable std::map<std::pair<int16_t, int16_t>, std::shared_ptr<const OpenedFace>> open_;
 };
 
 }  // namespace lm::host
