@@ -31,17 +31,28 @@ PdfString* LastString(PdfOperation* op) {
 void PdfTextWriter::ResetTextState() {
   wordSpacing_ = charSpacing_ = leading_ = kResetSpacing;
   scaling_ = 99.9999f;
-  const float reset[6] = {0.9999f, 0, 0, 0.9999f, 0, 0};
-  std::copy(reset, reset + 6, matrix_);
   renderMode_ = -1;
   fontSize_ = 0;
+  restoredStates_ = content_.restoredStates();
+  ResetTextMatrix();
+}
+
+void PdfTextWriter::ResetTextMatrix() {
+  const float reset[6] = {0.9999f, 0, 0, 0.9999f, 0, 0};
+  std::copy(reset, reset + 6, matrix_);
   nextX_ = baseline_ = lineX_ = lineY_ = 0;
 }
 
+// BT starts the text matrix afresh, while the font, spacings, leading,
+// scaling and render mode stay as the stream last set them: they are known
+// until the stream changes or a Q brings back an older state.
 int32_t PdfTextWriter::BeginText(bool objectBegun) {
   inside_ = true;
   if (!objectBegun && LastIs(content_.last(), kOpET) && content_.TakeBackLast()) return 1;
-  ResetTextState();
+  if (content_.restoredStates() != restoredStates_)
+    ResetTextState();
+  else
+    ResetTextMatrix();
   return content_.Write(kOpBT);
 }
 
@@ -81,9 +92,10 @@ int32_t PdfTextWriter::SetRenderMode(int32_t mode) {
 
 int32_t PdfTextWriter::SetSpacing(uint32_t op, double value, float& cache) {
   if (std::fabs(value) < 0.005) value = 0;
-  if (float(value) == cache) return 1;
+  // Not optimizing, the value is not written, so the stream keeps the one
+  // known before.
+  if (!optimize_ || float(value) == cache) return 1;
   cache = float(value);
-  if (!optimize_) return 1;
   const PdfOperandValues v = PdfReals({cache});
   return content_.Write(op, &v);
 }

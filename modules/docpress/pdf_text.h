@@ -79,6 +79,7 @@ class PdfTextWriter {
 
  private:
   int32_t SetSpacing(uint32_t op, double value, float& cache);
+  void ResetTextMatrix();
 
   PdfContentWriter& content_;
   bool optimize_ = false;
@@ -90,6 +91,7 @@ class PdfTextWriter {
   int32_t renderMode_ = 0;
   float fontSize_ = 0;
   uint32_t fontResource_ = 0;
+  uint64_t restoredStates_ = ~uint64_t{0};  // the content's count when the state above was known
   // Where the next run of the line starts, the last baseline, the line start.
   double nextX_ = 0, baseline_ = 0, lineX_ = 0, lineY_ = 0;
 };

@@ -61,6 +61,7 @@ float Channel(uint32_t value, int shift) { return static_cast<float>(((value >> 
 void PdfContentWriter::SetStream(PdfStream* stream) {
   stream_ = stream;
   last_ = nullptr;
+  ++restoredStates_;
   ResetGraphicsState();
 }
 
@@ -100,6 +101,7 @@ int32_t PdfContentWriter::Write(uint32_t op, const PdfOperandValues* values) {
   if (made == nullptr) return 0;
   PdfOperation* operation = made.get();
   if (!stream_->PushItem(std::move(made))) return 0;
+  if (op == kBigQ) ++restoredStates_;
   if (op != kMp && op != kDp && op != kBdc && op != kBmc && op != kEmc) last_ = operation;
   return 1;
 }

@@ -85,6 +85,9 @@ class PdfContentWriter {
   uint32_t fillValue() const { return fillValue_; }
   double lineWidth() const { return lineWidth_; }
   int32_t clipDepth() const { return clipDepth_; }
+  // Changes whenever the state a text object inherits may have changed
+  // under its writer: a new stream, or a Q bringing back an older state.
+  uint64_t restoredStates() const { return restoredStates_; }
 
  private:
   int32_t SetReal(uint32_t op, double value, double& cache);
@@ -104,6 +107,7 @@ class PdfContentWriter {
   double slope_ = 77.1963;
   PdfPoint segmentStart_;
   int32_t matrixDepth_ = 0, clipDepth_ = 0;
+  uint64_t restoredStates_ = 0;
 };
 
 }  // namespace lm::docpress

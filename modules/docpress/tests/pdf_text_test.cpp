@@ -84,6 +84,53 @@ TEST_F(TextTest, ConsecutiveTextObjectsJoin) {
   EXPECT_EQ(Text(), "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|0 TL|10 -100 Td|(ab) Tj|ET|BT|ET|");
 }
 
+// The font, leading, scaling and render mode outlive ET; a Q or a new
+// stream may bring back other values, so they are written again after one.
+TEST_F(TextTest, TextStateWrittenAgainOnlyAfterARestore) {
+  struct Case {
+    const char* what;
+    const char* between;  // written between the two text objects
+    const char* content;
+  } cases[] = {
+      {"nothing", "",
+       "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|BT|1 0 0 -1 0 0 Tm|10 -100 Td|(a) Tj|ET|"},
+      {"a saved state", "q",
+       "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|q|BT|1 0 0 -1 0 0 Tm|10 -100 Td|(a) Tj|"
+       "ET|"},
+      {"a restored state", "qQ",
+       "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|q|Q|BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|"
+       "90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|"},
+      {"a new stream", "s", "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|"},
+  };
+  for (const Case& c : cases) {
+    stream = std::make_unique<PdfStream>();
+    writer.SetStream(stream.get());
+    auto object = [&] {
+      text.BeginText(true);
+      const double m[6] = {1, 0, 0, -1, 0, 0};
+      text.SetTextMatrix(m);
+      text.SetFont(PdfNameToId("F1"), 10);
+      text.SetLeading(12);
+      text.SetHorizontalScaling(90);
+      text.SetRenderMode(1);
+      text.PlaceRun(10, 100, 20);
+      text.ShowText("a");
+      text.EndText();
+    };
+    object();
+    for (const char* op = c.between; *op != 0; ++op) {
+      if (*op == 'q') writer.SaveGraphicsState();
+      if (*op == 'Q') writer.RestoreGraphicsState();
+      if (*op == 's') {
+        stream = std::make_unique<PdfStream>();
+        writer.SetStream(stream.get());
+      }
+    }
+    object();
+    EXPECT_EQ(Text(), c.content) << c.what;
+  }
+}
+
 TEST_F(TextTest, SpacingWrittenOnlyWhenOptimizing) {
   text.SetOptimize(false);
   text.BeginText(true);
