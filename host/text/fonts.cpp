@@ -111,10 +111,14 @@ const FontEntry* Fonts::Find(int16_t number) const {
 }
 
 const FontEntry* Fonts::FindByName(std::string_view name) const {
-  const std::string wanted = Lower(name);
-  if (wanted.empty()) return nullptr;
+  if (name.empty()) return nullptr;
+  const auto same = [name](std::string_view other) {
+    return other.size() == name.size() && std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
   for (const FontEntry& e : entries_) {
-    if (Lower(e.name) == wanted || Lower(e.displayName) == wanted) return &e;
+    if (same(e.name) || same(e.displayName)) return &e;
   }
   return nullptr;
 }

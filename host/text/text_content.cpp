@@ -306,6 +306,9 @@ void Rebuild(TextContent& content, std::vector<TextStyle> perChar, TextStyle emp
   // Runs of equal styles; an empty text keeps one run for its style.
   std::vector<std::pair<int32_t, TextStyle>> runs;
   for (size_t i = 0; i < perChar.size(); ++i) {
+    // A character styled byte for byte as the one before stays in its run
+    // without the canonical comparison.
+    if (i > 0 && std::memcmp(&perChar[i], &perChar[i - 1], sizeof(TextStyle)) == 0) continue;
     if (runs.empty() || !SameStyle(runs.back().second, perChar[i])) runs.push_back({int32_t(i), Canonical(perChar[i])});
   }
   if (runs.empty()) runs.push_back({0, Canonical(empty)});
