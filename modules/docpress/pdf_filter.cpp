@@ -635,7 +635,6 @@ int32_t PdfFilter::WriteRun(const PdfTextRun& run, std::string_view text, int32_
     pen.width = (penOn ? writer_.lineWidth() : 0) + 1.0;
     ok = ok && writer_.SetPen(&pen) && writer_.SetColor(fillModel, fillValue, true);
   }
-  ok = ok && text_.SetTextMatrix(run.matrix);
   const uint32_t faces = run.style & (kRunBold | kRunItalic) & ~(bold ? uint32_t(kRunBold) : 0u);
   const uint32_t key = uint16_t(run.font) | faces << 16;
   const uint32_t resource = fonts_.Select(key, output_settings_.embedSubsets, output_settings_.ascii, *pageNode_);
@@ -656,7 +655,8 @@ int32_t PdfFilter::WriteRun(const PdfTextRun& run, std::string_view text, int32_
   }
   ok = ok && text_.SetCharSpacing(run.charSpacing) && text_.SetWordSpacing(run.wordSpacing) &&
        text_.SetLeading(run.leading) && text_.SetHorizontalScaling(run.scaling);
-  ok = ok && text_.PlaceRun(x, y, run.advance) && text_.ShowText(text);
+  // The matrix goes last, so that the run's start can join it.
+  ok = ok && text_.SetTextMatrix(run.matrix) && text_.PlaceRun(x, y, run.advance) && text_.ShowText(text);
   if (shadow && ok) {
     ok = outline ? writer_.SetColor(kPdfModelGray, 255, false) && writer_.SetColor(fillModel, fillValue, true)
                  : writer_.SetColor(fillModel, fillValue, false);

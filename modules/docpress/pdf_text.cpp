@@ -122,6 +122,16 @@ int32_t PdfTextWriter::PlaceRun(double x, double y, double width) {
     const double dx = x - lineX_, dy = lineY_ - y;
     lineX_ = x, lineY_ = y, baseline_ = y;
     nextX_ = x + width;
+    // Right after its Tm the run's start goes into the Tm's origin: one
+    // operator instead of a Tm and a Td. The line matrix is the same, and
+    // the positions kept here stay relative to the run's matrix.
+    PdfOperation* last = content_.last();
+    if (LastIs(last, kOpTm)) {
+      const float* m = matrix_;
+      const PdfOperandValues v =
+          PdfReals({m[0], m[1], m[2], m[3], float(m[4] + m[0] * dx + m[2] * dy), float(m[5] + m[1] * dx + m[3] * dy)});
+      return last->SetOperation(kOpTm, &v) ? 1 : 0;
+    }
     return MoveText(dx, dy);
   }
   const double gap = x - nextX_;

@@ -73,6 +73,33 @@ TEST_F(TextTest, RunsPlacedAfterTheOneBefore) {
   }
 }
 
+// A run placed right after its Tm starts at the Tm's origin; later runs
+// move from there as from a Td.
+TEST_F(TextTest, FirstRunJoinsTheMatrixWrittenJustBefore) {
+  struct Case {
+    const char* what;
+    double matrix[6];
+    const char* content;
+  } cases[] = {
+      {"flipped", {1, 0, 0, -1, 0, 0}, "BT|/F1 10 Tf|1 0 0 -1 10 100 Tm|(a) Tj|0 -12 Td|(b) Tj|ET|"},
+      {"moved and scaled", {2, 0, 0, -2, 5, 7}, "BT|/F1 10 Tf|2 0 0 -2 25 207 Tm|(a) Tj|0 -12 Td|(b) Tj|ET|"},
+      {"turned", {0, 1, 1, 0, 0, 0}, "BT|/F1 10 Tf|0 1 1 0 -100 10 Tm|(a) Tj|0 -12 Td|(b) Tj|ET|"},
+  };
+  for (const Case& c : cases) {
+    stream = std::make_unique<PdfStream>();
+    writer.SetStream(stream.get());
+    text.BeginText(true);
+    text.SetFont(PdfNameToId("F1"), 10);
+    text.SetTextMatrix(c.matrix);
+    text.PlaceRun(10, 100, 20);
+    text.ShowText("a");
+    text.PlaceRun(10, 112, 20);
+    text.ShowText("b");
+    text.EndText();
+    EXPECT_EQ(Text(), c.content) << c.what;
+  }
+}
+
 TEST_F(TextTest, ConsecutiveTextObjectsJoin) {
   Runs({{10, 100, 20, "a"}});
   text.BeginText(false);
@@ -93,10 +120,9 @@ TEST_F(TextTest, TextStateWrittenAgainOnlyAfterARestore) {
     const char* content;
   } cases[] = {
       {"nothing", "",
-       "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|BT|1 0 0 -1 0 0 Tm|10 -100 Td|(a) Tj|ET|"},
+       "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|BT|1 0 0 -1 10 100 Tm|(a) Tj|ET|"},
       {"a saved state", "q",
-       "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|q|BT|1 0 0 -1 0 0 Tm|10 -100 Td|(a) Tj|"
-       "ET|"},
+       "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|q|BT|1 0 0 -1 10 100 Tm|(a) Tj|ET|"},
       {"a restored state", "qQ",
        "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|q|Q|BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|"
        "90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|"},
