@@ -129,7 +129,7 @@ int32_t PdfTextWriter::PlaceRun(double x, double y, double width) {
     if (LastIs(last, kOpTm)) {
       const float* m = matrix_;
       const PdfOperandValues v =
-          PdfReals({m[0], m[1], m[2], m[3], float(m[4] + m[0] * dx + m[2] * dy), float(m[5] + m[1] * dx + m[3] * dy)});
+          PdfReals({m[0], m[1], m[2], m[3], float(m[4] + m[0] * x - m[2] * y), float(m[5] + m[1] * x - m[3] * y)});
       return last->SetOperation(kOpTm, &v) ? 1 : 0;
     }
     return MoveText(dx, dy);

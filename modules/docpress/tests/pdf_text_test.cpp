@@ -98,6 +98,17 @@ TEST_F(TextTest, FirstRunJoinsTheMatrixWrittenJustBefore) {
     text.EndText();
     EXPECT_EQ(Text(), c.content) << c.what;
   }
+  // Placed again before any text shows, the run still starts from the matrix.
+  stream = std::make_unique<PdfStream>();
+  writer.SetStream(stream.get());
+  text.BeginText(true);
+  const double flipped[6] = {1, 0, 0, -1, 0, 0};
+  text.SetTextMatrix(flipped);
+  text.PlaceRun(10, 100, 20);
+  text.PlaceRun(20, 150, 20);
+  text.ShowText("c");
+  text.EndText();
+  EXPECT_EQ(Text(), "BT|1 0 0 -1 20 150 Tm|(c) Tj|ET|");
 }
 
 TEST_F(TextTest, ConsecutiveTextObjectsJoin) {
