@@ -241,6 +241,22 @@ LM_JPEG_AVX2 inline void Transpose8(__m256 m[8]) {
   m[7] = _mm256_permute2f128_ps(s3, s7, 0x31);
 }
 
+// Byte shuffles that put 64 bytes of natural order, held in two vectors of
+// 16-byte lanes L0 L1 and L2 L3, into zig-zag order: zig-zag half h is the
+// union of four in-lane shuffles, of L0 L1, L1 L0, L2 L3 and L3 L2 (source s
+// at 32 x (4h + s)); a byte another source gives is zeroed (0x80).
+constexpr std::array<uint8_t, 256> MakeZigzagShuffles() {
+  std::array<uint8_t, 256> shuffles{};
+  for (auto& b : shuffles) b = 0x80;
+  for (int k = 0; k < 64; ++k) {
+    const int n = kZigzagOrder[size_t(k)], lane = (k / 16) % 2, from = n / 16;
+    const int s = (from / 2) * 2 + (from % 2 != lane ? 1 : 0);
+    shuffles[size_t(32 * (4 * (k / 32) + s) + k % 32)] = uint8_t(n % 16);
+  }
+  return shuffles;
+}
+alignas(32) constexpr std::array<uint8_t, 256> kZigzagShuffles = MakeZigzagShuffles();
+
 // QuantiseBlock on the transform's rows (line v holds row v), to the same
 // values: the division, truncation, the rounding from two steps on, the
 // dropped +-1 (with kOptimized) and the clamp, eight values at a time.
@@ -272,13 +288,23 @@ LM_JPEG_AVX2 inline uint64_t QuantiseLinesAvx2(const __m256 lines[8], const Jpeg
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(natural + 8 * v), packed[v / 2]);
   }
   const __m256i zero = _mm256_setzero_si256();
+  __m256i bytes[2];  // 0xFF where natural value 32h + i is zero
+  for (int h = 0; h < 2; ++h)
+    bytes[h] = _mm256_permute4x64_epi64(
+        _mm256_packs_epi16(_mm256_cmpeq_epi16(packed[2 * h], zero), _mm256_cmpeq_epi16(packed[2 * h + 1], zero)), 0xD8);
+  // The same bytes in zig-zag order, then their bits.
+  const __m256i sources[4] = {bytes[0], _mm256_permute4x64_epi64(bytes[0], 0x4E), bytes[1],
+                              _mm256_permute4x64_epi64(bytes[1], 0x4E)};
   uint64_t zeros = 0;
   for (int h = 0; h < 2; ++h) {
-    const __m256i bytes = _mm256_permute4x64_epi64(
-        _mm256_packs_epi16(_mm256_cmpeq_epi16(packed[2 * h], zero), _mm256_cmpeq_epi16(packed[2 * h + 1], zero)), 0xD8);
-    zeros |= uint64_t(uint32_t(_mm256_movemask_epi8(bytes))) << (32 * h);
+    __m256i zigzag = zero;
+    for (int s = 0; s < 4; ++s)
+      zigzag =
+          _mm256_or_si256(zigzag, _mm256_shuffle_epi8(sources[s], _mm256_load_si256(reinterpret_cast<const __m256i*>(
+                                                                      kZigzagShuffles.data() + 32 * (4 * h + s)))));
+    zeros |= uint64_t(uint32_t(_mm256_movemask_epi8(zigzag))) << (32 * h);
   }
-  return ZigzagMask(~zeros);
+  return ~zeros;
 }
 
 template <bool kOptimized>

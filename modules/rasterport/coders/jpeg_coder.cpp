@@ -47,21 +47,24 @@ struct WriteEmit {
 };
 
 // Writes the logged symbols of a sequential scan, emptying the log as it
-// goes. There a symbol's count of extra bits follows from its index (a DC
-// index is its category, an AC index holds the size), so one table by the
-// word's top nine bits gives the code already shifted past the extra bits,
-// and the two lengths together.
+// goes. There a symbol's count of extra bits follows from its slot, so one
+// table by slot gives the code already shifted past the extra bits, the two
+// lengths together, and whether the extra bits go on in a second entry.
 void WriteLogged(JpegSymbolLog& log, const JpegHuffmanTable& dc, const JpegHuffmanTable& ac, JpegBitWriter& stream) {
-  std::array<uint64_t, kWordCountSlots> codes{};  // length << 32 | shifted code
-  for (uint32_t i = 0; i < kDcSymbols; ++i) codes[i] = uint64_t(dc.length(i) + i) << 32 | dc.code(i) << i;
-  for (uint32_t i = 0; i < kAcSymbols; ++i) {
-    const uint32_t size = i % 11;
-    codes[256 + i] = uint64_t(ac.length(i) + size) << 32 | ac.code(i) << size;
-  }
+  constexpr uint64_t kHasRest = uint64_t(1) << 31;  // above the shifted codes' 27 bits
+  std::array<uint64_t, kWordCountSlots> codes{};    // length << 32 | rest flag | shifted code
+  auto code = [](uint32_t shifted, uint32_t length, uint32_t size) {
+    return uint64_t(length + size) << 32 | (size > 8 ? kHasRest : 0) | shifted << size;
+  };
+  for (uint32_t i = 0; i < kDcSymbols; ++i) codes[i] = code(dc.code(i), dc.length(i), i);
+  for (uint32_t i = 0; i < kAcSymbols; ++i) codes[JpegSymbolLog::kAcSlot + i] = code(ac.code(i), ac.length(i), i % 11);
   JpegBitRun run(stream);
-  log.DrainWords([&run, &codes](uint32_t w) {
-    const uint64_t entry = codes[w >> 23];
-    run.Put(uint32_t(entry) | (w & 0x3FFFF), int(entry >> 32));
+  log.DrainEntries([&run, &codes](const uint16_t* at) {
+    const uint64_t entry = codes[*at >> 8];
+    uint32_t bits = *at++ & 0xFFu;
+    if (entry & kHasRest) bits |= uint32_t(*at++) << 8;
+    run.Put(uint32_t(entry & ~kHasRest) | bits, int(entry >> 32));
+    return at;
   });
 }
 
@@ -246,7 +249,7 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   for (uint32_t set = 0; set < kWordCountSets; ++set) {
     const uint32_t* counts = wordCounts_.data() + set * kWordCountSlots;
     for (uint32_t i = 0; i < kDcSymbols; ++i) dcCounts_[i] += counts[i];
-    for (uint32_t i = 0; i < kAcSymbols; ++i) acCounts_[i] += counts[256 + i];
+    for (uint32_t i = 0; i < kAcSymbols; ++i) acCounts_[i] += counts[JpegSymbolLog::kAcSlot + i];
   }
 
   if (scanMode_ == 1) {
@@ -318,7 +321,7 @@ int32_t JpegPreviewCoder::EncodeMcu(JpegComponent& c, uint32_t mcu) {
       }
       if (!keepCoefficients_) {
         symbols_.Commit(LogBlockWords(natural, mask, c.dcPredictor, wordCounts_.data(),
-                                      symbols_.Room(JpegSymbolLog::kBlockSymbols)));
+                                      symbols_.Room(JpegSymbolLog::kBlockEntries)));
       } else if (countedWhileCoding_) {
         CountEmit counts{dcCounts_, acCounts_};
         CodeNaturalSymbols(natural, mask, c.dcPredictor, counts);
@@ -504,7 +507,7 @@ int16_t JpegPreviewCoder::Write(JpegSink& sink, const ExifTags* exif) {
   const std::vector<uint8_t> sof = FrameHeader();
   head.Bytes(sof.data(), sof.size());
   if (int16_t err = sink.Put(head.bytes().data(), head.size())) return err;
-  if (int16_t err = sink.Put(stream_.bytes().data(), stream_.bytes().size())) return err;
+  if (int16_t err = sink.Put(stream_.data(), stream_.size())) return err;
   const uint8_t eoi[2] = {0xFF, 0xD9};
   return sink.Put(eoi, 2);
 }

@@ -164,7 +164,7 @@ class JpegPreviewCoder {
   bool keepCoefficients_ = true;
   std::array<int16_t, 4 * kBlockCoefficients> scratch_{};
   JpegSymbolLog symbols_;
-  std::array<uint32_t, kWordCountSets * kWordCountSlots> wordCounts_{};  // the logged symbols' counts, by word
+  std::array<uint32_t, kWordCountSets * kWordCountSlots> wordCounts_{};  // the logged symbols' counts, by slot
   uint32_t app0Size_ = 0;
   uint32_t app1Size_ = 0;
   uint32_t headerSize_ = 0;

@@ -8,11 +8,20 @@
 
 namespace lm::rasterport::jpeg {
 
-JpegBitWriter::JpegBitWriter(size_t initialBytes) { bytes_.reserve(std::max<size_t>(initialBytes, 10)); }
+JpegBitWriter::JpegBitWriter(size_t initialBytes) {
+  bytes_.reset(static_cast<uint8_t*>(std::malloc(std::max<size_t>(initialBytes, 10))));
+  if (!bytes_) throw std::bad_alloc();
+  capacity_ = std::max<size_t>(initialBytes, 10);
+}
 
 void JpegBitWriter::Room(size_t count) {
-  if (bytes_.size() - used_ >= count) return;
-  bytes_.resize(std::max({used_ + count, 2 * bytes_.size(), size_t(256)}));
+  if (capacity_ - used_ >= count) return;
+  const size_t capacity = std::max({used_ + count, 2 * capacity_, size_t(256)});
+  auto* grown = static_cast<uint8_t*>(std::realloc(bytes_.get(), capacity));
+  if (!grown) throw std::bad_alloc();
+  (void)bytes_.release();
+  bytes_.reset(grown);
+  capacity_ = capacity;
 }
 
 void JpegBitWriter::DrainWord() {
@@ -48,9 +57,9 @@ void JpegBitWriter::PadToByte() {
 void JpegSymbolLog::NewChunk() {
   if (!chunks_.empty()) used_.push_back(size_t(next_ - chunks_.back().get()));
   const bool first = chunks_.empty();
-  const size_t bytes = (first ? kFirstChunk : kLaterChunk) * sizeof(uint32_t);
-  std::unique_ptr<uint32_t[], FreeChunk> chunk(
-      static_cast<uint32_t*>(first ? std::malloc(bytes) : std::aligned_alloc(bytes, bytes)));
+  const size_t bytes = (first ? kFirstChunk : kLaterChunk) * sizeof(uint16_t);
+  std::unique_ptr<uint16_t[], FreeChunk> chunk(
+      static_cast<uint16_t*>(first ? std::malloc(bytes) : std::aligned_alloc(bytes, bytes)));
   if (!chunk) throw std::bad_alloc();
 #if defined(MADV_HUGEPAGE)
   // A hint: where it is refused, the chunk keeps small pages.
@@ -58,7 +67,7 @@ void JpegSymbolLog::NewChunk() {
 #endif
   chunks_.push_back(std::move(chunk));
   next_ = chunks_.back().get();
-  end_ = next_ + bytes / sizeof(uint32_t);
+  end_ = next_ + bytes / sizeof(uint16_t);
 }
 
 JpegHuffmanTable::JpegHuffmanTable(uint32_t symbolCount, uint8_t idByte)

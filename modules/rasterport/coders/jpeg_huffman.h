@@ -30,11 +30,10 @@ class JpegBitWriter {
 
   // Bytes written, the open partial byte included.
   size_t ByteLength() const { return used_ + size_t(bits_ + 7) / 8; }
-  // The complete bytes; call after the last PadToByte.
-  const std::vector<uint8_t>& bytes() const {
-    bytes_.resize(used_);  // the room beyond them goes
-    return bytes_;
-  }
+  // The complete bytes; read them after the last PadToByte.
+  const uint8_t* data() const { return bytes_.get(); }
+  size_t size() const { return used_; }
+  std::vector<uint8_t> bytes() const { return std::vector<uint8_t>(data(), data() + used_); }
 
  private:
   friend class JpegBitRun;
@@ -43,8 +42,14 @@ class JpegBitWriter {
   void DrainBytes(bool stuff);
   // At least `count` bytes of room after the bytes written.
   void Room(size_t count);
-  // Room to write into; the first used_ bytes are written.
-  mutable std::vector<uint8_t> bytes_;
+  // Room to write into, capacity_ bytes; the first used_ are written. Held
+  // by malloc so that growing neither clears the room nor (for large
+  // streams, which the system maps) copies the bytes written.
+  struct FreeBytes {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<uint8_t[], FreeBytes> bytes_;
+  size_t capacity_ = 0;
   size_t used_ = 0;
   uint64_t accumulator_ = 0;
   int bits_ = 0;
@@ -57,9 +62,9 @@ class JpegBitRun {
  public:
   explicit JpegBitRun(JpegBitWriter& writer) : writer_(writer), accumulator_(writer.accumulator_), bits_(writer.bits_) {
     writer.Room(kMargin);
-    base_ = writer.bytes_.data();
+    base_ = writer.bytes_.get();
     out_ = base_ + writer.used_;
-    end_ = base_ + writer.bytes_.size();
+    end_ = base_ + writer.capacity_;
   }
   ~JpegBitRun() {
     writer_.used_ = size_t(out_ - base_);
@@ -97,9 +102,9 @@ class JpegBitRun {
   void Grow() {
     writer_.used_ = size_t(out_ - base_);
     writer_.Room(kMargin);
-    base_ = writer_.bytes_.data();
+    base_ = writer_.bytes_.get();
     out_ = base_ + writer_.used_;
-    end_ = base_ + writer_.bytes_.size();
+    end_ = base_ + writer_.capacity_;
   }
   JpegBitWriter& writer_;
   uint64_t accumulator_;
@@ -119,34 +124,41 @@ inline constexpr uint32_t AcIndex(uint32_t run, uint32_t size) { return run * 11
 // extra bits, kept until the tables are built from their counts: a fraction
 // of the memory the coefficients would take. Held in chunks so that growing
 // never copies what is there.
+//
+// A symbol is one 16-bit entry: its slot (DC index i at i, AC index i at
+// kAcSlot + i) in the top eight bits and the low eight of its extra bits;
+// a symbol of more than eight extra bits (values of 256 and more, rare
+// below the finest tables) is followed by an entry holding the rest. The
+// count of extra bits follows from the slot (a DC index is its category,
+// an AC index holds the size), so it is not stored.
 class JpegSymbolLog {
  public:
-  // More than the symbols one block codes to: a DC, 63 AC values, three
-  // runs of sixteen zeros and an end-of-band.
-  static constexpr size_t kBlockSymbols = 128;
+  static constexpr uint32_t kAcSlot = kDcSymbols;
+  // More than the entries one block codes to: a DC and 63 AC values, each
+  // with its rest, or fewer values with up to three runs of sixteen zeros
+  // and an end-of-band.
+  static constexpr size_t kBlockEntries = 130;
 
-  // Where the next `count` words go; Commit hands back the end of those put.
-  uint32_t* Room(size_t count) {
+  // Where the next `count` entries go; Commit hands back the end of those put.
+  uint16_t* Room(size_t count) {
     if (size_t(end_ - next_) < count) NewChunk();
-    uint32_t* at = next_;
+    uint16_t* at = next_;
     next_ += count;
     return at;
   }
-  void Commit(uint32_t* end) { next_ = end; }
+  void Commit(uint16_t* end) { next_ = end; }
   bool empty() const { return chunks_.empty(); }
-  // A symbol's word: (ac << 8 | index) in the top nine bits (index < 256),
-  // then the count of extra bits (at most 16) in five and the bits in eighteen.
-  static constexpr uint32_t Word(bool ac, uint32_t index, uint32_t bits, int count) {
-    return uint32_t(ac) << 31 | index << 23 | uint32_t(count) << 18 | bits;
-  }
-  // f(word) for every symbol in order, each chunk freed once walked, so that
-  // the log shrinks as the stream it is written into grows; leaves it empty.
+  static constexpr uint16_t Entry(uint32_t slot, uint32_t bits) { return uint16_t(slot << 8 | (bits & 0xFF)); }
+  // f(at) for every symbol in order, answering where the next one starts
+  // (past the symbol's rest when it has one), each chunk freed once walked,
+  // so that the log shrinks as the stream it is written into grows; leaves
+  // it empty. A block's entries never straddle two chunks.
   template <class F>
-  void DrainWords(F&& f) {
+  void DrainEntries(F&& f) {
     for (size_t k = 0; k < chunks_.size(); ++k) {
-      const uint32_t* words = chunks_[k].get();
-      const uint32_t* end = k + 1 == chunks_.size() ? next_ : words + used_[k];
-      for (const uint32_t* w = words; w != end; ++w) f(*w);
+      const uint16_t* entries = chunks_[k].get();
+      const uint16_t* end = k + 1 == chunks_.size() ? next_ : entries + used_[k];
+      for (const uint16_t* at = entries; at < end;) at = f(at);
       chunks_[k].reset();
     }
     Clear();
@@ -158,20 +170,20 @@ class JpegSymbolLog {
   }
 
  private:
-  // In words. A large image logs tens of megabytes of fresh memory, and each
+  // In entries. A large image logs megabytes of fresh memory, and each
   // 4 KiB page of it costs a fault when first written: the chunks after a
   // small first one are 2 MiB huge pages where the system gives them on
   // request.
-  static constexpr size_t kFirstChunk = size_t(1) << 16;
-  static constexpr size_t kLaterChunk = size_t(1) << 19;
+  static constexpr size_t kFirstChunk = size_t(1) << 17;
+  static constexpr size_t kLaterChunk = size_t(1) << 20;
   struct FreeChunk {
-    void operator()(uint32_t* words) const { std::free(words); }
+    void operator()(uint16_t* entries) const { std::free(entries); }
   };
   void NewChunk();
-  std::vector<std::unique_ptr<uint32_t[], FreeChunk>> chunks_;
-  std::vector<size_t> used_;  // words in each chunk but the last
-  uint32_t* next_ = nullptr;  // in the last chunk
-  uint32_t* end_ = nullptr;
+  std::vector<std::unique_ptr<uint16_t[], FreeChunk>> chunks_;
+  std::vector<size_t> used_;  // entries in each chunk but the last
+  uint16_t* next_ = nullptr;  // in the last chunk
+  uint16_t* end_ = nullptr;
 };
 
 class JpegHuffmanTable {

@@ -10,46 +10,54 @@
 namespace lm::rasterport::jpeg {
 namespace {
 
-// An AC value's part of its word: its size in the index and as the count of
-// extra bits, and the bits; the run's part (the AC flag and run x 11 in the
-// index) is added to it.
+// An AC value's part of its entry: its size in the slot and the low eight
+// of its bits, and (above eight bits, flagged in bit 31) the rest of its
+// bits in bits 16..30; the run's part (the AC slot and run x 11) is added to
+// the entry.
 constexpr int32_t kLargest = 1023;
-constexpr std::array<uint32_t, 2 * kLargest + 1> MakeValueWords() {
-  std::array<uint32_t, 2 * kLargest + 1> words{};
-  for (int32_t v = -kLargest; v <= kLargest; ++v) {
-    const int size = Magnitude(v);
-    words[size_t(v + kLargest)] = JpegSymbolLog::Word(false, uint32_t(size), ExtraBits(v, size), size);
-  }
-  return words;
+constexpr uint32_t kHasRest = uint32_t(1) << 31;
+constexpr uint32_t ValueParts(int32_t v, int size) {
+  const uint32_t bits = ExtraBits(v, size);
+  return (size > 8 ? kHasRest | (bits >> 8) << 16 : 0) | JpegSymbolLog::Entry(uint32_t(size), bits);
 }
-constexpr std::array<uint32_t, 2 * kLargest + 1> kValueWords = MakeValueWords();
-
-constexpr std::array<uint32_t, 16> MakeRunWords() {
-  std::array<uint32_t, 16> words{};
-  for (uint32_t run = 0; run < 16; ++run) words[run] = JpegSymbolLog::Word(true, AcIndex(run, 0), 0, 0);
-  return words;
+constexpr std::array<uint32_t, 2 * kLargest + 1> MakeValueParts() {
+  std::array<uint32_t, 2 * kLargest + 1> parts{};
+  for (int32_t v = -kLargest; v <= kLargest; ++v) parts[size_t(v + kLargest)] = ValueParts(v, Magnitude(v));
+  return parts;
 }
-constexpr std::array<uint32_t, 16> kRunWords = MakeRunWords();
+constexpr std::array<uint32_t, 2 * kLargest + 1> kValueParts = MakeValueParts();
 
-constexpr uint32_t kSixteenZeros = JpegSymbolLog::Word(true, AcIndex(15, 0), 0, 0);
-constexpr uint32_t kEndOfBand = JpegSymbolLog::Word(true, AcIndex(0, 0), 0, 0);
+constexpr std::array<uint16_t, 16> MakeRunEntries() {
+  std::array<uint16_t, 16> entries{};
+  for (uint32_t run = 0; run < 16; ++run)
+    entries[run] = JpegSymbolLog::Entry(JpegSymbolLog::kAcSlot + AcIndex(run, 0), 0);
+  return entries;
+}
+constexpr std::array<uint16_t, 16> kRunEntries = MakeRunEntries();
+
+constexpr uint16_t kSixteenZeros = JpegSymbolLog::Entry(JpegSymbolLog::kAcSlot + AcIndex(15, 0), 0);
+constexpr uint16_t kEndOfBand = JpegSymbolLog::Entry(JpegSymbolLog::kAcSlot + AcIndex(0, 0), 0);
 
 }  // namespace
 
-uint32_t* LogBlockWords(const int16_t natural[64], uint64_t zigzagMask, int32_t& predictor, uint32_t* counts,
-                        uint32_t* out) {
+uint16_t* LogBlockWords(const int16_t natural[64], uint64_t zigzagMask, int32_t& predictor, uint32_t* counts,
+                        uint16_t* out) {
   // Symbols alternate between the two halves of the counts, so that a run
   // of one symbol does not wait for its own count's last increment.
   uint32_t* half[2] = {counts, counts + kWordCountSlots};
-  auto put = [&half, &out](uint32_t word) {
-    ++half[0][word >> 23];
+  auto put = [&half, &out](uint16_t entry) {
+    ++half[0][entry >> 8];
     std::swap(half[0], half[1]);
-    *out++ = word;
+    *out++ = entry;
+  };
+  // The entry of a value's parts, and its rest after it when it has one.
+  auto putParts = [&put, &out](uint16_t slotPart, uint32_t parts) {
+    put(uint16_t(slotPart + uint16_t(parts)));
+    if (parts & kHasRest) *out++ = uint16_t((parts >> 16) & 0x7FFF);
   };
   const int32_t diff = natural[0] - predictor;
   predictor = natural[0];
-  const int category = Magnitude(diff);
-  put(JpegSymbolLog::Word(false, uint32_t(category), ExtraBits(diff, category), category));
+  putParts(0, ValueParts(diff, Magnitude(diff)));
   uint64_t mask = zigzagMask & ~uint64_t(1);
   int previous = 0;
   while (mask) {
@@ -57,7 +65,7 @@ uint32_t* LogBlockWords(const int16_t natural[64], uint64_t zigzagMask, int32_t&
     mask &= mask - 1;
     int run = k - previous - 1;
     for (; run > 15; run -= 16) put(kSixteenZeros);
-    put(kRunWords[size_t(run)] + kValueWords[size_t(natural[kZigzagToNatural[size_t(k)]] + kLargest)]);
+    putParts(kRunEntries[size_t(run)], kValueParts[size_t(natural[kZigzagToNatural[size_t(k)]] + kLargest)]);
     previous = k;
   }
   if (previous < 63) put(kEndOfBand);

@@ -2,6 +2,8 @@
 // 32 bits, bit fields, RLE8 and RLE4. 16 and 32 bits are delivered as 24.
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "error_list_internal.h"
 #include "raster.h"
@@ -138,12 +140,45 @@ bool DecodeRle(ByteView src, const DibHeader& h, Raster* out) {
   return false;
 }
 
+// One stored row of an uncompressed DIB as a raster row (the stored bytes
+// themselves up to 8 and at 24 bits, B, G, R from 16 and 32), and its alpha
+// into `alpha` when given.
+void UnpackRow(const DibHeader& h, const uint8_t* s, uint8_t* d, uint8_t* alpha) {
+  if (h.bits <= 8 || h.bits == 24) {
+    std::copy_n(s, size_t(platform::DibStride(int(h.width), h.bits <= 8 ? h.bits : 24)), d);
+    return;
+  }
+  for (int64_t x = 0; x < h.width; ++x) {
+    const uint32_t p = h.bits == 16 ? lm::LoadLE16(s + 2 * x) : lm::LoadLE32(s + 4 * x);
+    d[3 * x] = Field(p, h.masks[2]);
+    d[3 * x + 1] = Field(p, h.masks[1]);
+    d[3 * x + 2] = Field(p, h.masks[0]);
+    if (alpha != nullptr) alpha[x] = Field(p, h.alphaMask);
+  }
+}
+
+// The header's resolution and (up to 8 bits) its colours into the raster;
+// the palette's bytes are known to be there.
+void TakeResolutionAndPalette(const DibHeader& h, ByteView dib, Raster* out) {
+  out->xPelsPerMeter = h.xPelsPerMeter;
+  out->yPelsPerMeter = h.yPelsPerMeter;
+  if (h.bits > 8) return;
+  out->palette.assign(size_t(1) << h.bits, RGBQUAD{0, 0, 0, 0});
+  for (size_t i = 0; i < h.colours; ++i) {
+    const uint8_t* p = dib.data + h.paletteOffset + i * h.entrySize;
+    out->palette[i] = RGBQUAD{p[0], p[1], p[2], 0};
+  }
+}
+
 }  // namespace
 
 int32_t DescribeDib(ByteView dib, bool icon, Description* out) {
   DibHeader h;
   if (const int32_t e = ParseHeader(dib, icon, &h)) return e;
   *out = Description{int32_t(h.width), int32_t(h.height), h.bits <= 8 ? h.bits : 24, int32_t(h.compression)};
+  // Only a header that names an alpha mask gives a file's DIB transparency
+  // (an icon's comes from its mask rows, which DecodeDib does not read).
+  out->mayHaveAlpha = !icon && h.alphaMask != 0;
   return 0;
 }
 
@@ -153,15 +188,7 @@ int32_t DecodeDib(ByteView dib, ByteView file, size_t pixelOffset, bool icon, Ra
   const size_t paletteBytes = h.colours * h.entrySize;
   if (dib.size < h.paletteOffset + paletteBytes) return IMAGING_FAIL(kErrTruncated);
   if (const int32_t e = Allocate(out, h.width, h.height, h.bits <= 8 ? h.bits : 24)) return e;
-  out->xPelsPerMeter = h.xPelsPerMeter;
-  out->yPelsPerMeter = h.yPelsPerMeter;
-  if (h.bits <= 8) {
-    out->palette.assign(size_t(1) << h.bits, RGBQUAD{0, 0, 0, 0});
-    for (size_t i = 0; i < h.colours; ++i) {
-      const uint8_t* p = dib.data + h.paletteOffset + i * h.entrySize;
-      out->palette[i] = RGBQUAD{p[0], p[1], p[2], 0};
-    }
-  }
+  TakeResolutionAndPalette(h, dib, out);
   const ByteView pixels = pixelOffset != 0 ? file.Sub(pixelOffset) : dib.Sub(h.paletteOffset + paletteBytes);
   if (h.compression == kRle8 || h.compression == kRle4) {
     return DecodeRle(pixels, h, out) ? 0 : IMAGING_FAIL(kErrTruncated);
@@ -170,20 +197,9 @@ int32_t DecodeDib(ByteView dib, ByteView file, size_t pixelOffset, bool icon, Ra
   if (pixels.size < stride * size_t(h.height)) return IMAGING_FAIL(kErrTruncated);
   if (h.alphaMask != 0 && !icon) out->alpha.assign(size_t(h.width) * size_t(h.height), uint8_t(255));
   for (int64_t r = 0; r < h.height; ++r) {
-    const uint8_t* s = pixels.data + size_t(r) * stride;
-    uint8_t* d = out->Row(int32_t(h.topDown ? r : h.height - 1 - r));
-    if (h.bits <= 8 || h.bits == 24) {
-      std::copy_n(s, out->Stride(), d);
-      continue;
-    }
-    for (int64_t x = 0; x < h.width; ++x) {
-      const uint32_t p = h.bits == 16 ? lm::LoadLE16(s + 2 * x) : lm::LoadLE32(s + 4 * x);
-      d[3 * x] = Field(p, h.masks[2]);
-      d[3 * x + 1] = Field(p, h.masks[1]);
-      d[3 * x + 2] = Field(p, h.masks[0]);
-      if (!out->alpha.empty())
-        out->alpha[size_t(h.topDown ? r : h.height - 1 - r) * size_t(h.width) + size_t(x)] = Field(p, h.alphaMask);
-    }
+    const int32_t y = int32_t(h.topDown ? r : h.height - 1 - r);
+    UnpackRow(h, pixels.data + size_t(r) * stride, out->Row(y),
+              out->alpha.empty() ? nullptr : out->alpha.data() + size_t(y) * size_t(h.width));
   }
   return 0;
 }
@@ -193,12 +209,60 @@ int32_t DescribeBmp(ByteView data, uint32_t image, Description* out) {
   return DescribeDib(data.Sub(14), false, out);
 }
 
-int32_t DecodeBmp(ByteView data, uint32_t image, uint32_t tile, Raster* out) {
+namespace {
+
+// Where a BMP file's pixels start, checked against the file; 0 or a recorded error.
+int32_t PixelOffset(ByteView data, uint32_t image, uint32_t tile, uint32_t* offBits) {
   if (image != 1 || tile > 1) return IMAGING_FAIL(kErrImageNotFound);
   if (data.size < 14) return IMAGING_FAIL(kErrTruncated);
-  const uint32_t offBits = lm::LoadLE32(data.data + 10);
-  if (offBits < 14 + 12 || offBits > data.size) return IMAGING_FAIL(offBits > data.size ? kErrTruncated : kErrCorrupt);
+  *offBits = lm::LoadLE32(data.data + 10);
+  if (*offBits < 14 + 12 || *offBits > data.size)
+    return IMAGING_FAIL(*offBits > data.size ? kErrTruncated : kErrCorrupt);
+  return 0;
+}
+
+}  // namespace
+
+int32_t DecodeBmp(ByteView data, uint32_t image, uint32_t tile, Raster* out) {
+  uint32_t offBits = 0;
+  if (const int32_t e = PixelOffset(data, image, tile, &offBits)) return e;
   return DecodeDib(data.Sub(14), data, offBits, false, out);
+}
+
+int32_t StreamBmp(ByteView data, uint32_t image, uint32_t tile, RowSink& sink) {
+  uint32_t offBits = 0;
+  if (const int32_t e = PixelOffset(data, image, tile, &offBits)) return e;
+  const ByteView dib = data.Sub(14);
+  DibHeader h;
+  if (const int32_t e = ParseHeader(dib, false, &h)) return e;
+  if (h.compression == kRle8 || h.compression == kRle4) {
+    // Runs may skip about the picture: it is decoded whole first.
+    Raster whole;
+    if (const int32_t e = DecodeDib(dib, data, offBits, false, &whole)) return e;
+    return DeliverRows(whole, sink);
+  }
+  if (dib.size < h.paletteOffset + h.colours * h.entrySize) return IMAGING_FAIL(kErrTruncated);
+  Raster header;
+  if (const int32_t e = SizeOnly(&header, h.width, h.height, h.bits <= 8 ? h.bits : 24)) return e;
+  TakeResolutionAndPalette(h, dib, &header);
+  const ByteView pixels = data.Sub(offBits);
+  const size_t stride = size_t(platform::DibStride(int(h.width), h.bits));
+  if (pixels.size < stride * size_t(h.height)) return IMAGING_FAIL(kErrTruncated);
+  // Each row straight from the file into one row the receiver may change;
+  // bottom-up files are read from their last stored row.
+  std::vector<uint8_t> row;
+  try {
+    row.assign(header.Stride(), 0);
+  } catch (const std::bad_alloc&) {
+    return IMAGING_FAIL(kErrNoMemory);
+  }
+  if (const int32_t e = sink.Begin(header)) return e;
+  for (int32_t y = 0; y < header.height; ++y) {
+    const size_t stored = size_t(h.topDown ? y : header.height - 1 - y);
+    UnpackRow(h, pixels.data + stored * stride, row.data(), nullptr);
+    if (const int32_t e = sink.Row(row.data(), y)) return e;
+  }
+  return 0;
 }
 
 namespace {

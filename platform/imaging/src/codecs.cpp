@@ -19,7 +19,7 @@ uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // Formats that are recognised but that nothing here decodes have no functions.
 const Codec kCodecs[] = {
-    {kFormatBmp, DescribeBmp, DecodeBmp, EncodeBmp, WriteBmp, nullptr, WriteBmpRows},
+    {kFormatBmp, DescribeBmp, DecodeBmp, EncodeBmp, WriteBmp, StreamBmp, WriteBmpRows},
     {kFormatPcx, DescribePcx, DecodePcx, EncodePcx, nullptr, nullptr, nullptr},
     {kFormatDcx, DescribeDcx, DecodeDcx, EncodeDcx, nullptr, nullptr, nullptr},
     {kFormatTga, DescribeTga, DecodeTga, EncodeTga, nullptr, nullptr, nullptr},

@@ -198,6 +198,7 @@ int32_t DecodeAny(ByteView data, uint32_t image, uint32_t tile, Raster* out, int
 // The codecs.
 int32_t DescribeBmp(ByteView, uint32_t, Description*);
 int32_t DecodeBmp(ByteView, uint32_t, uint32_t, Raster*);
+int32_t StreamBmp(ByteView, uint32_t, uint32_t, RowSink&);
 int32_t EncodeBmp(const Raster&, uint32_t, std::vector<uint8_t>*);
 int32_t WriteBmp(const Raster&, uint32_t, ByteSink&);
 int32_t WriteBmpRows(const Raster& header, uint32_t, RowSource&, ByteSink&);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "imaging_support.h"
+#include "sdk/byte_order.h"
 
 namespace imaging::testing {
 namespace {
@@ -182,6 +183,57 @@ TEST(Decode, ImageAtAnOffsetInsideALargerFile) {
   ::unlink(name);
   ASSERT_EQ(d.count, 0);
   EXPECT_EQ(d.Samples(), ReadBytes(DataPath("tiff_lzw.rgb")));
+}
+
+TEST(Decode, TopDownBmpsReadLikeTheirBottomUpForms) {
+  // The fixtures' rows stored top row first, the height made negative.
+  for (const char* name : {"bmp8.bmp", "bmp24.bmp", "bmp32.bmp"}) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> bytes = ReadBytes(DataPath(name));
+    ASSERT_GT(bytes.size(), 54u);
+    const size_t offBits = lm::LoadLE32(&bytes[10]);
+    const auto width = int32_t(lm::LoadLE32(&bytes[18])), height = int32_t(lm::LoadLE32(&bytes[22]));
+    ASSERT_GT(height, 1);
+    const size_t stride = size_t(platform::DibStride(width, lm::LoadLE16(&bytes[28])));
+    ASSERT_GE(bytes.size(), offBits + stride * size_t(height));
+    std::vector<uint8_t> flipped(bytes.begin(), bytes.begin() + ptrdiff_t(offBits));
+    lm::StoreLE32(&flipped[22], uint32_t(-height));
+    for (int32_t r = height - 1; r >= 0; --r) {
+      const auto row = bytes.begin() + ptrdiff_t(offBits + size_t(r) * stride);
+      flipped.insert(flipped.end(), row, row + ptrdiff_t(stride));
+    }
+    char path[] = "/tmp/imaging_topdownXXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_EQ(::write(fd, flipped.data(), flipped.size()), ssize_t(flipped.size()));
+    ::close(fd);
+    const Decoded d = Load(path);
+    ::unlink(path);
+    ASSERT_EQ(d.count, 0) << FirstError();
+    EXPECT_EQ(d.header.biHeight, height);
+    EXPECT_EQ(d.Samples(), ReadBytes(Reference(name)));
+  }
+}
+
+TEST(Decode, StoredTransparencyOfBmps) {
+  // Only a bit-field alpha is a BMP's transparency; the fixture's is half clear.
+  const struct {
+    const char* file;
+    bool alpha;
+  } cases[] = {{"bmp32.bmp", true}, {"bmp24.bmp", false}, {"bmp16.bmp", false}, {"bmp8.bmp", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    OpenFile file(DataPath(c.file));
+    FileInfo info{};
+    ASSERT_EQ(InspectFile(file.fd(), 0, 1, nullptr, nullptr, &info), 0);
+    std::vector<uint8_t> alpha = {1};
+    EXPECT_EQ(LoadTransparency(file.fd(), 0, 1, &alpha), 0);
+    if (!c.alpha) {
+      EXPECT_TRUE(alpha.empty());
+      continue;
+    }
+    ASSERT_EQ(alpha.size(), size_t(info.width) * size_t(info.height));
+    for (uint8_t a : alpha) ASSERT_EQ(a, 127);
+  }
 }
 
 TEST(Decode, RleFourBitBmp) {
