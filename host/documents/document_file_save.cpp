@@ -594,7 +594,7 @@ void WriteDocumentText(Host& host, DocumentRef ref, TextSpill& spill, const Text
   };
   spill.RouteSources(around);
   deferred.Write(
-      dumped, -1, [&indented](const char* piece, size_t size) { indented.Put(piece, size); }, around);
+      dumped, -1, [&indented](const char* text, size_t size) { indented.Put(text, size); }, around);
   indented.Flush();
   sink("\n", 1);
 }

@@ -35,7 +35,7 @@ class TextSpill {
   void Put(const char* text, size_t size);
   // A text that `source` writes when it is read back, after what was put so far.
   void PutSource(TextSource source);
-  // Hands the text from `from` up to `to` to `sink`, in pieces, and the
+  // Hands the text from `from` up to `to` to `sink`, a run at a time, and the
   // sources put among it to the route (by default, run into `sink`).
   // Throws DocumentFileError when the temporary file fails.
   void Read(size_t from, size_t to, const TextSink& sink);

@@ -1,5 +1,5 @@
-// The document file's layout: compact JSON laid out piece by piece is the
-// JSON dump's own indented text, wherever the pieces are cut, and a deep
+// The document file's layout: compact JSON laid out as it comes is the
+// JSON dump's own indented text, wherever the text is cut, and a deep
 // document's indent stops growing.
 #include <gtest/gtest.h>
 
@@ -17,19 +17,19 @@ using lm::host::docfile::kMaxIndentLevels;
 using lm::host::docfile::TextSink;
 using nlohmann::json;
 
-// `compact` through an indenter of `step`, in pieces of `piece` bytes.
-std::string Indented(const std::string& compact, int step, size_t piece) {
+// `compact` through an indenter of `step`, cut every `cut` bytes.
+std::string Indented(const std::string& compact, int step, size_t cut) {
   std::string out;
   const TextSink sink = [&out](const char* text, size_t size) { out.append(text, size); };
   JsonIndenter indenter(step, sink);
-  for (size_t at = 0; at < compact.size(); at += piece) {
-    indenter.Put(compact.data() + at, std::min(piece, compact.size() - at));
+  for (size_t at = 0; at < compact.size(); at += cut) {
+    indenter.Put(compact.data() + at, std::min(cut, compact.size() - at));
   }
   indenter.Flush();
   return out;
 }
 
-TEST(DocumentFileIndent, LaysOutAsTheDumpWhereverThePiecesAreCut) {
+TEST(DocumentFileIndent, LaysOutAsTheDumpWhereverTheTextIsCut) {
   const json values[] = {
       json::parse(R"({"kind":2,"bounds":[0.0,-1.5,1e-05,12.0],"empty":{},"none":[],"flags":[true,false,null]})"),
       // Marks, quotes and backslashes inside strings and keys are text.
@@ -43,8 +43,8 @@ TEST(DocumentFileIndent, LaysOutAsTheDumpWhereverThePiecesAreCut) {
     const std::string compact = value.dump();
     for (int step : {0, 1, 3}) {
       const std::string expected = value.dump(step);
-      for (size_t piece = 1; piece <= compact.size(); ++piece) {
-        ASSERT_EQ(Indented(compact, step, piece), expected) << compact << " step " << step << " pieces of " << piece;
+      for (size_t cut = 1; cut <= compact.size(); ++cut) {
+        ASSERT_EQ(Indented(compact, step, cut), expected) << compact << " step " << step << " cut every " << cut;
       }
     }
   }
