@@ -133,6 +133,10 @@ void DeferredTexts::Forget(Count since) {
 }
 
 void DeferredTexts::Write(std::string_view dumped, int step, const TextSink& sink) const {
+  Write(dumped, step, sink, [&sink](const TextSource& source) { source(sink); });
+}
+
+void DeferredTexts::Write(std::string_view dumped, int step, const TextSink& sink, const TextAside& aside) const {
   size_t from = 0;
   for (size_t at = dumped.find(mark_); at != std::string_view::npos; at = dumped.find(mark_, from)) {
     size_t end = at + mark_.size();
@@ -164,7 +168,7 @@ void DeferredTexts::Write(std::string_view dumped, int step, const TextSink& sin
       from = end + 1;
     } else {
       sink(dumped.data() + from, at + 1 - from);
-      sources_[index](sink);
+      aside(sources_[index]);
       from = end;
     }
   }

@@ -1,35 +1,64 @@
 #include "document_file_indent.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lm::host::docfile {
+namespace {
+
+// The first quote or backslash of [at, end), or end.
+const char* StringStop(const char* at, const char* end) {
+  const auto* quote = static_cast<const char*>(std::memchr(at, '"', size_t(end - at)));
+  const char* limit = quote != nullptr ? quote : end;
+  const auto* slash = static_cast<const char*>(std::memchr(at, '\\', size_t(limit - at)));
+  return slash != nullptr ? slash : limit;
+}
+
+}  // namespace
+
+JsonIndenter::JsonIndenter(int step, const TextSink& sink)
+    : step_(step),
+      sink_(sink),
+      room_(kRoom + 1 + size_t(kMaxIndentLevels) * size_t(std::max(step, 0))),
+      out_(new char[room_]) {}
 
 void JsonIndenter::Emit(const char* text, size_t size) {
-  out_.append(text, size);
-  if (out_.size() >= kRoom) Flush();
+  if (used_ + size > room_) {
+    Flush();
+    if (size > room_) {
+      sink_(text, size);
+      return;
+    }
+  }
+  std::memcpy(out_.get() + used_, text, size);
+  used_ += size;
 }
 
 void JsonIndenter::NewLine() {
-  out_ += '\n';
-  out_.append(size_t(std::min(depth_, kMaxIndentLevels) * step_), ' ');
-  if (out_.size() >= kRoom) Flush();
+  const size_t width = size_t(std::min(depth_, kMaxIndentLevels) * step_);
+  if (used_ + 1 + width > room_) Flush();
+  out_[used_++] = '\n';
+  std::memset(out_.get() + used_, ' ', width);
+  used_ += width;
 }
 
 void JsonIndenter::Flush() {
-  if (!out_.empty()) sink_(out_.data(), out_.size());
-  out_.clear();
+  if (used_ != 0) sink_(out_.get(), used_);
+  used_ = 0;
 }
 
 void JsonIndenter::Put(const char* text, size_t size) {
   const char* end = text + size;
   for (const char* at = text; at < end;) {
     if (inString_) {
-      // A string's text goes as it is, up to its closing quote.
+      // A string's text goes as it is, up to its closing quote; the mark
+      // after a backslash is the string's, whatever it is.
       const char* stop = at;
-      while (stop < end && (escaped_ || (*stop != '"' && *stop != '\\'))) {
+      if (escaped_) {
         escaped_ = false;
         ++stop;
       }
+      if (stop < end) stop = StringStop(stop, end);
       if (stop < end) {
         if (*stop == '\\') {
           escaped_ = true;
@@ -47,7 +76,7 @@ void JsonIndenter::Put(const char* text, size_t size) {
       opened_ = false;
       if (c == '}' || c == ']') {
         --depth_;
-        Emit(&c, 1);
+        EmitMark(c);
         continue;
       }
       NewLine();
@@ -55,7 +84,7 @@ void JsonIndenter::Put(const char* text, size_t size) {
     switch (c) {
       case '{':
       case '[':
-        Emit(&c, 1);
+        EmitMark(c);
         ++depth_;
         opened_ = true;
         break;
@@ -63,16 +92,16 @@ void JsonIndenter::Put(const char* text, size_t size) {
       case ']':
         --depth_;
         NewLine();
-        Emit(&c, 1);
+        EmitMark(c);
         break;
       case ',':
-        Emit(",", 1);
+        EmitMark(',');
         NewLine();
         break;
       case ':': Emit(": ", 2); break;
       case '"':
         inString_ = true;
-        Emit(&c, 1);
+        EmitMark(c);
         break;
       default: {
         // A number or a literal: up to the next mark.

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <memory>
 
 #include "host/document_file_format.h"
 
@@ -16,9 +16,12 @@ namespace lm::host::docfile {
 
 inline constexpr int kMaxIndentLevels = 64;
 
+// The compact text goes on in runs: what lies between two marks outside
+// strings (a number, a string's text) is copied whole, and only the marks
+// are looked at one by one.
 class JsonIndenter {
  public:
-  JsonIndenter(int step, const TextSink& sink) : step_(step), sink_(sink) { out_.reserve(kRoom); }
+  JsonIndenter(int step, const TextSink& sink);
   JsonIndenter(const JsonIndenter&) = delete;
   JsonIndenter& operator=(const JsonIndenter&) = delete;
 
@@ -31,10 +34,17 @@ class JsonIndenter {
   static constexpr size_t kRoom = 1 << 16;
   void NewLine();
   void Emit(const char* text, size_t size);
+  void EmitMark(char c) {
+    if (used_ + 1 > room_) Flush();
+    out_[used_++] = c;
+  }
 
   int step_;
   const TextSink& sink_;
-  std::string out_;
+  // Room for kRoom and the longest line break after it.
+  size_t room_;
+  std::unique_ptr<char[]> out_;
+  size_t used_ = 0;
   int depth_ = 0;
   bool inString_ = false, escaped_ = false;
   bool opened_ = false;  // a bracket just opened: its line break waits for what follows

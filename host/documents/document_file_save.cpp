@@ -324,11 +324,14 @@ class Writer : public DocumentFileTables {
     if ((layer.flags & kLayerProtected) && layer.protector != 0) out["protectedBy"] = CodeJson(layer.protector);
     if (!layer.passwordHash.empty()) out["passwordHash"] = layer.passwordHash;
     if (!AllZero(&layer.color, sizeof layer.color)) out["color"] = ColorJson(layer.color);
-    // Each object's text goes aside whole, what it deferred written into it
-    // and forgotten; the list stands in the layer's place as a deferred value.
+    // Each object's text goes aside whole, the values it deferred written
+    // into it and forgotten, the long texts left to their sources (which
+    // read the document as it stands when the file is written); the list
+    // stands in the layer's place as a deferred value.
     const size_t from = spill_->size();
     size_t count = 0;
     const TextSink put = [spill = spill_](const char* piece, size_t size) { spill->Put(piece, size); };
+    const DeferredTexts::TextAside later = [spill = spill_](const TextSource& source) { spill->PutSource(source); };
     // Frames that wait in the undo history are no part of the document.
     for (ObjectRef ref : layer.objects) {
       const DrawingObject& object = *docs_.FindObject(ref);
@@ -336,7 +339,7 @@ class Writer : public DocumentFileTables {
       const DeferredTexts::Count before = deferred_.Deferred();
       const std::string text = Dumped(ObjectJson(object, path + "/objects/" + std::to_string(count)), told_);
       if (count++ > 0) put(",", 1);
-      deferred_.Write(text, -1, put);
+      deferred_.Write(text, -1, put, later);
       deferred_.Forget(before);
     }
     out["objects"] =
@@ -581,9 +584,17 @@ void WriteDocumentText(Host& host, DocumentRef ref, TextSpill& spill, const Text
   DeferredTexts deferred;
   bool told = false;
   // Dumped compact, which is linear in the document, and laid out after.
+  // A long text has nothing to lay out: it goes from its source straight
+  // to `sink`, once, between the quotes the layout has written.
   const std::string dumped = Dumped(Writer(host, *document, deferred, told).Write(spill), told);
   JsonIndenter indented(1, sink);
-  deferred.Write(dumped, -1, [&indented](const char* piece, size_t size) { indented.Put(piece, size); });
+  const DeferredTexts::TextAside around = [&indented, &sink](const TextSource& source) {
+    indented.Flush();
+    source(sink);
+  };
+  spill.RouteSources(around);
+  deferred.Write(
+      dumped, -1, [&indented](const char* text, size_t size) { indented.Put(text, size); }, around);
   indented.Flush();
   sink("\n", 1);
 }

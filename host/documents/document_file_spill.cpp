@@ -43,7 +43,25 @@ void TextSpill::Flush() {
   held_.clear();
 }
 
+void TextSpill::PutSource(TextSource source) { sources_.push_back({size_, std::move(source)}); }
+
 void TextSpill::Read(size_t from, size_t to, const TextSink& sink) {
+  auto it = std::lower_bound(sources_.begin(), sources_.end(), from,
+                             [](const Source& source, size_t at) { return source.at < at; });
+  for (; it != sources_.end() && it->at < to; ++it) {
+    ReadText(from, it->at, sink);
+    if (route_) {
+      route_(it->source);
+    } else {
+      it->source(sink);
+    }
+    from = it->at;
+  }
+  ReadText(from, to, sink);
+}
+
+void TextSpill::ReadText(size_t from, size_t to, const TextSink& sink) {
+  if (from == to) return;
   if (!file_) {
     sink(held_.data() + from, to - from);
     return;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "host/document_file_points.h"
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/image_channel.h"
 #include "host/images.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
@@ -264,6 +266,71 @@ TEST_F(DocumentFileTextTest, ALargeDrawingIsTheDumpOfItsPoints) {
   const std::string flat = lm::host::FlattenObjectText(host(), paths[4]);
   EXPECT_EQ(json::parse(flat).dump(), flat);
   EXPECT_EQ(json::parse(flat)["object"]["points"], PointsJson(host().documents().FindObject(paths[4])->points));
+}
+
+// Pictures on two layers between polygons, one large enough to be deflated
+// in several bands: the file on disk (its objects put aside in a file of
+// their own) is the text in memory and the dump's text of its values, and
+// each picture reads back with its own pixels.
+TEST_F(DocumentFileTextTest, PicturesAmongPathsAreWrittenInTheirPlaces) {
+  lm::HostProcs& procs = host().procs();
+  const lm::PageService& pages = *host().services().page;
+  const lm::DocumentRef document = procs.NewDocumentOfKind(lm::kDocumentIllustration);
+  const auto polygon = [&](size_t count) {
+    const lm::ObjectRef ref = procs.NewObject();
+    ASSERT_EQ(procs.MakeObjectOfKind(lm::kObjectPolygon, ref), 0);
+    host().documents().FindObject(ref)->points = SomePoints(count);
+    ASSERT_EQ(pages.PlaceObjectAt(nullptr, ref), 0);
+  };
+  std::mt19937 random(11);
+  const auto picture = [&](int32_t width, int32_t height) {
+    lm::ImageDoc* image = nullptr;
+    EXPECT_EQ(host().services().imageDoc->NewImageDoc(lm::kModeGray, width, height, &image), 0);
+    lm::Channel& channel = *image->channels[0].channel;
+    for (int32_t r = 0; r < height; ++r)
+      for (int32_t c = 0; c < width; ++c) channel.Set(r, c, uint8_t(random() % 7 + r));
+    const lm::ObjectRef ref = procs.NewObject();
+    const lm::FixedRect bounds{0, 0, width << 16, height << 16};
+    EXPECT_EQ(procs.MakeObjectOfKind(lm::kObjectPaint, ref), 0);
+    EXPECT_EQ(procs.SetObjectBounds(&bounds, ref), 0);
+    EXPECT_EQ(pages.PlaceObjectAt(nullptr, ref), 0);
+    host().images().SetPaintImage(ref, image);
+    return image;
+  };
+  polygon(40);
+  const lm::ImageDoc* small = picture(30, 20);
+  polygon(5);
+  ASSERT_EQ(pages.SetCurrentLayer(pages.InsertLayer("second", 0)), 0);
+  const lm::ImageDoc* large = picture(700, 400);
+  polygon(30);
+
+  const std::string text = lm::host::SaveDocumentText(host(), document);
+  EXPECT_EQ(text, json::parse(text).dump(1) + "\n");
+  EXPECT_EQ(text.find("@deferred-"), std::string::npos);
+  lm::testing::TempFolder folder;
+  lm::host::SaveDocumentFile(host(), document, folder / "pictures.json");
+  EXPECT_EQ(lm::testing::ReadText(folder / "pictures.json"), text);
+
+  const lm::DocumentRef loaded = lm::host::LoadDocumentText(host(), text);
+  std::vector<const lm::ImageDoc*> pictures;
+  for (lm::LayerRef layer : host().documents().FindPage(host().documents().FindDocument(loaded)->pages[0])->layers) {
+    for (lm::ObjectRef ref : host().documents().FindLayer(layer)->objects) {
+      if (const lm::ImageDoc* image = host().images().PaintImage(ref)) pictures.push_back(image);
+    }
+  }
+  ASSERT_EQ(pictures.size(), 2u);
+  for (const lm::ImageDoc* original : {small, large}) {
+    const auto back = std::find_if(pictures.begin(), pictures.end(), [&](const lm::ImageDoc* image) {
+      return image->width == original->width && image->height == original->height;
+    });
+    ASSERT_NE(back, pictures.end()) << original->width;
+    const lm::Channel& was = *original->channels[0].channel;
+    const lm::Channel& is = *(*back)->channels[0].channel;
+    size_t differ = 0;
+    for (int32_t r = 0; r < original->height; ++r)
+      for (int32_t c = 0; c < original->width; ++c) differ += is.Get(r, c) != was.Get(r, c);
+    EXPECT_EQ(differ, 0u) << original->width;
+  }
 }
 
 // A write that fails in the middle of the points leaves the file as it was

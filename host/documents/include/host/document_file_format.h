@@ -120,6 +120,10 @@ class DeferredTexts {
   // compact), with every placeholder (a JSON string) replaced: a deferred
   // text by its text, quoted, a deferred value by the value, through `sink`.
   void Write(std::string_view dumped, int step, const TextSink& sink) const;
+  // The same, but each deferred text's source is handed to `aside` where its
+  // text stands, between its quotes, instead of being run into `sink`.
+  using TextAside = std::function<void(const TextSource& source)>;
+  void Write(std::string_view dumped, int step, const TextSink& sink, const TextAside& aside) const;
 
   // How much is deferred so far; Forget drops what was deferred since,
   // once the text its placeholders stood in has been written.
