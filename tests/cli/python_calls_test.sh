@@ -64,6 +64,14 @@ compare_cases() {  # compare_cases ROUND
 }
 python_calls
 compare_cases first
+# Calls that overlap take turns, each with its own answer.
+for round in 1 2 3 4 5 6 7 8 9 10; do
+  check "overlapping-$round" 0 "^a$round	b$round\$" -- \
+    paste <(py -c 'import sys; print("a" + sys.argv[1])' "$round") <(py -c 'import sys; print("b" + sys.argv[1])' "$round")
+done
+# Code that comes through a pipe from another call.
+check piped-code 0 '^piped$' -- bash -c 'source "$1" "$2" "$3"; python_calls; py -c "print(\"print(\x27piped\x27)\")" | py -' _ \
+  "$here/lib.sh" "$lumaro" "$all_modules"
 # Nothing of one call stays for the next: the helper counts from 1 again.
 compare_cases second
 # An interpreter that is gone fails the calls after it.
