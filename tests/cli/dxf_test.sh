@@ -15,9 +15,10 @@ if [ ! -e "$modules/cadbridge.LMT" ]; then
   exit 0
 fi
 use_modules cadbridge
+python_calls
 data=$root/modules/cadbridge/tests/data
 layers() {  # the layer names of a host document's first page, one line
-  /usr/bin/python3 -c '
+  py -c '
 import json, sys
 print(" ".join(l["name"] for l in json.load(open(sys.argv[1]))["pages"][0]["layers"]))' "$1"
 }
@@ -31,7 +32,7 @@ check bad-data 1 'Bad data in DXF file' -- run convert "$work/bad.dxf" "$work/ba
 [ -e "$work/bad.json" ] && fail bad-data-nothing-written "a document was left"
 # Blocks that insert themselves, an insert of a block never defined, a text
 # of 64 KB and of codes only: each answers, the bad ones as bad data.
-/usr/bin/python3 -c '
+py -c '
 import sys
 def pairs(*items):
     return "".join(f"{code}\n{value}\n" for code, value in items)
@@ -69,7 +70,7 @@ for cut in 1 3 4 12 100 $((size / 3)) $((size / 2)) $((size - 9)) $((size - 1));
   answers "cut-$cut" "$work/cut.dxf"
 done
 for seed in 1 2 3 4; do
-  /usr/bin/python3 -c '
+  py -c '
 import random, sys
 random.seed(int(sys.argv[1]))
 body = bytes(random.randrange(256) for _ in range(random.randrange(1, 4000)))
@@ -79,7 +80,7 @@ done
 
 check export-default 0 '^$' -- run convert "$sample" "$work/out.dxf"
 endings() {  # endings FILE: how every line of the file ends (crlf, lf or cr), or "mixed"
-  /usr/bin/python3 -c '
+  py -c '
 import sys
 d = open(sys.argv[1], "rb").read()
 crlf, lf, cr = d.count(b"\r\n"), d.count(b"\n"), d.count(b"\r")
@@ -89,23 +90,23 @@ print("crlf" if crlf == lf == cr > 0 else "lf" if cr == 0 < lf else "cr" if lf =
 check export-crlf 0 '^crlf$' -- endings "$work/out.dxf"
 check export-unix 0 '^$' -- run convert "$sample" "$work/unix.dxf" --set os=unix
 check unix-lf 0 '^lf$' -- endings "$work/unix.dxf"
-if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
+if py -c 'import ezdxf' 2>/dev/null; then
   # The sample's current page, read by ezdxf's ordinary reader: audit
   # clean, one entity per shape, each closed as its shape is.
-  check export-entities 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" exported "$work/unix.dxf" "$sample"
+  check export-entities 0 '^ok$' -- py "$here/dxf_oracle.py" exported "$work/unix.dxf" "$sample"
   # A path of a million points, groups nested 1,000 deep, a text of 64 KB
   # and a long layer name: written whole, with no report of the sanitizers.
-  /usr/bin/python3 "$here/dxf_oracle.py" edges "$work/edges.json"
+  py "$here/dxf_oracle.py" edges "$work/edges.json"
   answers export-edges-answers "$work/edges.json" "$work/edges.dxf"
-  check export-edges-written 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" edges-written "$work/edges.dxf"
+  check export-edges-written 0 '^ok$' -- py "$here/dxf_oracle.py" edges-written "$work/edges.dxf"
   # Lines, polygons, circles and a group, drawn from ezdxf's reading of
   # the export as our render draws the document.
-  /usr/bin/python3 "$here/dxf_oracle.py" shapes "$work/shapes.json"
+  py "$here/dxf_oracle.py" shapes "$work/shapes.json"
   check export-shapes 0 '^$' -- run convert "$work/shapes.json" "$work/shapes.dxf"
-  check export-shapes-entities 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" exported "$work/shapes.dxf" "$work/shapes.json"
-  if /usr/bin/python3 -c 'import cairo' 2>/dev/null; then
+  check export-shapes-entities 0 '^ok$' -- py "$here/dxf_oracle.py" exported "$work/shapes.dxf" "$work/shapes.json"
+  if py -c 'import cairo' 2>/dev/null; then
     check export-shapes-render 0 '^$' -- run render "$work/shapes.json" "$work/shapes.png" --dpi 72
-    check export-shapes-drawn 0 '^ok$' -- /usr/bin/python3 "$here/dxf_oracle.py" drawn "$work/shapes.dxf" "$work/shapes.png"
+    check export-shapes-drawn 0 '^ok$' -- py "$here/dxf_oracle.py" drawn "$work/shapes.dxf" "$work/shapes.png"
   else
     skip export-shapes-drawn "python3-cairo is not installed"
   fi
@@ -118,22 +119,22 @@ fi
 use_all_modules
 check all-modules-take-dxf 0 '^\.dxf +cadbridge, then Import +cadbridge$' -- run modules
 oracle=$here/dxf_oracle.py
-if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
+if py -c 'import ezdxf' 2>/dev/null; then
   mkdir -p "$work/ezdxf"
-  /usr/bin/python3 "$oracle" make "$work/ezdxf"
+  py "$oracle" make "$work/ezdxf"
   for version in R12 R2000 R2018; do
     drawing=$work/ezdxf/entities_$version.dxf
     # The layout's two entities are not the model's, and are said to be left out.
     check "all-modules-import-$version" 0 '^lumaro: .*: 2 paper-space entities were left out$' -- \
       run convert "$drawing" "$work/$version.json"
-    check "all-modules-entities-$version" 0 '^ok$' -- /usr/bin/python3 "$oracle" imported "$drawing" "$work/$version.json"
+    check "all-modules-entities-$version" 0 '^ok$' -- py "$oracle" imported "$drawing" "$work/$version.json"
     # Fitted to the page (dialog 2030's first choice), the drawing shows on it.
     check "all-modules-fit-$version" 0 'paper-space entities were left out$' -- \
       run convert "$drawing" "$work/$version-fit.json" --set 2030:30=1
     check "all-modules-render-$version" 0 '^$' -- run render "$work/$version-fit.json" "$work/$version.png" --dpi 72
-    if /usr/bin/python3 -c 'import cairo' 2>/dev/null; then
+    if py -c 'import cairo' 2>/dev/null; then
       check "all-modules-drawn-$version" 0 '^ok$' -- \
-        /usr/bin/python3 "$oracle" rendered "$drawing" "$work/$version-fit.json" "$work/$version.png"
+        py "$oracle" rendered "$drawing" "$work/$version-fit.json" "$work/$version.png"
     else
       skip "all-modules-drawn-$version" "python3-cairo is not installed"
     fi
@@ -144,15 +145,15 @@ if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
   for doc in "$root"/samples/*.json; do
     name=$(basename "$doc" .json)
     check "all-modules-export-$name" 0 '^$' -- run convert "$doc" "$work/all-$name.dxf"
-    check "all-modules-export-read-$name" 0 '^ok$' -- /usr/bin/python3 "$oracle" exported "$work/all-$name.dxf" "$doc"
+    check "all-modules-export-read-$name" 0 '^ok$' -- py "$oracle" exported "$work/all-$name.dxf" "$doc"
   done
   check all-modules-export-lines 0 '^$' -- run convert "$sample" "$work/all-lines.dxf" --set lines=asLines
-  check all-modules-export-lines-read 0 '^ok$' -- /usr/bin/python3 "$oracle" exported "$work/all-lines.dxf" "$sample"
+  check all-modules-export-lines-read 0 '^ok$' -- py "$oracle" exported "$work/all-lines.dxf" "$sample"
   # The drawing imported at 1:1 lies on the sheet that render draws.
   for version in R12 R2000 R2018; do
     check "all-modules-sheet-render-$version" 0 '^$' -- run render "$work/$version.json" "$work/$version-sheet.png" --dpi 6
     check "all-modules-sheet-$version" 0 '^ok$' -- \
-      /usr/bin/python3 "$oracle" sheet "$work/$version.json" "$work/$version-sheet.png" 6
+      py "$oracle" sheet "$work/$version.json" "$work/$version-sheet.png" 6
   done
   # Handles are not the entities' identity: a drawing with two entities
   # under one handle imports whole, as the same drawing with its own handles
@@ -161,11 +162,11 @@ if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
     check "all-modules-duplicates-$version" 0 'paper-space entities were left out$' -- \
       run convert "$work/ezdxf/duplicates_$version.dxf" "$work/dup-$version.json"
     check "all-modules-duplicates-read-$version" 0 '^ok$' -- \
-      /usr/bin/python3 "$oracle" imported "$work/ezdxf/entities_$version.dxf" "$work/dup-$version.json"
+      py "$oracle" imported "$work/ezdxf/entities_$version.dxf" "$work/dup-$version.json"
   done
   # A text with an embedded object keeps its own height and angle.
   check all-modules-mtext 0 '^$' -- run convert "$work/ezdxf/mtext_R2018.dxf" "$work/mtext.json"
-  check all-modules-mtext-read 0 '^ok$' -- /usr/bin/python3 "$oracle" mtext "$work/ezdxf/mtext_R2018.dxf" "$work/mtext.json"
+  check all-modules-mtext-read 0 '^ok$' -- py "$oracle" mtext "$work/ezdxf/mtext_R2018.dxf" "$work/mtext.json"
   # Kinds the import leaves out are named, one line each; a solid of 3D
   # modelling raises the 3D alert.
   check all-modules-left-out 0 '^lumaro: .*: 3D objects are not supported by Lumaro\.  These objects will not appear\.$
@@ -181,7 +182,7 @@ if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
   # said so.
   check all-modules-scaled 0 'scaled to fit one page' -- run convert "$work/ezdxf/wide_R2000.dxf" "$work/wide.json"
   check all-modules-scaled-render 0 '^$' -- run render "$work/wide.json" "$work/wide.png" --dpi 72
-  check all-modules-scaled-sheet 0 '^ok$' -- /usr/bin/python3 "$oracle" sheet "$work/wide.json" "$work/wide.png" 72
+  check all-modules-scaled-sheet 0 '^ok$' -- py "$oracle" sheet "$work/wide.json" "$work/wide.png" 72
 else
   skip all-modules-ezdxf "python3-ezdxf is not installed"
 fi

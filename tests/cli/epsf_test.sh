@@ -5,6 +5,7 @@
 # a frame with a cross; files whose layout lies are refused.
 # usage: epsf_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+python_calls
 
 if [ ! -e "$all_modules/postframe.LMT" ]; then
   skip epsf "the build has no postframe module"
@@ -19,7 +20,7 @@ mv "$work/shapes.epsi" "$work/shapes-epsi.eps"
 # The EPSF objects of a document as "count kind width height digest" (the
 # digest of the first one's stored data).
 object_of() {
-  /usr/bin/python3 - "$1" <<'PY'
+  py - "$1" <<'PY'
 import hashlib, json, sys
 doc = json.load(open(sys.argv[1]))
 found = [o for p in doc["pages"] for l in p["layers"] for o in l["objects"] if o.get("owner") == "EGIN"]
@@ -44,7 +45,7 @@ done
 
 # The dialog's answer on the command line: a reference keeps no PostScript.
 check convert-reference 0 '' -- run convert "$work/shapes.eps" "$work/reference.json" --set 306=1
-size=$(/usr/bin/python3 -c 'import json, sys; d = json.load(open(sys.argv[1]));
+size=$(py -c 'import json, sys; d = json.load(open(sys.argv[1]));
 print([o["pluginSize"] for p in d["pages"] for l in p["layers"] for o in l["objects"] if o.get("owner") == "EGIN"][0])' \
   "$work/reference.json")
 check reference-small 0 '^[0-9]{3}$' -- echo "$size"
@@ -52,7 +53,7 @@ check reference-small 0 '^[0-9]{3}$' -- echo "$size"
 # The host's picture: the frame, its diagonals and its caption in the page's
 # top left.
 check render 0 '' -- run render "$work/shapes-eps.json" "$work/page.png"
-pixels=$(/usr/bin/python3 - "$work/page.png" "$width" "$height" <<'PY'
+pixels=$(py - "$work/page.png" "$width" "$height" <<'PY'
 import sys
 from PIL import Image
 image = Image.open(sys.argv[1]).convert("L")
@@ -77,7 +78,7 @@ check convert-shapes-wmf 0 '' -- run convert "$work/shapes-wmf.eps" "$work/shape
 for name in shapes-epsi shapes-dos shapes-wmf; do
   check "render-$name" 0 '' -- run render "$work/$name-eps.json" "$work/$name.png"
   check "preview-$name" 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200) [0-9]+x[0-9]+$' \
-    -- /usr/bin/python3 "$root/modules/postframe/tests/preview_pixels.py" "$work/$name-eps.json" "$work/$name.png" \
+    -- py "$root/modules/postframe/tests/preview_pixels.py" "$work/$name-eps.json" "$work/$name.png" \
     "$work/$name.eps"
 done
 
@@ -85,7 +86,7 @@ done
 # is made and drawn as its crossed frame. An EPSI preview of a million lines
 # with a few hex digits, one of an odd count of digits, and a TIFF preview
 # of 60000 x 60000 pixels.
-/usr/bin/python3 - "$work" <<'PY'
+py - "$work" <<'PY'
 import struct, sys
 work = sys.argv[1]
 head = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 30\n"
@@ -103,7 +104,7 @@ open(work + "/huge-tiff.eps", "wb").write(dos + postscript + tiff)
 PY
 # The mode of the stored preview block: -1 is none.
 preview_mode() {
-  /usr/bin/python3 - "$1" <<'PY'
+  py - "$1" <<'PY'
 import base64, json, struct, sys
 doc = json.load(open(sys.argv[1]))
 o = [o for p in doc["pages"] for l in p["layers"] for o in l["objects"] if o.get("owner") == "EGIN"][0]
@@ -128,13 +129,13 @@ check odd-epsi-preview 0 '^2$' -- preview_mode "$work/odd-epsi.json"
 check render-ps 0 '' -- run render "$work/shapes-eps.json" "$work/page.ps"
 check render-ps-one-object 0 '^1$' -- grep -c ' ex$' "$work/page.ps"
 check render-ps-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
-  -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/page.ps" "$work/shapes.eps" 0 0
+  -- py "$here/postscript_pixels.py" page "$work/page.ps" "$work/shapes.eps" 0 0
 
 # An object turned and slanted by its matrix prints its PostScript turned
 # and slanted as it is drawn: 30 degrees about the page's top left with a
 # slant, then moved into the page.
 matrix="0.866 0.5 0 -0.4 0.966 0 150 80 1"
-/usr/bin/python3 - "$work/shapes-eps.json" "$work/turned.json" "$matrix" <<'PY'
+py - "$work/shapes-eps.json" "$work/turned.json" "$matrix" <<'PY'
 import json, sys
 doc = json.load(open(sys.argv[1]))
 for p in doc["pages"]:
@@ -147,7 +148,7 @@ PY
 read -r a b _ c d _ e f _ <<<"$matrix"
 check render-turned-ps 0 '' -- run render "$work/turned.json" "$work/turned.ps"
 check render-turned-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
-  -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/turned.ps" "$work/shapes.eps" 0 0 $a $b $c $d $e $f
+  -- py "$here/postscript_pixels.py" page "$work/turned.ps" "$work/shapes.eps" 0 0 $a $b $c $d $e $f
 
 # A reference whose file is gone is left out of the output, and the user
 # told so, both in a print and in an EPS export.
@@ -176,7 +177,7 @@ for name in process black; do
   check "render-$name-plates" 0 '' -- run render "$work/$name.json" "$work/$name-plate.ps" --separations
 done
 check plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
-  -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/process.ps" \
+  -- py "$here/postscript_pixels.py" plates "$work/process.ps" \
   "$work/process-plate-Cyan.ps" "$work/process-plate-Magenta.ps" "$work/process-plate-Yellow.ps" \
   "$work/process-plate-Black.ps"
 # The same drawing in Level 2 colour spaces: colours set by setcolor are
@@ -194,7 +195,7 @@ for name in spaces images; do
   check "render-$name-composite" 0 '' -- run render "$work/$name.json" "$work/$name.ps"
   check "render-$name-plates" 0 '' -- run render "$work/$name.json" "$work/$name-plate.ps" --separations
   check "$name-plates-sum" 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
-    -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/$name.ps" \
+    -- py "$here/postscript_pixels.py" plates "$work/$name.ps" \
     "$work/$name-plate-Cyan.ps" "$work/$name-plate-Magenta.ps" "$work/$name-plate-Yellow.ps" \
     "$work/$name-plate-Black.ps"
 done
@@ -207,7 +208,7 @@ check render-custom-plates 0 '' -- run render "$work/custom.json" "$work/custom-
 # over it, Sea and the bar over that.
 for plate in "Gold:255 255 0 255 255 255" "Sea:0 128 255 255 127 255" "Black:255 255 255 0 255 0" \
   "Yellow:255 255 255 255 255 255"; do
-  check "custom-plate-${plate%%:*}" 0 "^${plate#*:}$" -- /usr/bin/python3 "$here/postscript_pixels.py" grey \
+  check "custom-plate-${plate%%:*}" 0 "^${plate#*:}$" -- py "$here/postscript_pixels.py" grey \
     "$work/custom-plate-${plate%%:*}.ps" 100,30 250,30 100,80 100,180 250,80 250,180
 done
 check custom-plate-named 0 '^\(Sea\) 4' -- grep -a '^(Sea) 4' "$work/custom-plate-Sea.ps"
@@ -217,7 +218,7 @@ check convert-overprint 0 '' -- run convert "$root/modules/postframe/tests/data/
 check render-overprint-plates 0 '' -- run render "$work/overprint.json" "$work/overprint-plate.ps" --separations
 # At the overprinted box, line, text and mask, and the box that knocks out.
 for plate in "Cyan:0 0 0 0 255" "Black:0 0 0 0 0"; do
-  check "overprint-plate-${plate%%:*}" 0 "^${plate#*:}$" -- /usr/bin/python3 "$here/postscript_pixels.py" grey \
+  check "overprint-plate-${plate%%:*}" 0 "^${plate#*:}$" -- py "$here/postscript_pixels.py" grey \
     "$work/overprint-plate-${plate%%:*}.ps" 70,130 200,130 27,40 170,40 240,30
 done
 check black-only-cyan-empty 0 '^0$' -- bash -c "grep -c 'lmepssave save' '$work/black-plate-Cyan.ps' || true"
@@ -229,7 +230,7 @@ check export 0 '' -- run convert "$work/shapes-eps.json" "$work/out.eps"
 check export-dsc 0 '^DSC EPSF' -- epstool --dump "$work/out.eps"
 check export-no-preview 0 '^%!PS-Adobe-3.0 EPSF-3.0$' -- head -1 "$work/out.eps"
 check export-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
-  -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/out.eps" "$work/shapes.eps" 0 0
+  -- py "$here/postscript_pixels.py" page "$work/out.eps" "$work/shapes.eps" 0 0
 
 # An EPS export while the host records becomes one file-export step with
 # the writer's settings under their keys (its flag B set: no values A and
@@ -239,7 +240,7 @@ printf '[{"record": "start"}, {"menu": ["File", "Export..."]}, {"file": "%s"}, {
 check record-export 0 '^$' -- run play "$work/shapes-eps.json" "$work/record.json" "$work/record-out.json" \
   --record "$work/steps.json"
 check recorded-step 0 '^1 mfil 26054 26924 36614=36621 36612=36629 36613=36625 36611=36618 36610=300 36605,36604$' \
-  -- /usr/bin/python3 -c 'import json, sys
+  -- py -c 'import json, sys
 steps = json.load(open(sys.argv[1]))
 items = {i["key"]: i["value"] for i in steps[0]["descriptor"]}
 flags = [k for k in (36605, 36615, 36616, 36604) if k in items and items[k] is not False]
@@ -253,7 +254,7 @@ check replay-same-file 0 '' -- bash -c "diff <(grep -av '^%%CreationDate' '$work
 
 # The same step with the writer's flag F set asks for a preview: a TIFF of
 # the bounding box behind a DOS EPS header, the page as lumaro render draws it.
-/usr/bin/python3 - "$work/steps.json" "$work/steps-preview.json" <<'PY'
+py - "$work/steps.json" "$work/steps-preview.json" <<'PY'
 import json, sys
 steps = json.load(open(sys.argv[1]))
 for item in steps[0]["descriptor"]:
@@ -283,7 +284,7 @@ check preview-not-blank 0 '^0\.[0-9]+$' -- convert "$work/preview.tif" -colorspa
 check preview-is-page 0 '^0$' -- bash -c "compare -metric AE -fuzz 25% '$work/preview.tif' '$work/page-box.png' null: 2>&1; echo"
 
 # A DOS header that points past the end of the file is refused; nothing is written.
-/usr/bin/python3 - "$work/shapes.eps" "$work/lying.eps" <<'PY'
+py - "$work/shapes.eps" "$work/lying.eps" <<'PY'
 import struct, sys
 body = open(sys.argv[1], "rb").read()
 open(sys.argv[2], "wb").write(struct.pack("<7IH", 0xC6D3D0C5, 32, len(body) * 2, 0, 0, 0, 0, 0xFFFF) + body)
@@ -307,7 +308,7 @@ check custom-as-process-no-spot-plates 0 '^absent$' -- bash -c \
   "[ -e '$work/process-plate-Sea.ps' ] || [ -e '$work/process-plate-Gold.ps' ] && echo present || echo absent"
 for plate in "Cyan:0 128 255 255 12[78] 255" "Magenta:255 255 204 255 255 255" "Yellow:179 217 0 255 217 255" \
   "Black:255 255 255 0 255 0"; do
-  check "process-plate-${plate%%:*}" 0 "^${plate#*:}$" -- /usr/bin/python3 "$here/postscript_pixels.py" grey \
+  check "process-plate-${plate%%:*}" 0 "^${plate#*:}$" -- py "$here/postscript_pixels.py" grey \
     "$work/process-plate-${plate%%:*}.ps" 100,30 250,30 100,80 100,180 250,80 250,180
 done
 check custom-as-process-usage 2 'custom-as-process goes with --separations' -- \
@@ -326,7 +327,7 @@ check fonts-page-prints 0 '^%%HiResBoundingBox' -- gs -q -dSAFER -dBATCH -dNOPAU
 # A page shown as boxes: the EPS with a preview (its fill made red here) as
 # its frame in black with no preview inside, or as its box in its red fill;
 # another variant shows nothing.
-check boxes-document 0 '' -- /usr/bin/python3 -c 'import json, sys
+check boxes-document 0 '' -- py -c 'import json, sys
 doc = json.load(open(sys.argv[1]))
 doc["inks"].append({"type": "solid", "name": "Red",
                     "color": {"model": "rgb ", "components": [65535, 0, 0, 0], "tint": 65535}})
@@ -335,7 +336,7 @@ json.dump(doc, open(sys.argv[2], "w"))' "$work/shapes-dos-eps.json" "$work/boxes
 for kind in 4,2 4,9 4,5; do
   check "render-boxes-$kind" 0 '' -- run render "$work/boxes.json" "$work/boxes-$kind.png" --render-kind "$kind"
 done
-check boxes-shown 0 '^framed filled blank$' -- /usr/bin/python3 - "$work" <<'PY'
+check boxes-shown 0 '^framed filled blank$' -- py - "$work" <<'PY'
 import json, sys
 import numpy as np
 from PIL import Image

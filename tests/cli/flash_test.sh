@@ -9,8 +9,9 @@ if [ ! -e "$modules/Flash.LMT" ]; then
   exit 0
 fi
 use_modules Flash
+python_calls
 swf_summary() {  # swf_summary FILE: signature, frames, whether the stated length is the size, shapes
-  /usr/bin/python3 -c '
+  py -c '
 import os, sys
 from yaswfp import swfparser
 path = sys.argv[1]
@@ -25,7 +26,7 @@ check convert-sample-to-swf 0 '^$' -- run convert "$sample" "$work/sample.swf"
 check convert-swf-pages 0 '^$' -- run --set 2050=2 convert "$sample" "$work/pages.swf"
 check convert-swf-page-files 0 '^pages-Groups\.swf pages-Shapes\.swf pages-Text\.swf $' -- \
   sh -c "cd '$work' && ls pages-*.swf | tr '\n' ' '"
-if /usr/bin/python3 -c 'import yaswfp' 2>/dev/null; then
+if py -c 'import yaswfp' 2>/dev/null; then
   check swf-movie-parses 0 '^FWS 3 frames, length ok, [1-9][0-9]* shapes, [1-9][0-9]* placed$' -- \
     swf_summary "$work/sample.swf"
   for page in Shapes Groups Text; do
@@ -40,11 +41,11 @@ use_all_modules
 check all-modules-swf 0 '^$' -- run convert "$sample" "$work/all.swf"
 check all-modules-swf-same 0 '' -- cmp "$work/sample.swf" "$work/all.swf"
 
-if /usr/bin/python3 -c 'import yaswfp' 2>/dev/null; then
-  frames="/usr/bin/python3 $(dirname "$0")/swf_frames.py"
+if py -c 'import yaswfp' 2>/dev/null; then
+  frames="py $(dirname "$0")/swf_frames.py"
   # An animation of two slides shown 0.5 s and 1 s: two frames a second,
   # the first slide for one frame and the second for two.
-  /usr/bin/python3 - "$sample" "$work/slides.json" <<'PY'
+  py - "$sample" "$work/slides.json" <<'PY'
 import json, sys
 doc = json.load(open(sys.argv[1]))
 doc["document"]["animation"] = 1
@@ -56,7 +57,7 @@ PY
   check slides-swf 0 '^$' -- run convert "$work/slides.json" "$work/slides.swf" --set 2050=1
   check slides-timing 0 '^rate 2\.0 frames 3 runs 1 2;' -- $frames "$work/slides.swf"
   # Display times of 0 give every slide one frame at one frame a second.
-  /usr/bin/python3 -c 'import json, sys
+  py -c 'import json, sys
 doc = json.load(open(sys.argv[1]))
 for page in doc["pages"]: page["frameDuration"] = 0
 json.dump(doc, open(sys.argv[2], "w"))' "$work/slides.json" "$work/still.json"
@@ -65,7 +66,7 @@ json.dump(doc, open(sys.argv[2], "w"))' "$work/slides.json" "$work/still.json"
 
   # More objects than a movie may number: those past the limit are left
   # out, the user is told how many, and no depth or id is used twice.
-  /usr/bin/python3 - "$sample" "$work/many.json" <<'PY'
+  py - "$sample" "$work/many.json" <<'PY'
 import json, sys
 doc = json.load(open(sys.argv[1]))
 doc["pages"] = doc["pages"][:1]
@@ -90,7 +91,7 @@ PY
   # An object painted with an ink only its owner draws ('vkfl') goes into
   # the movie as one bitmap over the object's place; its neighbour with a
   # solid fill stays a shape of its own.
-  /usr/bin/python3 - "$sample" "$work/owned-ink.json" <<'PY'
+  py - "$sample" "$work/owned-ink.json" <<'PY'
 import base64, json, sys
 doc = json.load(open(sys.argv[1]))
 doc["pages"] = doc["pages"][:1]
@@ -102,7 +103,7 @@ json.dump(doc, open(sys.argv[2], "w"))
 PY
   check owned-ink-swf 0 '^$' -- run convert "$work/owned-ink.json" "$work/owned-ink.swf"
   check owned-ink-bitmap 0 '^bitmaps 1; picture 1600 x 1200 at 1000 2000; other shapes 1$' -- \
-    /usr/bin/python3 - "$work/owned-ink.swf" <<'PY'
+    py - "$work/owned-ink.swf" <<'PY'
 import sys
 from yaswfp import swfparser
 tags = swfparser.parsefile(sys.argv[1]).tags
@@ -123,7 +124,7 @@ PY
   # host's tool, the rectangle's and the closed polygon's rings with their
   # holes (the polygon's pen goes all the way round); the round rectangle,
   # the arc and the line keep their lines.
-  shapes="/usr/bin/python3 $(dirname "$0")/swf_shapes.py"
+  shapes="py $(dirname "$0")/swf_shapes.py"
   check strokes-swf 0 '^$' -- run --set 2050=2 convert "$sample" "$work/strokes.swf"
   check strokes-as-lines 0 '^lines 6, fills 4, fills with holes 0$' -- $shapes "$work/strokes-Shapes.swf"
   check outlines-swf 0 '^$' -- run --set 2050=2 --set 2049=1 --set 16397=1 convert "$sample" "$work/outlines.swf"
@@ -133,7 +134,7 @@ PY
   # glyph a distinct character (the body's 37 letters are 18 glyphs), every
   # character of the page shown; the editor's movie names its fonts and
   # their characters in the order first drawn.
-  text="/usr/bin/python3 $(dirname "$0")/swf_text.py"
+  text="py $(dirname "$0")/swf_text.py"
   check text-as-fonts 0 '^fonts 3 glyphs 15 18 3; characters 60 heights 240 480; glyphs in fonts yes$' -- \
     $text "$work/strokes-Text.swf"
   check editor-text-swf 0 '^$' -- run --set 2050=2 --set 2049=2 convert "$sample" "$work/editor.swf"
@@ -143,7 +144,7 @@ PY
 ^DejaVu Sans: san$' -- $text "$work/editor-Text.swf"
   # A size between whole points shares the font of its whole size and is
   # drawn at its own height.
-  /usr/bin/python3 -c 'import json, sys
+  py -c 'import json, sys
 doc = json.load(open(sys.argv[1]))
 doc["pages"] = doc["pages"][2:]
 title = doc["pages"][0]["layers"][0]["objects"][0]
@@ -154,7 +155,7 @@ json.dump(doc, open(sys.argv[2], "w"))' "$sample" "$work/half.json"
     $text "$work/half.swf"
   # A text box of 200,000 characters: the movie holds the characters its
   # page shows, one glyph a distinct letter, the same as for 50,000.
-  /usr/bin/python3 -c 'import copy, json, sys
+  py -c 'import copy, json, sys
 doc = json.load(open(sys.argv[1]))
 doc["pages"] = doc["pages"][2:]
 body = doc["pages"][0]["layers"][0]["objects"][1]
@@ -174,7 +175,7 @@ for n, out in ((50000, sys.argv[2]), (200000, sys.argv[3])):
 
   # Nested clipping groups: each clip reaches over the depths of what it
   # clips, the inner one ending at its own member, the outer one at the last.
-  /usr/bin/python3 -c 'import json, sys
+  py -c 'import json, sys
 doc = json.load(open(sys.argv[1]))
 doc["pages"] = doc["pages"][:1]
 doc["pages"][0]["layers"] = doc["pages"][0]["layers"][:1]
@@ -188,7 +189,7 @@ inner = clip([rect(100, 100, 200, 200), rect(90, 90, 300, 300)])
 doc["pages"][0]["layers"][0]["objects"] = [clip([rect(80, 80, 250, 250), inner, rect(72, 72, 400, 400)])]
 json.dump(doc, open(sys.argv[2], "w"))' "$sample" "$work/clips.json"
   check nested-clips-swf 0 '^$' -- run convert "$work/clips.json" "$work/clips.swf"
-  check nested-clips-depths 0 '^clip 2-5, clip 3-4, shape 4, shape 5$' -- /usr/bin/python3 -c 'import sys
+  check nested-clips-depths 0 '^clip 2-5, clip 3-4, shape 4, shape 5$' -- py -c 'import sys
 from yaswfp import swfparser
 out = []
 for t in swfparser.parsefile(sys.argv[1]).tags:
@@ -199,14 +200,14 @@ print(", ".join(out))' "$work/clips.swf"
 
   # Pictures: a picture file opened as a document, then placed twice more,
   # once moved and once doubled in size. One bitmap serves every placement.
-  bitmaps="/usr/bin/python3 $(dirname "$0")/swf_bitmaps.py"
-  /usr/bin/python3 -c 'import numpy as np, sys
+  bitmaps="py $(dirname "$0")/swf_bitmaps.py"
+  py -c 'import numpy as np, sys
 from PIL import Image
 y, x = np.mgrid[0:50, 0:80]
 rgb = np.stack([x * 3, y * 5, 128 + (x - y)], axis=2).clip(0, 255).astype(np.uint8)
 Image.fromarray(rgb).save(sys.argv[1])' "$work/rose.png"
   check picture-document 0 '^$' -- run convert "$work/rose.png" "$work/rose.json"
-  /usr/bin/python3 -c 'import copy, json, sys
+  py -c 'import copy, json, sys
 doc = json.load(open(sys.argv[1]))
 objects = doc["pages"][0]["layers"][0]["objects"]
 for frame in ([100.0, 200.0, 150.0, 280.0], [300.0, 10.0, 400.0, 170.0]):
@@ -220,7 +221,7 @@ json.dump(doc, open(sys.argv[2], "w"))' "$work/rose.json" "$work/roses.json"
   check lossless-one-bitmap 0 '^1$' -- bash -c '"$1" "$2" "$3" "$4" | grep -c "^lossless"' _ \
     /usr/bin/python3 "$(dirname "$0")/swf_bitmaps.py" "$work/lossless.swf" "$work/rose.png"
   # The placements put the shape where each picture stands, at its size.
-  check lossless-placed 0 '^\(1, 1, 0, 0, 4000, 2000\) \(2, 2, 0, 0, 200, 6000\)$' -- /usr/bin/python3 -c 'import sys
+  check lossless-placed 0 '^\(1, 1, 0, 0, 4000, 2000\) \(2, 2, 0, 0, 200, 6000\)$' -- py -c 'import sys
 from yaswfp import swfparser
 places = [t.Matrix for t in swfparser.parsefile(sys.argv[1]).tags if t.name == "PlaceObject2" and t.PlaceFlagHasMatrix]
 def term(m, name):  # yaswfp gives the raw 16.16 bits
@@ -229,7 +230,7 @@ print(" ".join("(%g, %g, %g, %g, %d, %d)" % (term(m, "ScaleX"), term(m, "ScaleY"
                                             term(m, "RotateSkew1"), m.TranslateX, m.TranslateY) for m in places))' \
     "$work/lossless.swf"
   # A colour-mapped picture keeps its colour table.
-  /usr/bin/python3 -c 'import sys
+  py -c 'import sys
 from PIL import Image
 Image.open(sys.argv[1]).quantize(16).save(sys.argv[2])' "$work/rose.png" "$work/mapped.png"
   check mapped-document 0 '^$' -- run convert "$work/mapped.png" "$work/mapped.json"
@@ -244,7 +245,7 @@ Image.open(sys.argv[1]).quantize(16).save(sys.argv[2])' "$work/rose.png" "$work/
     /usr/bin/python3 "$(dirname "$0")/swf_bitmaps.py" "$work/jpegs.swf" "$work/rose.png"
   check jpeg-good-swf 0 '^$' -- run --set 2051=1 --set 2052=3 convert "$work/rose.png" "$work/good.swf"
   # The quality shows in the luminance table: coarser steps at 50 than at 80.
-  check jpeg-good-coarser 0 '^coarser$' -- /usr/bin/python3 -c "import io, sys
+  check jpeg-good-coarser 0 '^coarser$' -- py -c "import io, sys
 from PIL import Image
 def q0(path):
     data = open(path, 'rb').read()
@@ -258,7 +259,7 @@ d = open(sys.argv[1], \"rb\").read(); sys.stdout.buffer.write(d[d.find(b\"\\xff\
   use_modules Flash
   check jpeg-without-suite 0 '^lumaro: .*: The Suite cannot be acquired: LMRasterPortSuite$' -- \
     run convert "$work/rose.json" "$work/nosuite.swf"
-  check jpeg-without-suite-no-bitmap 0 '^0 bitmaps$' -- /usr/bin/python3 -c 'import sys
+  check jpeg-without-suite-no-bitmap 0 '^0 bitmaps$' -- py -c 'import sys
 from yaswfp import swfparser
 print("%d bitmaps" % sum(t.name.startswith("DefineBits") for t in swfparser.parsefile(sys.argv[1]).tags))' \
     "$work/nosuite.swf"
@@ -268,13 +269,13 @@ else
 fi
 # A dimension object's text becomes characters where the host draws them:
 # the movie drawn from its parsed records against the host's picture.
-if [ -e "$modules/calipers.LMT" ] && /usr/bin/python3 -c 'import yaswfp, PIL' 2>/dev/null; then
+if [ -e "$modules/calipers.LMT" ] && py -c 'import yaswfp, PIL' 2>/dev/null; then
   use_all_modules
   dim="$(dirname "$0")/../../modules/calipers/tests/data"
   check dimension-placed 0 '^$' -- run play "$dim/square.json" "$dim/angle.json" "$work/angle.json"
   check dimension-swf 0 '^$' -- run convert "$work/angle.json" "$work/angle.swf"
   check dimension-text-in-place 0 '^text records 1
-dim: [0-9]+ of [0-9]+ compared' -- /usr/bin/python3 -c 'import sys
+dim: [0-9]+ of [0-9]+ compared' -- py -c 'import sys
 sys.path.insert(0, sys.argv[1])
 import swf_render_check as r
 from yaswfp import swfparser

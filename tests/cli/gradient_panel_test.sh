@@ -7,9 +7,10 @@
 # into a turn and a style outside the pop-up changes nothing.
 # usage: gradient_panel_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+python_calls
 use_all_modules
 
-check fixture 0 '' -- /usr/bin/python3 "$here/gradient_panel_fixture.py" "$work" "$sample"
+check fixture 0 '' -- py "$here/gradient_panel_fixture.py" "$work" "$sample"
 check convert-in 0 '^$' -- run convert "$work/drawing.json" "$work/in.json"
 box='"/pages/0/layers/0/objects/0"'
 panel() {
@@ -19,7 +20,7 @@ panel() {
 # The object's fill: kind, rainbow and hue flags, start and end (v, h) as
 # fractions of the box, the stops' count, the ink's name.
 fill() {
-  /usr/bin/python3 -c 'import base64, json, struct, sys
+  py -c 'import base64, json, struct, sys
 d = json.load(open(sys.argv[1]))
 ink = d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]
 data = base64.b64decode(ink["data"])
@@ -50,7 +51,7 @@ edit '{"dialog": [28, 65280]}, ' >"$work/drag.json"
 check play-drag 0 '^$' -- run play "$work/in.json" "$work/drag.json" "$work/dragged.json"
 # The preview's last pixel column stands a pixel short of the right edge.
 check dragged-geometry 0 '^ObFl 2 0 0.50 0.50 0.(4[5-9]|5[0-5]) (0.9[5-9]|1.00) 3 ' -- fill "$work/dragged.json"
-check stop-colour 0 '^0 65535 0$' -- /usr/bin/python3 -c 'import base64, json, struct, sys
+check stop-colour 0 '^0 65535 0$' -- py -c 'import base64, json, struct, sys
 d = json.load(open(sys.argv[1]))
 data = base64.b64decode(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["data"])
 print(*struct.unpack_from("<3H", data, 848 + 60 + 16))' "$work/dragged.json"
@@ -58,7 +59,7 @@ print(*struct.unpack_from("<3H", data, 848 + 60 + 16))' "$work/dragged.json"
 edit '{"dialog": [38, 90]}, ' >"$work/edit.json"
 check play-edit 0 '^$' -- run --snapshot "$work/snap" play "$work/in.json" "$work/edit.json" "$work/edited.json"
 check edited-geometry 0 '^ObFl 2 0 0.50 0.50 0.50 1.00 3 ' -- fill "$work/edited.json"
-check inserted-stop 0 '^purple$' -- /usr/bin/python3 -c 'import base64, json, struct, sys
+check inserted-stop 0 '^purple$' -- py -c 'import base64, json, struct, sys
 d = json.load(open(sys.argv[1]))
 data = base64.b64decode(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["data"])
 position, = struct.unpack_from("<i", data, 848 + 60)
@@ -71,7 +72,7 @@ print("purple" if 35 <= position <= 65 and 0.25 < r / 65535 < 0.75 and 0.25 < b 
 # ramp, column x of its inner width w at step x * 256 / w, the inserted
 # stop changing nothing; the swatch shows the 90-degree gradient, each row
 # alike, red falling and blue rising from left to right.
-check panel-pictures 0 '^ok$' -- /usr/bin/python3 -c 'import sys
+check panel-pictures 0 '^ok$' -- py -c 'import sys
 import numpy as np
 from PIL import Image
 a = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)
@@ -90,7 +91,7 @@ print("ok" if ok else "ramp off %d%%, rows alike %s, red %s" % (100 * (off > 2).
 # gradient's handles where a press finds them: the white centre handle at
 # its middle ringed red, the red end handle 18 pixels to its right at 90
 # degrees, the red line between; none of the gradient itself.
-check preview-handles 0 '^ok$' -- /usr/bin/python3 -c 'import sys
+check preview-handles 0 '^ok$' -- py -c 'import sys
 import numpy as np
 from PIL import Image
 a = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)
@@ -106,7 +107,7 @@ print("ok" if not bad else "; ".join(bad))' "$work/snap/02-Gradient-100-end.png"
 # each stop's marker, at position * 168 / 100 + 5, shows the stop's colour
 # a row under its tip, edged white for the selected stop and grey for the
 # others; Apply made the gradient the current fill, which selects stop 0.
-check stop-markers 0 '^ok$' -- /usr/bin/python3 -c 'import base64, json, struct, sys
+check stop-markers 0 '^ok$' -- py -c 'import base64, json, struct, sys
 import numpy as np
 from PIL import Image
 a = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)
@@ -168,14 +169,14 @@ cat >"$work/nodrop.json" <<SCRIPT
 [{"select": [$box]}, {"ink": 2}, {"dialog": [25, {"drag": [[20, 20], [30, 30]]}]}]
 SCRIPT
 check play-nodrop 0 '' -- run play "$work/in.json" "$work/nodrop.json" "$work/notdropped.json"
-check not-dropped 0 '^solid$' -- /usr/bin/python3 -c 'import json, sys
+check not-dropped 0 '^solid$' -- py -c 'import json, sys
 d = json.load(open(sys.argv[1]))
 print(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["type"])' "$work/notdropped.json"
 
 # The render of the 90-degree fill: red at the left edge, blue at the right,
 # the rainbow's hues between (numpy).
 check render 0 '^$' -- run render "$work/out-90.json" "$work/page.png"
-check render-ramp 0 '^ok$' -- /usr/bin/python3 -c 'import sys
+check render-ramp 0 '^ok$' -- py -c 'import sys
 import numpy as np
 from PIL import Image
 a = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)

@@ -10,6 +10,7 @@ source "$(dirname "$0")/lib.sh"
 
 # The page pictures are written through the raster module.
 use_modules webpage rasterport linkmarks
+python_calls
 htmldir="$work/html"
 mkdir -p "$htmldir"
 check html-pages 0 '^$' -- run convert "$sample" "$htmldir/sample.htm" --set iExportMode=2
@@ -18,10 +19,10 @@ check html-resources 0 '' -- test -n "$(ls "$htmldir/sample/_res"/*.gif)"
 # A page of many shapes in positioned boxes, each a picture file of its own:
 # every picture the page shows is there, whole, at its box's size, and the
 # folder holds nothing else (no temporary, no empty file of a second write).
-/usr/bin/python3 "$root/bench/make_shapes_doc.py" "$work/shapes.json" 1 400
+py "$root/bench/make_shapes_doc.py" "$work/shapes.json" 1 400
 check html-positioned-many 0 '' -- run convert "$work/shapes.json" "$htmldir/many.htm" --set iExportMode=2
 check html-positioned-pictures 0 '^shown [1-9][0-9]*, missing 0, unreadable 0, wrong size 0, unshown 0, other 0$' -- \
-  /usr/bin/python3 "$here/html_pictures_check.py" "$htmldir/many/many.htm" "$htmldir/many/_res"
+  py "$here/html_pictures_check.py" "$htmldir/many/many.htm" "$htmldir/many/_res"
 # Positioned boxes link one style sheet that a CSS parser reads without an
 # error: the page rules, then the navigation and index rules, in that order.
 check html-style-sheet 0 '^rule \.LmPage$
@@ -29,7 +30,7 @@ check html-style-sheet 0 '^rule \.LmPage$
 ^rule \.LmNavig$
 ^rule \.LmIndex$
 ^rule #oPointer$
-^errors 0$' -- /usr/bin/python3 "$here/css_sheet_check.py" "$htmldir/sample/sample.css"
+^errors 0$' -- py "$here/css_sheet_check.py" "$htmldir/sample/sample.css"
 for file in "$htmldir"/sample/sample-*.htm "$htmldir/sample/sample_n.htm"; do
   check "html-style-link-$(basename "$file")" 0 '' -- \
     test "$(grep -c '<link href="sample.css" rel="stylesheet" type="text/css">' "$file"):$(grep -c '<style' "$file")" = 1:0
@@ -59,7 +60,7 @@ if [ -n "$chromium" ]; then
   # The browser shows the three frames: the index column, the navigation bar over the page, the page.
   timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=800,600 \
     --screenshot="$htmldir/frames.png" "file://$(realpath "$htmldir/sample/sample.htm")" >/dev/null 2>&1
-  check html-frames-shown 0 '^255,255,153 255,255,204 255,255,255$' -- /usr/bin/python3 -c '
+  check html-frames-shown 0 '^255,255,153 255,255,204 255,255,255$' -- py -c '
 import sys
 from PIL import Image
 shot = Image.open(sys.argv[1]).convert("RGB")
@@ -110,10 +111,16 @@ table_pages() {
     index=$((index + 1))
     file="$htmldir/$set/$name"
     check "html-$set-$index-tidy" 0 '' -- tidy -q -e "$file"
-    check "html-$set-$index-grid" 0 '^table ' -- python3 "$here/html_table_cells.py" "$file"
-    grid=$(python3 "$here/html_table_cells.py" "$file") || continue
+    check "html-$set-$index-grid" 0 '^table ' -- py "$here/html_table_cells.py" "$file"
+    grid=$(py "$here/html_table_cells.py" "$file") || continue
     check "html-$set-$index-one-table" 0 '' -- test "$(grep -c '^table ' <<<"$grid")" = 1
-    run render "$sample" "$htmldir/$set-host$index.png" --page "$index" >/dev/null 2>&1
+    # The page sets show the same pages: the host's rendering made for the
+    # positioned boxes serves them too.
+    if [ -f "$htmldir/host$index.png" ]; then
+      cp "$htmldir/host$index.png" "$htmldir/$set-host$index.png"
+    else
+      run render "$sample" "$htmldir/$set-host$index.png" --page "$index" >/dev/null 2>&1
+    fi
     size=$(identify -format '%wx%h' "$htmldir/$set-host$index.png")
     read -r _ table_w table_h <<<"$(head -1 <<<"$grid")"
     extra_x=$((table_w - ${size%x*}))
@@ -161,13 +168,13 @@ table_pages drawn no
 # picture of the area around them: the 3,000 rectangles, which all meet, are
 # one picture file.
 for kind in overlaps far longtext; do
-  python3 "$here/html_edge_document.py" "$sample" "$kind" "$htmldir/$kind.json" 3000
+  py "$here/html_edge_document.py" "$sample" "$kind" "$htmldir/$kind.json" 3000
   check "html-edge-$kind" 0 '^$' -- run convert "$htmldir/$kind.json" "$htmldir/$kind.htm" --set bSeparatePages=0
   file="$htmldir/$kind/$kind.htm"
   check "html-edge-$kind-tidy" 0 '' -- tidy -q -e "$file"
-  check "html-edge-$kind-grid" 0 '^table ' -- python3 "$here/html_table_cells.py" "$file"
+  check "html-edge-$kind-grid" 0 '^table ' -- py "$here/html_table_cells.py" "$file"
   [ "$kind" = longtext ] && continue
-  grid=$(python3 "$here/html_table_cells.py" "$file") || continue
+  grid=$(py "$here/html_table_cells.py" "$file") || continue
   if [ "$kind" = overlaps ]; then
     check html-edge-overlaps-one-picture 0 '^1 1$' -- \
       bash -c 'echo "$(grep -c "^img " <<<"$1") $(ls "$2" | wc -l)"' _ "$grid" "$htmldir/$kind/_res"
@@ -193,7 +200,7 @@ done
 # A page of 33,000 boxes has no consistent table (ids stop at 32767): it is
 # written in positioned boxes, one line naming the page and the reason, and
 # the run succeeds. Its boxes look alike: their one picture is written once.
-python3 "$here/html_edge_document.py" "$sample" crowd "$htmldir/crowd.json" 33000
+py "$here/html_edge_document.py" "$sample" crowd "$htmldir/crowd.json" 33000
 check html-edge-crowd 0 '^lumaro: html: page 1 is written with positioned boxes: it has 33000 boxes, more than 32767$' -- \
   run convert "$htmldir/crowd.json" "$htmldir/crowd.htm" --set bSeparatePages=0
 check html-edge-crowd-boxes 0 '^33000$' -- grep -c 'class="LmObject"' "$htmldir/crowd/crowd.htm"
@@ -207,17 +214,17 @@ check html-edge-crowd-one-file 0 '^1 33000$' -- bash -c \
 # slices whole, the lower cut around it), read back by a browser's table
 # model and by Pillow.
 use_modules webpage rasterport linkmarks webcutter
-python3 "$root/modules/webcutter/tests/data/slice_document.py" doc "$htmldir/slices.json"
+py "$root/modules/webcutter/tests/data/slice_document.py" doc "$htmldir/slices.json"
 check html-slices 0 '^$' -- run convert "$htmldir/slices.json" "$htmldir/slices.htm"
 for file in "$htmldir"/slices/slices-*.htm; do
   check "html-slices-tidy-$(basename "$file")" 0 '' -- tidy -q -e "$file"
 done
 slice_pictures() {
   local grid
-  grid=$(python3 "$here/html_table_cells.py" "$1") || return 1
+  grid=$(py "$here/html_table_cells.py" "$1") || return 1
   read -r _ table_w _ <<<"$(head -1 <<<"$grid")"
   grep '^img ' <<<"$grid" | while read -r _ left top w h src; do
-    echo "$((left - table_w + 612)) $top $w $h $(/usr/bin/python3 -c 'import sys; from PIL import Image; print("%dx%d" % Image.open(sys.argv[1]).size)' "$(dirname "$1")/$src")"
+    echo "$((left - table_w + 612)) $top $w $h $(py -c 'import sys; from PIL import Image; print("%dx%d" % Image.open(sys.argv[1]).size)' "$(dirname "$1")/$src")"
   done | sort -n
 }
 check html-slices-page-1 0 '^10 10 40 50 40x50$
@@ -229,7 +236,7 @@ check html-slices-page-2 0 '^0 0 50 50 50x50$
 # A slice's picture takes the slice's name, alternative text, title and own
 # image options (a JPEG of quality 90, as ImageMagick estimates it); the
 # cut-off rest of a lower slice keeps a made-up name.
-python3 "$root/modules/webcutter/tests/data/slice_document.py" doc "$htmldir/named.json" --jpeg-quality 90
+py "$root/modules/webcutter/tests/data/slice_document.py" doc "$htmldir/named.json" --jpeg-quality 90
 check html-slices-named 0 '^$' -- run convert "$htmldir/named.json" "$htmldir/named.htm"
 check html-slices-named-images 0 '^ src="./_res/logo.jpg"$
 ^ alt="alt text"$
@@ -251,7 +258,7 @@ fi
 # percent-escaped, the ampersand written as markup asks, and tidy finds no
 # fault in either layout.
 use_modules webpage rasterport linkmarks
-/usr/bin/python3 "$here/align_fixture.py" "$htmldir"
+py "$here/align_fixture.py" "$htmldir"
 url_tag_palette "$htmldir/three-boxes.json"
 printf '[{"menu": ["Palettes", "URL Tag..."]}, %s]' "$(url_tag 0 0 "www.example.org/a?b=1&c=\\\"x\\\"<y>'z")" >"$htmldir/quote-tag.json"
 check html-quoted-url-tag 0 '^$' -- run play "$htmldir/three-boxes.json" "$htmldir/quote-tag.json" "$htmldir/quoted.json"
@@ -265,7 +272,7 @@ done
 # Slices of one name: the first picture of the run takes it, every other
 # one a made-up name of its own, so no picture is written over another.
 use_modules webpage rasterport linkmarks webcutter
-python3 "$root/modules/webcutter/tests/data/slice_document.py" doc "$htmldir/twins.json" --name-all twin
+py "$root/modules/webcutter/tests/data/slice_document.py" doc "$htmldir/twins.json" --name-all twin
 check html-slices-twins 0 '^$' -- run convert "$htmldir/twins.json" "$htmldir/twins.htm"
 twin_sources() {
   local page src

@@ -8,6 +8,7 @@
 # other objects kept.
 # usage: legacydoc_fills_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+python_calls
 make_v3=$root/modules/legacydoc/tests/data/make_v3.py
 warning='One or more objects could not be loaded because of unrecognizable data.'
 use_all_modules
@@ -66,7 +67,7 @@ pixel() { convert "$work/page.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(2
 # lines make rows of blue, green ones columns of green; red diagonals spread
 # over every row alike) and whether white shows between them, by numpy.
 hatches() {
-  /usr/bin/python3 -c "import sys, numpy
+  py -c "import sys, numpy
 from PIL import Image
 a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)[522:618, 262:458]
 r, g, b = a[..., 0], a[..., 1], a[..., 2]
@@ -81,12 +82,12 @@ print(' '.join(out))" "$1"
 
 for order in windows mac; do
   option=$([ $order = mac ] && echo --mac)
-  /usr/bin/python3 "$make_v3" "$work/fills.LMS" --fills $option
+  py "$make_v3" "$work/fills.LMS" --fills $option
   check "$order-opens" 0 '^$' -- run convert "$work/fills.LMS" "$work/doc.json"
-  check "$order-inks" 0 '' -- /usr/bin/python3 "$work/inks.py" read "$work/doc.json"
+  check "$order-inks" 0 '' -- py "$work/inks.py" read "$work/doc.json"
   check "$order-saves" 0 '^$' -- run convert "$work/doc.json" "$work/new.LMS"
   check "$order-opens-again" 0 '^$' -- run convert "$work/new.LMS" "$work/again.json"
-  check "$order-inks-kept" 0 '' -- /usr/bin/python3 "$work/inks.py" same "$work/doc.json" "$work/again.json"
+  check "$order-inks-kept" 0 '' -- py "$work/inks.py" same "$work/doc.json" "$work/again.json"
   # The gradient rectangle (20..220 across, 520..620 down): red at its left, blue at its right.
   check "$order-render" 0 '' -- run render "$work/doc.json" "$work/page.png"
   check "$order-gradient-left" 0 '^2[0-9][0-9],0,([0-9]|[1-4][0-9])$' -- pixel 24 570
@@ -100,13 +101,13 @@ done
 
 # Damaged fills: one warning, the objects of the fills layer kept.
 for bad in hatchloop gradientcut; do
-  /usr/bin/python3 "$make_v3" "$work/bad.LMS" --fills --bad $bad
+  py "$make_v3" "$work/bad.LMS" --fills --bad $bad
   check "$bad-warns" 0 "^lumaro: .*: $warning\$" -- run convert "$work/bad.LMS" "$work/$bad.json"
   check "$bad-objects-kept" 0 '^2$' -- jq '.pages[0].layers[2].objects | length' "$work/$bad.json"
 done
 # ink_types FILE: the types of the fill inks the file's objects use, with their sizes.
 ink_types() {
-  /usr/bin/python3 -c "import base64, json, sys
+  py -c "import base64, json, sys
 print(sorted((i['type'], len(base64.b64decode(i['data']))) for i in json.load(open(sys.argv[1]))['inks'] if i['type'] in ('ObFl', 'htch')))" "$1"
 }
 # The loop is walked once: three hatches; the cut gradient is left out.
@@ -116,9 +117,9 @@ check gradientcut-left-out 0 "^\[\('htch', 320\)\]$" -- ink_types "$work/gradien
 # own: it is saved as what the host draws, each member's outline with the
 # fill that member is drawn with. Opened again, the gradient and the hatches
 # are there, on the rectangles, and render as before.
-/usr/bin/python3 "$make_v3" "$work/fills.LMS" --fills
+py "$make_v3" "$work/fills.LMS" --fills
 check composite-opens 0 '^$' -- run convert "$work/fills.LMS" "$work/plain.json"
-/usr/bin/python3 - "$work/plain.json" "$work/composite.json" <<'PY'
+py - "$work/plain.json" "$work/composite.json" <<'PY'
 import json, sys
 doc = json.load(open(sys.argv[1]))
 layer = doc["pages"][0]["layers"][2]
@@ -130,10 +131,10 @@ json.dump(doc, open(sys.argv[2], "w"))
 PY
 check composite-saves 0 'leaves out 1 compound path as loose polygons\.$' -- run convert "$work/composite.json" "$work/composite.LMS"
 check composite-opens-again 0 '^$' -- run convert "$work/composite.LMS" "$work/composite-again.json"
-check composite-fills-kept 0 "^\[\[4, 'ObFl'\], \[4, 'htch'\]\]$" -- /usr/bin/python3 -c "import json, sys
+check composite-fills-kept 0 "^\[\[4, 'ObFl'\], \[4, 'htch'\]\]$" -- py -c "import json, sys
 doc = json.load(open(sys.argv[1]))
 print([[o['kind'], doc['inks'][o['fill']]['type']] for o in doc['pages'][0]['layers'][2]['objects']])" "$work/composite-again.json"
-check composite-inks-kept 0 '' -- /usr/bin/python3 "$work/inks.py" same "$work/plain.json" "$work/composite-again.json"
+check composite-inks-kept 0 '' -- py "$work/inks.py" same "$work/plain.json" "$work/composite-again.json"
 check composite-render 0 '' -- run render "$work/composite-again.json" "$work/page.png"
 check composite-gradient-left 0 '^2[0-9][0-9],0,([0-9]|[1-4][0-9])$' -- pixel 24 570
 check composite-gradient-right 0 '^([0-9]|[1-4][0-9]),0,2[0-9][0-9]$' -- pixel 216 570

@@ -19,12 +19,13 @@
 # "no preview".
 # usage: legacydoc_objects_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+python_calls
 make_v3=$root/modules/legacydoc/tests/data/make_v3.py
 use_all_modules
 
 # pixels PNG X,Y...: the colours there, as Pillow reads them, one "r,g,b" a point.
 pixels() {
-  /usr/bin/python3 -c "import sys
+  py -c "import sys
 from PIL import Image
 im = Image.open(sys.argv[1]).convert('RGB')
 for p in sys.argv[2:]:
@@ -34,7 +35,7 @@ for p in sys.argv[2:]:
 
 for order in windows mac; do
   option=$([ $order = mac ] && echo --mac)
-  /usr/bin/python3 "$make_v3" "$work/clip.LMS" --clip $option
+  py "$make_v3" "$work/clip.LMS" --clip $option
   check "$order-clip-opens" 0 '^$' -- run convert "$work/clip.LMS" "$work/clip.json"
   check "$order-clip-renders" 0 '' -- run render "$work/clip.json" "$work/clip.png"
   # The diamond runs 340..480 across and 270..390 down, its middle at (410, 330).
@@ -60,15 +61,15 @@ for o in layer["objects"]:
 PY
 for order in windows mac; do
   option=$([ $order = mac ] && echo --mac)
-  /usr/bin/python3 "$make_v3" "$work/parallel.LMS" --parallel $option
+  py "$make_v3" "$work/parallel.LMS" --parallel $option
   check "$order-parallel-opens" 0 '^$' -- run convert "$work/parallel.LMS" "$work/parallel.json"
-  check "$order-parallel-bundles" 0 $'^9 5 plin 3$\n^3 2 plin 1$' -- /usr/bin/python3 "$work/parallel.py" "$work/parallel.json"
+  check "$order-parallel-bundles" 0 $'^9 5 plin 3$\n^3 2 plin 1$' -- py "$work/parallel.py" "$work/parallel.json"
 done
 
 # Imported illustrations: the EPSF module's object, its bitmap preview drawn
 # in the record's frame (500..520 across, 170..190 down): red, green, blue
 # and white over black.
-/usr/bin/python3 "$make_v3" "$work/plugins.LMS" --illustration
+py "$make_v3" "$work/plugins.LMS" --illustration
 check "illustration-opens" 0 '^$' -- run convert "$work/plugins.LMS" "$work/plugins.json"
 check "illustration-is-epsf" 0 '^52 EGIN$' -- jq -r \
   '.pages[0].layers[] | select(.name == "Plugins") | .objects[] | "\(.kind) \(.owner)"' "$work/plugins.json"
@@ -82,7 +83,7 @@ check "illustration-preview" 0 $'^255,0,0$\n^0,255,0$\n^0,0,255$\n^0,0,0$\n^255,
 # (520, 80) is stretched to it.
 for order in windows mac; do
   option=$([ $order = mac ] && echo --mac)
-  /usr/bin/python3 "$make_v3" "$work/marks.LMS" --marks $option
+  py "$make_v3" "$work/marks.LMS" --marks $option
   check "$order-marks-open" 0 '^$' -- run convert "$work/marks.LMS" "$work/marks.json"
   check "$order-marks-frames" 0 '^55 40,520,56,544 55 80,520,120,560$' -- jq -r \
     '[.pages[0].layers[] | select(.name == "Marks") | .objects[] | "\(.kind) \(.frame | map(tostring) | join(","))"] | join(" ")' \
@@ -96,25 +97,25 @@ done
 # 710..770 down; the first metafile's red rectangle and blue ellipse share
 # 120..220, the ellipse leaving its corners white; the green triangle of the
 # second points up from 260..320. A Macintosh file keeps only the square.
-/usr/bin/python3 "$make_v3" "$work/foreign.LMS" --foreign
+py "$make_v3" "$work/foreign.LMS" --foreign
 check "foreign-opens" 0 '^$' -- run convert "$work/foreign.LMS" "$work/foreign.json"
 check "foreign-renders" 0 '' -- run render "$work/foreign.json" "$work/foreign.png"
 check "foreign-drawn" 0 $'^0,255,0$\n^255,0,0$\n^0,0,255$\n^255,255,255$\n^0,160,0$\n^0,160,0$\n^255,255,255$' -- \
   pixels "$work/foreign.png" 50,740 170,720 170,760 125,765 290,720 290,765 265,715
-/usr/bin/python3 "$make_v3" "$work/foreign-mac.LMS" --foreign --mac
+py "$make_v3" "$work/foreign-mac.LMS" --foreign --mac
 check "foreign-mac-opens" 0 'unrecognizable data' -- run convert "$work/foreign-mac.LMS" "$work/foreign-mac.json"
 check "foreign-mac-square-only" 0 '^4$' -- jq -r \
   '[.pages[0].layers[] | select(.name == "Foreign") | .objects[] | .kind] | join(" ")' "$work/foreign-mac.json"
 
 # A metafile with a word: a group of its blue rectangle and a text object of
 # that word, drawn dark below the rectangle (656..700 down, 310..392 across).
-/usr/bin/python3 "$make_v3" "$work/metatext.LMS" --metatext
+py "$make_v3" "$work/metatext.LMS" --metatext
 check "metatext-opens" 0 '^$' -- run convert "$work/metatext.LMS" "$work/metatext.json"
 check "metatext-objects" 0 '^99: 9 2 Label$' -- jq -r '.pages[0].layers[] | select(.name == "Metafile words") |
   .objects[0] | "\(.kind): \([.members[] | .kind] | map(tostring) | join(" ")) \(.members[1].content.chars)"' \
   "$work/metatext.json"
 check "metatext-renders" 0 '' -- run render "$work/metatext.json" "$work/metatext.png"
-check "metatext-drawn" 0 '^blue dark$' -- /usr/bin/python3 -c "import sys, numpy
+check "metatext-drawn" 0 '^blue dark$' -- py -c "import sys, numpy
 from PIL import Image
 a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
 top, word = a[605:625, 310:390], a[656:700, 305:400]
@@ -124,13 +125,13 @@ print('blue' if ((top[..., 2] > 200) & (top[..., 0] < 60)).mean() > 0.9 else 'no
 # A metafile's pen styles: its dashed line keeps its dash ([3, 1] pen widths)
 # and its solid one none; the dashed line is drawn in pieces along its row
 # (fitted to the top of the frame, v 600), the solid one whole (v 700).
-/usr/bin/python3 "$make_v3" "$work/metadash.LMS" --metadash
+py "$make_v3" "$work/metadash.LMS" --metadash
 check "metadash-opens" 0 '^$' -- run convert "$work/metadash.LMS" "$work/metadash.json"
 check "metadash-dashes" 0 '^\[3,1\] none$' -- jq -r '. as $d | .pages[0].layers[] |
   select(.name == "Metafile pens") | .objects[0].members | map($d.strokes[.stroke].dash) |
   "\($d.dashes[.[0] - 1].lengths | tojson) \(if .[1] == 0 then "none" else .[1] end)"' "$work/metadash.json"
 check "metadash-renders" 0 '' -- run render "$work/metadash.json" "$work/metadash.png"
-check "metadash-drawn" 0 '^dashed solid$' -- /usr/bin/python3 -c "import sys, numpy
+check "metadash-drawn" 0 '^dashed solid$' -- py -c "import sys, numpy
 from PIL import Image
 a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
 def runs(v):
@@ -141,7 +142,7 @@ print('dashed' if runs(600) >= 8 else 'not dashed', 'solid' if runs(700) == 1 el
 # quarters PNG: the colours of the four quarters of the metafile's frame
 # (600..700 down, 300..400 across), top row first.
 quarters() {
-  /usr/bin/python3 -c "import sys, numpy
+  py -c "import sys, numpy
 from PIL import Image
 a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
 names = {(255, 0, 0): 'red', (0, 255, 0): 'green', (0, 0, 255): 'blue', (255, 255, 255): 'white'}
@@ -154,7 +155,7 @@ print(colour(625, 325), colour(625, 375), colour(675, 325), colour(675, 375))" "
 
 # A metafile's bitmap: a paint object over the whole frame (600..700 down,
 # 300..400 across), its four pixels stretched over its quarters.
-/usr/bin/python3 "$make_v3" "$work/metaimage.LMS" --metaimage
+py "$make_v3" "$work/metaimage.LMS" --metaimage
 check "metaimage-opens" 0 '^$' -- run convert "$work/metaimage.LMS" "$work/metaimage.json"
 check "metaimage-paint" 0 '^55$' -- jq -r '.pages[0].layers[] | select(.name == "Metafile images") |
   .objects[0] | .kind' "$work/metaimage.json"
@@ -163,16 +164,16 @@ check "metaimage-drawn" 0 '^red green blue white$' -- quarters "$work/metaimage.
 
 # Drawn mirrored, the image opens mirrored: the paint object keeps the
 # metafile's mirroring, not the box round it.
-/usr/bin/python3 "$make_v3" "$work/metamirror.LMS" --metamirror
+py "$make_v3" "$work/metamirror.LMS" --metamirror
 check "metamirror-opens" 0 '^$' -- run convert "$work/metamirror.LMS" "$work/metamirror.json"
 check "metamirror-renders" 0 '' -- run render "$work/metamirror.json" "$work/metamirror.png"
 check "metamirror-drawn" 0 '^green red white blue$' -- quarters "$work/metamirror.png"
 
 # A bitmap of greys only opens as a grey paint object: one channel holding
 # the fixture's four levels (json, zlib), drawn in those greys (numpy).
-/usr/bin/python3 "$make_v3" "$work/metagrey.LMS" --metagrey
+py "$make_v3" "$work/metagrey.LMS" --metagrey
 check "metagrey-opens" 0 '^$' -- run convert "$work/metagrey.LMS" "$work/metagrey.json"
-check "metagrey-paint" 0 '^grey 1 \[0, 85, 170, 255\]$' -- /usr/bin/python3 -c "import base64, json, sys, zlib
+check "metagrey-paint" 0 '^grey 1 \[0, 85, 170, 255\]$' -- py -c "import base64, json, sys, zlib
 doc = json.load(open(sys.argv[1]))
 layer = [l for l in doc['pages'][0]['layers'] if l['name'] == 'Metafile images'][0]
 image = layer['objects'][0]['content']['image']
@@ -180,7 +181,7 @@ channels = image['channels']
 print({1: 'grey', 3: 'rgb'}.get(image['mode'], image['mode']), len(channels),
       list(zlib.decompress(base64.b64decode(channels[0]['pixels']))))" "$work/metagrey.json"
 check "metagrey-renders" 0 '' -- run render "$work/metagrey.json" "$work/metagrey.png"
-check "metagrey-drawn" 0 '^0 85 170 255$' -- /usr/bin/python3 -c "import sys, numpy
+check "metagrey-drawn" 0 '^0 85 170 255$' -- py -c "import sys, numpy
 from PIL import Image
 a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
 levels = [a[y, x] for y, x in ((625, 325), (625, 375), (675, 325), (675, 375))]
@@ -190,10 +191,10 @@ print(*(int(p[0]) if p.max() - p.min() <= 1 else 'colour' for p in levels))" "$w
 # open filled with 8 x 8 pattern inks of their bits and colours over white
 # (json and struct), and render as lines every 8 points across and down, and
 # as a checkerboard of 4-point squares (numpy).
-/usr/bin/python3 "$make_v3" "$work/metabrush.LMS" --metabrush
+py "$make_v3" "$work/metabrush.LMS" --metabrush
 check "metabrush-opens" 0 '^$' -- run convert "$work/metabrush.LMS" "$work/metabrush.json"
 check "metabrush-patterns" 0 '^080808ff08080808 0,0,65535 65535,65535,65535
-f0f0f0f00f0f0f0f 65535,0,0 65535,65535,65535$' -- /usr/bin/python3 -c "import base64, json, struct, sys
+f0f0f0f00f0f0f0f 65535,0,0 65535,65535,65535$' -- py -c "import base64, json, struct, sys
 doc = json.load(open(sys.argv[1]))
 layer = [l for l in doc['pages'][0]['layers'] if l['name'] == 'Metafile brushes'][0]
 for o in layer['objects'][0]['members']:
@@ -202,7 +203,7 @@ for o in layer['objects'][0]['members']:
     assert ink['type'] == 'PATS', ink['type']
     print(data[:8].hex(), ','.join(map(str, struct.unpack_from('<3H', data, 8))), ','.join(map(str, struct.unpack_from('<3H', data, 14))))" "$work/metabrush.json"
 check "metabrush-renders" 0 '' -- run render "$work/metabrush.json" "$work/metabrush.png"
-check "metabrush-drawn" 0 '^hatched checkered$' -- /usr/bin/python3 -c "import sys, numpy
+check "metabrush-drawn" 0 '^hatched checkered$' -- py -c "import sys, numpy
 from PIL import Image
 a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
 left, right = a[602:698, 302:348], a[602:698, 352:398]
@@ -221,11 +222,11 @@ print('hatched' if hatched else 'hatch?', 'checkered' if checkered else 'pattern
 # bitmap's 0 bits take the text colour green, its 1 bits the background
 # colour white (json and struct); rendered, the hatch's gaps show the red
 # and the bitmap's squares of 4 are green and white (numpy).
-/usr/bin/python3 "$make_v3" "$work/metadevice.LMS" --metadevice
+py "$make_v3" "$work/metadevice.LMS" --metadevice
 check "metadevice-opens" 0 '^$' -- run convert "$work/metadevice.LMS" "$work/metadevice.json"
 check "metadevice-patterns" 0 '^solid$
 ^080808ff08080808 0,0,65535 65535,65535,65535 1$
-^0f0f0f0ff0f0f0f0 0,65535,0 65535,65535,65535 0$' -- /usr/bin/python3 -c "import base64, json, struct, sys
+^0f0f0f0ff0f0f0f0 0,65535,0 65535,65535,65535 0$' -- py -c "import base64, json, struct, sys
 doc = json.load(open(sys.argv[1]))
 layer = [l for l in doc['pages'][0]['layers'] if l['name'] == 'Metafile brushes'][0]
 for o in layer['objects'][0]['members']:
@@ -236,7 +237,7 @@ for o in layer['objects'][0]['members']:
     data = base64.b64decode(ink['data'])
     print(data[:8].hex(), *(','.join(map(str, struct.unpack_from('<3H', data, at))) for at in (8, 14)), struct.unpack_from('<H', data, 30)[0])" "$work/metadevice.json"
 check "metadevice-renders" 0 '' -- run render "$work/metadevice.json" "$work/metadevice.png"
-check "metadevice-drawn" 0 '^hatched over red, green squares$' -- /usr/bin/python3 -c "import sys, numpy
+check "metadevice-drawn" 0 '^hatched over red, green squares$' -- py -c "import sys, numpy
 from PIL import Image
 a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
 left, right = a[602:698, 302:348], a[602:698, 352:398]
@@ -253,15 +254,15 @@ print('green squares' if squares else 'squares? %.3f' % green.mean())" "$work/me
 # Curve texts: three objects of the curve-text module, each drawing its blue
 # "Along" in its own frame (each 100 points down, 20..300 across): blue
 # pixels there that the same page without them does not have.
-/usr/bin/python3 "$make_v3" "$work/curve.LMS" --curvetext
-/usr/bin/python3 "$make_v3" "$work/plain.LMS"
+py "$make_v3" "$work/curve.LMS" --curvetext
+py "$make_v3" "$work/plain.LMS"
 check "curve-text-opens" 0 '^$' -- run convert "$work/curve.LMS" "$work/curve.json"
 check "curve-text-objects" 0 '^52 LmTe,52 LmTe,52 LmTe$' -- jq -r \
   '[.pages[0].layers[] | select(.name == "Curved") | .objects[] | "\(.kind) \(.owner)"] | join(",")' "$work/curve.json"
 check "curve-text-renders" 0 '' -- run render "$work/curve.json" "$work/curve.png"
 check "plain-opens" 0 '^$' -- run convert "$work/plain.LMS" "$work/plain.json"
 check "plain-renders" 0 '' -- run render "$work/plain.json" "$work/plain.png"
-check "curve-text-drawn" 0 '^blue blue blue$' -- /usr/bin/python3 -c "import sys, numpy
+check "curve-text-drawn" 0 '^blue blue blue$' -- py -c "import sys, numpy
 from PIL import Image
 a, b = (numpy.asarray(Image.open(p).convert('RGB'), dtype=int) for p in sys.argv[1:3])
 out = []
@@ -274,15 +275,15 @@ print(' '.join(out))" "$work/curve.png" "$work/plain.png"
 # share_differing A.png B.png TOP: the share of pixels from row TOP down whose
 # colours differ by more than a quarter.
 share_differing() {
-  /usr/bin/python3 -c "import sys, numpy
+  py -c "import sys, numpy
 from PIL import Image
 a, b = (numpy.asarray(Image.open(p).convert('RGB'), dtype=int)[int(sys.argv[3]):] for p in sys.argv[1:3])
 print('%.4f' % ((numpy.abs(a - b).max(axis=2) > 64).mean()))" "$1" "$2" "$3"
 }
-/usr/bin/python3 "$make_v3" --draw "$work/links-drawn.png" --links
+py "$make_v3" --draw "$work/links-drawn.png" --links
 for order in windows mac; do
   option=$([ $order = mac ] && echo --mac)
-  /usr/bin/python3 "$make_v3" "$work/links.LMS" --links $option
+  py "$make_v3" "$work/links.LMS" --links $option
   check "$order-links-open" 0 '^$' -- run convert "$work/links.LMS" "$work/links.json"
   check "$order-links-joined" 0 '^52 OLnk 56$' -- jq -r \
     '.pages[0].layers[] | select(.name == "Linked") | .objects[2] | "\(.kind) \(.owner) \(.pluginSize)"' \
@@ -296,28 +297,28 @@ done
 # A connector that says it has arrowheads names them by its code's own
 # characters, past the file's arrowhead table: it opens joined, without
 # arrowheads and without a warning.
-/usr/bin/python3 "$make_v3" "$work/links.LMS" --links --arrows
+py "$make_v3" "$work/links.LMS" --links --arrows
 check "links-arrowheads-open" 0 '^$' -- run convert "$work/links.LMS" "$work/links.json"
 check "links-arrowheads-none" 0 '^52 OLnk none$' -- jq -r '(.pages[0].layers[] | select(.name == "Linked") |
   .objects[2]) as $o | "\($o.kind) \($o.owner) \(.strokes[$o.stroke].arrowheads // "none")"' "$work/links.json"
 # Many connectors: 300 pairs of squares in a Macintosh file, every
 # connector joined to the two squares beside it.
-/usr/bin/python3 "$make_v3" "$work/many.LMS" --mac --connectors 300
+py "$make_v3" "$work/many.LMS" --mac --connectors 300
 check "many-links-open" 0 '^$' -- run convert "$work/many.LMS" "$work/many.json"
 # The connectors, the squares, and the objects the document's attachment
 # ties together: all of them.
 check "many-links-joined" 0 '^300 600 900$' -- jq -r '([.pages[0].layers[] | select(.name == "Linked") | .objects[]] |
   "\([.[] | select(.owner == "OLnk")] | length) \([.[] | select(.kind == 4)] | length)") +
   " \([.attachments[].members[]] | unique | length)"' "$work/many.json"
-/usr/bin/python3 "$make_v3" "$work/stray.LMS" --links --bad linkstray
+py "$make_v3" "$work/stray.LMS" --links --bad linkstray
 check links-stray-refused 1 '^lumaro: .*A connector of the file joins an object the file does not keep' \
   -- run convert "$work/stray.LMS" "$work/stray.json"
 
 
 # The preview against Pillow's own resize of the bitmap the fixture stores.
-/usr/bin/python3 "$make_v3" "$work/preview.LMS" --preview
+py "$make_v3" "$work/preview.LMS" --preview
 check preview-draws 0 '^$' -- run render "$work/preview.LMS" "$work/thumb.png" --preview 100,100
-check preview-matches-pillow 0 '^same$' -- /usr/bin/python3 -c "import sys
+check preview-matches-pillow 0 '^same$' -- py -c "import sys
 sys.path.insert(0, sys.argv[2])
 import make_v3, numpy
 from PIL import Image
@@ -328,8 +329,8 @@ want = numpy.full((100, 100, 3), 255)
 want[25:75] = numpy.asarray(stored.resize((100, 50), Image.NEAREST), dtype=int)
 print('same' if got.shape == want.shape and numpy.abs(got - want).max() <= 1 else 'differs by %d' % numpy.abs(got - want).max())" \
   "$work/thumb.png" "$(dirname "$make_v3")"
-/usr/bin/python3 "$make_v3" "$work/mac.LMS" --mac
-/usr/bin/python3 "$make_v3" "$work/long.LMS" --preview --bad previewlong
+py "$make_v3" "$work/mac.LMS" --mac
+py "$make_v3" "$work/long.LMS" --preview --bad previewlong
 for file in mac.LMS long.LMS; do
   check "$file-no-preview" 1 "^lumaro: .*$file: no preview\$" -- run render "$work/$file" "$work/none.png" --preview 100,100
 done

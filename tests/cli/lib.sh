@@ -154,3 +154,52 @@ finish() {
   echo "$passed passed, $failed failed"
   [ "$failed" = 0 ] && [ "$passed" -gt 0 ]
 }
+
+# python_calls: the calls of `py` after it are run by one interpreter that
+# stays for the rest of the test (tests/cli/python_calls.py), so that the
+# libraries a checker imports are loaded once instead of once a call.
+# py ARGS...: /usr/bin/python3 ARGS (a script and its arguments, -c CODE
+# ARGS..., or - ARGS... with the code on standard input), with the caller's
+# folder, environment, output, error and exit status; its standard input is
+# empty. Without python_calls each call is an interpreter of its own.
+# Calls that overlap (process substitutions side by side, a call in the
+# background) take turns.
+py_in=
+python_calls() {
+  mkdir -p "$work/py"
+  mkfifo "$work/py/in" "$work/py/out"
+  /usr/bin/python3 "$here/python_calls.py" "$work/py" </dev/null &
+  py_pid=$!
+  exec {py_in}>"$work/py/in" {py_out}<"$work/py/out"
+}
+py() {
+  if [ -z "$py_in" ]; then
+    if [ "${1:-}" = - ]; then /usr/bin/python3 "$@"; else /usr/bin/python3 "$@" </dev/null; fi
+    return
+  fi
+  local lock status script=
+  # The code on standard input is read first: it may come from a call
+  # that waits for its turn.
+  if [ "${1:-}" = - ]; then script=$(cat; echo .); fi
+  exec {lock}>>"$work/py/lock"
+  flock "$lock"
+  printf '%s' "${script%.}" >"$work/py/script"
+  py_call "$@"
+  status=$?
+  exec {lock}>&-
+  return "$status"
+}
+# py_call ARGS...: one call of py, while it holds the interpreter.
+py_call() {
+  local merged=0 status gone="py: the interpreter of the test's Python calls is gone"
+  # A write to the interpreter's pipe once it is gone would end the test.
+  kill -0 "$py_pid" 2>/dev/null || { echo "$gone" >&2; return 1; }
+  [ /proc/self/fd/1 -ef /proc/self/fd/2 ] && merged=1
+  printf '%s\0' "$PWD" "$merged" "$@" >"$work/py/request"
+  env -0 >"$work/py/env"
+  echo >&"$py_in"
+  read -r status <&"$py_out" || { echo "$gone" >&2; return 1; }
+  cat "$work/py/stdout"
+  [ "$merged" = 1 ] || cat "$work/py/stderr" >&2
+  return "$status"
+}

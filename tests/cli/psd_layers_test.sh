@@ -10,11 +10,12 @@ if [ ! -e "$modules/photolayers.LMT" ]; then
   exit 0
 fi
 im=/usr/bin/convert
-if [ ! -x "$im" ] || ! /usr/bin/python3 -c 'import psd_tools, numpy, PIL' 2>/dev/null; then
+if [ ! -x "$im" ] || ! py -c 'import psd_tools, numpy, PIL' 2>/dev/null; then
   skip psd_layers "ImageMagick or psd-tools is not installed"
   exit 0
 fi
 cd "$work" || exit 1
+python_calls
 
 # The writer takes its first picture as the merged image and the others as
 # layers at their page offsets; the second runs past the right edge.
@@ -30,7 +31,7 @@ check render-layered 0 '^$' -- run render layered.json layered.png
 
 # The group's members where the independent reader puts the layers, cut to the image.
 same_bounds() {
-  /usr/bin/python3 - <<'PY'
+  py - <<'PY'
 import json
 from psd_tools import PSDImage
 psd = PSDImage.open("layered.psd")
@@ -51,7 +52,7 @@ check layered-bounds 0 '^same$' -- same_bounds
 # levels on all but 2 % of the pixels.
 same_picture() {
   $im -size 40x30 xc:white \( layered.psd -delete 0 \) -flatten -depth 8 rgb:flat.raw &&
-    /usr/bin/python3 - <<'PY'
+    py - <<'PY'
 import numpy as np
 from PIL import Image
 from psd_tools import PSDImage
@@ -83,7 +84,7 @@ acquire="{\"menu\": [\"Acquire\", \"Photoshop...\"]}, {\"file\": [\"$work/a.psd\
 printf '[{"record": "start"}, %s, {"record": "stop"}]' "$acquire" >acquire.json
 check acquire 0 '^$' -- run play start.json acquire.json acquired.json --record steps.json
 cascade() {
-  /usr/bin/python3 - "$1" <<'PY'
+  py - "$1" <<'PY'
 import json, sys
 from psd_tools import PSDImage
 psd = PSDImage.open("layered.psd")
@@ -103,7 +104,7 @@ PY
 }
 check acquire-cascade 0 '^cascade$' -- cascade acquired.json
 recorded() {
-  /usr/bin/python3 -c '
+  py -c '
 import json
 step = json.load(open("steps.json"))[0]
 items = step["descriptor"]
@@ -114,10 +115,10 @@ print(step["action"], [i["key"] for i in items[:3]], [i["value"] for i in items[
 check acquire-recorded 0 "^26099 \[25021, 25021, 25254\] \[100, 3\] True \['a.psd', 'b.psd', 'c.psd'\]$" -- recorded
 printf '[{"replay": "%s"}]' "$work/steps.json" >replay.json
 check acquire-replayed 0 '^$' -- run play start.json replay.json replayed.json
-same_pages() { /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["pages"] == json.load(open(sys.argv[2]))["pages"])' "$1" "$2"; }
+same_pages() { py -c 'import json, sys; print(json.load(open(sys.argv[1]))["pages"] == json.load(open(sys.argv[2]))["pages"])' "$1" "$2"; }
 check acquire-replay-alike 0 '^True$' -- same_pages acquired.json replayed.json
 # Options for two files with three files listed: the step is refused.
-/usr/bin/python3 -c '
+py -c '
 import json
 steps = json.load(open("steps.json"))
 steps[0]["descriptor"] = steps[0]["descriptor"][:-2]
@@ -129,7 +130,7 @@ check acquire-replay-short 1 'action 26099\) was refused' -- run play start.json
 printf '[%s, {"menu": ["Object", "Align/Top"]}]' "$acquire" >align.json
 check acquire-align 0 '^$' -- run play start.json align.json aligned.json
 tops() {
-  /usr/bin/python3 -c '
+  py -c '
 import json
 print([o["frame"][0] for o in json.load(open("aligned.json"))["pages"][0]["layers"][0]["objects"]])'
 }
@@ -142,10 +143,10 @@ check acquire-undone-alike 0 '^True$' -- same_pages start.json undone.json
 # the published layout: the objects carry what the independent reader reads,
 # and the picture is the layers composed as it reads them (and as
 # ImageMagick flattens them outside the one mask, which it does not apply).
-/usr/bin/python3 "$here/psd_layers_fixture.py" .
+py "$here/psd_layers_fixture.py" .
 check convert-blend 0 '^$' -- run convert blend.psd blend.json
 same_layers() {
-  /usr/bin/python3 - <<'PY'
+  py - <<'PY'
 import json
 from psd_tools import PSDImage
 codes = {"NORMAL": 1, "MULTIPLY": 2, "SCREEN": 3, "LIGHTEN": 9, "DIFFERENCE": 12}
@@ -163,9 +164,9 @@ PY
 }
 check blend-layers 0 '^same$' -- same_layers
 check render-blend 0 '^$' -- run render blend.json blend.png
-check blend-reader 0 '^0\.0[0-2]' -- /usr/bin/python3 "$here/psd_layers_reference.py" blend.psd blend.png
+check blend-reader 0 '^0\.0[0-2]' -- py "$here/psd_layers_reference.py" blend.psd blend.png
 blend_writer() {
-  $im -size 40x30 xc:white \( blend.psd -delete 0 \) -flatten -depth 8 rgb:blend.raw && /usr/bin/python3 - <<'PY'
+  $im -size 40x30 xc:white \( blend.psd -delete 0 \) -flatten -depth 8 rgb:blend.raw && py - <<'PY'
 import numpy as np
 from PIL import Image
 theirs = np.frombuffer(open("blend.raw", "rb").read(), dtype=np.uint8).reshape(30, 40, 3).astype(int)
@@ -181,7 +182,7 @@ check blend-writer 0 '^0\.0[0-2]' -- blend_writer
 # blend mode the host has none for is drawn Normal, and the user is told.
 check kinds-unknown-blend 0 'drawn Normal: "odd one"$' -- run convert kinds.psd kinds.json
 kinds() {
-  /usr/bin/python3 -c '
+  py -c '
 import json
 group = json.load(open("kinds.json"))["pages"][0]["layers"][0]["objects"][0]
 print([(m["frame"], m["content"].get("blendMode", 1)) for m in group["members"]])'
@@ -192,7 +193,7 @@ check kinds-objects 0 '^\[\(\[0\.0, 0\.0, 5\.0, 5\.0\], 1\), \(\[5\.0, 5\.0, 10\
 # layer and gives each other layer a layer of its own, named after it; the
 # acquire command gives every layer one.
 layer_names() {
-  /usr/bin/python3 -c '
+  py -c '
 import json, sys
 layers = json.load(open(sys.argv[1]))["pages"][0]["layers"]
 print(" ".join("%s:%d" % (l["name"], len(l["objects"])) for l in layers))' "$1"
@@ -214,7 +215,7 @@ check acquire-cancelled-nothing-made 0 '^True$' -- same_pages start.json cancell
 check convert-clipped 0 '^$' -- run convert paths.psd clipped.json
 check convert-all-paths 0 '^$' -- run convert paths.psd all_paths.json --set 5380:105=1
 paths_placed() {
-  /usr/bin/python3 - <<'PY'
+  py - <<'PY'
 import json
 def top(name):
     return json.load(open(name))["pages"][0]["layers"][0]["objects"][0]
@@ -237,7 +238,7 @@ PY
 check paths-placed 0 '^placed$' -- paths_placed
 
 # A damaged layer section: one line, nothing written.
-/usr/bin/python3 - <<'PY'
+py - <<'PY'
 data = bytearray(open("layered.psd", "rb").read())
 at = 26
 at += 4 + int.from_bytes(data[at:at + 4], "big")

@@ -16,6 +16,7 @@ if [ ! -x "$im" ] || [ ! -x /usr/bin/compare ]; then
 fi
 use_modules photolayers rasterport
 cd "$work" || exit 1
+python_calls
 ae() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1; }
 
 # The independent writer's files: one source picture in each kind.
@@ -45,7 +46,7 @@ check read-alpha-colours 0 '^0$' -- ae alpha.png rgb.png
 check read-cmyk 0 '^$' -- run convert cmyk.psd cmyk.png
 cmyk_close() {
   $im "cmyk.psd[0]" -depth 8 cmyk:inks.raw && $im cmyk.png -depth 8 rgb:ours.raw &&
-    /usr/bin/python3 -c '
+    py -c '
 inks = open("inks.raw", "rb").read(); ours = open("ours.raw", "rb").read()
 worst = 0
 for p in range(len(ours) // 3):
@@ -60,7 +61,7 @@ check read-cmyk-pixels 0 '^[01]$' -- cmyk_close
 # 16 bits a sample come in at 8, rounded: ImageMagick's own 8-bit reading within 1.
 most_apart() {  # most_apart A B: the largest sample difference of two pictures, each flattened over white
   $im "$1" -background white -flatten -depth 8 rgb:a.raw && $im "$2" -background white -flatten -depth 8 rgb:b.raw &&
-    /usr/bin/python3 -c '
+    py -c '
 a = open("a.raw", "rb").read(); b = open("b.raw", "rb").read()
 print(max(abs(x - y) for x, y in zip(a, b)) if len(a) == len(b) and a else "sizes differ")'
 }
@@ -69,11 +70,11 @@ check read-deep-pixels 0 '^[01]$' -- most_apart deep.png "deep.psd[0]"
 # A merged image with transparency holds its colours composed over white: laid
 # over white again it is what both independent readers draw, within 24 of 255
 # on 99 % of the pixels.
-/usr/bin/python3 "$here/psd_transparency_fixture.py" .
+py "$here/psd_transparency_fixture.py" .
 over_white_close() {  # over_white_close FILE
   $im "$1.png" -background white -flatten -depth 8 rgb:ours.raw &&
     $im "$1.psd[0]" -background white -flatten -depth 8 rgb:theirs.raw &&
-    /usr/bin/python3 - "$1.psd" <<'PY'
+    py - "$1.psd" <<'PY'
 import sys
 from PIL import Image
 from psd_tools import PSDImage
@@ -108,7 +109,7 @@ check write-alpha-colours 0 '^0$' -- ae rgb.png "alpha_copy.psd[0]" -alpha off
 
 # A document whose transparency the file marks (resource 1024): written as one
 # layer over un-matted colours, a clear pixel white.
-/usr/bin/python3 - <<'PY'
+py - <<'PY'
 import struct
 rows, cols = 2, 3
 colours = [[10, 20, 30, 40, 50, 60]] * 3
@@ -121,9 +122,9 @@ open("clear.psd", "wb").write(head + struct.pack(">I", 0) + struct.pack(">I", le
 PY
 check keep-clear 0 '^$' -- run convert clear.psd clear.json
 check write-clear 0 '^$' -- run convert clear.json clear_copy.psd
-if /usr/bin/python3 -c 'import psd_tools' 2>/dev/null; then
+if py -c 'import psd_tools' 2>/dev/null; then
   tools() {
-    /usr/bin/python3 -c '
+    py -c '
 import sys
 from psd_tools import PSDImage
 p = PSDImage.open(sys.argv[1])
@@ -138,7 +139,7 @@ print(p.channels, int(p.color_mode), p.depth, sorted(int(k) for k in p.image_res
   check tools-alpha-channel 0 '^4 3 8 \[1005, 1006, 1007\] \[\]$' -- tools alpha_copy.psd
   check tools-clear-layer 0 "^3 3 8 \[1005\] \[\('Layer 1', \[-1, 0, 1, 2\]\)\]$" -- tools clear_copy.psd
   merged() {
-    /usr/bin/python3 -c '
+    py -c '
 import sys
 from psd_tools import PSDImage
 p = PSDImage.open(sys.argv[1])
@@ -161,7 +162,7 @@ drawing_layer() {
 check drawing-layer-pixels 0 '^0$' -- drawing_layer
 # Listed layers alone: the first page split into layers A and B, and a
 # document of A only to compare with.
-/usr/bin/python3 - "$sample" <<'PY'
+py - "$sample" <<'PY'
 import copy, json, sys
 d = json.load(open(sys.argv[1]))
 d["pages"] = d["pages"][:1]
@@ -189,7 +190,7 @@ use_all_modules
 check whole-page-exporter 2 "^lumaro: --layers: the .svg exporter writes whole pages" -- run convert two_layers.json a.svg --layers A
 [ -e a.svg ] && fail whole-page-exporter-nothing-written "a file was left"
 use_modules photolayers rasterport
-if /usr/bin/python3 -c 'import psd_tools' 2>/dev/null; then
+if py -c 'import psd_tools' 2>/dev/null; then
   check tools-drawing 0 "^3 3 8 \[1005\] \[\('Layer 1', \[-1, 0, 1, 2\]\)\]$" -- tools drawing.psd
 fi
 identify_channels() { /usr/bin/identify -verbose "$1" | grep -E '^  (Colorspace|Type|Geometry):' | tr '\n' ' ' | tr -s ' '; }
@@ -216,7 +217,7 @@ printf '7BPS' | cat - <(tail -c +5 rle.psd) >signature.psd
 refused signature signature.psd 'error -30998'
 refused zip ramp_zip.psd 'ZIP-compressed image data.*error -30998'
 # No layers, and a merged image of 4 x 4 x 3 raw bytes that stops after 10.
-/usr/bin/python3 -c 'import struct, sys
+py -c 'import struct, sys
 sys.stdout.buffer.write(b"8BPS" + struct.pack(">H6xHIIHH", 1, 3, 4, 4, 8, 3) + bytes(12) + struct.pack(">H", 0) + bytes(10))' \
   >cut_merged.psd
 refused cut-merged cut_merged.psd 'its merged image is cut short.*error -30998'
@@ -227,7 +228,7 @@ for ((n = 0; n < size; n += 331)); do
   head -c $n rle.psd >cut.psd
   run convert cut.psd cut.json >/dev/null 2>&1
   [ $? -gt 1 ] && crashes=$((crashes + 1))
-  /usr/bin/python3 -c 'import sys; d = bytearray(open("rle.psd", "rb").read()); d[int(sys.argv[1])] ^= 0xFF; open("flip.psd", "wb").write(d)' $n
+  py -c 'import sys; d = bytearray(open("rle.psd", "rb").read()); d[int(sys.argv[1])] ^= 0xFF; open("flip.psd", "wb").write(d)' $n
   run convert flip.psd flip.json >/dev/null 2>&1
   [ $? -gt 1 ] && crashes=$((crashes + 1))
 done

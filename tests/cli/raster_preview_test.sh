@@ -4,6 +4,7 @@
 # the files and the dialog's picture.
 # usage: raster_preview_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+python_calls
 
 images=$root/modules/rasterport/tests/data/import
 if [ ! -e "$modules/rasterport.LMT" ] || ! command -v convert >/dev/null || ! command -v identify >/dev/null; then
@@ -19,14 +20,14 @@ check preview-default-gif 0 '^$' -- run convert "$images/rgb.png" "$work/plain.g
 shot=$work/shots/01-rasterport-100
 check preview-pane-shows-the-file 0 '' -- cmp <(convert "$shot.png" -crop 21x13+289+203 +repage -depth 8 rgb:-) \
   <(convert "$work/plain.gif" -depth 8 rgb:-)
-check preview-size-text-is-the-file-size 0 '^same$' -- python3 -c '
+check preview-size-text-is-the-file-size 0 '^same$' -- py -c '
 import json, os, sys
 items = {i["id"]: i for i in json.load(open(sys.argv[1]))["items"]}
 text = "%.2f K" % (os.path.getsize(sys.argv[2]) / 1024.0)
 print("same" if items[520]["text"] == text else "pane says %r, the file is %r" % (items[520]["text"], text))' \
   "$shot.json" "$work/plain.gif"
 check preview-shot-has-the-magnifications 0 '^3200 %,1600 %,800\. %,400\. %,200\. %,100\. %,50\.0 %,25\.0 %,12\.5 %,6\.25 %,3\.12 %$' -- \
-  python3 -c 'import json, sys; print(",".join(next(i for i in json.load(open(sys.argv[1]))["items"] if i["id"] == 210)["entries"]))' "$shot.json"
+  py -c 'import json, sys; print(",".join(next(i for i in json.load(open(sys.argv[1]))["items"] if i["id"] == 210)["entries"]))' "$shot.json"
 
 # The controls' answers: at most 64 colours of the adaptive palette.
 check preview-gif-64 0 '^$' -- run convert "$images/rgb.png" "$work/c64.gif" --set 220=64 --set 240=1
@@ -55,7 +56,7 @@ check preview-jpeg-60-coarser 0 '^coarser$' -- sh -c '[ "$(identify -format %Q "
 # chrominance tables scaled by level = 100 - quality percent, each step cut to
 # a whole number and at least 1 (Pillow reads them back). ImageMagick's %Q
 # reads those tables on its own scale, where they are quality (200 - level) / 2.
-check preview-jpeg-60-tables 0 '^level 39, tables as fixed, ImageMagick near$' -- /usr/bin/python3 -c '
+check preview-jpeg-60-tables 0 '^level 39, tables as fixed, ImageMagick near$' -- py -c '
 import subprocess, sys
 import numpy as np
 from PIL import Image
@@ -100,7 +101,7 @@ printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2080]},
   {"dialog": [2110]}, {"dialog": [610, {"press": [164, 54]}]}, {"dialog": [610, {"release": [164, 54]}]},
   {"dialog": [1]}]' "$work/picked.gif" >"$work/pick.json"
 check preview-play-dropper 0 '' -- run play "$work/stripes.json" "$work/pick.json" "$work/pick-out.json"
-check preview-dropper-transparent-blue 0 '^blue$' -- /usr/bin/python3 -c '
+check preview-dropper-transparent-blue 0 '^blue$' -- py -c '
 import sys
 from PIL import Image
 image = Image.open(sys.argv[1])
@@ -132,7 +133,7 @@ blurred_rmse() {
   convert "$1" -blur 0x3 "$work/blur-a.png" && convert "$2" -blur 0x3 "$work/blur-b.png"
   compare -metric RMSE "$work/blur-a.png" "$work/blur-b.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
 }
-check preview-gif-dither-keeps-the-shades 0 '^closer$' -- python3 -c '
+check preview-gif-dither-keeps-the-shades 0 '^closer$' -- py -c '
 import sys
 banded, dithered, theirs = (float(v) for v in sys.argv[1:])
 print("closer" if dithered < banded * 0.75 and dithered <= theirs * 1.2 else
@@ -161,7 +162,7 @@ printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2110]},
   {"dialog": [2000, {"press": [19, 3]}]}, {"dialog": [2000, {"release": [19, 3]}]}, {"dialog": [1]}]' \
   "$work/grid.gif" >"$work/grid.json"
 check preview-play-grid 0 '' -- run play "$work/stripes.json" "$work/grid.json" "$work/grid-out.json"
-check preview-grid-transparent-entry-2 0 '^2$' -- /usr/bin/python3 -c '
+check preview-grid-transparent-entry-2 0 '^2$' -- py -c '
 import sys
 from PIL import Image
 print(Image.open(sys.argv[1]).info.get("transparency"))' "$work/grid.gif"
@@ -175,7 +176,7 @@ printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2080]}, {"
   {"dialog": [2050]}, {"dialog": [100, {"snapshot": true}]}, {"dialog": [1]}]' "$work/tiles.gif" >"$work/tiles.json"
 check preview-play-tile-shots 0 '' -- run --snapshot "$work/tile-shots" play "$work/stripes.json" "$work/tiles.json" \
   "$work/tiles-out.json"
-check preview-tile-shots-show-the-panes 0 '^2x2:800:610,710,810 1x2:400:710 2x1:400:610 1x1:200:$' -- /usr/bin/python3 -c '
+check preview-tile-shots-show-the-panes 0 '^2x2:800:610,710,810 1x2:400:710 2x1:400:610 1x1:200:$' -- py -c '
 import json, sys
 import numpy as np
 from PIL import Image
@@ -210,7 +211,7 @@ printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"alert": "Few colours
   {"dialog": [550]}, {"dialog": [1]}]' "$work/saving.gif" >"$work/save-setting.json"
 check preview-play-save-setting 0 '' -- run --settings "$keep" play "$work/picture.json" "$work/save-setting.json" \
   "$work/save-out.json"
-check preview-setting-kept-as-stream 0 '^block no, stream yes$' -- python3 -c '
+check preview-setting-kept-as-stream 0 '^block no, stream yes$' -- py -c '
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 assert data[:4] == b"LMPF" and struct.unpack_from("<H", data, 4)[0] == 2, data[:8]
@@ -232,14 +233,14 @@ printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [530, "Few 
   {"dialog": [100, {"snapshot": true}]}, {"dialog": [1]}]' "$work/saved.gif" >"$work/use-setting.json"
 check preview-play-use-saved-setting 0 '' -- run --settings "$keep" --snapshot "$work/kept-shots" play \
   "$work/picture.json" "$work/use-setting.json" "$work/use-out.json"
-check preview-saved-setting-offered 0 '^JPEG 80%,GIF 256,Few colours$' -- python3 -c '
+check preview-saved-setting-offered 0 '^JPEG 80%,GIF 256,Few colours$' -- py -c '
 import json, sys
 items = json.load(open(sys.argv[1]))["items"]
 print(",".join(next(i for i in items if i["id"] == 530)["entries"]))' "$work/kept-shots/02-rasterport-100.json"
 check preview-saved-setting-32-colours 0 '^([12][0-9]|3[0-2]|[1-9])$' -- entries "$work/saved.gif"
 # A stream damaged in the file (its tag changed): the next run says once
 # that the settings start again, and offers the two defaults.
-check preview-damage-the-stream 0 '^damaged$' -- /usr/bin/python3 -c '
+check preview-damage-the-stream 0 '^damaged$' -- py -c '
 import struct, sys
 data = bytearray(open(sys.argv[1], "rb").read())
 at, damaged = 8, False
@@ -259,7 +260,7 @@ printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [100, {"sna
 check preview-damaged-stream-said-once 0 '^[^|]*could not be read; they start again from the two defaults\.$' -- joined \
   run --settings "$keep" --snapshot "$work/damaged-shots" play "$work/picture.json" "$work/after-damage.json" \
   "$work/after-damage-out.json"
-check preview-damaged-stream-defaults 0 '^JPEG 80%,GIF 256$' -- python3 -c '
+check preview-damaged-stream-defaults 0 '^JPEG 80%,GIF 256$' -- py -c '
 import json, sys
 items = json.load(open(sys.argv[1]))["items"]
 print(",".join(next(i for i in items if i["id"] == 530)["entries"]))' "$work/damaged-shots/02-rasterport-100.json"

@@ -8,6 +8,7 @@
 # damaged shapes are drawn as their frames with one line.
 # usage: shapekit_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+python_calls
 
 if [ ! -e "$modules/shapekit.LMT" ]; then
   skip shapekit "the shapekit module is not built"
@@ -21,7 +22,7 @@ count_tools() { run modules | grep -c "tool 'T[A-Z][A-Za-z0-9][A-Za-z0-9]' in '\
 check sixty-two-tools 0 '^62$' -- count_tools
 check template-command 0 "menu 'Xtras' item 1 Easy Shape Template" -- run modules
 
-/usr/bin/python3 "$fixture" blank "$work/blank.json"
+py "$fixture" blank "$work/blank.json"
 # The five steps of the road, each a script of its own so that a step's
 # Undo can be set against the document before it.
 steps=(
@@ -45,13 +46,13 @@ for n in 0 1 2 3 4; do
   if [ -n "$before" ]; then printf '[%s]' "$before" > "$work/before$n.json"; else printf '[]' > "$work/before$n.json"; fi
 done
 check play-road 0 '^$' -- run play "$work/blank.json" "$work/steps4.json" "$work/out.json"
-objects() { /usr/bin/python3 -c '
+objects() { py -c '
 import json, sys
 objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
 print(" ".join("%s:%s" % (o["kind"], o.get("owner", "")) for o in objects))' "$1"; }
 check road-objects 0 '^52:Tech 52:Tech 2: 6: 7:$' -- objects "$work/out.json"
 # What was typed after the callout went into its text area.
-typed() { /usr/bin/python3 -c '
+typed() { py -c '
 import json, sys
 objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
 callout, text = objects[1]["frame"], objects[2]
@@ -65,7 +66,7 @@ for n in 0 1 2 3 4; do
 done
 # The double click's edit: control 1 dragged down reshapes the arrow in its
 # frame.
-edited() { /usr/bin/python3 -c '
+edited() { py -c '
 import json, sys
 a, b = (json.load(open(f))["pages"][0]["layers"][0]["objects"][0] for f in sys.argv[1:3])
 print("frame kept" if a["frame"] == b["frame"] else "frame moved", "reshaped" if a["plugin"] != b["plugin"] else "same")' "$1" "$2"; }
@@ -76,15 +77,15 @@ check svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/out.svg"
 check svg-renders 0 '' -- /usr/bin/rsvg-convert -o "$work/out-svg.png" "$work/out.svg"
 # The circle through (100, 300), (200, 300), (150, 350): centre (150, 300),
 # radius 50; the arc round (400, 400) through (450, 400).
-check svg-circle 0 '^ok$' -- /usr/bin/python3 "$fixture" circle "$work/out.svg" 150 300 50
-check svg-arc 0 '^ok$' -- /usr/bin/python3 "$fixture" circle "$work/out.svg" 400 400 50 arc
+check svg-circle 0 '^ok$' -- py "$fixture" circle "$work/out.svg" 150 300 50
+check svg-arc 0 '^ok$' -- py "$fixture" circle "$work/out.svg" 400 400 50 arc
 check render 0 '^$' -- run render "$work/out.json" "$work/out.png"
 if [ -x /usr/bin/compare ]; then
   within() {  # within A B: at most 0.5 % of the pixels differ by more than 10 %
     local pixels total
     pixels=$(/usr/bin/compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1)
     total=$(/usr/bin/identify -format '%[fx:w*h]' "$1")
-    /usr/bin/python3 -c "import sys; d = float(sys.argv[1].split()[0]); print('ok' if d <= 0.005 * float(sys.argv[2]) else 'differ %s' % d)" \
+    py -c "import sys; d = float(sys.argv[1].split()[0]); print('ok' if d <= 0.005 * float(sys.argv[2]) else 'differ %s' % d)" \
       "$pixels" "$total"
   }
   check render-golden 0 '^ok$' -- within "$work/out.png" "$data/road_golden.png"
@@ -94,7 +95,7 @@ fi
 printf '[{"record": "start"}, %s, {"record": "stop"}, {"replay": true}]' "${steps[0]}" > "$work/record.json"
 check record-and-replay 0 '^$' -- run play "$work/blank.json" "$work/record.json" "$work/replayed.json" \
   --record "$work/steps.rec"
-same_frames() { /usr/bin/python3 -c '
+same_frames() { py -c '
 import json, sys
 objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
 print(len(objects), "same" if objects[0]["frame"] == objects[-1]["frame"] and objects[0]["plugin"] == objects[-1]["plugin"] else "differ")' "$1"; }
@@ -104,11 +105,11 @@ check replay-from-file 0 '^$' -- run play "$work/blank.json" "$work/from-file.js
 check replayed-from-file 0 '^1 ' -- same_frames "$work/from-file-out.json"
 
 # The template text of two selected polygons of 5 and 7 points.
-/usr/bin/python3 "$fixture" polygons "$work/polygons.json" 5 7
+py "$fixture" polygons "$work/polygons.json" 5 7
 printf '[{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]},
   {"menu": ["Xtras", "Easy Shape Template"]}, {"file": "%s"}]' "$work/TEMPLATE.TXT" > "$work/template.json"
 check template-text 0 '^$' -- run play "$work/polygons.json" "$work/template.json" "$work/template-out.json"
-check template-numbers 0 '^ok$' -- /usr/bin/python3 "$fixture" template "$work/TEMPLATE.TXT" 5 7
+check template-numbers 0 '^ok$' -- py "$fixture" template "$work/TEMPLATE.TXT" 5 7
 # A file that cannot be written: the error said, nothing left behind.
 printf '[{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]},
   {"menu": ["Xtras", "Easy Shape Template"]}, {"file": "%s"}]' "$work/no-folder/TEMPLATE.TXT" > "$work/unwritable.json"
@@ -128,7 +129,7 @@ check template-disabled 1 'no enabled item|not enabled|disabled' -- \
 
 # Damaged shapes: drawn as their frames, said in one line, no crash.
 for damage in no-subpaths huge-count; do
-  /usr/bin/python3 "$fixture" damaged "$work/$damage.json" "$damage"
+  py "$fixture" damaged "$work/$damage.json" "$damage"
   check "damaged-$damage" 0 'lumaro: .*damaged-[a-z-]*.svg: An easy shape whose outline is damaged' -- \
     run convert "$work/$damage.json" "$work/damaged-$damage.svg"
   check "damaged-$damage-one-line" 0 '^1$' -- bash -c \

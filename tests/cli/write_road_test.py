@@ -153,8 +153,11 @@ for ext in FORMATS:
             target, "rb").read() != b"old", "rc %d, mode %o: %s" % (done.returncode, now, done.stderr[-300:]))
 
 # A large export stopped by a signal leaves the old file and no temporary.
+# The picture: a plasma of 1500 x 1500 drawn at four times its size, which
+# costs ImageMagick a sixth of the time of one drawn at 6000 x 6000.
 big = path("big.png")
-subprocess.run(["/usr/bin/convert", "-size", "6000x6000", "-seed", "4", "plasma:fractal", big], check=True)
+subprocess.run(["/usr/bin/convert", "-size", "1500x1500", "-seed", "4", "plasma:fractal", "-scale", "400%",
+                "-define", "png:compression-level=1", big], check=True)
 signalled = path("signalled")
 os.makedirs(signalled)
 for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):

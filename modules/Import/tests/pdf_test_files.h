@@ -6,13 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host_testing/pdf_files.h"
+#include "host_testing/thread_time.h"
 #include "import_test_support.h"
 #include "pdf_reader.h"
 #include "pdf_thumbnail.h"
@@ -20,13 +20,7 @@
 
 namespace lm::import::testing {
 
-// The processor time this thread has used, in milliseconds: a bound on the
-// reader's work that other processes' load does not move.
-inline double ThreadMilliseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+using lm::testing::ThreadMilliseconds;
 
 // A line "Key:   N kB" of /proc/self/status, in bytes (0 when missing).
 inline size_t ProcessStatusBytes(const char* key) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "fontstyler_fixture.h"
 #include "host/alerts.h"
 #include "host/undo.h"
+#include "host_testing/thread_time.h"
 #include "sdk/fixed.h"
 #include "style_lists.h"
 #include "style_sheet_entries.h"
@@ -426,22 +426,28 @@ json ManyRuns(int32_t texts) {
 TEST_F(StyleEntries, ARedefinitionCostsInProportionToTheRunsThatUseTheStyle) {
   StyleOptions options;
   options.makeCharacter = 1;
-  const auto timeOf = [&](int32_t texts) {
+  // The least processor time of five redefinitions in a document of TEXTS
+  // texts of 100 runs: this thread's own time, which other processes' load
+  // does not add to.
+  const auto costOf = [&](int32_t texts) {
     Open(ManyRuns(texts));
     EXPECT_EQ(Styles(At("/pages/0/layers/0/objects/" + std::to_string(texts - 1))).size(), 2u);
     double best = 1e9;
     for (int round = 0; round < 5; ++round) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = lm::testing::ThreadMilliseconds();
       RedefineTypeStyles(SizeRecord(20 - round), options, 1, 0);
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      best = std::min(best, lm::testing::ThreadMilliseconds() - start);
     }
     EXPECT_EQ(SizeOf(Styles(At("/pages/0/layers/0/objects/" + std::to_string(texts - 1)))[1]), 16.0);
     host_.host().undo().Clear();
     return best;
   };
-  const double tenThousand = timeOf(100);
-  const double twentyThousand = timeOf(200);
-  EXPECT_LE(twentyThousand, 2.5 * tenThousand) << tenThousand << " s, then " << twentyThousand << " s";
+  // Four times the runs cost four times as much, where a cost that grows
+  // with their square costs sixteen times: the bound on the ratio lies
+  // between the two, with room for the caches' share.
+  const double fiveThousand = costOf(50);
+  const double twentyThousand = costOf(200);
+  EXPECT_LE(twentyThousand, 8 * fiveThousand) << fiveThousand << " ms, then " << twentyThousand << " ms";
 }
 
 TEST(LengthPrefixedTexts, AJoinIsCutAt255Characters) {
