@@ -1,9 +1,12 @@
-// Loading the web and keyring library from this library's own folder, once.
+// Loading the web, keyring and crypto library from this library's own folder,
+// once.
 #include "web_library.h"
 
 #include <dlfcn.h>
 
 #include <mutex>
+
+#include "platform/library.h"
 
 namespace platform::detail {
 namespace {
@@ -14,17 +17,8 @@ struct Loaded {
   std::string why;
 };
 
-// The folder this library was loaded from, with its final '/'.
-std::string OwnFolder() {
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&LoadWebLibrary), &info) == 0 || info.dli_fname == nullptr) return {};
-  const std::string path = info.dli_fname;
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 void Load(Loaded& loaded) {
-  const std::string folder = OwnFolder();
+  const std::string folder = FolderOfLoadedCode(reinterpret_cast<const void*>(&LoadWebLibrary));
   // Only the file beside this library: a bare name would be searched for.
   void* code = folder.empty() ? nullptr : ::dlopen((folder + kWebLibraryFile).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (code == nullptr) {

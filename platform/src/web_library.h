@@ -1,9 +1,10 @@
-// The parts of web requests and of the keyring that need outside libraries
-// (curl with its TLS stack; libsecret with GLib) live in a library of their
-// own, liblmplatformweb.so beside this one, loaded the first time a request
-// is made or the keyring is asked. A run that does neither (every convert,
-// render and filter) never maps those libraries, whose pages and
-// constructors would otherwise be part of every start.
+// The parts of web requests, of the keyring and of message proofs that need
+// outside libraries (curl with its TLS stack; libsecret with GLib; libcrypto)
+// live in a library of their own, liblmplatformweb.so beside this one, loaded
+// the first time a request is made, the keyring is asked or a message proved.
+// A run that does none of these (every convert, render and filter) never maps
+// those libraries, whose pages and constructors would otherwise be part of
+// every start.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "keyring.h"
+#include "platform/message_proof.h"
 #include "platform/web_requests.h"
 
 namespace platform::detail {
@@ -26,9 +28,12 @@ struct WebLibrary {
   KeyringLookup (*lookUp)(const std::string& folder, std::string_view name) = nullptr;
   bool (*store)(const std::string& folder, std::string_view name, std::string_view value) = nullptr;
   bool (*clear)(const std::string& folder, std::string_view name) = nullptr;
+  bool (*prove)(const uint8_t* key, size_t keySize, const uint8_t* message, size_t messageSize,
+                uint8_t (&out)[kMessageProofBytes]) = nullptr;
+  bool (*same)(const uint8_t (&a)[kMessageProofBytes], const uint8_t (&b)[kMessageProofBytes]) = nullptr;
 };
 
-inline constexpr uint32_t kWebLibraryVersion = 1;
+inline constexpr uint32_t kWebLibraryVersion = 2;
 inline constexpr const char* kWebLibraryFile = "liblmplatformweb.so";
 inline constexpr const char* kWebLibraryEntry = "lumaro_platform_web";
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# What a run maps: a convert with every module loaded loads none of the web
-# and keyring libraries (curl and its TLS stack, libsecret, GLib), which only
-# a web request or the keyring brings in; the dynamic linker's own account
+# What a run maps: a convert with every module loaded loads none of the web,
+# keyring and crypto libraries (curl and its TLS stack, libsecret, GLib,
+# libcrypto), which only a web request, the keyring or a message proof (the
+# sharing server's token) brings in; the dynamic linker's own account
 # (LD_DEBUG=files) says which files were loaded.
 # usage: startup_libraries_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -13,7 +14,7 @@ check wrote-bitmap 0 'BMP' -- /usr/bin/identify "$work/out.bmp"
 # The account is real: the modules and the platform library are in it.
 check modules-listed 0 'Macros\.LMT' -- cat "$work/files.txt"
 check platform-listed 0 'liblmplatform\.so' -- cat "$work/files.txt"
-for library in libcurl libsecret libglib libgio libgnutls liblmplatformweb; do
+for library in libcurl libsecret libglib libgio libgnutls libcrypto liblmplatformweb; do
   check "no-$library" 1 '^$' -- grep -F "$library" "$work/files.txt"
 done
 

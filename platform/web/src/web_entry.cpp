@@ -9,6 +9,8 @@ extern "C" __attribute__((visibility("default"))) const platform::detail::WebLib
       .lookUp = &platform::web_backend::LookUpInKeyring,
       .store = &platform::web_backend::StoreInKeyring,
       .clear = &platform::web_backend::ClearFromKeyring,
+      .prove = &platform::web_backend::ProveMessage,
+      .same = &platform::web_backend::SameProof,
   };
   return &library;
 }
