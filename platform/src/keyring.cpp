@@ -22,27 +22,33 @@ bool SessionBusKnown() {
          S_ISSOCK(info.st_mode);
 }
 
-// The library, when there is a bus to reach the keyring through.
-const WebLibrary* Keyring() {
+// The library, when there is a bus to reach the keyring through; `why` tells
+// what kept the library from loading.
+const WebLibrary* Keyring(std::string& why) {
   if (!SessionBusKnown()) return nullptr;
-  std::string why;
   return LoadWebLibrary(why);
 }
 
 }  // namespace
 
 KeyringLookup LookUpInKeyring(const std::string& folder, std::string_view name) {
-  const WebLibrary* library = Keyring();
-  return library != nullptr ? library->lookUp(folder, name) : KeyringLookup{};
+  std::string why;
+  const WebLibrary* library = Keyring(why);
+  if (library != nullptr) return library->lookUp(folder, name);
+  KeyringLookup unreached;
+  unreached.why = why;
+  return unreached;
 }
 
 bool StoreInKeyring(const std::string& folder, std::string_view name, std::string_view value) {
-  const WebLibrary* library = Keyring();
+  std::string why;
+  const WebLibrary* library = Keyring(why);
   return library != nullptr && library->store(folder, name, value);
 }
 
 bool ClearFromKeyring(const std::string& folder, std::string_view name) {
-  const WebLibrary* library = Keyring();
+  std::string why;
+  const WebLibrary* library = Keyring(why);
   return library != nullptr && library->clear(folder, name);
 }
 

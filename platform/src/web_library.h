@@ -33,7 +33,7 @@ struct WebLibrary {
   bool (*same)(const uint8_t (&a)[kMessageProofBytes], const uint8_t (&b)[kMessageProofBytes]) = nullptr;
 };
 
-inline constexpr uint32_t kWebLibraryVersion = 2;
+inline constexpr uint32_t kWebLibraryVersion = 3;
 inline constexpr const char* kWebLibraryFile = "liblmplatformweb.so";
 inline constexpr const char* kWebLibraryEntry = "lumaro_platform_web";
 
