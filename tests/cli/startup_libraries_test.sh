@@ -3,7 +3,8 @@
 # keyring and crypto libraries (curl and its TLS stack, libsecret, GLib,
 # libcrypto), which only a web request, the keyring or a message proof (the
 # sharing server's token) brings in; the dynamic linker's own account
-# (LD_DEBUG=files) says which files were loaded.
+# (LD_DEBUG=files) says which files were loaded. Nor does a picture's
+# convert read the system's font list.
 # usage: startup_libraries_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -17,5 +18,11 @@ check platform-listed 0 'liblmplatform\.so' -- cat "$work/files.txt"
 for library in libcurl libsecret libglib libgio libgnutls libcrypto liblmplatformweb; do
   check "no-$library" 1 '^$' -- grep -F "$library" "$work/files.txt"
 done
+# The font list is read when text needs it: fontconfig's own account
+# (FC_DEBUG=1024) names each configuration file it loads.
+check no-font-list-for-a-picture 0 '^$' -- env FC_DEBUG=1024 \
+  "$lumaro" --quiet --modules "$modules" convert "$work/out.bmp" "$work/again.bmp"
+check font-list-for-text 0 'Loading config file' -- env FC_DEBUG=1024 \
+  "$lumaro" --quiet --modules "$modules" convert "$sample" "$work/out.pdf"
 
 finish
