@@ -20,6 +20,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(lumaro_options INTERFACE
     $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict>)
 endif()
+# Optimized builds keep only the code and data something refers to: every
+# module links whole static kits of which it calls a part, and each page of
+# the rest would still be mapped, relocated and, through the kernel's
+# fault-around, made resident at each start.
+target_compile_options(lumaro_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-ffunction-sections -fdata-sections>)
+target_link_options(lumaro_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wl,--gc-sections>)
 # mold links the large test programs several times faster than the default
 # linker; it is used when installed.
 find_program(LUMARO_MOLD mold)

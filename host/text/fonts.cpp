@@ -73,28 +73,35 @@ void StoreName(uint8_t* out, size_t capacity, std::string_view name) {
 
 void RegisterFontProcs(Host& host);
 
-Fonts::Fonts(Host& host) {
-  for (const FixedFont& f : kFixedFonts) {
-    FontEntry e;
-    e.number = f.number;
-    e.name = f.family;
-    e.displayName = f.displayName != nullptr ? ToCp932(f.displayName) : e.name;
-    e.technology = f.technology;
-    e.doubleByte = f.doubleByte;
-    e.faces = platform::FacesOfFamily(f.family, PlatformTechnology(f.technology));
-    // Not installed here: not in the list (GetFontNumber answers 0 for it).
-    if (e.faces.empty()) continue;
-    e.available = true;
-    for (const platform::FaceLocation& face : e.faces) {
-      e.faceFlags |= face.bold && face.italic ? kFamilyHasBoldItalic
-                     : face.bold              ? kFamilyHasBold
-                     : face.italic            ? kFamilyHasItalic
-                                              : kFamilyHasRegular;
+Fonts::Fonts(Host& host) { RegisterFontProcs(host); }
+
+void Fonts::List() const {
+  std::call_once(listed_, [this] {
+    // The list is filled once, before anything reads it.
+    Fonts& fonts = const_cast<Fonts&>(*this);
+    std::vector<FontEntry> fixed;
+    for (const FixedFont& f : kFixedFonts) {
+      FontEntry e;
+      e.number = f.number;
+      e.name = f.family;
+      e.displayName = f.displayName != nullptr ? ToCp932(f.displayName) : e.name;
+      e.technology = f.technology;
+      e.doubleByte = f.doubleByte;
+      e.faces = platform::FacesOfFamily(f.family, PlatformTechnology(f.technology));
+      // Not installed here: not in the list (GetFontNumber answers 0 for it).
+      if (e.faces.empty()) continue;
+      e.available = true;
+      for (const platform::FaceLocation& face : e.faces) {
+        e.faceFlags |= face.bold && face.italic ? kFamilyHasBoldItalic
+                       : face.bold              ? kFamilyHasBold
+                       : face.italic            ? kFamilyHasItalic
+                                                : kFamilyHasRegular;
+      }
+      fixed.push_back(std::move(e));
     }
-    entries_.push_back(std::move(e));
-  }
-  Rebuild();
-  RegisterFontProcs(host);
+    fonts.entries_ = std::move(fixed);
+    fonts.Rebuild();
+  });
 }
 
 Fonts::~Fonts() {
@@ -104,6 +111,7 @@ Fonts::~Fonts() {
 }
 
 const FontEntry* Fonts::Find(int16_t number) const {
+  List();
   for (const FontEntry& e : entries_) {
     if (e.number == number) return &e;
   }
@@ -112,6 +120,7 @@ const FontEntry* Fonts::Find(int16_t number) const {
 
 const FontEntry* Fonts::FindByName(std::string_view name) const {
   if (name.empty()) return nullptr;
+  List();
   const auto same = [name](std::string_view other) {
     return other.size() == name.size() && std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
              return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -168,6 +177,8 @@ void Fonts::Changed() {
 }
 
 std::shared_ptr<const Fonts::OpenedFace> Fonts::Opened(int16_t number, int16_t style) const {
+  // Listing the fonts changes the state, which takes the lock below.
+  List();
   const std::lock_guard lock(openMutex_);
   const auto [at, added] = open_.try_emplace({number, style}, nullptr);
   if (added) {

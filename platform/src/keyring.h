@@ -13,6 +13,7 @@ namespace platform::detail {
 struct KeyringLookup {
   bool reached = false;              // the keyring answered
   std::optional<std::string> value;  // what it holds under the name
+  std::string why;                   // set when the calls themselves could not be loaded
 };
 
 KeyringLookup LookUpInKeyring(const std::string& folder, std::string_view name);

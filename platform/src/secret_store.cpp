@@ -49,12 +49,18 @@ void Wipe(std::string& text) {
 }
 
 bool KeyringReachable(Store& store, const std::string& folder) {
-  if (!store.keyring) store.keyring = detail::LookUpInKeyring(folder, "").reached;
+  std::string why;
+  if (!store.keyring) {
+    const detail::KeyringLookup probe = detail::LookUpInKeyring(folder, "");
+    store.keyring = probe.reached;
+    why = probe.why.empty() ? std::string() : " (" + probe.why + ")";
+  }
   if (!*store.keyring && !store.told) {
     store.told = true;
     std::fprintf(stderr,
-                 "lumaro: no keyring answers through the Secret Service: passwords are kept for this run only "
-                 "and asked for again next time; none is written to a file\n");
+                 "lumaro: no keyring answers through the Secret Service%s: passwords are kept for this run only "
+                 "and asked for again next time; none is written to a file\n",
+                 why.c_str());
   }
   return *store.keyring;
 }

@@ -1,11 +1,11 @@
+// Web addresses, and requests made through the web library (web_library.h).
 #include "platform/web_requests.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <cctype>
-#include <memory>
-#include <mutex>
+
+#include "web_library.h"
 
 namespace platform {
 namespace {
@@ -24,73 +24,17 @@ bool HostCharacters(const std::string& host) {
   return !host.empty();
 }
 
-struct Reading {
-  std::string* body;
-  size_t limit;
-  bool tooLong = false;
-};
-
-size_t Take(char* data, size_t size, size_t count, void* user) {
-  auto* reading = static_cast<Reading*>(user);
-  const size_t bytes = size * count;
-  if (reading->body->size() + bytes > reading->limit) {
-    reading->tooLong = true;
-    return 0;  // ends the transfer
-  }
-  reading->body->append(data, bytes);
-  return bytes;
-}
-
+// One request, through the web library.
 WebAnswer Request(const WebAddress& address, const std::string& path, const std::string* body, const std::string& agent,
                   long timeoutSeconds, size_t limit) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   WebAnswer answer;
   // A loopback address is the only one reached without TLS.
   if (!address.secure && !IsLoopback(address.host)) {
     answer.error = "plain HTTP is only for a loopback address";
     return answer;
   }
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-  if (!curl) {
-    answer.error = "no request could be made";
-    return answer;
-  }
-  const bool v6 = address.host.find(':') != std::string::npos;
-  const std::string url = std::string(address.secure ? "https://" : "http://") + (v6 ? "[" : "") + address.host +
-                          (v6 ? "]" : "") + ":" + std::to_string(address.port) + path;
-  Reading reading{&answer.body, limit};
-  CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, address.secure ? "https" : "http");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!address.trustFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, address.trustFile.c_str());
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, timeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
-  // Always from the origin server, nothing kept.
-  curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
-  curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
-  if (!address.secure) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Take);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &reading);
-  if (body != nullptr) {
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(body->size()));
-  }
-  const CURLcode result = curl_easy_perform(c);
-  if (result != CURLE_OK) {
-    answer.error =
-        reading.tooLong ? "the answer is longer than " + std::to_string(limit) + " bytes" : curl_easy_strerror(result);
-    answer.body.clear();
-    return answer;
-  }
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
-  answer.arrived = true;
-  return answer;
+  const detail::WebLibrary* library = detail::LoadWebLibrary(answer.error);
+  return library != nullptr ? library->transfer(address, path, body, agent, timeoutSeconds, limit) : answer;
 }
 
 }  // namespace

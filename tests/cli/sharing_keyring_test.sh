@@ -5,7 +5,8 @@
 # carries it to the server), its file goes, and no file of the settings or
 # data folders holds the password afterwards; the next login takes it from
 # the keyring. The settings, Shared and Downloads folders are 0700 even when
-# the settings folder was made first with 0755.
+# the settings folder was made first with 0755. Without the web library the
+# login says why no keyring answers.
 # usage: sharing_keyring_test.sh LUMARO MODULE_DIR
 if [ "${LUMARO_TEST_KEYRING:-}" != 1 ]; then
   exec bash "$(dirname "$0")/../support/keyring_session.sh" bash "$0" "$@"
@@ -57,5 +58,18 @@ rm "$settings/planted"
 for folder in "$settings" "$XDG_DATA_HOME/lumaro" "$XDG_DATA_HOME/lumaro/Shared" "$XDG_DATA_HOME/lumaro/Downloads"; do
   check "private-${folder##*/}" 0 '^700$' -- mode_of "$folder"
 done
+
+# Without the web library beside the platform library the keyring and the
+# server's proof are out of reach: the login says why, keeps the password for
+# the run only and ends as a run does.
+mkdir "$work/no-web"
+for library in "$(dirname "$lumaro")"/../lib/*.so; do
+  [ "${library##*/}" = liblmplatformweb.so ] || ln -s "$(realpath "$library")" "$work/no-web/"
+done
+export LD_LIBRARY_PATH=$work/no-web
+check no-web-library-login 0 'no keyring answers through the Secret Service \(the web library cannot be loaded: .*liblmplatformweb\.so' -- \
+  run --program-folder "$program" --settings "$settings" play "$sample" "$work/pelagon.json" "$work/no-web-out.json"
+unset LD_LIBRARY_PATH
+stop_server
 
 finish

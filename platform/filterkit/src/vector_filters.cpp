@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include "platform/library.h"
+
 namespace filterkit::detail {
 namespace {
 
@@ -20,15 +22,6 @@ Loaded& TheLibrary() {
   return loaded;
 }
 
-// The folder this library was loaded from, with its final '/'.
-std::string KitFolder() {
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&VectorFilters), &info) == 0 || info.dli_fname == nullptr) return {};
-  const std::string path = info.dli_fname;
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 VectorImportProc VectorFilters(std::string& error) {
@@ -36,7 +29,7 @@ VectorImportProc VectorFilters(std::string& error) {
   std::lock_guard lock(loaded.mutex);
   if (!loaded.tried) {
     loaded.tried = true;
-    const std::string folder = KitFolder();
+    const std::string folder = platform::FolderOfLoadedCode(reinterpret_cast<const void*>(&VectorFilters));
     // Only the file beside the kit: a bare name would be searched for.
     void* library = folder.empty() ? nullptr : ::dlopen((folder + kVectorLibraryFile).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {

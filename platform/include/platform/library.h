@@ -75,4 +75,9 @@ void SetModuleFileName(HMODULE module, const std::string& path);
 // with ERROR_INSUFFICIENT_BUFFER. 0 for an unknown module.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 
+// The folder, with its final '/', of the shared object whose code holds
+// `address` (a library finds the libraries it loads beside itself); empty
+// when the dynamic linker cannot tell.
+std::string FolderOfLoadedCode(const void* address);
+
 }  // namespace platform

@@ -118,13 +118,16 @@ struct LoopbackShareClient::Impl {
       Log(procedure, std::string("the server did not prove the endpoint token: ") + refused.what());
       return RpcStatus::kAccessDenied;
     }
-    proof::ServerProof(endpoint.token, clientNonce, serverNonce, expected);
+    proof::Proof mine;
+    if (!proof::ServerProof(endpoint.token, clientNonce, serverNonce, expected, error) ||
+        !proof::ClientProof(endpoint.token, serverNonce, clientNonce, mine, error)) {
+      Log(procedure, "the endpoint token cannot be proved: " + error);
+      return RpcStatus::kServerUnavailable;
+    }
     if (!proof::SameProof(expected, offered)) {
       Log(procedure, "the server did not prove the endpoint token; nothing was sent to it");
       return RpcStatus::kAccessDenied;
     }
-    proof::Proof mine;
-    proof::ClientProof(endpoint.token, serverNonce, clientNonce, mine);
     *preface = wire::Frame(std::vector<uint8_t>(mine, mine + sizeof mine));
     *out = std::move(connection);
     return RpcStatus::kOk;

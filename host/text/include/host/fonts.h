@@ -58,7 +58,10 @@ class Fonts {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
-  const std::vector<FontEntry>& entries() const { return entries_; }
+  const std::vector<FontEntry>& entries() const {
+    List();
+    return entries_;
+  }
   const FontEntry* Find(int16_t number) const;
   const FontEntry* FindByName(std::string_view name) const;
   // The number of `name`, added as an unavailable font when the list lacks it.
@@ -106,15 +109,24 @@ class Fonts {
   const std::filesystem::path& type1CacheFolder() const { return type1CacheFolder_; }
 
   // The bytes GetFontList and GetFontFamilyTable hand out.
-  const std::vector<uint8_t>& ListBytes() const { return listBytes_; }
-  const std::vector<FontFamilyRecord>& FamilyTable() const { return families_; }
+  const std::vector<uint8_t>& ListBytes() const {
+    List();
+    return listBytes_;
+  }
+  const std::vector<FontFamilyRecord>& FamilyTable() const {
+    List();
+    return families_;
+  }
 
   FontHandle UIFont(bool alternate);
 
   // Numbers the fonts' state: a new number (never used before in the process)
   // whenever what text is measured with changes, so kept measurements can
   // tell whether they still hold.
-  uint64_t state() const { return state_; }
+  uint64_t state() const {
+    List();
+    return state_;
+  }
 
   // The fonts by PostScript name and by family name (FindFontByName), made
   // by PrepareFontLookup: number and style.
@@ -126,6 +138,10 @@ class Fonts {
   bool facesByNameReady = false;
 
  private:
+  // The installed faces of the fixed families are looked up the first time
+  // the list is asked for: reading the system's font list takes a start-up
+  // time and memory that a run setting no text never needs.
+  void List() const;
   void Rebuild();
   void Changed();
   // The face Face() names, opened, with the glyphs and advances of the
@@ -138,6 +154,7 @@ class Fonts {
   };
   std::shared_ptr<const OpenedFace> Opened(int16_t number, int16_t style) const;
   std::shared_ptr<platform::FontFace> OpenFace(int16_t number, int16_t style) const;
+  mutable std::once_flag listed_;
   std::vector<FontEntry> entries_;
   std::vector<uint8_t> listBytes_;
   std::vector<FontFamilyRecord> families_;
