@@ -179,14 +179,14 @@ void Track(const std::string& path) {
   }
 }
 
+}  // namespace
+
 bool StillNamed(int fd, const std::string& path) {
   struct stat made {
   }, named{};
   return ::fstat(fd, &made) == 0 && ::lstat(path.c_str(), &named) == 0 && made.st_ino == named.st_ino &&
          made.st_dev == named.st_dev;
 }
-
-}  // namespace
 
 int MakeTemporary(std::string& path) {
   const std::string pattern = path;

@@ -106,6 +106,10 @@ int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode
 // (handlers are installed where none is set) until it is untracked.
 int MakeTemporary(std::string& path);
 void UntrackTemporary(const std::string& path);
+// Whether the open file `fd` still has the name `path` (the name itself,
+// not a link's target): false when a sweep took the file away or something
+// else was put at the name since.
+bool StillNamed(int fd, const std::string& path);
 // Removes the temporaries of `name` (".NAME.XXXXXX") in `folder` that an
 // earlier run left: regular files of the user's, older than this run, that
 // no live writer holds. The folder is read at the run's first sweep of it;
