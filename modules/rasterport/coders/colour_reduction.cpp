@@ -578,6 +578,42 @@ uint8_t Pushed(uint8_t value, int32_t share) {
 
 }  // namespace
 
+namespace {
+
+// The first position of each palette colour. Every weight of the distance
+// is positive, so a query that is a palette colour has distance 0 there and
+// only there: its first position is what the full search finds, without
+// the search. A small picture's palette holds each of its colours, and
+// mapping them one by one through the full search cost count^2 distances.
+class ExactPositions {
+ public:
+  explicit ExactPositions(const ColorHistogram& h) {
+    keys_.reserve(h.count);
+    for (int k = 0; k < h.count; ++k) keys_.push_back(Key(h.r[k], h.g[k], h.b[k]) << 8 | uint32_t(k));
+    std::sort(keys_.begin(), keys_.end());
+  }
+  // The position of the colour, or -1 when the palette lacks it.
+  int Find(uint8_t r, uint8_t g, uint8_t b) const {
+    const uint32_t key = Key(r, g, b);
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key << 8);
+    return at != keys_.end() && (*at >> 8) == key ? int(*at & 0xFF) : -1;
+  }
+
+ private:
+  static uint32_t Key(uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
+  std::vector<uint32_t> keys_;
+};
+
+// LookupNearestColor's index, a palette colour found through `exact`.
+uint8_t NearestIndex(ColorHistogram* h, const ExactPositions& exact, uint8_t r, uint8_t g, uint8_t b) {
+  int best = exact.Find(r, g, b);
+  if (best < 0) best = NearestPosition(*h, r, g, b);
+  ++h->uses[best];
+  return h->index[best];
+}
+
+}  // namespace
+
 void LookupNearestColor(ColorHistogram* h, int32_t what, uint8_t* outIndex, uint8_t* cr, uint8_t* cg, uint8_t* cb) {
   const int best = NearestPosition(*h, *cr, *cg, *cb);
   ++h->uses[best];
@@ -882,10 +918,8 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   uint32_t chainColours = 0;
   head->CountColors(&chainColours);
   if (chainColours > maxColors) {
-    for (ColorEntry& e : entries) {
-      uint8_t i, r = e.r, g = e.g, b = e.b;
-      LookupNearestColor(&h, kLookupIndex, &i, &r, &g, &b);
-    }
+    const ExactPositions exact(h);
+    for (ColorEntry& e : entries) NearestIndex(&h, exact, e.r, e.g, e.b);
     ReducedPalette* chain = head.release();
     ReducePaletteColors(&h, maxColors, &chain);
     head.reset(chain);
@@ -914,10 +948,10 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   // a step every thousandth of the colours; (7) each pixel takes its colour's.
   const size_t every = std::max<size_t>(1, entries.size() / 1000);
   if (progress) progress->Stage(ReductionStage::kMapping, uint32_t(entries.size() / every));
+  const ExactPositions exact(h);
   for (size_t n = 0; n < entries.size(); ++n) {
     ColorEntry& e = entries[n];
-    uint8_t r = e.r, g = e.g, b = e.b;
-    LookupNearestColor(&h, kLookupIndex, &e.index, &r, &g, &b);
+    e.index = NearestIndex(&h, exact, e.r, e.g, e.b);
     if (e.leaf) e.leaf->SetColor(e.index, h.r[e.index], h.g[e.index], h.b[e.index]);
     if (progress && (n + 1) % every == 0) {
       if (int32_t err = progress->Step()) return err;
