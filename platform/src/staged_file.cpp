@@ -6,14 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <unordered_set>
 
 #include "sdk/procs/files_types.h"
@@ -34,7 +30,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Keeps a new file committed for the run's next SettleWrites.
-void NoteUnsettled(const std::string& path, const struct stat& file);
+void NoteUnsettled(const std::string& path);
 
 std::string NameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -109,16 +105,11 @@ bool StagedFile::Commit() {
   if (error_ == 0 && ::fchmod(fd_, mode_) != 0) Fail(errno);
   // A file that replaces one is on the disk before the rename, so that a
   // crash leaves the old file or the new one. A new file risks no old
-  // bytes: its writing-out starts now and the run waits for it once, with
-  // every other new file (SettleWrites), instead of once a file.
+  // bytes: the run waits for it with every other new file (SettleWrites),
+  // not once a file.
   struct stat replaced {};
   const bool replacing = ::lstat(target_.c_str(), &replaced) == 0;
-  struct stat written {};
   if (error_ == 0 && replacing && ::fsync(fd_) != 0) Fail(errno);
-  if (error_ == 0 && !replacing) {
-    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (::fstat(fd_, &written) != 0) Fail(errno);
-  }
   // The temporary's lock stays held through the rename: unlocked, another
   // run's sweep of stale temporaries could take it away before it is named.
   const int lockHolder = ::dup(fd_);
@@ -130,7 +121,7 @@ bool StagedFile::Commit() {
   if (error_ != 0) ::unlink(temporary_.c_str());
   if (lockHolder >= 0) ::close(lockHolder);
   if (error_ == 0) NoteFileWritten(target_);
-  if (error_ == 0 && !replacing) NoteUnsettled(target_, written);
+  if (error_ == 0 && !replacing) NoteUnsettled(target_);
   UntrackTemporary(temporary_);
   temporary_.clear();
   return error_ == 0;
@@ -185,17 +176,12 @@ std::vector<std::string> FoldersMade() { return Folders().All(); }
 
 namespace {
 
-// The new files this run committed whose writing-out it has not waited
-// for: each with the file it was, so that a file put at the name since is
-// left alone.
-struct Unsettled {
-  std::string path;
-  dev_t device;
-  ino_t inode;
-};
+// The folders of the new files this run committed whose writing-out it has
+// not waited for, and how many files wait.
 struct Settling {
   std::mutex mutex;
-  std::vector<Unsettled> files;
+  std::unordered_set<std::string> folders;
+  size_t files = 0;
   pid_t owner = 0;
 };
 // Never destroyed: the run's end settles what is left after statics go.
@@ -213,74 +199,41 @@ void SettleAtExit() {
     std::fprintf(stderr, "the files written may not all be on the disk: %s\n", FileErrorText(error));
 }
 
-void NoteUnsettled(const std::string& path, const struct stat& file) {
+void NoteUnsettled(const std::string& path) {
   Settling& settling = TheSettling();
   std::unique_lock hold(settling.mutex);
   if (settling.owner != ::getpid()) {
     if (settling.owner == 0) std::atexit(&SettleAtExit);
     settling.owner = ::getpid();
   }
-  settling.files.push_back({path, file.st_dev, file.st_ino});
-  if (settling.files.size() < kSettleBatch) return;
+  settling.folders.insert(FolderOf(path));
+  if (++settling.files < kSettleBatch) return;
   hold.unlock();
   SettleWrites();
 }
 
-// fsync of a new file that is still the file written: never through a link,
-// never blocking on a FIFO put at the name since. 0 or the errno.
-int SyncIfUnchanged(const Unsettled& file) {
-  const int fd = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return 0;
-  struct stat info {};
-  int error = 0;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == file.device && info.st_ino == file.inode &&
-      ::fsync(fd) != 0)
-    error = errno;
-  ::close(fd);
-  return error;
-}
-
-// Waits run side by side: the file system then commits many files' waits
-// at once, where waits in turn take one commit each.
-constexpr size_t kSettlers = 8;
-constexpr size_t kFilesPerSettler = 64;
-
 }  // namespace
 
 int SettleWrites() {
-  std::vector<Unsettled> files;
+  std::unordered_set<std::string> folders;
   {
     Settling& settling = TheSettling();
     std::lock_guard hold(settling.mutex);
-    files.swap(settling.files);
+    folders.swap(settling.folders);
+    settling.files = 0;
   }
-  std::atomic<int> error{0};
-  std::atomic<size_t> next{0};
-  auto settle = [&files, &error, &next] {
-    for (size_t i = next++; i < files.size(); i = next++) {
-      int none = 0;
-      if (const int failed = SyncIfUnchanged(files[i])) error.compare_exchange_strong(none, failed);
-    }
-  };
-  const size_t helpers = std::min(kSettlers, files.size() / kFilesPerSettler);
-  std::vector<std::thread> settlers;
-  try {
-    while (settlers.size() < helpers) settlers.emplace_back(settle);
-  } catch (const std::system_error&) {
-    // Fewer helpers, or none: this thread settles what they leave.
-  }
-  settle();
-  for (std::thread& settler : settlers) settler.join();
-  // The folders' entries, once each, after the files they name.
-  std::unordered_set<std::string> folders;
-  for (const Unsettled& file : files) folders.insert(FolderOf(file.path));
-  int first = error.load();
+  // One wait for each file system the files are on, through a folder of
+  // theirs: it writes out the files' bytes and the folders' entries together
+  // (a file system keeps them in one journal), where a wait for each file
+  // and folder took one disk commit each. Only folders are opened, so that
+  // a FIFO or link put at a file's name since is never touched.
+  std::unordered_set<dev_t> settled;
+  int first = 0;
   for (const std::string& folder : folders) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) continue;
-    // A file system that cannot sync a folder (EINVAL) keeps its entries
-    // its own way.
-    if (::fsync(fd) != 0 && errno != EINVAL && first == 0) first = errno;
+    if (fd < 0) continue;  // gone, and the files with it
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && settled.insert(info.st_dev).second && ::syncfs(fd) != 0 && first == 0) first = errno;
     ::close(fd);
   }
   return first;

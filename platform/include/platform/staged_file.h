@@ -52,7 +52,7 @@ class StagedFile {
   // Gives the temporary file the mode of the file it replaces (or a new
   // file's mode), closes it and renames it onto the target. A file that
   // replaces one is flushed onto the disk first; a new file's flush is
-  // started and waited for by SettleWrites. False with error() set; the
+  // waited for by SettleWrites. False with error() set; the
   // temporary file is then removed.
   bool Commit();
   // The mode the committed file gets instead of the default.
@@ -87,8 +87,8 @@ void NoteFolderMade(const std::string& path);
 std::vector<std::string> FoldersMade();
 
 // Waits until every new file this run committed since the last call, and
-// the folders naming them, are on the disk (fsync, once a file and once a
-// folder). The run calls it itself every few thousand new files and when it
+// the folders naming them, are on the disk (syncfs, once a file system).
+// The run calls it itself every few thousand new files and when it
 // exits. 0 or the first errno.
 int SettleWrites();
 
