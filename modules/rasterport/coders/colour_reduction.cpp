@@ -9,6 +9,7 @@
 #include <memory_resource>
 #include <mutex>
 #include <new>
+#include <optional>
 
 namespace lm::rasterport {
 namespace {
@@ -604,6 +605,15 @@ class ExactPositions {
   std::vector<uint32_t> keys_;
 };
 
+// Whether position k of the histogram holds the colour of entries[k], for
+// every entry.
+bool HoldsInOrder(const ColorHistogram& h, const std::vector<ColorEntry>& entries) {
+  if (size_t(h.count) != entries.size()) return false;
+  for (size_t k = 0; k < entries.size(); ++k)
+    if (h.r[k] != entries[k].r || h.g[k] != entries[k].g || h.b[k] != entries[k].b) return false;
+  return true;
+}
+
 // LookupNearestColor's index, a palette colour found through `exact`.
 uint8_t NearestIndex(ColorHistogram* h, const ExactPositions& exact, uint8_t r, uint8_t g, uint8_t b) {
   int best = exact.Find(r, g, b);
@@ -994,10 +1004,20 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   // a step every thousandth of the colours; (7) each pixel takes its colour's.
   const size_t every = std::max<size_t>(1, entries.size() / 1000);
   if (progress) progress->Stage(ReductionStage::kMapping, uint32_t(entries.size() / every));
-  const ExactPositions exact(h);
+  // A palette that lists the distinct colours themselves in their order (an
+  // exact one) holds each colour at its own position only: its entry is
+  // that position, found without a search.
+  const bool ownPositions = HoldsInOrder(h, entries);
+  std::optional<ExactPositions> exact;
+  if (!ownPositions) exact.emplace(h);
   for (size_t n = 0; n < entries.size(); ++n) {
     ColorEntry& e = entries[n];
-    e.index = NearestIndex(&h, exact, e.r, e.g, e.b);
+    if (ownPositions) {
+      ++h.uses[n];
+      e.index = h.index[n];
+    } else {
+      e.index = NearestIndex(&h, *exact, e.r, e.g, e.b);
+    }
     if (e.leaf) e.leaf->SetColor(e.index, h.r[e.index], h.g[e.index], h.b[e.index]);
     if (progress && (n + 1) % every == 0) {
       if (int32_t err = progress->Step()) return err;
