@@ -57,12 +57,15 @@ bool StagedFile::Create(const std::string& target) {
   const std::string name = NameOf(target);
   if (name.empty() || name == "." || name == "..") return Fail(EISDIR);
   struct stat info {};
-  if (::lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+  bool present = ::lstat(target.c_str(), &info) == 0;
+  if (present && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
     return Fail(S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFileError);
   // A link at the target is replaced by the rename, never written through;
-  // the file it names keeps its bytes.
-  if (mode_ == 0)
-    mode_ = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? (info.st_mode & 07777) : NewFileMode();
+  // the file it names keeps its bytes, and lends its mode.
+  if (mode_ == 0) {
+    if (present && S_ISLNK(info.st_mode)) present = ::stat(target.c_str(), &info) == 0;
+    mode_ = present && S_ISREG(info.st_mode) ? (info.st_mode & 07777) : NewFileMode();
+  }
   const std::string folder = FolderOf(target);
   SweepStaleTemporaries(folder, name);
   temporary_ = folder + "/." + name + ".XXXXXX";
