@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 #include "sdk/procs/files_types.h"
@@ -180,12 +184,16 @@ std::vector<std::string> FoldersMade() { return Folders().All(); }
 namespace {
 
 // The folders of the new files this run committed whose writing-out it has
-// not waited for, and how many files wait.
+// not waited for, and how many files wait; whether a batch of them is being
+// waited for beside the writing, and the first error such a wait met.
 struct Settling {
   std::mutex mutex;
+  std::condition_variable settled;
   std::unordered_set<std::string> folders;
   size_t files = 0;
   pid_t owner = 0;
+  bool waiting = false;
+  int error = 0;
 };
 // Never destroyed: the run's end settles what is left after statics go.
 Settling& TheSettling() {
@@ -202,43 +210,75 @@ void SettleAtExit() {
     std::fprintf(stderr, "the files written may not all be on the disk: %s\n", FileErrorText(error));
 }
 
+// One wait for each file system the files are on, through a folder of
+// theirs: it writes out the files' bytes and the folders' entries together
+// (a file system keeps them in one journal), where a wait for each file and
+// folder took one disk commit each. Only folders are opened, so that a FIFO
+// or link put at a file's name since is never touched. 0 or the first errno.
+int SyncFolders(const std::unordered_set<std::string>& folders) {
+  std::unordered_set<dev_t> synced;
+  int first = 0;
+  for (const std::string& folder : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;  // gone, and the files with it
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && synced.insert(info.st_dev).second && ::syncfs(fd) != 0 && first == 0) first = errno;
+    ::close(fd);
+  }
+  return first;
+}
+
+// The end of a batch's wait beside the writing.
+void BatchSettled(int error) {
+  Settling& settling = TheSettling();
+  std::lock_guard hold(settling.mutex);
+  if (settling.error == 0) settling.error = error;
+  settling.waiting = false;
+  settling.settled.notify_all();
+}
+
 void NoteUnsettled(const std::string& path) {
   Settling& settling = TheSettling();
   std::unique_lock hold(settling.mutex);
   if (settling.owner != ::getpid()) {
     if (settling.owner == 0) std::atexit(&SettleAtExit);
     settling.owner = ::getpid();
+    // A forked child has no thread of its parent's to wait for.
+    settling.waiting = false;
+    settling.error = 0;
   }
   settling.folders.insert(FolderOf(path));
   if (++settling.files < kSettleBatch) return;
+  // The batch is waited for beside the writing, one batch at a time; the
+  // next batch or SettleWrites waits for it and reports its error.
+  settling.settled.wait(hold, [&settling] { return !settling.waiting; });
+  auto batch = std::make_shared<std::unordered_set<std::string>>();
+  batch->swap(settling.folders);
+  settling.files = 0;
+  settling.waiting = true;
   hold.unlock();
-  SettleWrites();
+  try {
+    std::thread([batch] { BatchSettled(SyncFolders(*batch)); }).detach();
+  } catch (const std::system_error&) {
+    BatchSettled(SyncFolders(*batch));  // no thread to be had: the writer waits
+  }
 }
 
 }  // namespace
 
 int SettleWrites() {
+  Settling& settling = TheSettling();
   std::unordered_set<std::string> folders;
   {
-    Settling& settling = TheSettling();
-    std::lock_guard hold(settling.mutex);
+    std::unique_lock hold(settling.mutex);
+    settling.settled.wait(hold, [&settling] { return !settling.waiting; });
     folders.swap(settling.folders);
     settling.files = 0;
   }
-  // One wait for each file system the files are on, through a folder of
-  // theirs: it writes out the files' bytes and the folders' entries together
-  // (a file system keeps them in one journal), where a wait for each file
-  // and folder took one disk commit each. Only folders are opened, so that
-  // a FIFO or link put at a file's name since is never touched.
-  std::unordered_set<dev_t> settled;
-  int first = 0;
-  for (const std::string& folder : folders) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) continue;  // gone, and the files with it
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && settled.insert(info.st_dev).second && ::syncfs(fd) != 0 && first == 0) first = errno;
-    ::close(fd);
-  }
+  int first = SyncFolders(folders);
+  std::lock_guard hold(settling.mutex);
+  if (settling.error != 0) first = settling.error;  // the earlier batch's
+  settling.error = 0;
   return first;
 }
 

@@ -88,8 +88,9 @@ std::vector<std::string> FoldersMade();
 
 // Waits until every new file this run committed since the last call, and
 // the folders naming them, are on the disk (syncfs, once a file system).
-// The run calls it itself every few thousand new files and when it
-// exits. 0 or the first errno.
+// The run calls it itself when it exits; every few thousand new files it
+// starts such a wait beside the writing, which the next call finishes and
+// reports. 0 or the first errno.
 int SettleWrites();
 
 // The mode a new file gets: 0666 less the umask.
