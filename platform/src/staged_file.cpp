@@ -228,6 +228,12 @@ int SyncFolders(const std::unordered_set<std::string>& folders) {
   return first;
 }
 
+// A forked child has no thread of its parent's to wait for, nor its error.
+void ForgetParentsWait(Settling& settling) {
+  settling.waiting = false;
+  settling.error = 0;
+}
+
 // The end of a batch's wait beside the writing.
 void BatchSettled(int error) {
   Settling& settling = TheSettling();
@@ -242,10 +248,8 @@ void NoteUnsettled(const std::string& path) {
   std::unique_lock hold(settling.mutex);
   if (settling.owner != ::getpid()) {
     if (settling.owner == 0) std::atexit(&SettleAtExit);
+    ForgetParentsWait(settling);
     settling.owner = ::getpid();
-    // A forked child has no thread of its parent's to wait for.
-    settling.waiting = false;
-    settling.error = 0;
   }
   settling.folders.insert(FolderOf(path));
   if (++settling.files < kSettleBatch) return;
@@ -271,6 +275,7 @@ int SettleWrites() {
   std::unordered_set<std::string> folders;
   {
     std::unique_lock hold(settling.mutex);
+    if (settling.owner != 0 && settling.owner != ::getpid()) ForgetParentsWait(settling);
     settling.settled.wait(hold, [&settling] { return !settling.waiting; });
     folders.swap(settling.folders);
     settling.files = 0;
