@@ -129,11 +129,7 @@ void Files::KeepTemporary(const std::string& path, Temporary temporary) {
 const Files::Temporary* Files::TemporaryAt(const std::string& path) {
   auto found = temporaries_.find(path);
   if (found == temporaries_.end()) return nullptr;
-  struct stat made {
-  }, named{};
-  if (::fstat(found->second.fd, &made) == 0 && ::lstat(path.c_str(), &named) == 0 && made.st_ino == named.st_ino &&
-      made.st_dev == named.st_dev)
-    return &found->second;
+  if (platform::StillNamed(found->second.fd, path)) return &found->second;
   ::close(found->second.fd);
   platform::UntrackTemporary(path);
   temporaries_.erase(found);

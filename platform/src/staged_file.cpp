@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -34,7 +34,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Keeps a new file committed for the run's next SettleWrites.
-void NoteUnsettled(const std::string& path, const struct stat& file);
+void NoteUnsettled(const std::string& path);
 
 std::string NameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -61,12 +61,15 @@ bool StagedFile::Create(const std::string& target) {
   const std::string name = NameOf(target);
   if (name.empty() || name == "." || name == "..") return Fail(EISDIR);
   struct stat info {};
-  if (::lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+  bool present = ::lstat(target.c_str(), &info) == 0;
+  if (present && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
     return Fail(S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFileError);
   // A link at the target is replaced by the rename, never written through;
-  // the file it names keeps its bytes.
-  if (mode_ == 0)
-    mode_ = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? (info.st_mode & 07777) : NewFileMode();
+  // the file it names keeps its bytes, and lends its mode.
+  if (mode_ == 0) {
+    if (present && S_ISLNK(info.st_mode)) present = ::stat(target.c_str(), &info) == 0;
+    mode_ = present && S_ISREG(info.st_mode) ? (info.st_mode & 07777) : NewFileMode();
+  }
   const std::string folder = FolderOf(target);
   SweepStaleTemporaries(folder, name);
   temporary_ = folder + "/." + name + ".XXXXXX";
@@ -109,16 +112,11 @@ bool StagedFile::Commit() {
   if (error_ == 0 && ::fchmod(fd_, mode_) != 0) Fail(errno);
   // A file that replaces one is on the disk before the rename, so that a
   // crash leaves the old file or the new one. A new file risks no old
-  // bytes: its writing-out starts now and the run waits for it once, with
-  // every other new file (SettleWrites), instead of once a file.
+  // bytes: the run waits for it with every other new file (SettleWrites),
+  // not once a file.
   struct stat replaced {};
   const bool replacing = ::lstat(target_.c_str(), &replaced) == 0;
-  struct stat written {};
   if (error_ == 0 && replacing && ::fsync(fd_) != 0) Fail(errno);
-  if (error_ == 0 && !replacing) {
-    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (::fstat(fd_, &written) != 0) Fail(errno);
-  }
   // The temporary's lock stays held through the rename: unlocked, another
   // run's sweep of stale temporaries could take it away before it is named.
   const int lockHolder = ::dup(fd_);
@@ -130,7 +128,7 @@ bool StagedFile::Commit() {
   if (error_ != 0) ::unlink(temporary_.c_str());
   if (lockHolder >= 0) ::close(lockHolder);
   if (error_ == 0) NoteFileWritten(target_);
-  if (error_ == 0 && !replacing) NoteUnsettled(target_, written);
+  if (error_ == 0 && !replacing) NoteUnsettled(target_);
   UntrackTemporary(temporary_);
   temporary_.clear();
   return error_ == 0;
@@ -185,18 +183,17 @@ std::vector<std::string> FoldersMade() { return Folders().All(); }
 
 namespace {
 
-// The new files this run committed whose writing-out it has not waited
-// for: each with the file it was, so that a file put at the name since is
-// left alone.
-struct Unsettled {
-  std::string path;
-  dev_t device;
-  ino_t inode;
-};
+// The folders of the new files this run committed whose writing-out it has
+// not waited for, and how many files wait; whether a batch of them is being
+// waited for beside the writing, and the first error such a wait met.
 struct Settling {
   std::mutex mutex;
-  std::vector<Unsettled> files;
+  std::condition_variable settled;
+  std::unordered_set<std::string> folders;
+  size_t files = 0;
   pid_t owner = 0;
+  bool waiting = false;
+  int error = 0;
 };
 // Never destroyed: the run's end settles what is left after statics go.
 Settling& TheSettling() {
@@ -213,76 +210,80 @@ void SettleAtExit() {
     std::fprintf(stderr, "the files written may not all be on the disk: %s\n", FileErrorText(error));
 }
 
-void NoteUnsettled(const std::string& path, const struct stat& file) {
+// One wait for each file system the files are on, through a folder of
+// theirs: it writes out the files' bytes and the folders' entries together
+// (a file system keeps them in one journal), where a wait for each file and
+// folder took one disk commit each. Only folders are opened, so that a FIFO
+// or link put at a file's name since is never touched. 0 or the first errno.
+int SyncFolders(const std::unordered_set<std::string>& folders) {
+  std::unordered_set<dev_t> synced;
+  int first = 0;
+  for (const std::string& folder : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;  // gone, and the files with it
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && synced.insert(info.st_dev).second && ::syncfs(fd) != 0 && first == 0) first = errno;
+    ::close(fd);
+  }
+  return first;
+}
+
+// A forked child has no thread of its parent's to wait for, nor its error.
+void ForgetParentsWait(Settling& settling) {
+  settling.waiting = false;
+  settling.error = 0;
+}
+
+// The end of a batch's wait beside the writing.
+void BatchSettled(int error) {
+  Settling& settling = TheSettling();
+  std::lock_guard hold(settling.mutex);
+  if (settling.error == 0) settling.error = error;
+  settling.waiting = false;
+  settling.settled.notify_all();
+}
+
+void NoteUnsettled(const std::string& path) {
   Settling& settling = TheSettling();
   std::unique_lock hold(settling.mutex);
   if (settling.owner != ::getpid()) {
     if (settling.owner == 0) std::atexit(&SettleAtExit);
+    ForgetParentsWait(settling);
     settling.owner = ::getpid();
   }
-  settling.files.push_back({path, file.st_dev, file.st_ino});
-  if (settling.files.size() < kSettleBatch) return;
+  settling.folders.insert(FolderOf(path));
+  if (++settling.files < kSettleBatch) return;
+  // The batch is waited for beside the writing, one batch at a time; the
+  // next batch or SettleWrites waits for it and reports its error.
+  settling.settled.wait(hold, [&settling] { return !settling.waiting; });
+  auto batch = std::make_shared<std::unordered_set<std::string>>();
+  batch->swap(settling.folders);
+  settling.files = 0;
+  settling.waiting = true;
   hold.unlock();
-  SettleWrites();
+  try {
+    std::thread([batch] { BatchSettled(SyncFolders(*batch)); }).detach();
+  } catch (const std::system_error&) {
+    BatchSettled(SyncFolders(*batch));  // no thread to be had: the writer waits
+  }
 }
-
-// fsync of a new file that is still the file written: never through a link,
-// never blocking on a FIFO put at the name since. 0 or the errno.
-int SyncIfUnchanged(const Unsettled& file) {
-  const int fd = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return 0;
-  struct stat info {};
-  int error = 0;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == file.device && info.st_ino == file.inode &&
-      ::fsync(fd) != 0)
-    error = errno;
-  ::close(fd);
-  return error;
-}
-
-// Waits run side by side: the file system then commits many files' waits
-// at once, where waits in turn take one commit each.
-constexpr size_t kSettlers = 8;
-constexpr size_t kFilesPerSettler = 64;
 
 }  // namespace
 
 int SettleWrites() {
-  std::vector<Unsettled> files;
-  {
-    Settling& settling = TheSettling();
-    std::lock_guard hold(settling.mutex);
-    files.swap(settling.files);
-  }
-  std::atomic<int> error{0};
-  std::atomic<size_t> next{0};
-  auto settle = [&files, &error, &next] {
-    for (size_t i = next++; i < files.size(); i = next++) {
-      int none = 0;
-      if (const int failed = SyncIfUnchanged(files[i])) error.compare_exchange_strong(none, failed);
-    }
-  };
-  const size_t helpers = std::min(kSettlers, files.size() / kFilesPerSettler);
-  std::vector<std::thread> settlers;
-  try {
-    while (settlers.size() < helpers) settlers.emplace_back(settle);
-  } catch (const std::system_error&) {
-    // Fewer helpers, or none: this thread settles what they leave.
-  }
-  settle();
-  for (std::thread& settler : settlers) settler.join();
-  // The folders' entries, once each, after the files they name.
+  Settling& settling = TheSettling();
   std::unordered_set<std::string> folders;
-  for (const Unsettled& file : files) folders.insert(FolderOf(file.path));
-  int first = error.load();
-  for (const std::string& folder : folders) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) continue;
-    // A file system that cannot sync a folder (EINVAL) keeps its entries
-    // its own way.
-    if (::fsync(fd) != 0 && errno != EINVAL && first == 0) first = errno;
-    ::close(fd);
+  {
+    std::unique_lock hold(settling.mutex);
+    if (settling.owner != 0 && settling.owner != ::getpid()) ForgetParentsWait(settling);
+    settling.settled.wait(hold, [&settling] { return !settling.waiting; });
+    folders.swap(settling.folders);
+    settling.files = 0;
   }
+  int first = SyncFolders(folders);
+  std::lock_guard hold(settling.mutex);
+  if (settling.error != 0) first = settling.error;  // the earlier batch's
+  settling.error = 0;
   return first;
 }
 

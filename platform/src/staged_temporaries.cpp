@@ -138,21 +138,37 @@ FolderLeftovers ReadLeftovers(int folder) {
   return found;
 }
 
+// The identity of the folder at `path` from `at` (statx's arguments): false
+// when it cannot be read.
+bool FolderIdOf(int at, const char* path, int flags, FolderId* id) {
+  struct statx info {};
+  struct stat plain {};
+  if (::statx(at, path, flags, STATX_INO | STATX_BTIME, &info) == 0) {
+    const bool born = (info.stx_mask & STATX_BTIME) != 0;
+    *id = {uint64_t(info.stx_dev_major) << 32 | info.stx_dev_minor, info.stx_ino, born ? info.stx_btime.tv_sec : 0,
+           born ? info.stx_btime.tv_nsec : 0};
+    return true;
+  }
+  if (::fstatat(at, path, &plain, flags) != 0) return false;
+  *id = {uint64_t(plain.st_dev), uint64_t(plain.st_ino), 0, 0};
+  return true;
+}
+
+// Whether the folder's index, read already, holds no leftovers of `name`:
+// the folder need not be opened for them.
+bool KnownWithout(const std::string& folder, const std::string& name) {
+  FolderId id{};
+  if (!FolderIdOf(AT_FDCWD, folder.c_str(), 0, &id)) return false;
+  std::lock_guard hold(gLeftoversLock);
+  const auto at = gLeftovers.find(id);
+  return at != gLeftovers.end() && at->second.byName.count(name) == 0;
+}
+
 // The leftovers of `name` in the folder open as `folder`, taken out of the
 // folder's index (read now if this is the run's first staging there).
 std::vector<std::string> TakeLeftovers(int folder, const std::string& name) {
   FolderId id{};
-  struct statx info {};
-  struct stat plain {};
-  if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) == 0) {
-    const bool born = (info.stx_mask & STATX_BTIME) != 0;
-    id = {uint64_t(info.stx_dev_major) << 32 | info.stx_dev_minor, info.stx_ino, born ? info.stx_btime.tv_sec : 0,
-          born ? info.stx_btime.tv_nsec : 0};
-  } else if (::fstat(folder, &plain) == 0) {
-    id = {uint64_t(plain.st_dev), uint64_t(plain.st_ino), 0, 0};
-  } else {
-    return {};
-  }
+  if (!FolderIdOf(folder, "", AT_EMPTY_PATH, &id)) return {};
   std::lock_guard hold(gLeftoversLock);
   auto [at, fresh] = gLeftovers.try_emplace(id);
   if (fresh) at->second = ReadLeftovers(folder);
@@ -179,14 +195,14 @@ void Track(const std::string& path) {
   }
 }
 
+}  // namespace
+
 bool StillNamed(int fd, const std::string& path) {
   struct stat made {
   }, named{};
   return ::fstat(fd, &made) == 0 && ::lstat(path.c_str(), &named) == 0 && made.st_ino == named.st_ino &&
          made.st_dev == named.st_dev;
 }
-
-}  // namespace
 
 int MakeTemporary(std::string& path) {
   const std::string pattern = path;
@@ -221,6 +237,7 @@ void UntrackTemporary(const std::string& path) {
 
 void SweepStaleTemporaries(const std::string& folder, const std::string& name) {
   const timespec start = RunStart();
+  if (KnownWithout(folder, name)) return;
   const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory < 0) return;
   const uid_t user = ::geteuid();

@@ -190,5 +190,22 @@ TEST(StagedFileTest, SettlingLeavesWhatReplacedANewFileAlone) {
   EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"out-fifo", "out-nothing", "out-symlink", "victim"}));
 }
 
+// More new files than one batch: the batch is waited for beside the
+// writing, and settling then waits for it and for the rest, in two folders,
+// and again with nothing left. Every file keeps its bytes.
+TEST(StagedFileTest, SettlingWaitsForTheBatchesWaitedForBesideTheWriting) {
+  testing::TempFolder folder;
+  const std::string other = folder / "other";
+  fs::create_directory(other);
+  constexpr int kFiles = 5000;
+  for (int i = 0; i < kFiles; ++i)
+    ASSERT_EQ(WriteWholeFile((i % 2 ? other : folder.path()) + "/f" + std::to_string(i), std::to_string(i)), 0) << i;
+  EXPECT_EQ(SettleWrites(), 0);
+  EXPECT_EQ(SettleWrites(), 0);
+  for (int i = 0; i < kFiles; i += 499)
+    EXPECT_EQ(Read((i % 2 ? other : folder.path()) + "/f" + std::to_string(i)), std::to_string(i));
+  EXPECT_EQ(Names(other).size(), size_t(kFiles / 2));
+}
+
 }  // namespace
 }  // namespace platform

@@ -331,8 +331,14 @@ int32_t LmImage::FitsIn256Colors() {
   if (descriptor_.mode == kModeBitmap || channels == 1) return 1;
   const uint8_t* pixels = LockPixels();
   if (pixels == nullptr) return 0;
-  // A fixed sorted set: no allocation, and the walk stops at the 257th colour.
-  uint32_t colors[257];
+  // A fixed hash set, four slots for each colour it has to tell: no
+  // allocation, no sorted insertion, and the walk stops at the 257th colour.
+  // Colours have at most 24 bits, so no colour is the free slot's mark.
+  constexpr int kSlotBits = 10;
+  constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+  constexpr uint32_t kFree = UINT32_MAX;
+  uint32_t slots[kSlotMask + 1];
+  std::fill(std::begin(slots), std::end(slots), kFree);
   uint32_t count = 0;
   const int32_t plane = std::max(descriptor_.planeStep, 1);
   const int32_t step = std::max(descriptor_.pixelStep, 1);
@@ -353,10 +359,10 @@ int32_t LmImage::FitsIn256Colors() {
       if (havePrevious && color == previous) continue;
       havePrevious = true;
       previous = color;
-      uint32_t* at = std::lower_bound(colors, colors + count, color);
-      if (at != colors + count && *at == color) continue;
-      std::move_backward(at, colors + count, colors + count + 1);
-      *at = color;
+      uint32_t slot = (color * 2654435761u) >> (32 - kSlotBits);
+      while (slots[slot] != kFree && slots[slot] != color) slot = (slot + 1) & kSlotMask;
+      if (slots[slot] == color) continue;
+      slots[slot] = color;
       ++count;
     }
   }

@@ -9,6 +9,7 @@
 #include <memory_resource>
 #include <mutex>
 #include <new>
+#include <optional>
 
 namespace lm::rasterport {
 namespace {
@@ -578,6 +579,51 @@ uint8_t Pushed(uint8_t value, int32_t share) {
 
 }  // namespace
 
+namespace {
+
+// The first position of each palette colour. Every weight of the distance
+// is positive, so a query that is a palette colour has distance 0 there and
+// only there: its first position is what the full search finds, without
+// the search. A small picture's palette holds each of its colours, and
+// mapping them one by one through the full search cost count^2 distances.
+class ExactPositions {
+ public:
+  explicit ExactPositions(const ColorHistogram& h) {
+    keys_.reserve(h.count);
+    for (int k = 0; k < h.count; ++k) keys_.push_back(Key(h.r[k], h.g[k], h.b[k]) << 8 | uint32_t(k));
+    std::sort(keys_.begin(), keys_.end());
+  }
+  // The position of the colour, or -1 when the palette lacks it.
+  int Find(uint8_t r, uint8_t g, uint8_t b) const {
+    const uint32_t key = Key(r, g, b);
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key << 8);
+    return at != keys_.end() && (*at >> 8) == key ? int(*at & 0xFF) : -1;
+  }
+
+ private:
+  static uint32_t Key(uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
+  std::vector<uint32_t> keys_;
+};
+
+// Whether position k of the histogram holds the colour of entries[k], for
+// every entry.
+bool HoldsInOrder(const ColorHistogram& h, const std::vector<ColorEntry>& entries) {
+  if (size_t(h.count) != entries.size()) return false;
+  for (size_t k = 0; k < entries.size(); ++k)
+    if (h.r[k] != entries[k].r || h.g[k] != entries[k].g || h.b[k] != entries[k].b) return false;
+  return true;
+}
+
+// LookupNearestColor's index, a palette colour found through `exact`.
+uint8_t NearestIndex(ColorHistogram* h, const ExactPositions& exact, uint8_t r, uint8_t g, uint8_t b) {
+  int best = exact.Find(r, g, b);
+  if (best < 0) best = NearestPosition(*h, r, g, b);
+  ++h->uses[best];
+  return h->index[best];
+}
+
+}  // namespace
+
 void LookupNearestColor(ColorHistogram* h, int32_t what, uint8_t* outIndex, uint8_t* cr, uint8_t* cg, uint8_t* cb) {
   const int best = NearestPosition(*h, *cr, *cg, *cb);
   ++h->uses[best];
@@ -772,6 +818,16 @@ class DistinctColours {
     return ranks_[code >> 6] + size_t(std::popcount(below));
   }
 
+  // Visits each pixel's rank in the colour list, in ForEachPixel's order.
+  template <typename Visit>
+  void ForEachRank(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, Visit visit) const {
+    if (!pixelRanks_.empty()) {
+      for (const uint32_t rank : pixelRanks_) visit(rank);
+      return;
+    }
+    ForEachPixel(rgb, width, height, rowBytes, [&](uint32_t code) { visit(Rank(code)); });
+  }
+
   template <typename Visit>
   static void ForEachPixel(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, Visit visit) {
     for (uint32_t y = 0; y < height; ++y) {
@@ -783,26 +839,58 @@ class DistinctColours {
   static uint32_t Code(uint8_t r, uint8_t g, uint8_t b) { return kSpread[r] << 2 | kSpread[g] << 1 | kSpread[b]; }
 
  private:
-  // A small picture's colours, sorted instead of marked: clearing and
-  // ranking the bit set costs as much for a picture of a few hundred pixels
-  // as for a photo, and a page may have thousands of small pictures. The
-  // list and its order are the bit set's.
+  // A small picture's colours, found through a small hash table instead of
+  // marked: clearing and ranking the bit set costs as much for a picture of
+  // a few hundred pixels as for a photo, and a page may have thousands of
+  // small pictures. Each pixel keeps its colour's rank, so that mapping the
+  // pixels needs no search. The list and its order are the bit set's.
   int32_t CountFew(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes,
                    std::vector<ColorEntry>* entries) {
     try {
-      std::vector<uint32_t> pixels;
-      pixels.reserve(size_t(width) * height);
-      ForEachPixel(rgb, width, height, rowBytes, [&](uint32_t code) { pixels.push_back(code); });
-      std::sort(pixels.begin(), pixels.end());
-      entries->clear();
-      for (size_t at = 0; at < pixels.size();) {
-        const size_t from = at;
-        while (at < pixels.size() && pixels[at] == pixels[from]) ++at;
-        codes_.push_back(pixels[from]);
-        ColorEntry& e = entries->emplace_back();
-        e.count = uint32_t(at - from);
-        SetColour(e, pixels[from]);
+      const size_t pixels = size_t(width) * height;
+      int bits = 6;
+      while ((size_t(1) << bits) < pixels * 2) ++bits;
+      const uint32_t slotMask = (uint32_t(1) << bits) - 1;
+      std::vector<uint32_t> slotCodes(size_t(slotMask) + 1, kNoCode);
+      std::vector<uint32_t> slotSeen(size_t(slotMask) + 1);
+      // The colours in the order the pixels show them first, with counts.
+      std::vector<uint32_t> seenCodes;
+      std::vector<uint32_t> seenCounts;
+      pixelRanks_.resize(pixels);
+      uint32_t* rank = pixelRanks_.data();
+      uint32_t previous = kNoCode, previousSeen = 0;
+      ForEachPixel(rgb, width, height, rowBytes, [&](uint32_t code) {
+        if (code != previous) {
+          uint32_t slot = (code * 2654435761u) >> (32 - bits);
+          while (slotCodes[slot] != code && slotCodes[slot] != kNoCode) slot = (slot + 1) & slotMask;
+          if (slotCodes[slot] == kNoCode) {
+            slotCodes[slot] = code;
+            slotSeen[slot] = uint32_t(seenCodes.size());
+            seenCodes.push_back(code);
+            seenCounts.push_back(0);
+          }
+          previous = code;
+          previousSeen = slotSeen[slot];
+        }
+        ++seenCounts[previousSeen];
+        *rank++ = previousSeen;
+      });
+      // Colour code above, first-seen position below: sorting orders the
+      // colours as the bit set does.
+      std::vector<uint64_t> order(seenCodes.size());
+      for (size_t k = 0; k < order.size(); ++k) order[k] = uint64_t(seenCodes[k]) << 32 | k;
+      std::sort(order.begin(), order.end());
+      std::vector<uint32_t> rankOfSeen(order.size());
+      entries->assign(order.size(), ColorEntry{});
+      codes_.resize(order.size());
+      for (size_t r = 0; r < order.size(); ++r) {
+        const auto seen = uint32_t(order[r]);
+        rankOfSeen[seen] = uint32_t(r);
+        codes_[r] = seenCodes[seen];
+        (*entries)[r].count = seenCounts[seen];
+        SetColour((*entries)[r], seenCodes[seen]);
       }
+      for (uint32_t& r : pixelRanks_) r = rankOfSeen[r];
     } catch (const std::bad_alloc&) {
       return kReductionNoMemory;
     }
@@ -826,12 +914,16 @@ class DistinctColours {
     return t;
   }();
   static constexpr size_t kWords = (size_t(1) << 24) / 64;
-  // Below this the sort beats clearing and ranking the set.
+  // Below this the hash table beats clearing and ranking the set.
   static constexpr uint64_t kFewPixels = 1 << 16;
   std::vector<uint64_t> bits_;
   std::vector<uint32_t> ranks_;
-  // A small picture's colour codes, in order; empty for the bit set.
+  // A small picture's colour codes, in order, and each of its pixels' rank;
+  // empty for the bit set.
   std::vector<uint32_t> codes_;
+  std::vector<uint32_t> pixelRanks_;
+  // No colour: codes have 24 bits.
+  static constexpr uint32_t kNoCode = UINT32_MAX;
 };
 
 }  // namespace
@@ -882,10 +974,8 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   uint32_t chainColours = 0;
   head->CountColors(&chainColours);
   if (chainColours > maxColors) {
-    for (ColorEntry& e : entries) {
-      uint8_t i, r = e.r, g = e.g, b = e.b;
-      LookupNearestColor(&h, kLookupIndex, &i, &r, &g, &b);
-    }
+    const ExactPositions exact(h);
+    for (ColorEntry& e : entries) NearestIndex(&h, exact, e.r, e.g, e.b);
     ReducedPalette* chain = head.release();
     ReducePaletteColors(&h, maxColors, &chain);
     head.reset(chain);
@@ -914,10 +1004,20 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   // a step every thousandth of the colours; (7) each pixel takes its colour's.
   const size_t every = std::max<size_t>(1, entries.size() / 1000);
   if (progress) progress->Stage(ReductionStage::kMapping, uint32_t(entries.size() / every));
+  // A palette that lists the distinct colours themselves in their order (an
+  // exact one) holds each colour at its own position only: its entry is
+  // that position, found without a search.
+  const bool ownPositions = HoldsInOrder(h, entries);
+  std::optional<ExactPositions> exact;
+  if (!ownPositions) exact.emplace(h);
   for (size_t n = 0; n < entries.size(); ++n) {
     ColorEntry& e = entries[n];
-    uint8_t r = e.r, g = e.g, b = e.b;
-    LookupNearestColor(&h, kLookupIndex, &e.index, &r, &g, &b);
+    if (ownPositions) {
+      ++h.uses[n];
+      e.index = h.index[n];
+    } else {
+      e.index = NearestIndex(&h, *exact, e.r, e.g, e.b);
+    }
     if (e.leaf) e.leaf->SetColor(e.index, h.r[e.index], h.g[e.index], h.b[e.index]);
     if (progress && (n + 1) % every == 0) {
       if (int32_t err = progress->Step()) return err;
@@ -928,8 +1028,7 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
     // The median cut has reordered the list: the indices by rank first.
     std::vector<uint8_t> byRank(entries.size());
     for (const ColorEntry& e : entries) byRank[counted->Rank(DistinctColours::Code(e.r, e.g, e.b))] = e.index;
-    DistinctColours::ForEachPixel(rgb, width, height, rowBytes,
-                                  [&](uint32_t code) { *dst++ = byRank[counted->Rank(code)]; });
+    counted->ForEachRank(rgb, width, height, rowBytes, [&](size_t rank) { *dst++ = byRank[rank]; });
     return kReductionOk;
   }
   for (uint32_t y = 0; y < height; ++y) {

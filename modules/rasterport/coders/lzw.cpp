@@ -1,13 +1,14 @@
 #include "coders/lzw.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace lm::rasterport {
 namespace {
 
 constexpr uint32_t kCodeLimit = 4096;
-constexpr uint32_t kHashSlots = 5021;  // prime, above the 4096 - 258 strings a table holds
 
 // The codes and widths of one coding run. Kept per run rather than
 // process-wide so that two coders may run at once.
@@ -27,57 +28,55 @@ int32_t SetupCodes(uint8_t codeSpec, uint8_t format, LzwCodes* codes) {
   return kLzwOk;
 }
 
-// Encoder strings: open addressing over a prime number of slots.
+// Encoder strings: open addressing, each slot a string's prefix code and
+// suffix byte above its own code (never 0: codes start above the end
+// code), 0 for a free slot. At most half the slots fill, and the table is
+// no larger than the picture's pixels need: a small picture's table is
+// made and cleared in a fraction of the full one's time.
 class LzwHashTable {
  public:
-  struct Slot {
-    uint16_t code;
-    uint16_t prefix;
-    uint8_t suffix;
-    uint8_t spare;
-  };
-  static_assert(sizeof(Slot) == 6);
-
-  explicit LzwHashTable(const LzwCodes& codes) : codes_(codes) {}
+  // `pixels`: the most strings the run can add before the table is full.
+  LzwHashTable(const LzwCodes& codes, uint32_t pixels) : codes_(codes) {
+    const uint32_t strings = pixels < kCodeLimit ? pixels : kCodeLimit;
+    while ((1u << bits_) < strings * 2) ++bits_;
+  }
 
   int32_t Reset() {
-    if (!slots_) {
-      slots_.reset(new (std::nothrow) Slot[kHashSlots]);
-      if (!slots_) return kLzwNoRoom;
+    if (slots_.empty()) {
+      try {
+        slots_.assign(size_t(1) << bits_, 0);
+      } catch (const std::bad_alloc&) {
+        return kLzwNoRoom;
+      }
+    } else {
+      std::fill(slots_.begin(), slots_.end(), 0u);
     }
-    for (uint32_t i = 0; i < kHashSlots; ++i) slots_[i] = Slot{codes_.clear, 0, 0, 0};
     next_ = codes_.end;
     return kLzwOk;
   }
 
-  // The string's code, or the clear code when absent (`probe_` is then where it goes).
-  uint16_t Probe(uint16_t prefix, uint8_t suffix) {
-    int32_t slot = int32_t((uint32_t(suffix) << 4) ^ prefix);
-    const int32_t step = slot == 0 ? 1 : int32_t(kHashSlots) - slot;
-    for (;;) {
-      const Slot& s = slots_[slot];
-      if (s.code == codes_.clear) break;
-      if (s.prefix == prefix && s.suffix == suffix) return s.code;
-      slot -= step;
-      if (slot < 0) slot += int32_t(kHashSlots);
-    }
-    probe_ = uint32_t(slot);
-    return codes_.clear;
-  }
-
   // 0 or 2 (table now full); *code is the found code or the clear code when added.
   int32_t FindOrAdd(uint16_t prefix, uint8_t suffix, uint16_t* code) {
-    *code = Probe(prefix, suffix);
-    if (*code != codes_.clear) return 0;
-    slots_[probe_] = Slot{++next_, prefix, suffix, 0};
+    const uint32_t key = uint32_t(prefix) << 8 | suffix;
+    const uint32_t mask = (1u << bits_) - 1;
+    uint32_t slot = (key * 2654435761u) >> (32 - bits_);
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+      if (slots_[slot] >> kCodeBits == key) {
+        *code = uint16_t(slots_[slot] & (kCodeLimit - 1));
+        return 0;
+      }
+    }
+    *code = codes_.clear;
+    slots_[slot] = key << kCodeBits | ++next_;
     return next_ >= kCodeLimit - 1 ? 2 : 0;
   }
 
  private:
+  static constexpr int kCodeBits = 12;
   const LzwCodes& codes_;
-  std::unique_ptr<Slot[]> slots_;
+  std::vector<uint32_t> slots_;
+  int bits_ = 6;
   uint16_t next_ = 0;
-  uint32_t probe_ = 0;
 };
 
 // Decoder strings, indexed by code. A prefix above its own code marks a code
@@ -219,7 +218,7 @@ int32_t LzwEncodeGif(const uint8_t* pixels, int32_t count, uint8_t* out, uint32_
     if (pixels[i] >= codes.clear) return kLzwBadData;
   }
 
-  LzwHashTable table(codes);
+  LzwHashTable table(codes, uint32_t(count));
   LzwCodeStream stream(out, capacity, bitOrder, codes);
   if (int32_t e = table.Reset()) return e;
   if (!stream.WriteCode(codes.clear)) return kLzwNoRoom;

@@ -80,13 +80,26 @@ TEST(ColourReduction, WebPaletteReducedTo64KeepsTheUsedColoursInOrder) {
 TEST(ColourReduction, EachPixelTakesItsNearestPaletteColourWithOrWithoutACountedTree) {
   // Many colours, a few of them on many pixels: the median cut reorders the
   // colour list, and every pixel must still find its own colour's index. A
-  // small picture's colours are sorted, a large one's marked in a bit set:
-  // both must list them as the tree does.
+  // small picture's colours are looked up in a hash table, a large one's
+  // marked in a bit set: both must list them as the tree does. Runs of a
+  // colour that comes back later (a flat shape's pixels) take the shortcut
+  // of the colour before.
   std::mt19937 random(11);
-  for (const auto& [w, h, colours] : {std::tuple{97u, 61u, 256u}, {97u, 61u, 16u}, {301u, 251u, 256u}}) {
-    SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << colours << " colours");
+  for (const auto& [w, h, colours, run] :
+       {std::tuple{97u, 61u, 256u, 1u}, {97u, 61u, 16u, 1u}, {301u, 251u, 256u, 1u}, {53u, 29u, 8u, 7u}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << colours << " colours, runs of " << run);
     std::vector<uint8_t> rgb(size_t(w) * h * 3);
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = i % 5 == 0 ? uint8_t(i % 3 * 90) : uint8_t(random());
+    // Runs: each takes one of 12 colours.
+    if (run > 1) {
+      std::vector<uint8_t> twelve(12 * 3);
+      for (uint8_t& v : twelve) v = uint8_t(random());
+      size_t from = 0;
+      for (size_t p = 0; p < size_t(w) * h; ++p) {
+        if (p % run == 0) from = random() % 12;
+        std::copy_n(&twelve[from * 3], 3, &rgb[p * 3]);
+      }
+    }
     IndexedImage alone, counted;
     ASSERT_EQ(ReduceImageColours(rgb.data(), w, h, w * 3, kPaletteAdaptive, colours, &alone), 0);
     OctreeNode tree(0xFF);

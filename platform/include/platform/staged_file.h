@@ -52,7 +52,7 @@ class StagedFile {
   // Gives the temporary file the mode of the file it replaces (or a new
   // file's mode), closes it and renames it onto the target. A file that
   // replaces one is flushed onto the disk first; a new file's flush is
-  // started and waited for by SettleWrites. False with error() set; the
+  // waited for by SettleWrites. False with error() set; the
   // temporary file is then removed.
   bool Commit();
   // The mode the committed file gets instead of the default.
@@ -87,9 +87,10 @@ void NoteFolderMade(const std::string& path);
 std::vector<std::string> FoldersMade();
 
 // Waits until every new file this run committed since the last call, and
-// the folders naming them, are on the disk (fsync, once a file and once a
-// folder). The run calls it itself every few thousand new files and when it
-// exits. 0 or the first errno.
+// the folders naming them, are on the disk (syncfs, once a file system).
+// The run calls it itself when it exits; every few thousand new files it
+// starts such a wait beside the writing, which the next call finishes and
+// reports. 0 or the first errno.
 int SettleWrites();
 
 // The mode a new file gets: 0666 less the umask.
@@ -106,6 +107,10 @@ int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode
 // (handlers are installed where none is set) until it is untracked.
 int MakeTemporary(std::string& path);
 void UntrackTemporary(const std::string& path);
+// Whether the open file `fd` still has the name `path` (the name itself,
+// not a link's target): false when a sweep took the file away or something
+// else was put at the name since.
+bool StillNamed(int fd, const std::string& path);
 // Removes the temporaries of `name` (".NAME.XXXXXX") in `folder` that an
 // earlier run left: regular files of the user's, older than this run, that
 // no live writer holds. The folder is read at the run's first sweep of it;
