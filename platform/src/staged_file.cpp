@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "sdk/procs/files_types.h"
 
@@ -34,7 +35,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Keeps a new file committed for the run's next SettleWrites.
-void NoteUnsettled(const std::string& path);
+void NoteUnsettled(const std::string& path, const struct stat& file);
 
 std::string NameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -117,6 +118,8 @@ bool StagedFile::Commit() {
   struct stat replaced {};
   const bool replacing = ::lstat(target_.c_str(), &replaced) == 0;
   if (error_ == 0 && replacing && ::fsync(fd_) != 0) Fail(errno);
+  struct stat written {};
+  if (error_ == 0 && !replacing && ::fstat(fd_, &written) != 0) Fail(errno);
   // The temporary's lock stays held through the rename: unlocked, another
   // run's sweep of stale temporaries could take it away before it is named.
   const int lockHolder = ::dup(fd_);
@@ -128,7 +131,7 @@ bool StagedFile::Commit() {
   if (error_ != 0) ::unlink(temporary_.c_str());
   if (lockHolder >= 0) ::close(lockHolder);
   if (error_ == 0) NoteFileWritten(target_);
-  if (error_ == 0 && !replacing) NoteUnsettled(target_);
+  if (error_ == 0 && !replacing) NoteUnsettled(target_, written);
   UntrackTemporary(temporary_);
   temporary_.clear();
   return error_ == 0;
@@ -183,13 +186,22 @@ std::vector<std::string> FoldersMade() { return Folders().All(); }
 
 namespace {
 
+// A new file whose writing-out the run has not waited for, with the file
+// it was, so that a file put at the name since is left alone.
+struct Unsettled {
+  std::string path;
+  dev_t device;
+  ino_t inode;
+};
 // The folders of the new files this run committed whose writing-out it has
-// not waited for, and how many files wait; whether a batch of them is being
-// waited for beside the writing, and the first error such a wait met.
+// not waited for, and how many files wait (the first few of them by name);
+// whether a batch of them is being waited for beside the writing, and the
+// first error such a wait met.
 struct Settling {
   std::mutex mutex;
   std::condition_variable settled;
   std::unordered_set<std::string> folders;
+  std::vector<Unsettled> few;
   size_t files = 0;
   pid_t owner = 0;
   bool waiting = false;
@@ -203,6 +215,9 @@ Settling& TheSettling() {
 // Enough files for one wait to cover many, few enough that a crash in a
 // long run loses little that the run had already reported written.
 constexpr size_t kSettleBatch = 4096;
+// Up to this many files are waited for one by one: a wait for the whole
+// file system would also wait for whatever other programs have written.
+constexpr size_t kSettleEach = 32;
 
 void SettleAtExit() {
   if (::getpid() != TheSettling().owner) return;  // a forked child's exit settles nothing of the parent's
@@ -228,6 +243,37 @@ int SyncFolders(const std::unordered_set<std::string>& folders) {
   return first;
 }
 
+// fsync of a new file that is still the file written: never through a link,
+// never blocking on a FIFO put at the name since. 0 or the errno.
+int SyncIfUnchanged(const Unsettled& file) {
+  const int fd = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == file.device && info.st_ino == file.inode &&
+      ::fsync(fd) != 0)
+    error = errno;
+  ::close(fd);
+  return error;
+}
+
+// Each file, then each folder's entries once, after the files they name.
+int SyncEach(const std::vector<Unsettled>& files, const std::unordered_set<std::string>& folders) {
+  int first = 0;
+  for (const Unsettled& file : files) {
+    if (const int error = SyncIfUnchanged(file); error != 0 && first == 0) first = error;
+  }
+  for (const std::string& folder : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A file system that cannot sync a folder (EINVAL) keeps its entries
+    // its own way.
+    if (::fsync(fd) != 0 && errno != EINVAL && first == 0) first = errno;
+    ::close(fd);
+  }
+  return first;
+}
+
 // A forked child has no thread of its parent's to wait for, nor its error.
 void ForgetParentsWait(Settling& settling) {
   settling.waiting = false;
@@ -243,7 +289,7 @@ void BatchSettled(int error) {
   settling.settled.notify_all();
 }
 
-void NoteUnsettled(const std::string& path) {
+void NoteUnsettled(const std::string& path, const struct stat& file) {
   Settling& settling = TheSettling();
   std::unique_lock hold(settling.mutex);
   if (settling.owner != ::getpid()) {
@@ -252,12 +298,14 @@ void NoteUnsettled(const std::string& path) {
     settling.owner = ::getpid();
   }
   settling.folders.insert(FolderOf(path));
+  if (settling.few.size() < kSettleEach) settling.few.push_back({path, file.st_dev, file.st_ino});
   if (++settling.files < kSettleBatch) return;
   // The batch is waited for beside the writing, one batch at a time; the
   // next batch or SettleWrites waits for it and reports its error.
   settling.settled.wait(hold, [&settling] { return !settling.waiting; });
   auto batch = std::make_shared<std::unordered_set<std::string>>();
   batch->swap(settling.folders);
+  settling.few.clear();
   settling.files = 0;
   settling.waiting = true;
   hold.unlock();
@@ -273,14 +321,17 @@ void NoteUnsettled(const std::string& path) {
 int SettleWrites() {
   Settling& settling = TheSettling();
   std::unordered_set<std::string> folders;
+  std::vector<Unsettled> few;
+  size_t files = 0;
   {
     std::unique_lock hold(settling.mutex);
     if (settling.owner != 0 && settling.owner != ::getpid()) ForgetParentsWait(settling);
     settling.settled.wait(hold, [&settling] { return !settling.waiting; });
     folders.swap(settling.folders);
-    settling.files = 0;
+    few.swap(settling.few);
+    std::swap(files, settling.files);
   }
-  int first = SyncFolders(folders);
+  int first = files <= kSettleEach ? SyncEach(few, folders) : SyncFolders(folders);
   std::lock_guard hold(settling.mutex);
   if (settling.error != 0) first = settling.error;  // the earlier batch's
   settling.error = 0;

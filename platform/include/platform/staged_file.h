@@ -87,8 +87,9 @@ void NoteFolderMade(const std::string& path);
 std::vector<std::string> FoldersMade();
 
 // Waits until every new file this run committed since the last call, and
-// the folders naming them, are on the disk (syncfs, once a file system).
-// The run calls it itself when it exits; every few thousand new files it
+// the folders naming them, are on the disk: a few files one by one (fsync
+// of each and of their folders), many with one syncfs a file system. The
+// run calls it itself when it exits; every few thousand new files it
 // starts such a wait beside the writing, which the next call finishes and
 // reports. 0 or the first errno.
 int SettleWrites();
