@@ -13,8 +13,9 @@ namespace platform {
 namespace {
 
 // Files of one folder take turns in the file system for their names (its
-// lock on the folder): a third thread made 16,000 files in one folder
-// slower to write than two.
+// lock on the folder): a third thread wrote 16,000 files into one folder no
+// faster than two (medians of 7 alternated runs 1.89 s and 2.00 s, each
+// side's runs spread over 0.4 s and more).
 constexpr size_t kMostThreads = 2;
 // Enough waiting files to keep the threads busy, few enough that the bytes
 // waiting stay small beside the run's own.
