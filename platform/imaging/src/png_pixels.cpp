@@ -3,8 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
+#include <cstdlib>
 #include <new>
 
 #include "platform/ordered_bands.h"
