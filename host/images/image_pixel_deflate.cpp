@@ -11,24 +11,19 @@
 // is the stream zlib makes of it in one go.
 //
 // Threads take bands in order and put their bytes in a ring of slots, which
-// the caller hands to the sink in order, deflating bands itself while the
-// next is not ready; no band is taken more than `slots` ahead of the one
-// being handed on, so memory stays bounded.
+// the caller hands to the sink in order (platform/ordered_bands.h), so
+// memory stays bounded.
 #include "host/image_pixel_deflate.h"
 
-#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "host/image_channel.h"
+#include "platform/ordered_bands.h"
 
 namespace lm::host {
 namespace {
@@ -41,7 +36,6 @@ struct Band {
   std::vector<uint8_t> bytes;
   uLong adler = 1;
   size_t size = 0;  // pixels in the band
-  bool ready = false;
 };
 
 // One thread's deflater, reset for each band. Made by the calling thread
@@ -95,35 +89,21 @@ class BandDeflater {
   std::vector<uint8_t> pixels_;
 };
 
-int ProcessorsAllowed() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return std::max(1, CPU_COUNT(&set));
-}
-
+// The bands of a channel made on the threads of platform::RunOrderedBands,
+// each maker with its own deflater.
 class BandPipeline {
  public:
   BandPipeline(const Channel& channel, int workers)
       : channel_(channel),
         bandRows_(std::max<int32_t>(1, int32_t(kBandBytes / size_t(std::max(1, channel.columns()))))),
-        bands_((channel.rows() + bandRows_ - 1) / bandRows_) {
-    workers = std::max(0, std::min(workers, bands_ - 1));
+        bands_((channel.rows() + bandRows_ - 1) / bandRows_),
+        workers_(std::max(0, std::min(workers, bands_ - 1))) {
     const size_t bandBytes = size_t(bandRows_) * size_t(std::max(1, channel.columns()));
-    slots_.resize(size_t(workers + 2));
+    slots_.resize(size_t(workers_ + 2));
     for (Band& slot : slots_) slot.bytes.reserve(compressBound(uLong(bandBytes)) + 16);
     // One for each thread and the last for the caller.
-    for (int i = 0; i <= workers; ++i) deflaters_.push_back(std::make_unique<BandDeflater>(bandBytes));
-    try {
-      for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { Work(*deflaters_[size_t(i)]); });
-    } catch (...) {
-      Stop();
-      throw;
-    }
+    for (int i = 0; i <= workers_; ++i) deflaters_.push_back(std::make_unique<BandDeflater>(bandBytes));
   }
-  ~BandPipeline() { Stop(); }
-  BandPipeline(const BandPipeline&) = delete;
-  BandPipeline& operator=(const BandPipeline&) = delete;
 
   void Run(const DeflatedSink& sink) {
     static constexpr uint8_t kHeader[2] = {0x78, 0x01};
@@ -135,94 +115,38 @@ class BandPipeline {
       deflaters_.front()->Deflate(channel_, 0, 0, true, empty);
       sink(empty.bytes.data(), empty.bytes.size());
     }
-    const int32_t slots = int32_t(slots_.size());
-    for (int32_t index = 0; index < bands_; ++index) {
-      Band& band = slots_[size_t(index % slots)];
-      std::unique_lock lock(mutex_);
-      while (!band.ready) {
-        if (failure_ != nullptr) std::rethrow_exception(failure_);
-        // Rather than wait, the caller deflates the next band nobody has
-        // taken: on a busy machine the threads may get no processor soon.
-        if (taken_ < bands_ && taken_ < handedOn_ + slots) {
-          const int32_t mine = taken_++;
-          lock.unlock();
-          Band& taken = slots_[size_t(mine % slots)];
-          DeflateBand(*deflaters_.back(), mine, taken);
-          lock.lock();
-          taken.ready = true;
-          continue;
-        }
-        changed_.wait(lock);
-      }
-      lock.unlock();
+    platform::BandWork work;
+    work.bands = bands_;
+    work.slots = int32_t(slots_.size());
+    work.workers = workers_;
+    work.make = [&](int32_t index, int32_t slot, int maker) {
+      const int32_t top = index * bandRows_;
+      deflaters_[size_t(maker)]->Deflate(channel_, top, std::min(bandRows_, channel_.rows() - top), index + 1 == bands_,
+                                         slots_[size_t(slot)]);
+    };
+    work.take = [&](int32_t, int32_t slot) {
+      const Band& band = slots_[size_t(slot)];
       sink(band.bytes.data(), band.bytes.size());
       adler = adler32_combine(adler, band.adler, z_off_t(band.size));
-      lock.lock();
-      band.ready = false;
-      ++handedOn_;
-      changed_.notify_all();
-    }
+    };
+    platform::RunOrderedBands(work);
     const uint8_t trailer[4] = {uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8), uint8_t(adler)};
     sink(trailer, sizeof trailer);
   }
 
  private:
-  void DeflateBand(BandDeflater& deflater, int32_t index, Band& band) {
-    const int32_t top = index * bandRows_;
-    deflater.Deflate(channel_, top, std::min(bandRows_, channel_.rows() - top), index + 1 == bands_, band);
-  }
-
-  void Work(BandDeflater& deflater) {
-    try {
-      for (;;) {
-        int32_t index;
-        {
-          std::unique_lock lock(mutex_);
-          changed_.wait(lock, [&] { return stop_ || taken_ >= bands_ || taken_ < handedOn_ + int32_t(slots_.size()); });
-          if (stop_ || taken_ >= bands_) return;
-          index = taken_++;
-        }
-        Band& band = slots_[size_t(index) % slots_.size()];
-        DeflateBand(deflater, index, band);
-        std::lock_guard lock(mutex_);
-        band.ready = true;
-        changed_.notify_all();
-      }
-    } catch (...) {
-      std::lock_guard lock(mutex_);
-      if (failure_ == nullptr) failure_ = std::current_exception();
-      stop_ = true;
-      changed_.notify_all();
-    }
-  }
-
-  void Stop() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-      changed_.notify_all();
-    }
-    for (std::thread& thread : threads_) thread.join();
-    threads_.clear();
-  }
-
   const Channel& channel_;
   const int32_t bandRows_;
   const int32_t bands_;
+  const int workers_;
   std::vector<Band> slots_;
   std::vector<std::unique_ptr<BandDeflater>> deflaters_;
-  std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int32_t taken_ = 0, handedOn_ = 0;
-  bool stop_ = false;
-  std::exception_ptr failure_;
 };
 
 }  // namespace
 
 void DeflateChannelPixels(const Channel& channel, const DeflatedSink& sink, int workers) {
-  if (workers < 0) workers = std::min(kMostWorkers, ProcessorsAllowed() - 1);
+  if (workers < 0) workers = std::min(kMostWorkers, platform::ProcessorsAllowed() - 1);
   BandPipeline(channel, std::max(0, workers)).Run(sink);
 }
 
