@@ -57,7 +57,10 @@ class JpegBitWriter {
 
 // The entropy-coded bits of a run of symbols, with the writer's state held
 // in locals (registers) while the run lasts; it goes back to the writer when
-// the run ends. Bytes leave four at a time, stuffed as the writer stuffs.
+// the run ends. Every Put moves the accumulator's whole bytes out, stuffed as
+// the writer stuffs: without a branch on how many there are, which no
+// predictor foresees, and a byte at a time only for the rare bytes that hold
+// a 0xFF.
 class JpegBitRun {
  public:
   explicit JpegBitRun(JpegBitWriter& writer) : writer_(writer), accumulator_(writer.accumulator_), bits_(writer.bits_) {
@@ -68,7 +71,7 @@ class JpegBitRun {
   }
   ~JpegBitRun() {
     writer_.used_ = size_t(out_ - base_);
-    writer_.accumulator_ = accumulator_;
+    writer_.accumulator_ = accumulator_ & ((uint64_t(1) << bits_) - 1);
     writer_.bits_ = bits_;
   }
   JpegBitRun(const JpegBitRun&) = delete;
@@ -76,21 +79,26 @@ class JpegBitRun {
 
   // `value` holds no bits above its `count` (at most 32) low ones.
   void Put(uint32_t value, int count) {
+    // Bits above the held ones are left over from bytes moved out; only
+    // the low bits_ count.
     accumulator_ = (accumulator_ << count) | value;
-    bits_ += count;
-    if (bits_ < 32) return;
-    bits_ -= 32;
-    const uint32_t word = uint32_t(accumulator_ >> bits_);
+    bits_ += count;  // at most 63: the writer holds fewer than 32 between its own writes
+    const int whole = bits_ >> 3;
+    bits_ &= 7;
+    // The whole bytes, most significant first, at the top of a word; the
+    // bytes below them are zero. Two shifts, as no whole bytes would shift by 64.
+    const uint64_t ready = accumulator_ >> bits_;
+    const uint64_t word = (ready << 8) << (56 - 8 * whole);
     if (end_ - out_ < kMargin) Grow();
-    const uint32_t inverted = ~word;
-    if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
+    const uint64_t inverted = ~word;
+    if (((inverted - 0x0101010101010101u) & word & 0x8080808080808080u) == 0) {
       // No 0xFF byte: nothing to stuff.
-      const uint32_t bigEndian = __builtin_bswap32(word);
-      __builtin_memcpy(out_, &bigEndian, 4);
-      out_ += 4;
+      const uint64_t bigEndian = __builtin_bswap64(word);
+      __builtin_memcpy(out_, &bigEndian, 8);
+      out_ += whole;
       return;
     }
-    for (int shift = 24; shift >= 0; shift -= 8) {
+    for (int shift = 56; shift > 56 - 8 * whole; shift -= 8) {
       const uint8_t byte = uint8_t(word >> shift);
       *out_++ = byte;
       if (byte == 0xFF) *out_++ = 0;
@@ -98,7 +106,7 @@ class JpegBitRun {
   }
 
  private:
-  static constexpr ptrdiff_t kMargin = 16;  // a word stuffed takes 8
+  static constexpr ptrdiff_t kMargin = 16;  // eight bytes stored, or seven stuffed ones
   void Grow() {
     writer_.used_ = size_t(out_ - base_);
     writer_.Room(kMargin);
