@@ -59,11 +59,23 @@ void WriteLogged(JpegSymbolLog& log, const JpegHuffmanTable& dc, const JpegHuffm
   for (uint32_t i = 0; i < kDcSymbols; ++i) codes[i] = code(dc.code(i), dc.length(i), i);
   for (uint32_t i = 0; i < kAcSymbols; ++i) codes[JpegSymbolLog::kAcSlot + i] = code(ac.code(i), ac.length(i), i % 11);
   JpegBitRun run(stream);
-  log.DrainEntries([&run, &codes](const uint16_t* at) {
+  // Two symbols (at most 2 x 27 bits) go into the stream together.
+  auto symbol = [&codes](const uint16_t*& at, int* length) {
     const uint64_t entry = codes[*at >> 8];
     uint32_t bits = *at++ & 0xFFu;
     if (entry & kHasRest) bits |= uint32_t(*at++) << 8;
-    run.Put(uint32_t(entry & ~kHasRest) | bits, int(entry >> 32));
+    *length = int(entry >> 32);
+    return uint32_t(entry & ~kHasRest) | bits;
+  };
+  log.DrainEntries([&run, &symbol](const uint16_t* at, const uint16_t* end) {
+    int length = 0, nextLength = 0;
+    const uint64_t value = symbol(at, &length);
+    if (at == end) {
+      run.Put(value, length);
+      return at;
+    }
+    const uint64_t next = symbol(at, &nextLength);
+    run.Put(value << nextLength | next, length + nextLength);
     return at;
   });
 }

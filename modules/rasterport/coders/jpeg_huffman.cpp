@@ -25,8 +25,8 @@ void JpegBitWriter::Room(size_t count) {
 }
 
 void JpegBitWriter::DrainWord() {
-  // Putting no bits drains the word the accumulator holds.
-  JpegBitRun(*this).Put(0, 0);
+  // A run moves the whole bytes out as it starts.
+  JpegBitRun run(*this);
 }
 
 void JpegBitWriter::DrainBytes(bool stuff) {

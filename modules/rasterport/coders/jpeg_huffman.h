@@ -68,6 +68,8 @@ class JpegBitRun {
     base_ = writer.bytes_.get();
     out_ = base_ + writer.used_;
     end_ = base_ + writer.capacity_;
+    // From here on at most seven bits are held between two Puts.
+    Put(0, 0);
   }
   ~JpegBitRun() {
     writer_.used_ = size_t(out_ - base_);
@@ -77,12 +79,12 @@ class JpegBitRun {
   JpegBitRun(const JpegBitRun&) = delete;
   JpegBitRun& operator=(const JpegBitRun&) = delete;
 
-  // `value` holds no bits above its `count` (at most 32) low ones.
-  void Put(uint32_t value, int count) {
+  // `value` holds no bits above its `count` (at most 56) low ones.
+  void Put(uint64_t value, int count) {
     // Bits above the held ones are left over from bytes moved out; only
     // the low bits_ count.
     accumulator_ = (accumulator_ << count) | value;
-    bits_ += count;  // at most 63: the writer holds fewer than 32 between its own writes
+    bits_ += count;  // at most 63: a run holds at most 7, its writer fewer than 32, between two Puts
     const int whole = bits_ >> 3;
     bits_ &= 7;
     // The whole bytes, most significant first, at the top of a word; the
@@ -157,16 +159,17 @@ class JpegSymbolLog {
   void Commit(uint16_t* end) { next_ = end; }
   bool empty() const { return chunks_.empty(); }
   static constexpr uint16_t Entry(uint32_t slot, uint32_t bits) { return uint16_t(slot << 8 | (bits & 0xFF)); }
-  // f(at) for every symbol in order, answering where the next one starts
-  // (past the symbol's rest when it has one), each chunk freed once walked,
-  // so that the log shrinks as the stream it is written into grows; leaves
-  // it empty. A block's entries never straddle two chunks.
+  // f(at, end) for the symbols in order, each call taking one or more of
+  // the symbols from `at` on that lie before `end` and answering where the
+  // next one starts (past a symbol's rest when it has one), each chunk freed
+  // once walked, so that the log shrinks as the stream it is written into
+  // grows; leaves it empty. A block's entries never straddle two chunks.
   template <class F>
   void DrainEntries(F&& f) {
     for (size_t k = 0; k < chunks_.size(); ++k) {
       const uint16_t* entries = chunks_[k].get();
       const uint16_t* end = k + 1 == chunks_.size() ? next_ : entries + used_[k];
-      for (const uint16_t* at = entries; at < end;) at = f(at);
+      for (const uint16_t* at = entries; at < end;) at = f(at, end);
       chunks_[k].reset();
     }
     Clear();

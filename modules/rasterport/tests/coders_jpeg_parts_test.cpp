@@ -306,16 +306,16 @@ TEST(JpegBitWriter, RunsWriteTheBitsInOrderStuffedWhereverAnFFFalls) {
   JpegBitWriter w(0);
   uint32_t noise = 99;
   auto next = [&noise] { return noise = noise * 1103515245u + 12345u; };
-  auto put = [&bits](uint32_t value, int count) {
+  auto put = [&bits](uint64_t value, int count) {
     for (int i = count - 1; i >= 0; --i) bits.push_back(value >> i & 1);
   };
   for (int part = 0; part < 3; ++part) {
     {
       JpegBitRun run(w);
       for (int i = 0; i < 20000; ++i) {
-        const int count = int(next() >> 16) % 33;
-        const uint32_t mask = count == 32 ? ~0u : (1u << count) - 1;
-        const uint32_t value = (next() >> 28 < 6 ? ~0u : next()) & mask;
+        const int count = int(next() >> 16) % 57;
+        const uint64_t mask = (uint64_t(1) << count) - 1;
+        const uint64_t value = (next() >> 28 < 6 ? ~uint64_t(0) : uint64_t(next()) << 32 | next()) & mask;
         run.Put(value, count);
         put(value, count);
       }
