@@ -312,16 +312,17 @@ TEST(JpegBitWriter, RunsWriteTheBitsInOrderStuffedWhereverAnFFFalls) {
   for (int part = 0; part < 3; ++part) {
     {
       JpegBitRun run(w);
+      // The longest code first, on the bits the writer holds.
       for (int i = 0; i < 20000; ++i) {
-        const int count = int(next() >> 16) % 57;
+        const int count = i == 0 ? 56 : int(next() >> 16) % 57;
         const uint64_t mask = (uint64_t(1) << count) - 1;
         const uint64_t value = (next() >> 28 < 6 ? ~uint64_t(0) : uint64_t(next()) << 32 | next()) & mask;
         run.Put(value, count);
         put(value, count);
       }
     }
-    w.WriteBits(0x7FFFF, 19);
-    put(0x7FFFF, 19);
+    w.WriteBits(0x5FFFFFF, 27);
+    put(0x5FFFFFF, 27);
   }
   w.PadToByte();
   while (bits.size() % 8) bits.push_back(true);
