@@ -59,11 +59,23 @@ void WriteLogged(JpegSymbolLog& log, const JpegHuffmanTable& dc, const JpegHuffm
   for (uint32_t i = 0; i < kDcSymbols; ++i) codes[i] = code(dc.code(i), dc.length(i), i);
   for (uint32_t i = 0; i < kAcSymbols; ++i) codes[JpegSymbolLog::kAcSlot + i] = code(ac.code(i), ac.length(i), i % 11);
   JpegBitRun run(stream);
-  log.DrainEntries([&run, &codes](const uint16_t* at) {
+  // Two symbols (at most 2 x 27 bits) go into the stream together.
+  auto symbol = [&codes](const uint16_t*& at, int* length) {
     const uint64_t entry = codes[*at >> 8];
     uint32_t bits = *at++ & 0xFFu;
     if (entry & kHasRest) bits |= uint32_t(*at++) << 8;
-    run.Put(uint32_t(entry & ~kHasRest) | bits, int(entry >> 32));
+    *length = int(entry >> 32);
+    return uint32_t(entry & ~kHasRest) | bits;
+  };
+  log.DrainEntries([&run, &symbol](const uint16_t* at, const uint16_t* end) {
+    int length = 0, nextLength = 0;
+    const uint64_t value = symbol(at, &length);
+    if (at == end) {
+      run.Put(value, length);
+      return at;
+    }
+    const uint64_t next = symbol(at, &nextLength);
+    run.Put(value << nextLength | next, length + nextLength);
     return at;
   });
 }
@@ -287,31 +299,64 @@ int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode, JpegSource
       if (decodeBuffer)
         if (int32_t err = decodeBuffer->Store(x, y)) return err;
       const uint32_t end = std::min(first + mcusPerTile, mcusPerRow);
-      for (uint32_t m = first; m < end; ++m) {
-        const uint32_t mcu = row * mcusPerRow + m;
-        for (auto& c : components_)
-          if (int32_t err = decode ? DecodeMcu(c, mcu) : EncodeMcu(c, mcu)) return err;
+      if (!decode) {
+        if (int32_t err = EncodeMcus(row * mcusPerRow + first, row * mcusPerRow + end)) return err;
+        continue;
       }
+      for (uint32_t m = first; m < end; ++m)
+        for (auto& c : components_)
+          if (int32_t err = DecodeMcu(c, row * mcusPerRow + m)) return err;
     }
   }
   return 0;
 }
 
-int32_t JpegPreviewCoder::EncodeMcu(JpegComponent& c, uint32_t mcu) {
+int32_t JpegPreviewCoder::EncodeMcus(uint32_t first, uint32_t end) {
+  size_t blocks = 0;
+  for (const auto& c : components_) blocks += size_t(c.blocksPerMcu) * c.blocksPerMcu;
+  blocks *= end - first;
+  if (naturalBlocks_.size() < blocks) {
+    naturalBlocks_.resize(blocks);
+    blockMasks_.resize(blocks);
+  }
+  size_t at = 0;
+  for (uint32_t mcu = first; mcu < end; ++mcu)
+    for (const auto& c : components_) {
+      TransformUnit(c, mcu, naturalBlocks_[at].data(), blockMasks_.data() + at);
+      at += size_t(c.blocksPerMcu) * c.blocksPerMcu;
+    }
+  at = 0;
+  for (uint32_t mcu = first; mcu < end; ++mcu)
+    for (auto& c : components_) {
+      if (int32_t err = FinishUnit(c, mcu, naturalBlocks_[at].data(), blockMasks_.data() + at)) return err;
+      at += size_t(c.blocksPerMcu) * c.blocksPerMcu;
+    }
+  return 0;
+}
+
+void JpegPreviewCoder::TransformUnit(const JpegComponent& c, uint32_t mcu, int16_t* natural, uint64_t* masks) const {
+  const uint32_t n = c.blocksPerMcu;
+  const uint32_t x0 = (mcu % c.mcusPerRow) * 8 * n, y0 = (mcu / c.mcusPerRow) * 8 * n;
+  const ComponentPlane plane{c.cursor, c.width, c.height};
+  for (uint32_t r = 0; r < n; ++r)
+    for (uint32_t col = 0; col < n; ++col)
+      masks[r * n + col] = CodeNaturalBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_,
+                                            natural + (r * n + col) * kBlockCoefficients);
+}
+
+int32_t JpegPreviewCoder::FinishUnit(JpegComponent& c, uint32_t mcu, const int16_t* naturals, const uint64_t* masks) {
   int16_t* unit = scratch_.data();
   if (keepCoefficients_)
     if (int32_t err = c.coefficients.UnitAddress(&unit, mcu)) return err;
   const uint32_t n = c.blocksPerMcu;
   const uint32_t x0 = (mcu % c.mcusPerRow) * 8 * n, y0 = (mcu / c.mcusPerRow) * 8 * n;
-  const ComponentPlane plane{c.cursor, c.width, c.height};
   for (uint32_t r = 0; r < n; ++r) {
     for (uint32_t col = 0; col < n; ++col) {
-      int16_t* zz = unit + (r * n + col) * kBlockCoefficients;
-      int16_t natural[kBlockCoefficients];
-      const uint64_t mask =
-          CodeNaturalBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_, natural);
+      const uint32_t b = r * n + col;
+      const int16_t* natural = naturals + b * kBlockCoefficients;
+      int16_t* zz = unit + b * kBlockCoefficients;
       // Only a progressive file's band plan reads the counts.
-      if (scanMode_ == 2) CountNonzero(mask, c.nonzeroCounts.data());
+      if (scanMode_ == 2) CountNonzero(masks[b], c.nonzeroCounts.data());
       // The zig-zag store for the scans and the preview; a file alone codes
       // from the natural order.
       if (keepCoefficients_ || c.decodeCursor) ToZigzag(natural, zz);
@@ -320,11 +365,11 @@ int32_t JpegPreviewCoder::EncodeMcu(JpegComponent& c, uint32_t mcu) {
         if (int32_t err = Step()) return err;
       }
       if (!keepCoefficients_) {
-        symbols_.Commit(LogBlockWords(natural, mask, c.dcPredictor, wordCounts_.data(),
+        symbols_.Commit(LogBlockWords(natural, masks[b], c.dcPredictor, wordCounts_.data(),
                                       symbols_.Room(JpegSymbolLog::kBlockEntries)));
       } else if (countedWhileCoding_) {
         CountEmit counts{dcCounts_, acCounts_};
-        CodeNaturalSymbols(natural, mask, c.dcPredictor, counts);
+        CodeNaturalSymbols(natural, masks[b], c.dcPredictor, counts);
       }
       if (int32_t err = Step()) return err;
     }

@@ -131,7 +131,14 @@ class JpegPreviewCoder {
                JpegSampleBuffer* decodeBuffer = nullptr);
   // The sample buffer a preview of the source's mode is decoded through.
   std::unique_ptr<JpegSampleBuffer> PreviewBuffer(JpegImage& preview) const;
-  int32_t EncodeMcu(JpegComponent& component, uint32_t mcu);
+  // Codes every component's unit of the MCU: all their blocks are
+  // transformed and quantised first, then logged (or stored, counted and
+  // decoded) in the same order, so that the transforms run side by side
+  // instead of each one waiting behind the branches of the block logged
+  // before it.
+  int32_t EncodeMcus(uint32_t first, uint32_t end);
+  void TransformUnit(const JpegComponent& component, uint32_t mcu, int16_t* natural, uint64_t* masks) const;
+  int32_t FinishUnit(JpegComponent& component, uint32_t mcu, const int16_t* natural, const uint64_t* masks);
   int32_t DecodeMcu(JpegComponent& component, uint32_t mcu);
   int32_t Step();
   template <class Emit>
@@ -164,6 +171,8 @@ class JpegPreviewCoder {
   bool keepCoefficients_ = true;
   std::array<int16_t, 4 * kBlockCoefficients> scratch_{};
   JpegSymbolLog symbols_;
+  std::vector<std::array<int16_t, kBlockCoefficients>> naturalBlocks_;
+  std::vector<uint64_t> blockMasks_;
   std::array<uint32_t, kWordCountSets * kWordCountSlots> wordCounts_{};  // the logged symbols' counts, by slot
   uint32_t app0Size_ = 0;
   uint32_t app1Size_ = 0;

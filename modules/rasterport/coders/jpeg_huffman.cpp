@@ -25,8 +25,8 @@ void JpegBitWriter::Room(size_t count) {
 }
 
 void JpegBitWriter::DrainWord() {
-  // Putting no bits drains the word the accumulator holds.
-  JpegBitRun(*this).Put(0, 0);
+  // A run moves the whole bytes out as it starts.
+  JpegBitRun run(*this);
 }
 
 void JpegBitWriter::DrainBytes(bool stuff) {
@@ -125,8 +125,10 @@ void JpegHuffmanTable::Build(std::vector<uint32_t> freq) {
   while (longest > 0 && bits[longest] == 0) --longest;
   if (longest > 0) --bits[longest];
 
+  // Symbols by code size, then index; the sizes stop at the deepest leaf.
+  const size_t deepest = size_t(*std::max_element(codeSize.begin(), codeSize.end()));
   order_.clear();
-  for (size_t size = 1; size <= n; ++size)
+  for (size_t size = 1; size <= deepest; ++size)
     for (uint32_t i = 0; i < symbolCount_; ++i)
       if (size_t(codeSize[i]) == size) order_.push_back(uint8_t(i));
 

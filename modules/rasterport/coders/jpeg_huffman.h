@@ -57,7 +57,10 @@ class JpegBitWriter {
 
 // The entropy-coded bits of a run of symbols, with the writer's state held
 // in locals (registers) while the run lasts; it goes back to the writer when
-// the run ends. Bytes leave four at a time, stuffed as the writer stuffs.
+// the run ends. Every Put moves the accumulator's whole bytes out, stuffed as
+// the writer stuffs: without a branch on how many there are, which no
+// predictor foresees, and a byte at a time only for the rare bytes that hold
+// a 0xFF.
 class JpegBitRun {
  public:
   explicit JpegBitRun(JpegBitWriter& writer) : writer_(writer), accumulator_(writer.accumulator_), bits_(writer.bits_) {
@@ -65,32 +68,39 @@ class JpegBitRun {
     base_ = writer.bytes_.get();
     out_ = base_ + writer.used_;
     end_ = base_ + writer.capacity_;
+    // From here on at most seven bits are held between two Puts.
+    Put(0, 0);
   }
   ~JpegBitRun() {
     writer_.used_ = size_t(out_ - base_);
-    writer_.accumulator_ = accumulator_;
+    writer_.accumulator_ = accumulator_ & ((uint64_t(1) << bits_) - 1);
     writer_.bits_ = bits_;
   }
   JpegBitRun(const JpegBitRun&) = delete;
   JpegBitRun& operator=(const JpegBitRun&) = delete;
 
-  // `value` holds no bits above its `count` (at most 32) low ones.
-  void Put(uint32_t value, int count) {
+  // `value` holds no bits above its `count` (at most 56) low ones.
+  void Put(uint64_t value, int count) {
+    // Bits above the held ones are left over from bytes moved out; only
+    // the low bits_ count.
     accumulator_ = (accumulator_ << count) | value;
-    bits_ += count;
-    if (bits_ < 32) return;
-    bits_ -= 32;
-    const uint32_t word = uint32_t(accumulator_ >> bits_);
+    bits_ += count;  // at most 63: a run holds at most 7, its writer fewer than 32, between two Puts
+    const int whole = bits_ >> 3;
+    bits_ &= 7;
+    // The whole bytes, most significant first, at the top of a word; the
+    // bytes below them are zero. Two shifts, as no whole bytes would shift by 64.
+    const uint64_t ready = accumulator_ >> bits_;
+    const uint64_t word = (ready << 8) << (56 - 8 * whole);
     if (end_ - out_ < kMargin) Grow();
-    const uint32_t inverted = ~word;
-    if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
+    const uint64_t inverted = ~word;
+    if (((inverted - 0x0101010101010101u) & word & 0x8080808080808080u) == 0) {
       // No 0xFF byte: nothing to stuff.
-      const uint32_t bigEndian = __builtin_bswap32(word);
-      __builtin_memcpy(out_, &bigEndian, 4);
-      out_ += 4;
+      const uint64_t bigEndian = __builtin_bswap64(word);
+      __builtin_memcpy(out_, &bigEndian, 8);
+      out_ += whole;
       return;
     }
-    for (int shift = 24; shift >= 0; shift -= 8) {
+    for (int shift = 56; shift > 56 - 8 * whole; shift -= 8) {
       const uint8_t byte = uint8_t(word >> shift);
       *out_++ = byte;
       if (byte == 0xFF) *out_++ = 0;
@@ -98,7 +108,7 @@ class JpegBitRun {
   }
 
  private:
-  static constexpr ptrdiff_t kMargin = 16;  // a word stuffed takes 8
+  static constexpr ptrdiff_t kMargin = 16;  // eight bytes stored, or seven stuffed ones
   void Grow() {
     writer_.used_ = size_t(out_ - base_);
     writer_.Room(kMargin);
@@ -149,16 +159,17 @@ class JpegSymbolLog {
   void Commit(uint16_t* end) { next_ = end; }
   bool empty() const { return chunks_.empty(); }
   static constexpr uint16_t Entry(uint32_t slot, uint32_t bits) { return uint16_t(slot << 8 | (bits & 0xFF)); }
-  // f(at) for every symbol in order, answering where the next one starts
-  // (past the symbol's rest when it has one), each chunk freed once walked,
-  // so that the log shrinks as the stream it is written into grows; leaves
-  // it empty. A block's entries never straddle two chunks.
+  // f(at, end) for the symbols in order, each call taking one or more of
+  // the symbols from `at` on that lie before `end` and answering where the
+  // next one starts (past a symbol's rest when it has one), each chunk freed
+  // once walked, so that the log shrinks as the stream it is written into
+  // grows; leaves it empty. A block's entries never straddle two chunks.
   template <class F>
   void DrainEntries(F&& f) {
     for (size_t k = 0; k < chunks_.size(); ++k) {
       const uint16_t* entries = chunks_[k].get();
       const uint16_t* end = k + 1 == chunks_.size() ? next_ : entries + used_[k];
-      for (const uint16_t* at = entries; at < end;) at = f(at);
+      for (const uint16_t* at = entries; at < end;) at = f(at, end);
       chunks_[k].reset();
     }
     Clear();

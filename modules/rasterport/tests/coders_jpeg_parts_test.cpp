@@ -297,6 +297,46 @@ TEST(JpegBitWriter, StuffsFFAndPadsWithOnes) {
   EXPECT_EQ((std::vector<uint8_t>{0xFF, 0xDA, 0xFF, 0x00, 0x3F, 0xFF, 0x00}), w.bytes());
 }
 
+// Runs of codes of every length, many of them all 1-bits so that 0xFF bytes
+// fall at every place in the bytes a Put moves out, with the writer's own
+// bits between two runs: the bytes are those of the bits one by one,
+// stuffed and padded.
+TEST(JpegBitWriter, RunsWriteTheBitsInOrderStuffedWhereverAnFFFalls) {
+  std::vector<bool> bits;
+  JpegBitWriter w(0);
+  uint32_t noise = 99;
+  auto next = [&noise] { return noise = noise * 1103515245u + 12345u; };
+  auto put = [&bits](uint64_t value, int count) {
+    for (int i = count - 1; i >= 0; --i) bits.push_back(value >> i & 1);
+  };
+  for (int part = 0; part < 3; ++part) {
+    {
+      JpegBitRun run(w);
+      // The longest code first, on the bits the writer holds.
+      for (int i = 0; i < 20000; ++i) {
+        const int count = i == 0 ? 56 : int(next() >> 16) % 57;
+        const uint64_t mask = (uint64_t(1) << count) - 1;
+        const uint64_t value = (next() >> 28 < 6 ? ~uint64_t(0) : uint64_t(next()) << 32 | next()) & mask;
+        run.Put(value, count);
+        put(value, count);
+      }
+    }
+    w.WriteBits(0x5FFFFFF, 27);
+    put(0x5FFFFFF, 27);
+  }
+  w.PadToByte();
+  while (bits.size() % 8) bits.push_back(true);
+  std::vector<uint8_t> expected;
+  for (size_t i = 0; i < bits.size(); i += 8) {
+    uint8_t byte = 0;
+    for (size_t k = 0; k < 8; ++k) byte = uint8_t(byte << 1 | bits[i + k]);
+    expected.push_back(byte);
+    if (byte == 0xFF) expected.push_back(0);
+  }
+  ASSERT_EQ(expected.size(), w.bytes().size());
+  EXPECT_EQ(expected, w.bytes());
+}
+
 TEST(JpegScanPlan, BandsFromNonzeroCounts) {
   uint32_t flat[64] = {};
   flat[0] = 10;
