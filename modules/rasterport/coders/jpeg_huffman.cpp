@@ -1,7 +1,5 @@
 #include "coders/jpeg_huffman.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -58,13 +56,8 @@ void JpegSymbolLog::NewChunk() {
   if (!chunks_.empty()) used_.push_back(size_t(next_ - chunks_.back().get()));
   const bool first = chunks_.empty();
   const size_t bytes = (first ? kFirstChunk : kLaterChunk) * sizeof(uint16_t);
-  std::unique_ptr<uint16_t[], FreeChunk> chunk(
-      static_cast<uint16_t*>(first ? std::malloc(bytes) : std::aligned_alloc(bytes, bytes)));
+  std::unique_ptr<uint16_t[], FreeChunk> chunk(static_cast<uint16_t*>(std::malloc(bytes)));
   if (!chunk) throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-  // A hint: where it is refused, the chunk keeps small pages.
-  if (!first) ::madvise(chunk.get(), bytes, MADV_HUGEPAGE);
-#endif
   chunks_.push_back(std::move(chunk));
   next_ = chunks_.back().get();
   end_ = next_ + bytes / sizeof(uint16_t);

@@ -181,10 +181,10 @@ class JpegSymbolLog {
   }
 
  private:
-  // In entries. A large image logs megabytes of fresh memory, and each
-  // 4 KiB page of it costs a fault when first written: the chunks after a
-  // small first one are 2 MiB huge pages where the system gives them on
-  // request.
+  // In entries: a small first chunk, then 2 MiB ones. The chunks are plain
+  // heap blocks: asking for them aligned to 2 MiB (for huge pages) left a
+  // free but resident block of about the same size before each one, 4 MB
+  // of a BMP export's peak and 8 MB of a PNG one's, and saved no time.
   static constexpr size_t kFirstChunk = size_t(1) << 17;
   static constexpr size_t kLaterChunk = size_t(1) << 20;
   struct FreeChunk {
