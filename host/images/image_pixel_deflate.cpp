@@ -16,6 +16,7 @@
 // being handed on, so memory stays bounded.
 #include "host/image_pixel_deflate.h"
 
+#include <libdeflate.h>
 #include <sched.h>
 #include <zlib.h>
 
@@ -69,7 +70,8 @@ class BandDeflater {
       }
     }
     band.size = pixels_.size();
-    band.adler = adler32_z(1, pixels_.data(), pixels_.size());
+    // The same sum as zlib's, several times faster (vector instructions).
+    band.adler = libdeflate_adler32(1, pixels_.data(), pixels_.size());
     deflateReset(&stream_);
     // Room for the band whole, its flush marker and a little over.
     band.bytes.resize(compressBound(uLong(pixels_.size())) + 16);
