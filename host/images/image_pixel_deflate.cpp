@@ -13,7 +13,8 @@
 // Threads take bands in order and put their bytes in a ring of slots, which
 // the caller hands to the sink in order, deflating bands itself while the
 // next is not ready; no band is taken more than `slots` ahead of the one
-// being handed on, so memory stays bounded.
+// being handed on, so memory stays bounded. The channels of one picture run
+// as one sequence of bands, each channel's stream still its own.
 #include "host/image_pixel_deflate.h"
 
 #include <libdeflate.h>
@@ -32,7 +33,8 @@
 #include "host/image_channel.h"
 
 namespace lm::host {
-namespace {
+// Named, not anonymous: the public ChannelsDeflater holds a BandPipeline.
+namespace pixel_deflate {
 
 constexpr size_t kBandBytes = size_t(1) << 17;
 // More threads gain little: the writing after them is the slower part.
@@ -104,14 +106,23 @@ int ProcessorsAllowed() {
   return std::max(1, CPU_COUNT(&set));
 }
 
+// The bands of a list of channels in one run: a channel's bands, then the
+// next channel's, so that the threads go on to the next channel while the
+// caller hands on the last bands of this one.
 class BandPipeline {
  public:
-  BandPipeline(const Channel& channel, int workers)
-      : channel_(channel),
-        bandRows_(std::max<int32_t>(1, int32_t(kBandBytes / size_t(std::max(1, channel.columns()))))),
-        bands_((channel.rows() + bandRows_ - 1) / bandRows_) {
+  BandPipeline(std::vector<const Channel*> channels, int workers) : channels_(std::move(channels)) {
+    size_t bandBytes = 0;
+    for (const Channel* channel : channels_) {
+      const size_t columns = size_t(std::max(1, channel->columns()));
+      const int32_t rows = std::max<int32_t>(1, int32_t(kBandBytes / columns));
+      bandRows_.push_back(rows);
+      first_.push_back(bands_);
+      bands_ += (channel->rows() + rows - 1) / rows;
+      bandBytes = std::max(bandBytes, size_t(rows) * columns);
+    }
+    first_.push_back(bands_);
     workers = std::max(0, std::min(workers, bands_ - 1));
-    const size_t bandBytes = size_t(bandRows_) * size_t(std::max(1, channel.columns()));
     slots_.resize(size_t(workers + 2));
     for (Band& slot : slots_) slot.bytes.reserve(compressBound(uLong(bandBytes)) + 16);
     // One for each thread and the last for the caller.
@@ -127,19 +138,20 @@ class BandPipeline {
   BandPipeline(const BandPipeline&) = delete;
   BandPipeline& operator=(const BandPipeline&) = delete;
 
-  void Run(const DeflatedSink& sink) {
+  // Channel `index`'s stream; the channels are asked in their order.
+  void Run(size_t index, const DeflatedSink& sink) {
     static constexpr uint8_t kHeader[2] = {0x78, 0x01};
     sink(kHeader, sizeof kHeader);
     uLong adler = 1;
-    if (bands_ == 0) {
+    if (first_[index] == first_[index + 1]) {
       // No pixels: the empty final block.
       Band empty;
-      deflaters_.front()->Deflate(channel_, 0, 0, true, empty);
+      deflaters_.back()->Deflate(*channels_[index], 0, 0, true, empty);
       sink(empty.bytes.data(), empty.bytes.size());
     }
     const int32_t slots = int32_t(slots_.size());
-    for (int32_t index = 0; index < bands_; ++index) {
-      Band& band = slots_[size_t(index % slots)];
+    for (int32_t global = first_[index]; global < first_[index + 1]; ++global) {
+      Band& band = slots_[size_t(global % slots)];
       std::unique_lock lock(mutex_);
       while (!band.ready) {
         if (failure_ != nullptr) std::rethrow_exception(failure_);
@@ -169,9 +181,12 @@ class BandPipeline {
   }
 
  private:
-  void DeflateBand(BandDeflater& deflater, int32_t index, Band& band) {
-    const int32_t top = index * bandRows_;
-    deflater.Deflate(channel_, top, std::min(bandRows_, channel_.rows() - top), index + 1 == bands_, band);
+  void DeflateBand(BandDeflater& deflater, int32_t global, Band& band) {
+    const size_t index = size_t(std::upper_bound(first_.begin(), first_.end(), global) - first_.begin()) - 1;
+    const Channel& channel = *channels_[index];
+    const int32_t top = (global - first_[index]) * bandRows_[index];
+    deflater.Deflate(channel, top, std::min(bandRows_[index], channel.rows() - top), global + 1 == first_[index + 1],
+                     band);
   }
 
   void Work(BandDeflater& deflater) {
@@ -208,9 +223,10 @@ class BandPipeline {
     threads_.clear();
   }
 
-  const Channel& channel_;
-  const int32_t bandRows_;
-  const int32_t bands_;
+  const std::vector<const Channel*> channels_;
+  std::vector<int32_t> bandRows_;  // of each channel
+  std::vector<int32_t> first_;     // each channel's first band, then the count of all
+  int32_t bands_ = 0;
   std::vector<Band> slots_;
   std::vector<std::unique_ptr<BandDeflater>> deflaters_;
   std::vector<std::thread> threads_;
@@ -221,11 +237,39 @@ class BandPipeline {
   std::exception_ptr failure_;
 };
 
-}  // namespace
+int WorkersFor(int workers) { return workers < 0 ? std::min(kMostWorkers, ProcessorsAllowed() - 1) : workers; }
+
+}  // namespace pixel_deflate
+
+using pixel_deflate::BandPipeline;
+using pixel_deflate::WorkersFor;
 
 void DeflateChannelPixels(const Channel& channel, const DeflatedSink& sink, int workers) {
-  if (workers < 0) workers = std::min(kMostWorkers, ProcessorsAllowed() - 1);
-  BandPipeline(channel, std::max(0, workers)).Run(sink);
+  BandPipeline({&channel}, WorkersFor(workers)).Run(0, sink);
+}
+
+ChannelsDeflater::ChannelsDeflater(std::vector<const Channel*> channels, int workers)
+    : channels_(std::move(channels)), workers_(workers) {}
+
+ChannelsDeflater::~ChannelsDeflater() = default;
+
+void ChannelsDeflater::Write(size_t index, const DeflatedSink& sink) {
+  if (index != next_ || broken_) {
+    DeflateChannelPixels(*channels_.at(index), sink, workers_);
+    return;
+  }
+  try {
+    if (pipeline_ == nullptr) pipeline_ = std::make_unique<BandPipeline>(channels_, WorkersFor(workers_));
+    pipeline_->Run(index, sink);
+  } catch (...) {
+    // What was taken of the bands is lost: the channels asked after this
+    // are deflated on their own.
+    broken_ = true;
+    pipeline_.reset();
+    throw;
+  }
+  ++next_;
+  if (next_ == channels_.size()) pipeline_.reset();
 }
 
 }  // namespace lm::host
