@@ -123,7 +123,9 @@ class BandPipeline {
     }
     first_.push_back(bands_);
     workers = std::max(0, std::min(workers, bands_ - 1));
-    slots_.resize(size_t(workers + 2));
+    // Two bands a thread ahead: while the caller deflates a band itself,
+    // the threads go on with the ones after instead of waiting for a slot.
+    slots_.resize(size_t(2 * workers + 2));
     for (Band& slot : slots_) slot.bytes.reserve(compressBound(uLong(bandBytes)) + 16);
     // One for each thread and the last for the caller.
     for (int i = 0; i <= workers; ++i) deflaters_.push_back(std::make_unique<BandDeflater>(bandBytes));
