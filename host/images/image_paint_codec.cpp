@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,14 +36,14 @@ using nlohmann::json;
 // Largest image side a file may ask for; keeps a bad size from allocating.
 constexpr int32_t kMaxSide = 1 << 16;
 
-// Channel `index`'s pixels, one byte each, row after row, deflated and in
+// The channel's pixels, one byte each, row after row, deflated and in
 // base64, given to `sink` a piece at a time. Runs (flat areas, masks) are
 // what a channel's pixels repeat: the run-length strategy finds them at a
 // third of the cost of the full match search, which gains little on
 // photographic channels.
-void WritePixels(ChannelsDeflater& deflater, size_t index, const docfile::TextSink& sink) {
+void WritePixels(const Channel& channel, const docfile::TextSink& sink) {
   docfile::Base64Writer text(sink);
-  deflater.Write(index, [&text](const uint8_t* bytes, size_t size) { text.Put(bytes, size); });
+  DeflateChannelPixels(channel, [&text](const uint8_t* bytes, size_t size) { text.Put(bytes, size); });
   text.Finish();
 }
 
@@ -118,10 +117,6 @@ json ImageJson(const ImageDoc& image) {
   out["flags"] = image.imageFlags;
   out["lastIsTransparency"] = image.lastIsTransparency != 0;
   if (image.colorTable != nullptr) out["colorTable"] = EncodeBase64(image.colorTable, 768);
-  // The image's channels deflate as one run, written one after another.
-  std::vector<const Channel*> deflated;
-  for (int16_t i = 0; i < image.channelCount; ++i) deflated.push_back(image.channels[i].channel);
-  const auto deflater = std::make_shared<ChannelsDeflater>(std::move(deflated));
   json channels = json::array();
   for (int16_t i = 0; i < image.channelCount; ++i) {
     const ChannelEntry& entry = image.channels[i];
@@ -131,8 +126,8 @@ json ImageJson(const ImageDoc& image) {
     channel["name"] = std::string(entry.name, strnlen(entry.name, sizeof entry.name));
     channel["overlay"] = {entry.overlayRed, entry.overlayGreen, entry.overlayBlue, entry.overlayOpacity};
     channel["showsMaskedAreas"] = entry.showsMaskedAreas;
-    channel["pixels"] =
-        docfile::DeferText([deflater, i](const docfile::TextSink& sink) { WritePixels(*deflater, size_t(i), sink); });
+    const Channel* pixels = entry.channel;
+    channel["pixels"] = docfile::DeferText([pixels](const docfile::TextSink& sink) { WritePixels(*pixels, sink); });
     channels.push_back(std::move(channel));
   }
   out["channels"] = std::move(channels);

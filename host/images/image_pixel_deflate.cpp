@@ -11,30 +11,23 @@
 // is the stream zlib makes of it in one go.
 //
 // Threads take bands in order and put their bytes in a ring of slots, which
-// the caller hands to the sink in order, deflating bands itself while the
-// next is not ready; no band is taken more than `slots` ahead of the one
-// being handed on, so memory stays bounded. The channels of one picture run
-// as one sequence of bands, each channel's stream still its own.
+// the caller hands to the sink in order (platform/ordered_bands.h), so
+// memory stays bounded.
 #include "host/image_pixel_deflate.h"
 
 #include <libdeflate.h>
-#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "host/image_channel.h"
+#include "platform/ordered_bands.h"
 
 namespace lm::host {
-// Named, not anonymous: the public ChannelsDeflater holds a BandPipeline.
-namespace pixel_deflate {
+namespace {
 
 constexpr size_t kBandBytes = size_t(1) << 17;
 // Six threads beside the caller: with processors to spare, a 36 MB
@@ -46,7 +39,6 @@ struct Band {
   std::vector<uint8_t> bytes;
   uLong adler = 1;
   size_t size = 0;  // pixels in the band
-  bool ready = false;
 };
 
 // One thread's deflater, reset for each band. Made by the calling thread
@@ -101,179 +93,67 @@ class BandDeflater {
   std::vector<uint8_t> pixels_;
 };
 
-int ProcessorsAllowed() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return std::max(1, CPU_COUNT(&set));
-}
-
-// The bands of a list of channels in one run: a channel's bands, then the
-// next channel's, so that the threads go on to the next channel while the
-// caller hands on the last bands of this one.
+// The bands of a channel made on the threads of platform::RunOrderedBands,
+// each maker with its own deflater.
 class BandPipeline {
  public:
-  BandPipeline(std::vector<const Channel*> channels, int workers) : channels_(std::move(channels)) {
-    size_t bandBytes = 0;
-    for (const Channel* channel : channels_) {
-      const size_t columns = size_t(std::max(1, channel->columns()));
-      const int32_t rows = std::max<int32_t>(1, int32_t(kBandBytes / columns));
-      bandRows_.push_back(rows);
-      first_.push_back(bands_);
-      bands_ += (channel->rows() + rows - 1) / rows;
-      bandBytes = std::max(bandBytes, size_t(rows) * columns);
-    }
-    first_.push_back(bands_);
-    workers = std::max(0, std::min(workers, bands_ - 1));
+  BandPipeline(const Channel& channel, int workers)
+      : channel_(channel),
+        bandRows_(std::max<int32_t>(1, int32_t(kBandBytes / size_t(std::max(1, channel.columns()))))),
+        bands_((channel.rows() + bandRows_ - 1) / bandRows_),
+        workers_(std::max(0, std::min(workers, bands_ - 1))) {
+    const size_t bandBytes = size_t(bandRows_) * size_t(std::max(1, channel.columns()));
     // Two bands a thread ahead: while the caller deflates a band itself,
     // the threads go on with the ones after instead of waiting for a slot.
-    slots_.resize(size_t(2 * workers + 2));
+    slots_.resize(size_t(2 * workers_ + 2));
     for (Band& slot : slots_) slot.bytes.reserve(compressBound(uLong(bandBytes)) + 16);
     // One for each thread and the last for the caller.
-    for (int i = 0; i <= workers; ++i) deflaters_.push_back(std::make_unique<BandDeflater>(bandBytes));
-    try {
-      for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { Work(*deflaters_[size_t(i)]); });
-    } catch (...) {
-      Stop();
-      throw;
-    }
+    for (int i = 0; i <= workers_; ++i) deflaters_.push_back(std::make_unique<BandDeflater>(bandBytes));
   }
-  ~BandPipeline() { Stop(); }
-  BandPipeline(const BandPipeline&) = delete;
-  BandPipeline& operator=(const BandPipeline&) = delete;
 
-  // Channel `index`'s stream; the channels are asked in their order.
-  void Run(size_t index, const DeflatedSink& sink) {
+  void Run(const DeflatedSink& sink) {
     static constexpr uint8_t kHeader[2] = {0x78, 0x01};
     sink(kHeader, sizeof kHeader);
     uLong adler = 1;
-    if (first_[index] == first_[index + 1]) {
+    if (bands_ == 0) {
       // No pixels: the empty final block.
       Band empty;
-      deflaters_.back()->Deflate(*channels_[index], 0, 0, true, empty);
+      deflaters_.front()->Deflate(channel_, 0, 0, true, empty);
       sink(empty.bytes.data(), empty.bytes.size());
     }
-    const int32_t slots = int32_t(slots_.size());
-    for (int32_t global = first_[index]; global < first_[index + 1]; ++global) {
-      Band& band = slots_[size_t(global % slots)];
-      std::unique_lock lock(mutex_);
-      while (!band.ready) {
-        if (failure_ != nullptr) std::rethrow_exception(failure_);
-        // Rather than wait, the caller deflates the next band nobody has
-        // taken: on a busy machine the threads may get no processor soon.
-        if (taken_ < bands_ && taken_ < handedOn_ + slots) {
-          const int32_t mine = taken_++;
-          lock.unlock();
-          Band& taken = slots_[size_t(mine % slots)];
-          DeflateBand(*deflaters_.back(), mine, taken);
-          lock.lock();
-          taken.ready = true;
-          continue;
-        }
-        changed_.wait(lock);
-      }
-      lock.unlock();
+    platform::BandWork work;
+    work.bands = bands_;
+    work.slots = int32_t(slots_.size());
+    work.workers = workers_;
+    work.make = [&](int32_t index, int32_t slot, int maker) {
+      const int32_t top = index * bandRows_;
+      deflaters_[size_t(maker)]->Deflate(channel_, top, std::min(bandRows_, channel_.rows() - top), index + 1 == bands_,
+                                         slots_[size_t(slot)]);
+    };
+    work.take = [&](int32_t, int32_t slot) {
+      const Band& band = slots_[size_t(slot)];
       sink(band.bytes.data(), band.bytes.size());
       adler = adler32_combine(adler, band.adler, z_off_t(band.size));
-      lock.lock();
-      band.ready = false;
-      ++handedOn_;
-      changed_.notify_all();
-    }
+    };
+    platform::RunOrderedBands(work);
     const uint8_t trailer[4] = {uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8), uint8_t(adler)};
     sink(trailer, sizeof trailer);
   }
 
  private:
-  void DeflateBand(BandDeflater& deflater, int32_t global, Band& band) {
-    const size_t index = size_t(std::upper_bound(first_.begin(), first_.end(), global) - first_.begin()) - 1;
-    const Channel& channel = *channels_[index];
-    const int32_t top = (global - first_[index]) * bandRows_[index];
-    deflater.Deflate(channel, top, std::min(bandRows_[index], channel.rows() - top), global + 1 == first_[index + 1],
-                     band);
-  }
-
-  void Work(BandDeflater& deflater) {
-    try {
-      for (;;) {
-        int32_t index;
-        {
-          std::unique_lock lock(mutex_);
-          changed_.wait(lock, [&] { return stop_ || taken_ >= bands_ || taken_ < handedOn_ + int32_t(slots_.size()); });
-          if (stop_ || taken_ >= bands_) return;
-          index = taken_++;
-        }
-        Band& band = slots_[size_t(index) % slots_.size()];
-        DeflateBand(deflater, index, band);
-        std::lock_guard lock(mutex_);
-        band.ready = true;
-        changed_.notify_all();
-      }
-    } catch (...) {
-      std::lock_guard lock(mutex_);
-      if (failure_ == nullptr) failure_ = std::current_exception();
-      stop_ = true;
-      changed_.notify_all();
-    }
-  }
-
-  void Stop() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-      changed_.notify_all();
-    }
-    for (std::thread& thread : threads_) thread.join();
-    threads_.clear();
-  }
-
-  const std::vector<const Channel*> channels_;
-  std::vector<int32_t> bandRows_;  // of each channel
-  std::vector<int32_t> first_;     // each channel's first band, then the count of all
-  int32_t bands_ = 0;
+  const Channel& channel_;
+  const int32_t bandRows_;
+  const int32_t bands_;
+  const int workers_;
   std::vector<Band> slots_;
   std::vector<std::unique_ptr<BandDeflater>> deflaters_;
-  std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int32_t taken_ = 0, handedOn_ = 0;
-  bool stop_ = false;
-  std::exception_ptr failure_;
 };
 
-int WorkersFor(int workers) { return workers < 0 ? std::min(kMostWorkers, ProcessorsAllowed() - 1) : workers; }
-
-}  // namespace pixel_deflate
-
-using pixel_deflate::BandPipeline;
-using pixel_deflate::WorkersFor;
+}  // namespace
 
 void DeflateChannelPixels(const Channel& channel, const DeflatedSink& sink, int workers) {
-  BandPipeline({&channel}, WorkersFor(workers)).Run(0, sink);
-}
-
-ChannelsDeflater::ChannelsDeflater(std::vector<const Channel*> channels, int workers)
-    : channels_(std::move(channels)), workers_(workers) {}
-
-ChannelsDeflater::~ChannelsDeflater() = default;
-
-void ChannelsDeflater::Write(size_t index, const DeflatedSink& sink) {
-  if (index != next_ || broken_) {
-    DeflateChannelPixels(*channels_.at(index), sink, workers_);
-    return;
-  }
-  try {
-    if (pipeline_ == nullptr) pipeline_ = std::make_unique<BandPipeline>(channels_, WorkersFor(workers_));
-    pipeline_->Run(index, sink);
-  } catch (...) {
-    // What was taken of the bands is lost: the channels asked after this
-    // are deflated on their own.
-    broken_ = true;
-    pipeline_.reset();
-    throw;
-  }
-  ++next_;
-  if (next_ == channels_.size()) pipeline_.reset();
+  if (workers < 0) workers = std::min(kMostWorkers, platform::ProcessorsAllowed() - 1);
+  BandPipeline(channel, std::max(0, workers)).Run(sink);
 }
 
 }  // namespace lm::host

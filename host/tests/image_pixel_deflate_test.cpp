@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <memory>
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
 #include "host/image_channel.h"
@@ -108,48 +106,6 @@ TEST(PixelDeflate, AFailingSinkStopsTheThreads) {
                      workers),
                  std::runtime_error);
     EXPECT_EQ(pieces, 3);
-  }
-}
-
-// Several channels in one run give each channel's own stream, whichever
-// order they are asked in and after a stream whose sink failed.
-TEST(PixelDeflate, ChannelsInOneRunGiveEachChannelsStream) {
-  std::vector<std::unique_ptr<lm::Channel>> owned;
-  for (const auto& [rows, columns] : {std::pair{900, 700}, {1, 50}, {500, 1009}, {700, 700}}) {
-    owned.push_back(std::make_unique<lm::Channel>(rows, columns, 8, 0));
-    Fill(*owned.back());
-  }
-  std::vector<const lm::Channel*> channels;
-  std::vector<Bytes> expected;
-  for (const auto& channel : owned) {
-    channels.push_back(channel.get());
-    expected.push_back(Deflated(*channel, 0));
-  }
-  const auto write = [](lm::host::ChannelsDeflater& deflater, size_t index) {
-    Bytes out;
-    deflater.Write(index, [&out](const uint8_t* bytes, size_t size) { out.insert(out.end(), bytes, bytes + size); });
-    return out;
-  };
-  const std::vector<std::vector<size_t>> orders = {{0, 1, 2, 3}, {0, 2, 1, 3}, {3, 0, 1, 2}, {1, 1, 2}};
-  for (const int workers : {0, 3}) {
-    for (const std::vector<size_t>& order : orders) {
-      lm::host::ChannelsDeflater deflater(channels, workers);
-      for (const size_t index : order)
-        EXPECT_EQ(write(deflater, index), expected[index]) << index << " of " << order[0];
-    }
-    // Left before its last stream: the threads it started end with it.
-    lm::host::ChannelsDeflater unfinished(channels, workers);
-    EXPECT_EQ(write(unfinished, 0), expected[0]);
-
-    lm::host::ChannelsDeflater failing(channels, workers);
-    int pieces = 0;
-    EXPECT_THROW(failing.Write(0,
-                               [&pieces](const uint8_t*, size_t) {
-                                 if (++pieces == 3) throw std::runtime_error("disk full");
-                               }),
-                 std::runtime_error);
-    EXPECT_EQ(write(failing, 1), expected[1]);
-    EXPECT_EQ(write(failing, 2), expected[2]);
   }
 }
 

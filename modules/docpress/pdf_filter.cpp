@@ -24,6 +24,7 @@
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_errors.h"
 #include "pdf/pdf_names.h"
+#include "pdf/pdf_operation.h"
 #include "pdf/pdf_settings.h"
 #include "pdf/pdf_stream.h"
 #include "pdf_export_action.h"
@@ -356,7 +357,6 @@ class PdfFilter : public ExFilter {
   // 0: text is written optimized (spacing operators, runs placed after each other).
   int32_t AnswerModeQuery(int32_t /*word*/) override { return settings_.optimizeText ? 0 : 1; }
   int32_t BeginObject(ObjectRef object, uintptr_t word) override {
-    newObject_ = true;
     BeginFormField(object);
     return ExFilter::BeginObject(object, word);
   }
@@ -364,7 +364,7 @@ class PdfFilter : public ExFilter {
     const int32_t result = ExFilter::EndObject(word1, object, word2);
     if (field_.object == object) {
       EndFormField();
-    } else if (pageNode_ != nullptr && !capturing_ && maskedStreams_.empty() && !FlushPageContent()) {
+    } else if (pageNode_ != nullptr && !capturing_ && maskedStreams_.empty() && !FlushObjectContent()) {
       PushError(kPdfErrCannotWrite, "page content");
     }
     return result;
@@ -484,6 +484,17 @@ class PdfFilter : public ExFilter {
     const bool filtered = output_settings_.compress || output_settings_.ascii;
     return writer_.Flush([filtered](PdfStream& s) { return !filtered || s.SpillItems(); });
   }
+  // An object whose content ends with its text object's ET keeps the ET
+  // pending: the next object's text takes it back and goes on in the same
+  // text object, each line a move from the line before instead of a BT and
+  // a Tm of its own.
+  bool FlushObjectContent() {
+    const bool filtered = output_settings_.compress || output_settings_.ascii;
+    const PdfOperation* last = writer_.last();
+    const bool openText = last != nullptr && last->id() == kOpET;
+    return writer_.Flush([filtered, openText](PdfStream& s) { return !filtered || s.SpillItems(openText ? 1 : 0); },
+                         openText);
+  }
   void BeginFormField(ObjectRef object);
   void EndFormField();
   bool CollectFieldAppearance(const PdfTextRun& run, const ColorRecord& fill);
@@ -509,7 +520,6 @@ class PdfFilter : public ExFilter {
   PdfDocument* rootOutput_ = nullptr;
   PdfTextWriter text_{writer_};
   PdfFontList fonts_;
-  bool newObject_ = true;
   // The last font asked about for simulated bold, bit 31 set when it needs none.
   uint32_t boldMemory_ = 0xFFFFFFFFu;
   bool capturing_ = false;
@@ -623,8 +633,7 @@ int32_t PdfFilter::WriteRun(const PdfTextRun& run, std::string_view text, int32_
   const int32_t mode = PaintModeFromFlags(flags & (kPathFill | kPathPenFill | kPathStroke), 0);
   // The paint goes inside the text object, so that the runs of one object
   // share it whatever their colours.
-  int32_t ok = text_.BeginText(newObject_);
-  newObject_ = false;
+  int32_t ok = text_.BeginText();
   if (fillOn) SetPaintForMode(mode);
   if (penOn) SetPenForMode(mode, 0);
   const int32_t fillModel = writer_.fillModel();

@@ -3,8 +3,10 @@
 // listing it on each page that uses it, and embedding at the end.
 #include "pdf_fonts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "pdf/pdf_font_record.h"
 #include "pdf/pdf_names.h"
@@ -23,6 +25,7 @@ namespace lm::docpress {
 namespace {
 
 constexpr uint32_t kFontNameKey = 54, kBaseFontKey = 9, kDescriptorKey = 51;
+constexpr uint32_t kFirstCharKey = 43, kLastCharKey = 69, kWidthsKey = 120;
 
 // A device context with the host font selected, for the analyses.
 class FontDeviceContext {
@@ -67,6 +70,35 @@ size_t CountCodes(const UsedCodeSet& used) {
 
 bool Rename(PdfDictionary* dictionary, uint32_t key, const std::string& name) {
   return dictionary == nullptr || dictionary->SetNameId(key, PdfNameToId(name.c_str()));
+}
+
+// A simple font's widths cut to the codes from the first to the last one
+// the document shows: no other code ever shows with it.
+bool TrimWidths(PdfDictionary* font, const UsedCodeSet& used) {
+  if (font == nullptr) return true;
+  auto* widths = static_cast<PdfArray*>(font->GetTyped(kWidthsKey, PdfKind::kArray, PdfLookup::kThroughReference));
+  const auto* first = static_cast<PdfNumber*>(font->GetTyped(kFirstCharKey, PdfKind::kNumber, PdfLookup::kDirectOnly));
+  if (widths == nullptr || first == nullptr) return true;
+  int32_t low = 256, high = -1;
+  for (int32_t code = 0; code < 256; ++code) {
+    if (!used.Has(uint8_t(code))) continue;
+    low = std::min(low, code);
+    high = code;
+  }
+  const int32_t from = first->AsInteger();
+  low = std::max(low, from);
+  high = std::min(high, from + int32_t(widths->size()) - 1);
+  if (low > high || (low == from && high == from + int32_t(widths->size()) - 1)) return true;
+  std::vector<int32_t> kept;
+  for (int32_t code = low; code <= high; ++code) {
+    const PdfObject* width = widths->At(size_t(code - from));
+    if (width == nullptr || width->GetType() != PdfKind::kNumber) return true;
+    kept.push_back(static_cast<const PdfNumber*>(width)->AsInteger());
+  }
+  widths->Clear();
+  for (int32_t width : kept)
+    if (widths->AddInteger(width) == nullptr) return false;
+  return font->SetLong(kFirstCharKey, low) && font->SetLong(kLastCharKey, high);
 }
 
 }  // namespace
@@ -226,6 +258,7 @@ bool PdfFontList::EmbedEntry(PdfFontEntry& entry, PdfOutput& out) {
   if (spec != 0) fs.DisposeFileSpec(spec);
   // Only a subset whose program went in carries the subset tag.
   if (subset) ok = Rename(entry.font, kBaseFontKey, tagged) && Rename(entry.descriptor, kFontNameKey, tagged) && ok;
+  ok = TrimWidths(entry.font, entry.used) && ok;
   entry.fontFile = nullptr;
   return ok;
 }

@@ -46,9 +46,9 @@ void PdfTextWriter::ResetTextMatrix() {
 // BT starts the text matrix afresh, while the font, spacings, leading,
 // scaling and render mode stay as the stream last set them: they are known
 // until the stream changes or a Q brings back an older state.
-int32_t PdfTextWriter::BeginText(bool objectBegun) {
+int32_t PdfTextWriter::BeginText() {
   inside_ = true;
-  if (!objectBegun && LastIs(content_.last(), kOpET) && content_.TakeBackLast()) return 1;
+  if (LastIs(content_.last(), kOpET) && content_.TakeBackLast()) return 1;
   if (content_.restoredStates() != restoredStates_)
     ResetTextState();
   else

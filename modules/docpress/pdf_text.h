@@ -58,9 +58,9 @@ class PdfTextWriter {
   void SetUsedCodes(std::function<void(uint32_t resource, std::string_view text)> mark) { mark_ = std::move(mark); }
 
   void ResetTextState();
-  // `objectBegun`: the framework began a new object since the last text, so
-  // an ET just written is not taken back.
-  int32_t BeginText(bool objectBegun);
+  // Right after an ET the text object before goes on: the ET is taken back,
+  // and the runs are placed from where that object's last line started.
+  int32_t BeginText();
   int32_t EndText();
   int32_t SetTextMatrix(const double m[6]);
   int32_t SetFont(uint32_t resource, double size);

@@ -291,6 +291,10 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
   // picture shows what lies beneath its object; pictures stop at the page.
   PagePicture picture(PixelArea(page));
   pageArea_ = PixelArea(page);
+  // The page's pictures are written beside its drawing, and all of them
+  // before its markup.
+  platform::StagedWrites writes;
+  pictureWrites_ = &writes;
   int32_t table = -1;
   if (ok != 0 && options_.IsTableLayout()) {
     std::string reason;
@@ -317,6 +321,13 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
       ok = WriteObject(objects_[i], picture, linkAreas, root, file);
   }
   objects_.clear();
+  if (PushPictureWriteError(writes) != 0) {
+    ok = 0;
+    // Only the pictures that took their places go with a failed run.
+    for (const std::string& unwritten : writes.unwritten())
+      writtenImages_.erase(std::remove(writtenImages_.begin(), writtenImages_.end(), unwritten), writtenImages_.end());
+  }
+  pictureWrites_ = nullptr;
   if (ok == 0) PushError(kErrorCannotExportPage);
   return ok;
 }
@@ -330,7 +341,7 @@ int32_t CHtmFilt::SavePicture(const lm::Rect32& shown, const PageObject* item, P
   if (!stored) {
     std::vector<uint8_t> rgb;
     picture.Copy(shown, rgb);
-    if (WritePageImage(rgb, shown, options_, file, imageUrls_, src, &path, slice) == 0) return 0;
+    if (WritePageImage(rgb, shown, options_, file, imageUrls_, src, &path, *pictureWrites_, slice) == 0) return 0;
   }
   if (path.empty()) return 1;  // a picture written before
   imageUrls_.Add(*src);

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exportkit/errors.h"
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
 #include "exportkit/image_cache.h"
 #include "htmlkit/web_buttons.h"
+#include "platform/staged_file.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/file_system_service.h"
@@ -71,7 +73,7 @@ void PagePicture::Paste(const lm::Rect32& area, const std::vector<uint8_t>& rgb)
 
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
                        lm::htmlkit::HtmlDocFile& file, const WrittenPictures& urls, std::string* url,
-                       std::string* written, const SlicePicture* slice) {
+                       std::string* written, platform::StagedWrites& writes, const SlicePicture* slice) {
   lm::PixelMapRecord map{};
   map.top = 0;
   map.left = 0;
@@ -113,18 +115,36 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
     path = file.ResourcePath(name, extension);
   }
   if (path == nullptr) return 0;
+  // The file's host path, as the file service names it.
   lm::FileSpec spec = 0;
   lm::FileSystemService& fs = *Services().fileSystem;
   if (fs.NewFileSpecFromPath(path, &spec) != 0) return 0;
-  const int32_t ok = gif ? image.ExportFormat2(spec, settings) : image.ExportFormat1(spec, settings);
+  char target[lm::htmlkit::HtmlDocFile::kPathSize * 4] = {};
+  const bool named = fs.GetFileSpecPath(spec, target, int32_t(sizeof target)) == 0;
+  if (named) fs.SetFileCreatorAndType(spec, lm::FourCC("QZX8"), gif ? lm::FourCC("GIFf") : lm::FourCC("JPEG"));
   fs.DisposeFileSpec(spec);
-  if (ok != 0) {
-    *url = name;
-    *written = path;
-    image.CacheImage();
-    image.SetOwner(uint32_t(urls.urls.size() + 1));
+  if (!named) return 0;
+  // Encoded here, in the page's order; the file is made beside the drawing
+  // of the next objects (the caller learns of a failed write later).
+  std::vector<uint8_t> bytes;
+  if (image.EncodeFile(gif ? kImageFormatGif : kImageFormatJpeg, settings, &bytes) == 0) {
+    PushError(kErrorFileCannotWrite, path);
+    return 0;
   }
-  return ok;
+  if (!writes.Write(target, std::move(bytes))) return 0;
+  *url = name;
+  *written = target;
+  image.CacheImage();
+  image.SetOwner(uint32_t(urls.urls.size() + 1));
+  return 1;
+}
+
+int32_t PushPictureWriteError(platform::StagedWrites& writes) {
+  const int error = writes.Finish();
+  if (error == 0) return 0;
+  const std::string failed = writes.unwritten().empty() ? std::string() : writes.unwritten().front();
+  PushError(kErrorFileCannotWrite, (failed + ": " + platform::FileErrorText(error)).c_str());
+  return error;
 }
 
 int32_t WriteStoredGif(lm::ObjectRef object, lm::htmlkit::HtmlDocFile& file, std::string* url, std::string* written) {

@@ -16,6 +16,7 @@
 #include "html_options.h"
 #include "htmlkit/html_doc_file.h"
 #include "htmlkit/page_slices.h"
+#include "platform/staged_writes.h"
 #include "sdk/geometry.h"
 #include "sdk/image_records.h"
 
@@ -68,8 +69,9 @@ struct WrittenPictures {
   }
 };
 
-// Writes the pixels as an image file (format per the options) and gives its
-// reference for the markup in *url and its path in *path; 1 on success. The
+// Writes the pixels as an image file (format per the options) through
+// `writes`, and gives its reference for the markup in *url and its path in
+// *path; 1 when encoded and queued (or when an earlier write failed: 0). The
 // same pixels as a picture the export wrote already give that picture's
 // reference from `urls` (the references of the files written, in order) and
 // an empty *path.
@@ -78,7 +80,12 @@ struct WrittenPictures {
 // written before; a name taken already gives way to a new one.
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
                        lm::htmlkit::HtmlDocFile& file, const WrittenPictures& urls, std::string* url, std::string* path,
-                       const SlicePicture* slice = nullptr);
+                       platform::StagedWrites& writes, const SlicePicture* slice = nullptr);
+
+// Waits for the pictures queued on `writes`: 0 when all were written, else
+// the errno of the first that failed, which is pushed as the export's error
+// with its file and reason.
+int32_t PushPictureWriteError(platform::StagedWrites& writes);
 
 // An animated GIF object's stored GIF, written unchanged as an image file
 // (its reference in *url, its path in *path): 1 when written, 0 when the

@@ -15,12 +15,21 @@
 namespace platform::detail {
 namespace {
 
+// A window's pixels, made white when something first draws into the window
+// or reads it: a dialog that is opened and closed without being drawn, as a
+// command line's export dialog is, never holds its items' pictures.
+struct Surface {
+  int width = 1;
+  int height = 1;
+  std::unique_ptr<Bitmap> pixels;
+};
+
 struct GdiState {
   std::map<uintptr_t, std::unique_ptr<GdiObject>> objects;
   uintptr_t nextObject = 0x10000;
   std::map<uintptr_t, std::unique_ptr<DC>> dcs;
   uintptr_t nextDC = 0x30000;
-  std::map<HWND, std::unique_ptr<Bitmap>> surfaces;
+  std::map<HWND, Surface> surfaces;
   std::unique_ptr<Bitmap> screen;
   std::map<int, HGDIOBJ> stock;
   std::map<int, HBRUSH> sysBrushes;
@@ -31,6 +40,17 @@ struct GdiState {
 GdiState& Gdi() {
   static GdiState state;
   return state;
+}
+
+std::unique_ptr<Bitmap> WhiteBitmap(int width, int height) {
+  std::unique_ptr<Bitmap> bitmap = MakeBitmap(width, height, 32, false);
+  std::fill(bitmap->owned.begin(), bitmap->owned.end(), 0xFF);
+  return bitmap;
+}
+
+Bitmap& Pixels(Surface& surface) {
+  if (!surface.pixels) surface.pixels = WhiteBitmap(surface.width, surface.height);
+  return *surface.pixels;
 }
 
 }  // namespace
@@ -56,13 +76,10 @@ Bitmap* Target(DC& dc) {
   if (dc.info) return nullptr;
   if (dc.window != nullptr) {
     auto found = Gdi().surfaces.find(dc.window);
-    return found == Gdi().surfaces.end() ? nullptr : found->second.get();
+    return found == Gdi().surfaces.end() ? nullptr : &Pixels(found->second);
   }
   if (dc.screen) {
-    if (!Gdi().screen) {
-      Gdi().screen = MakeBitmap(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 32, false);
-      std::fill(Gdi().screen->owned.begin(), Gdi().screen->owned.end(), 0xFF);
-    }
+    if (!Gdi().screen) Gdi().screen = WhiteBitmap(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     return Gdi().screen.get();
   }
   GdiObject* bitmap = FindObject(dc.s.bitmap);
@@ -75,16 +92,16 @@ void Record(DC& dc, const char* name, std::initializer_list<long> args, const st
 }
 
 void ResizeWindowSurface(HWND window, int width, int height) {
-  auto& surfaces = Gdi().surfaces;
-  std::unique_ptr<Bitmap> next = MakeBitmap(std::max(width, 1), std::max(height, 1), 32, false);
-  std::fill(next->owned.begin(), next->owned.end(), 0xFF);
-  if (auto found = surfaces.find(window); found != surfaces.end()) {
-    const Bitmap& old = *found->second;
-    for (int y = 0; y < std::min(old.height, next->height); ++y) {
-      std::memcpy(next->Row(y), old.Row(y), size_t(std::min(old.width, next->width)) * 4);
-    }
+  Surface& surface = Gdi().surfaces[window];
+  surface.width = std::max(width, 1);
+  surface.height = std::max(height, 1);
+  if (!surface.pixels) return;  // still white: nothing to keep
+  std::unique_ptr<Bitmap> next = WhiteBitmap(surface.width, surface.height);
+  const Bitmap& old = *surface.pixels;
+  for (int y = 0; y < std::min(old.height, next->height); ++y) {
+    std::memcpy(next->Row(y), old.Row(y), size_t(std::min(old.width, next->width)) * 4);
   }
-  surfaces[window] = std::move(next);
+  surface.pixels = std::move(next);
 }
 
 void ForgetWindowSurface(HWND window) {
@@ -130,7 +147,7 @@ namespace {
 void Compose(HWND window, Bitmap& out, int ox, int oy) {
   auto found = Gdi().surfaces.find(window);
   if (found == Gdi().surfaces.end()) return;
-  const Bitmap& own = *found->second;
+  const Bitmap& own = Pixels(found->second);
   RECT client;
   GetClientRect(window, &client);
   for (int y = 0; y < std::min<int>(own.height, client.bottom); ++y) {

@@ -21,6 +21,10 @@
 
 namespace platform {
 mode_t NewFileMode() {
+  // umask is read by setting it: two threads reading it at once would leave
+  // it 0 for the process.
+  static std::mutex reading;
+  std::lock_guard hold(reading);
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;

@@ -1,4 +1,5 @@
 #include "platform/staged_file.h"
+#include "platform/staged_writes.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -205,6 +206,78 @@ TEST(StagedFileTest, SettlingWaitsForTheBatchesWaitedForBesideTheWriting) {
   for (int i = 0; i < kFiles; i += 499)
     EXPECT_EQ(Read((i % 2 ? other : folder.path()) + "/f" + std::to_string(i)), std::to_string(i));
   EXPECT_EQ(Names(other).size(), size_t(kFiles / 2));
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// Each file's bytes differ in length and content, so that a file written
+// with another's bytes, or cut short, shows.
+std::string ContentOf(int i) { return std::string(size_t(1 + i * 37 % 5000), char('a' + i % 26)) + std::to_string(i); }
+
+// Restores the process's umask at the end of a test that sets one.
+struct UmaskKept {
+  mode_t saved = ::umask(022);
+  ~UmaskKept() { ::umask(saved); }
+};
+
+// Many files written by several threads at once: each is whole, with its own
+// bytes and the mode of a new file, and the process's umask (which the write
+// road reads by setting it) is still the one it had.
+TEST(StagedWritesTest, ManyFilesOnSeveralThreadsAreWholeWithTheirModes) {
+  UmaskKept kept;
+  ::umask(027);
+  testing::TempFolder folder;
+  constexpr int kFiles = 400;
+  {
+    StagedWrites writes(3);
+    for (int i = 0; i < kFiles; ++i) ASSERT_TRUE(writes.Write(folder / ("f" + std::to_string(i)), Bytes(ContentOf(i))));
+    ASSERT_EQ(writes.Finish(), 0);
+  }
+  EXPECT_EQ(::umask(027), mode_t(027));
+  std::vector<std::string> expected;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string path = folder / ("f" + std::to_string(i));
+    expected.push_back("f" + std::to_string(i));
+    ASSERT_EQ(Read(path), ContentOf(i)) << path;
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode_t(0640)) << path;
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(folder.path()), expected) << "no temporary left";
+}
+
+// A file that cannot be written stops the writing: Finish says why, the
+// failed file and those dropped after it are named, no later Write is
+// taken, and what is there is whole, never a temporary or a part of a file.
+TEST(StagedWritesTest, AFailedFileStopsTheRestAndIsReported) {
+  testing::TempFolder folder;
+  const std::string missing = folder / "gone/f50";
+  StagedWrites writes(2);
+  for (int i = 0; i < 100; ++i) {
+    const std::string target = i == 50 ? missing : folder / ("f" + std::to_string(i));
+    if (!writes.Write(target, Bytes(ContentOf(i)))) break;
+  }
+  EXPECT_EQ(writes.Finish(), ENOENT);
+  ASSERT_FALSE(writes.unwritten().empty());
+  EXPECT_EQ(writes.unwritten().front(), missing);
+  EXPECT_FALSE(writes.Write(folder / "after", Bytes("late")));
+  EXPECT_EQ(writes.Finish(), ENOENT);
+  EXPECT_FALSE(fs::exists(folder / "after"));
+  // What is there and what is named unwritten are the queued files, each once.
+  std::vector<std::string> accounted = Names(folder.path());
+  for (const std::string& name : accounted) {
+    ASSERT_EQ(name[0], 'f') << name;
+    EXPECT_EQ(Read(folder / name), ContentOf(std::stoi(name.substr(1)))) << name;
+  }
+  for (const std::string& target : writes.unwritten()) {
+    EXPECT_FALSE(fs::exists(target)) << target;
+    accounted.push_back(fs::path(target).filename().string());
+  }
+  std::sort(accounted.begin(), accounted.end());
+  EXPECT_EQ(std::adjacent_find(accounted.begin(), accounted.end()), accounted.end());
+  // Every file queued before the failed one is written.
+  for (int i = 0; i < 50; ++i) EXPECT_TRUE(fs::exists(folder / ("f" + std::to_string(i)))) << i;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Windows, dialogs, messages and scripted input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -255,6 +256,41 @@ TEST_F(WindowsTest, SubclassingAndWindowData) {
   EXPECT_FALSE(IsWindow(edit));
   EXPECT_EQ(GetFocus(), nullptr);
   EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), 0);  // a stale handle is refused
+}
+
+// The pages of this process in memory, in bytes.
+size_t ResidentBytes() {
+  size_t pages = 0, resident = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  const bool read = std::fscanf(statm, "%zu %zu", &pages, &resident) == 2;
+  std::fclose(statm);
+  return read ? resident * size_t(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+TEST_F(WindowsTest, AWindowHoldsItsPixelsOnceDrawnAndKeepsThemThroughAResize) {
+  // Opened, grown and closed without being drawn (as a command line's
+  // dialog is), a window of 64 MB of pixels takes no memory for them.
+  const size_t before = ResidentBytes();
+  ASSERT_GT(before, 0u);
+  const HWND undrawn = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 4000, 4000, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(undrawn, nullptr);
+  ASSERT_TRUE(SetWindowPos(undrawn, nullptr, 0, 0, 4000, 4100, SWP_NOZORDER | SWP_NOMOVE));
+  EXPECT_LT(ResidentBytes() - before, size_t(16) << 20);
+  DestroyWindow(undrawn);
+
+  const HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  HDC dc = GetDC(window);
+  EXPECT_EQ(GetPixel(dc, 39, 29), RGB(255, 255, 255));  // white until drawn
+  SetPixel(dc, 39, 29, RGB(255, 0, 0));
+  ReleaseDC(window, dc);
+  ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, 60, 50, SWP_NOZORDER | SWP_NOMOVE));
+  dc = GetDC(window);
+  EXPECT_EQ(GetPixel(dc, 39, 29), RGB(255, 0, 0));      // kept
+  EXPECT_EQ(GetPixel(dc, 59, 49), RGB(255, 255, 255));  // the new part white
+  ReleaseDC(window, dc);
+  DestroyWindow(window);
 }
 
 TEST_F(WindowsTest, GeometryMapsBetweenParentsAndChildren) {

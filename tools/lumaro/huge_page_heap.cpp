@@ -34,4 +34,6 @@ void UseHugePageHeap() {
   if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
+void UseNoFastBins() { mallopt(M_MXFAST, 0); }
+
 }  // namespace lumaro

@@ -1,4 +1,5 @@
-// The driver's heap in huge pages, where the system gives them on request.
+// The driver's heap: in huge pages, where the system gives them on request,
+// and without fast bins.
 #pragma once
 
 namespace lumaro {
@@ -11,5 +12,12 @@ namespace lumaro {
 // blocks up to 64 MiB come from it and it is not trimmed.
 // Nothing changes where huge pages come always, never, or not at all.
 void UseHugePageHeap();
+
+// A document's load and export free small blocks by the hundred thousand
+// between larger requests, and each larger request first merges every small
+// block parked in the fast bins: the per-thread cache alone keeps the small
+// blocks for reuse (the 20-page text export to PDF: 0.78 of the processor
+// time over 100 pages with the fast bins off, alternated runs).
+void UseNoFastBins();
 
 }  // namespace lumaro

@@ -84,6 +84,7 @@ int ReportDialogs(int status) {
 
 int main(int argc, char** argv) {
   lumaro::UseHugePageHeap();
+  lumaro::UseNoFastBins();
   std::vector<std::string> args(argv + 1, argv + argc);
   fs::path folder = DefaultModuleFolder();
   // Without --settings a command starts from the modules' defaults and

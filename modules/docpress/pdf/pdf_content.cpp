@@ -294,9 +294,9 @@ int32_t PdfContentWriter::SetPen(const PdfPen* pen) {
   return ok;
 }
 
-bool PdfContentWriter::Flush(const std::function<bool(PdfStream&)>& flush) {
+bool PdfContentWriter::Flush(const std::function<bool(PdfStream&)>& flush, bool keepLast) {
   if (stream_ == nullptr || last_ == nullptr) return true;
-  last_ = nullptr;
+  if (!keepLast) last_ = nullptr;
   return flush(*stream_);
 }
 

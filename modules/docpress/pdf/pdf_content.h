@@ -74,8 +74,9 @@ class PdfContentWriter {
   // Null: the PDF defaults.
   int32_t SetPen(const PdfPen* pen);
   // Hands the stream's pending operations to `flush` when something was
-  // written since the last time.
-  bool Flush(const std::function<bool(PdfStream&)>& flush);
+  // written since the last time. `keepLast`: the last operation stays the
+  // last, so that it may still be taken back (`flush` leaves it pending).
+  bool Flush(const std::function<bool(PdfStream&)>& flush, bool keepLast = false);
 
   PdfOperation* last() const { return last_; }
   // Destroys the last operation written; the one before it becomes the last.

@@ -293,12 +293,13 @@ PdfObject* PdfStream::PopItem() {
   return items_.empty() ? nullptr : items_.back().get();
 }
 
-bool PdfStream::WriteItems(PdfOutput& out) {
-  for (const auto& item : items_) {
-    if (item == nullptr) continue;
-    if (!item->WriteBody(out) || !out.EndLine()) return false;
+bool PdfStream::WriteItems(PdfOutput& out, size_t kept) {
+  const size_t written = items_.size() - std::min(kept, items_.size());
+  for (size_t i = 0; i < written; ++i) {
+    if (items_[i] == nullptr) continue;
+    if (!items_[i]->WriteBody(out) || !out.EndLine()) return false;
   }
-  items_.clear();
+  items_.erase(items_.begin(), items_.begin() + ptrdiff_t(written));
   return true;
 }
 
@@ -311,8 +312,8 @@ bool PdfStream::RenderItems(PdfOutput& out) {
   return ok;
 }
 
-bool PdfStream::SpillItems() {
-  if (items_.empty()) return true;
+bool PdfStream::SpillItems(size_t kept) {
+  if (items_.size() <= kept) return true;
   if (spill_ == nullptr) {
     std::FILE* file = std::tmpfile();
     if (file == nullptr) return true;  // the items stay in memory
@@ -321,7 +322,7 @@ bool PdfStream::SpillItems() {
     spill_->sink = std::make_unique<PdfFileSink>(file);
     spill_->output = std::make_unique<PdfOutput>(spill_->sink.get());
   }
-  return WriteItems(*spill_->output);
+  return WriteItems(*spill_->output, kept);
 }
 
 void PdfStream::ZeroFilterName(uint32_t filterId) {

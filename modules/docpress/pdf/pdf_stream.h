@@ -75,9 +75,9 @@ class PdfStream : public PdfDictionary {
   PdfObject* PopItem();
   // Writes the pending items into the stream's own data.
   bool RenderItems(PdfOutput& out);
-  // Writes the pending items into the temporary file; keeps them in memory
-  // when the file cannot be made.
-  bool SpillItems();
+  // Writes the pending items but the last `kept` into the temporary file;
+  // keeps them all in memory when the file cannot be made.
+  bool SpillItems(size_t kept = 0);
   bool ApplyFilters();
 
   size_t dataLength() const { return data_.size(); }
@@ -91,7 +91,7 @@ class PdfStream : public PdfDictionary {
 
  private:
   struct Spill;
-  bool WriteItems(PdfOutput& out);
+  bool WriteItems(PdfOutput& out, size_t kept = 0);
   bool WriteData(PdfOutput& out, const std::string& data, bool ascii85);
   bool CopySpill(PdfOutput& out);
   // Large data with only Flate, ASCII85 or DCT go out block by block.

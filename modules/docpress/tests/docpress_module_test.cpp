@@ -4,10 +4,14 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -74,6 +78,28 @@ TEST_F(DocpressTest, ExportsTheSampleToACheckedFile) {
   size_t pages = 0;
   for (size_t at = qdf.find("/Type /Page\n"); at != std::string::npos; at = qdf.find("/Type /Page\n", at + 1)) ++pages;
   EXPECT_EQ(pages, 3u);
+  // The title and the body text are one text object: the body goes on from
+  // the title's line by a move instead of a BT and a Tm of its own.
+  size_t textObjects = 0;
+  for (size_t at = qdf.find("\nBT\n"); at != std::string::npos; at = qdf.find("\nBT\n", at + 1)) ++textObjects;
+  EXPECT_EQ(textObjects, 1u);
+  EXPECT_NE(qdf.find(" Td\n"), std::string::npos);
+  // Each font's widths run from the first to the last code it shows: the
+  // one word in the sans italic face, "sans", gives 'a' to 's'.
+  const std::regex font(R"(/FirstChar (\d+)\n(?:.*\n)*?\s*/LastChar (\d+)\n(?:.*\n)*?\s*/Widths (\d+) 0 R)");
+  std::vector<std::pair<int, int>> ranges;
+  for (std::sregex_iterator it(qdf.begin(), qdf.end(), font), end; it != end; ++it) {
+    const int first = std::stoi((*it)[1]), last = std::stoi((*it)[2]);
+    ranges.emplace_back(first, last);
+    const size_t array = qdf.find("\n" + (*it)[3].str() + " 0 obj\n[");
+    ASSERT_NE(array, std::string::npos);
+    std::istringstream widths(qdf.substr(array, qdf.find(']', array) - array).substr(qdf.find('[', array) - array + 1));
+    int count = 0;
+    for (int width = 0; widths >> width;) ++count;
+    EXPECT_EQ(count, last - first + 1) << first << " to " << last;
+  }
+  EXPECT_EQ(ranges.size(), 3u);
+  EXPECT_NE(std::find(ranges.begin(), ranges.end(), std::pair<int, int>('a', 's')), ranges.end());
 }
 
 // A text form field with no text: the export reads the field's appearance

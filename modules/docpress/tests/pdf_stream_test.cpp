@@ -146,6 +146,27 @@ TEST_F(StreamFixture, SpilledStreamKeepsEveryItem) {
   EXPECT_EQ(Inflate(packed), "0 2 l\r\n1 2 l\r\n0 2 l\r\n1 2 l\r\n2 2 l\r\n");
 }
 
+// Items kept back from a spill stay pending in their place (the last one
+// can still be taken back), and the stream keeps its order.
+TEST_F(StreamFixture, SpillKeepsTheLastItemsPending) {
+  stream->AddFilter(kNameFlateDecode);
+  PushOps(3);
+  ASSERT_TRUE(stream->SpillItems(1));
+  EXPECT_TRUE(stream->spilled());
+  ASSERT_EQ(stream->itemCount(), 1u);
+  ASSERT_TRUE(stream->SpillItems(1));  // nothing but the kept item: nothing written
+  EXPECT_EQ(stream->itemCount(), 1u);
+  stream->PopItem();
+  PushOps(1);
+  ASSERT_TRUE(stream->SpillItems(5));  // more kept than pending
+  EXPECT_EQ(stream->itemCount(), 1u);
+  ASSERT_TRUE(stream->Write(out));
+  std::string packed = Data();
+  ASSERT_GE(packed.size(), 2u);
+  packed.resize(packed.size() - 2);
+  EXPECT_EQ(Inflate(packed), "0 2 l\r\n1 2 l\r\n0 2 l\r\n");
+}
+
 TEST_F(StreamFixture, SpilledFlateAndAscii85AcrossChunks) {
   stream->AddFilter(kNameFlateDecode);
   stream->AddFilter(kNameAscii85Decode);

@@ -35,7 +35,7 @@ class TextTest : public ::testing::Test {
   }
   // A text object with font F1 size 10 and the runs (x, y, width, text).
   void Runs(std::initializer_list<std::tuple<double, double, double, const char*>> runs, double leading = 0) {
-    text.BeginText(true);
+    text.BeginText();
     const double m[6] = {1, 0, 0, -1, 0, 0};
     text.SetTextMatrix(m);
     text.SetFont(PdfNameToId("F1"), 10);
@@ -88,7 +88,7 @@ TEST_F(TextTest, FirstRunJoinsTheMatrixWrittenJustBefore) {
   for (const Case& c : cases) {
     stream = std::make_unique<PdfStream>();
     writer.SetStream(stream.get());
-    text.BeginText(true);
+    text.BeginText();
     text.SetFont(PdfNameToId("F1"), 10);
     text.SetTextMatrix(c.matrix);
     text.PlaceRun(10, 100, 20);
@@ -101,7 +101,7 @@ TEST_F(TextTest, FirstRunJoinsTheMatrixWrittenJustBefore) {
   // Placed again before any text shows, the run still starts from the matrix.
   stream = std::make_unique<PdfStream>();
   writer.SetStream(stream.get());
-  text.BeginText(true);
+  text.BeginText();
   const double flipped[6] = {1, 0, 0, -1, 0, 0};
   text.SetTextMatrix(flipped);
   text.PlaceRun(10, 100, 20);
@@ -111,15 +111,16 @@ TEST_F(TextTest, FirstRunJoinsTheMatrixWrittenJustBefore) {
   EXPECT_EQ(Text(), "BT|1 0 0 -1 20 150 Tm|(c) Tj|ET|");
 }
 
+// A text object right after an ET goes on in the one before, placed from
+// where its last line started (anything written between them keeps them
+// apart: see the saved state below).
 TEST_F(TextTest, ConsecutiveTextObjectsJoin) {
   Runs({{10, 100, 20, "a"}});
-  text.BeginText(false);
+  text.BeginText();
   text.ShowText("b");
   text.EndText();
-  // A new object begins its own text object.
-  text.BeginText(true);
-  text.EndText();
-  EXPECT_EQ(Text(), "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|0 TL|10 -100 Td|(ab) Tj|ET|BT|ET|");
+  Runs({{10, 112, 20, "c"}, {40, 112, 10, "d"}});
+  EXPECT_EQ(Text(), "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|0 TL|10 -100 Td|(ab) Tj|0 -12 Td|(c) Tj|30 0 Td|(d) Tj|ET|");
 }
 
 // The font, leading, scaling and render mode outlive ET; a Q or a new
@@ -130,8 +131,8 @@ TEST_F(TextTest, TextStateWrittenAgainOnlyAfterARestore) {
     const char* between;  // written between the two text objects
     const char* content;
   } cases[] = {
-      {"nothing", "",
-       "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|BT|1 0 0 -1 10 100 Tm|(a) Tj|ET|"},
+      {"nothing: one text object", "",
+       "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|[(a) 2000 (a)] TJ|ET|"},
       {"a saved state", "q",
        "BT|1 0 0 -1 0 0 Tm|/F1 10 Tf|12 TL|90 Tz|1 Tr|10 -100 Td|(a) Tj|ET|q|BT|1 0 0 -1 10 100 Tm|(a) Tj|ET|"},
       {"a restored state", "qQ",
@@ -143,7 +144,7 @@ TEST_F(TextTest, TextStateWrittenAgainOnlyAfterARestore) {
     stream = std::make_unique<PdfStream>();
     writer.SetStream(stream.get());
     auto object = [&] {
-      text.BeginText(true);
+      text.BeginText();
       const double m[6] = {1, 0, 0, -1, 0, 0};
       text.SetTextMatrix(m);
       text.SetFont(PdfNameToId("F1"), 10);
@@ -170,7 +171,7 @@ TEST_F(TextTest, TextStateWrittenAgainOnlyAfterARestore) {
 
 TEST_F(TextTest, SpacingWrittenOnlyWhenOptimizing) {
   text.SetOptimize(false);
-  text.BeginText(true);
+  text.BeginText();
   text.SetCharSpacing(1);
   text.SetWordSpacing(0.001);  // counts as 0
   text.SetHorizontalScaling(100);
@@ -178,10 +179,10 @@ TEST_F(TextTest, SpacingWrittenOnlyWhenOptimizing) {
   text.SetRenderMode(9);  // ignored
   text.EndText();
   text.SetOptimize(true);
-  text.BeginText(true);
+  text.BeginText();
   text.SetCharSpacing(1);
   text.EndText();
-  EXPECT_EQ(Text(), "BT|100 Tz|2 Tr|ET|BT|1 Tc|ET|");
+  EXPECT_EQ(Text(), "BT|100 Tz|2 Tr|1 Tc|ET|");
 }
 
 TEST(TextColorTest, ShadowColours) {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "error_list_internal.h"
+#include "png_pixels.h"
 #include "raster.h"
 #include "sdk/byte_order.h"
 
@@ -234,6 +236,15 @@ int32_t EncodePng(const Raster& r, uint32_t, std::vector<uint8_t>* out) {
   if (r.xPelsPerMeter > 0 && r.yPelsPerMeter > 0)
     png_set_pHYs(png, info, png_uint_32(r.xPelsPerMeter), png_uint_32(r.yPelsPerMeter), PNG_RESOLUTION_METER);
   png_write_info(png, info);
+  if (PngPixelsByBands(r, withAlpha)) {
+    png_destroy_write_struct(&png, &info);
+    try {
+      AppendPngPixels(r, withAlpha, out);
+    } catch (const std::bad_alloc&) {
+      return IMAGING_FAIL(kErrNoMemory);
+    }
+    return 0;
+  }
   if (r.bitCount == 24) png_set_bgr(png);
   std::vector<uint8_t> joined(withAlpha ? size_t(r.width) * 4 : 0);
   for (int32_t y = 0; y < r.height; ++y) {

@@ -1,0 +1,228 @@
+#include "png_pixels.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "platform/ordered_bands.h"
+#include "sdk/byte_order.h"
+
+namespace imaging::detail {
+namespace {
+
+// libpng's output buffer, and so the size of each IDAT but the last.
+constexpr size_t kChunkBytes = 8192;
+// Rows of about this many bytes make a band.
+constexpr size_t kBandBytes = size_t(1) << 17;
+// Filtering is several times faster than deflating: two threads keep ahead.
+constexpr int kMostWorkers = 2;
+constexpr int32_t kSlots = 8;
+
+// A filtered byte's weight in the choice of filter: its distance from zero
+// as a signed byte.
+inline uint32_t Weight(uint8_t v) { return uint32_t(std::abs(int(int8_t(v)))); }
+
+inline int Paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// Filter `type`'s byte for sample x with left a, above b, above-left c.
+inline uint8_t Filtered(int type, int x, int a, int b, int c) {
+  switch (type) {
+    case 1: return uint8_t(x - a);
+    case 2: return uint8_t(x - b);
+    case 3: return uint8_t(x - (a + b) / 2);
+    case 4: return uint8_t(x - Paeth(a, b, c));
+    default: return uint8_t(x);
+  }
+}
+
+// Filter `type` over samples [from, to) of a row: the sum of the weights,
+// or the filtered bytes into `out`. Samples of the first pixel have zeroes on
+// their left (`from` 0, `to` bpp); the others have their neighbours.
+template <int type, bool first, bool store>
+uint32_t FilterSpan(const uint8_t* row, const uint8_t* above, size_t from, size_t to, size_t bpp, uint8_t* out) {
+  uint32_t sum = 0;
+  for (size_t i = from; i < to; ++i) {
+    const int a = first ? 0 : row[i - bpp], c = first ? 0 : above[i - bpp];
+    const uint8_t v = Filtered(type, row[i], a, above[i], c);
+    if constexpr (store) {
+      out[i] = v;
+    } else {
+      sum += Weight(v);
+    }
+  }
+  return sum;
+}
+
+template <int type, bool store>
+uint32_t FilterAs(const uint8_t* row, const uint8_t* above, size_t bytes, size_t bpp, uint8_t* out) {
+  const size_t lead = std::min(bpp, bytes);
+  return FilterSpan<type, true, store>(row, above, 0, lead, bpp, out) +
+         FilterSpan<type, false, store>(row, above, lead, bytes, bpp, out);
+}
+
+using FilterFunction = uint32_t (*)(const uint8_t*, const uint8_t*, size_t, size_t, uint8_t*);
+constexpr FilterFunction kSums[5] = {FilterAs<0, false>, FilterAs<1, false>, FilterAs<2, false>, FilterAs<3, false>,
+                                     FilterAs<4, false>};
+constexpr FilterFunction kStores[5] = {FilterAs<0, true>, FilterAs<1, true>, FilterAs<2, true>, FilterAs<3, true>,
+                                       FilterAs<4, true>};
+
+// The rows of `r` as libpng takes them: R, G, B (and alpha).
+void SampleRow(const Raster& r, bool withAlpha, int32_t y, uint8_t* out) {
+  const uint8_t* bgr = r.Row(y);
+  const size_t width = size_t(r.width);
+  if (!withAlpha) {
+    for (size_t x = 0; x < width; ++x) {
+      out[3 * x] = bgr[3 * x + 2];
+      out[3 * x + 1] = bgr[3 * x + 1];
+      out[3 * x + 2] = bgr[3 * x];
+    }
+    return;
+  }
+  const uint8_t* alpha = r.alpha.data() + size_t(y) * width;
+  for (size_t x = 0; x < width; ++x) {
+    out[4 * x] = bgr[3 * x + 2];
+    out[4 * x + 1] = bgr[3 * x + 1];
+    out[4 * x + 2] = bgr[3 * x];
+    out[4 * x + 3] = alpha[x];
+  }
+}
+
+// One thread's two rows of samples.
+struct SampleRows {
+  std::vector<uint8_t> above, row;
+};
+
+// The zlib stream of the filtered rows, cut into IDAT chunks as it grows.
+class IdatWriter {
+ public:
+  explicit IdatWriter(std::vector<uint8_t>* out) : out_(out) {
+    // libpng's defaults for a filtered picture.
+    if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) throw std::bad_alloc();
+    stream_.next_out = buffer_;
+    stream_.avail_out = kChunkBytes;
+  }
+  ~IdatWriter() { deflateEnd(&stream_); }
+  IdatWriter(const IdatWriter&) = delete;
+  IdatWriter& operator=(const IdatWriter&) = delete;
+
+  // One filtered row, as libpng hands each to zlib.
+  void Row(const uint8_t* data, size_t size) {
+    stream_.next_in = const_cast<Bytef*>(data);
+    stream_.avail_in = uInt(size);
+    while (stream_.avail_in > 0) {
+      if (deflate(&stream_, Z_NO_FLUSH) != Z_OK) throw std::bad_alloc();
+      if (stream_.avail_out == 0) Chunk();
+    }
+  }
+
+  void Finish() {
+    for (;;) {
+      const int status = deflate(&stream_, Z_FINISH);
+      if (status != Z_OK && status != Z_STREAM_END) throw std::bad_alloc();
+      if (stream_.avail_out == 0) Chunk();
+      if (status == Z_STREAM_END) break;
+    }
+    if (stream_.avail_out < kChunkBytes) Chunk();
+    static constexpr uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    out_->insert(out_->end(), kEnd, kEnd + sizeof kEnd);
+  }
+
+ private:
+  void Chunk() {
+    const size_t size = kChunkBytes - stream_.avail_out;
+    uint8_t head[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+    lm::StoreBE32(head, uint32_t(size));
+    uLong crc = crc32_z(0, head + 4, 4);
+    crc = crc32_z(crc, buffer_, size);
+    uint8_t tail[4];
+    lm::StoreBE32(tail, uint32_t(crc));
+    out_->insert(out_->end(), head, head + 8);
+    out_->insert(out_->end(), buffer_, buffer_ + size);
+    out_->insert(out_->end(), tail, tail + 4);
+    stream_.next_out = buffer_;
+    stream_.avail_out = kChunkBytes;
+  }
+
+  std::vector<uint8_t>* out_;
+  z_stream stream_{};
+  uint8_t buffer_[kChunkBytes];
+};
+
+}  // namespace
+
+uint32_t PngFilterTypes(int32_t width, int32_t height) {
+  uint32_t types = 0x1F;
+  // Nothing above or left of the pixels to predict from.
+  if (height == 1) types &= ~((1u << 2) | (1u << 3) | (1u << 4));
+  if (width == 1) types &= ~((1u << 1) | (1u << 3) | (1u << 4));
+  return types;
+}
+
+void FilterPngRow(const uint8_t* row, const uint8_t* above, size_t bytes, size_t bpp, uint32_t types, uint8_t* out) {
+  int best = 0;
+  uint32_t least = kSums[0](row, above, bytes, bpp, nullptr);
+  for (int type = 1; type < 5; ++type) {
+    if ((types >> type & 1) == 0) continue;
+    const uint32_t sum = kSums[type](row, above, bytes, bpp, nullptr);
+    if (sum < least) least = sum, best = type;
+  }
+  out[0] = uint8_t(best);
+  kStores[best](row, above, bytes, bpp, out + 1);
+}
+
+bool PngPixelsByBands(const Raster& r, bool withAlpha) {
+  const uint64_t rowBytes = uint64_t(r.width) * (withAlpha ? 4 : 3);
+  return r.bitCount == 24 && r.width > 0 && uint64_t(r.height) * (rowBytes + 1) > 16384;
+}
+
+void AppendPngPixels(const Raster& r, bool withAlpha, std::vector<uint8_t>* out, int workers) {
+  const size_t bpp = withAlpha ? 4 : 3;
+  const size_t rowBytes = size_t(r.width) * bpp, filteredBytes = rowBytes + 1;
+  const int32_t bandRows = int32_t(std::clamp<size_t>(kBandBytes / filteredBytes, 1, size_t(r.height)));
+  if (workers < 0) workers = std::min(kMostWorkers, platform::ProcessorsAllowed() - 1);
+  workers = std::max(0, workers);
+  const uint32_t types = PngFilterTypes(r.width, r.height);
+  // Room for the file whole: the pages nobody writes cost nothing, and the
+  // file is never moved while it grows.
+  out->reserve(out->size() + size_t(r.height) * filteredBytes + size_t(r.height) * filteredBytes / 256 + 4096);
+  std::vector<std::vector<uint8_t>> slots(kSlots, std::vector<uint8_t>(size_t(bandRows) * filteredBytes));
+  std::vector<SampleRows> makers(size_t(workers) + 1);
+  for (SampleRows& rows : makers) {
+    rows.above.resize(rowBytes);
+    rows.row.resize(rowBytes);
+  }
+  IdatWriter idat(out);
+  platform::BandWork work;
+  work.bands = (r.height + bandRows - 1) / bandRows;
+  work.slots = kSlots;
+  work.workers = workers;
+  auto rowsOf = [&](int32_t band) { return std::min(bandRows, r.height - band * bandRows); };
+  work.make = [&](int32_t band, int32_t slot, int maker) {
+    SampleRows& rows = makers[size_t(maker)];
+    const int32_t top = band * bandRows;
+    if (top > 0) {
+      SampleRow(r, withAlpha, top - 1, rows.above.data());
+    } else {
+      std::fill(rows.above.begin(), rows.above.end(), uint8_t(0));
+    }
+    uint8_t* filtered = slots[size_t(slot)].data();
+    for (int32_t y = top; y < top + rowsOf(band); ++y, filtered += filteredBytes) {
+      SampleRow(r, withAlpha, y, rows.row.data());
+      FilterPngRow(rows.row.data(), rows.above.data(), rowBytes, bpp, types, filtered);
+      std::swap(rows.row, rows.above);
+    }
+  };
+  work.take = [&](int32_t band, int32_t slot) {
+    const uint8_t* filtered = slots[size_t(slot)].data();
+    for (int32_t i = 0; i < rowsOf(band); ++i) idat.Row(filtered + size_t(i) * filteredBytes, filteredBytes);
+  };
+  platform::RunOrderedBands(work);
+  idat.Finish();
+}
+
+}  // namespace imaging::detail
