@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <random>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace lm::host::docfile {
 namespace {
 
@@ -21,8 +25,53 @@ constexpr std::array<int8_t, 256> MakeReverse() {
 }
 constexpr std::array<int8_t, 256> kReverse = MakeReverse();
 
+#if defined(__x86_64__)
+// Eight groups a step, four in each 16-byte lane: each lane's 12 bytes are
+// spread to four 32-bit words (bytes b, a, c, b of its group), the four
+// six-bit fields moved into the words' bytes by masks and multiplies, and
+// each field turned to its character by adding the offset of its range
+// (A-Z, a-z, 0-9, '+', '/'). Each lane loads 16 bytes for its 12, so the
+// steps stop while fewer than 28 bytes are left. Answers the groups done.
+__attribute__((target("avx2"))) size_t EncodeGroupsAvx2(const uint8_t* bytes, size_t groups, char* out) {
+  const __m256i spread = _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10,  //
+                                          1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+  // The offset to each field's character, indexed 0 for 0-25, 1 for 26-51
+  // and 2-13 for 52-63.
+  const __m256i offsets = _mm256_setr_epi8('A', 'a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                                           '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 0, 0,  //
+                                           'A', 'a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                                           '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 0, 0);
+  size_t done = 0;
+  for (; 3 * (groups - done) >= 28; done += 8, bytes += 24, out += 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 12));
+    const __m256i words = _mm256_shuffle_epi8(_mm256_set_m128i(high, low), spread);
+    // Fields 0 and 2 of each word down to bytes 0 and 2, fields 1 and 3 up
+    // to bytes 1 and 3.
+    const __m256i down =
+        _mm256_mulhi_epu16(_mm256_and_si256(words, _mm256_set1_epi32(0x0FC0FC00)), _mm256_set1_epi32(0x04000040));
+    const __m256i up =
+        _mm256_mullo_epi16(_mm256_and_si256(words, _mm256_set1_epi32(0x003F03F0)), _mm256_set1_epi32(0x01000010));
+    const __m256i fields = _mm256_or_si256(down, up);
+    // Past 51 by 1-12, and one more for every field past 25.
+    __m256i index = _mm256_subs_epu8(fields, _mm256_set1_epi8(51));
+    index = _mm256_sub_epi8(index, _mm256_cmpgt_epi8(fields, _mm256_set1_epi8(25)));
+    const __m256i text = _mm256_add_epi8(fields, _mm256_shuffle_epi8(offsets, index));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), text);
+  }
+  return done;
+}
+#endif
+
 // Full groups of three bytes to four characters; `out` holds 4 * groups.
 void EncodeGroups(const uint8_t* bytes, size_t groups, char* out) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    const size_t done = EncodeGroupsAvx2(bytes, groups, out);
+    bytes += 3 * done, out += 4 * done, groups -= done;
+  }
+#endif
   for (size_t i = 0; i < groups; ++i, bytes += 3, out += 4) {
     const uint32_t triple = uint32_t(bytes[0]) << 16 | uint32_t(bytes[1]) << 8 | bytes[2];
     out[0] = kAlphabet[triple >> 18];

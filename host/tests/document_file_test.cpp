@@ -502,6 +502,29 @@ TEST(DocumentFileBase64, DecodesOnlyWhatItEncodes) {
   }
 }
 
+// Long enough for the wide encoder, at every length around its step.
+TEST(DocumentFileBase64, LongBytesComeBackAtEveryLength) {
+  using lm::host::docfile::DecodeBase64;
+  using lm::host::docfile::EncodeBase64;
+  const std::string line = "Many hands make light work.";
+  const std::string three = line + line + line;
+  EXPECT_EQ(
+      EncodeBase64(three.data(), three.size()),
+      "TWFueSBoYW5kcyBtYWtlIGxpZ2h0IHdvcmsuTWFueSBoYW5kcyBtYWtlIGxpZ2h0IHdvcmsuTWFueSBoYW5kcyBtYWtlIGxpZ2h0IHdvcmsu");
+  // Every byte value, giving every character.
+  std::vector<std::byte> bytes(3 * 256 + 100);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::byte(i * 7 + i / 256);
+  for (size_t size = 0; size <= 100; ++size) {
+    const std::vector<std::byte> part(bytes.begin(), bytes.begin() + ptrdiff_t(size));
+    EXPECT_EQ(DecodeBase64(EncodeBase64(part)), part) << size;
+  }
+  const std::string text = EncodeBase64(bytes);
+  EXPECT_EQ(DecodeBase64(text), bytes);
+  for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")) {
+    EXPECT_NE(text.find(c), std::string::npos) << c;
+  }
+}
+
 TEST(DocumentFileBase64, PiecesGiveTheTextOfTheWhole) {
   using lm::host::docfile::Base64Writer;
   // Long enough to fill the writer's buffer more than once.
