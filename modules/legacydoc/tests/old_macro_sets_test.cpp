@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -204,7 +205,17 @@ TEST_F(OldMacroSetsTest, EachTopLevelObjectBecomesANamedMacroAnHourAndASecondAft
   lm::MacroEntry first{}, second{};
   procs().GetMacroEntry(1, &first);
   procs().GetMacroEntry(2, &second);
-  auto seconds = [](const lm::MacroEntry& e) { return (e.day * 24 + e.hour) * 3600 + e.minute * 60 + e.second; };
+  // Through the calendar: the second macro's time may fall in the next day, month or year.
+  auto seconds = [](const lm::MacroEntry& e) {
+    std::tm t{};
+    t.tm_year = e.year - 1900;
+    t.tm_mon = e.month - 1;
+    t.tm_mday = e.day;
+    t.tm_hour = e.hour;
+    t.tm_min = e.minute;
+    t.tm_sec = e.second;
+    return int64_t(timegm(&t));
+  };
   EXPECT_EQ(seconds(second) - seconds(first), 3601);
   EXPECT_TRUE(modules.host().alerts().shown().empty());
 }
