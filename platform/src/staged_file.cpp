@@ -20,9 +20,33 @@
 #include "sdk/procs/files_types.h"
 
 namespace platform {
+namespace {
+
+// The process's umask as the system reports it, without changing it: while
+// a umask(0) stood, a file or folder another thread made would be open to
+// everyone. -1 where the system does not report it.
+int ReportedUmask() {
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[4096];
+  const ssize_t got = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (got <= 0) return -1;
+  text[got] = '\0';
+  const char* line = std::strstr(text, "\nUmask:");
+  if (line == nullptr) return -1;
+  char* end = nullptr;
+  const long mask = std::strtol(line + 7, &end, 8);
+  return end != line + 7 && mask >= 0 && mask <= 0777 ? int(mask) : -1;
+}
+
+}  // namespace
+
 mode_t NewFileMode() {
-  // umask is read by setting it: two threads reading it at once would leave
-  // it 0 for the process.
+  const int reported = ReportedUmask();
+  if (reported >= 0) return 0666 & ~mode_t(reported);
+  // Read by setting it: two threads reading it at once would leave it 0 for
+  // the process.
   static std::mutex reading;
   std::lock_guard hold(reading);
   const mode_t mask = ::umask(0);
