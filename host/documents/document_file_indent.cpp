@@ -6,12 +6,10 @@
 namespace lm::host::docfile {
 namespace {
 
-// The first quote or backslash of [at, end), or end.
-const char* StringStop(const char* at, const char* end) {
-  const auto* quote = static_cast<const char*>(std::memchr(at, '"', size_t(end - at)));
-  const char* limit = quote != nullptr ? quote : end;
-  const auto* slash = static_cast<const char*>(std::memchr(at, '\\', size_t(limit - at)));
-  return slash != nullptr ? slash : limit;
+// The first of `c` in [at, end), or end.
+const char* Find(const char* at, const char* end, char c) {
+  const auto* found = static_cast<const char*>(std::memchr(at, c, size_t(end - at)));
+  return found != nullptr ? found : end;
 }
 
 }  // namespace
@@ -49,6 +47,9 @@ void JsonIndenter::Flush() {
 
 void JsonIndenter::Put(const char* text, size_t size) {
   const char* end = text + size;
+  // The first quote at or after the last search's start: found once for a
+  // run of escapes before it, not once an escape.
+  const char* quote = nullptr;
   for (const char* at = text; at < end;) {
     if (inString_) {
       // A string's text goes as it is, up to its closing quote; the mark
@@ -58,7 +59,10 @@ void JsonIndenter::Put(const char* text, size_t size) {
         escaped_ = false;
         ++stop;
       }
-      if (stop < end) stop = StringStop(stop, end);
+      if (stop < end) {
+        if (quote == nullptr || quote < stop) quote = Find(stop, end, '"');
+        stop = Find(stop, quote, '\\');
+      }
       if (stop < end) {
         if (*stop == '\\') {
           escaped_ = true;

@@ -593,6 +593,11 @@ void WriteDocumentText(Host& host, DocumentRef ref, TextSpill& spill, const Text
     source(sink);
   };
   spill.RouteSources(around);
+  // The route holds this call's layout and sink: it ends with the call.
+  struct Unroute {
+    TextSpill& spill;
+    ~Unroute() { spill.RouteSources(nullptr); }
+  } unroute{spill};
   deferred.Write(
       dumped, -1, [&indented](const char* text, size_t size) { indented.Put(text, size); }, around);
   indented.Flush();

@@ -364,7 +364,7 @@ class PdfFilter : public ExFilter {
     const int32_t result = ExFilter::EndObject(word1, object, word2);
     if (field_.object == object) {
       EndFormField();
-    } else if (pageNode_ != nullptr && !capturing_ && maskedStreams_.empty() && !FlushObjectContent()) {
+    } else if (pageNode_ != nullptr && !capturing_ && maskedStreams_.empty() && !FlushPageContent(true)) {
       PushError(kPdfErrCannotWrite, "page content");
     }
     return result;
@@ -479,19 +479,14 @@ class PdfFilter : public ExFilter {
   bool NeedsHostDrawing() const;
   // The page's operations so far leave memory: a filtered stream writes them
   // to its temporary file (after every object, so a page of many objects
-  // does not hold them all).
-  bool FlushPageContent() {
-    const bool filtered = output_settings_.compress || output_settings_.ascii;
-    return writer_.Flush([filtered](PdfStream& s) { return !filtered || s.SpillItems(); });
-  }
-  // An object whose content ends with its text object's ET keeps the ET
-  // pending: the next object's text takes it back and goes on in the same
-  // text object, each line a move from the line before instead of a BT and
-  // a Tm of its own.
-  bool FlushObjectContent() {
+  // does not hold them all). After an object (`objectEnd`) whose content
+  // ends with its text object's ET, the ET stays pending: the next object's
+  // text takes it back and goes on in the same text object, each line a
+  // move from the line before instead of a BT and a Tm of its own.
+  bool FlushPageContent(bool objectEnd = false) {
     const bool filtered = output_settings_.compress || output_settings_.ascii;
     const PdfOperation* last = writer_.last();
-    const bool openText = last != nullptr && last->id() == kOpET;
+    const bool openText = objectEnd && last != nullptr && last->id() == kOpET;
     return writer_.Flush([filtered, openText](PdfStream& s) { return !filtered || s.SpillItems(openText ? 1 : 0); },
                          openText);
   }

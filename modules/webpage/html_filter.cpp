@@ -39,12 +39,6 @@ constexpr int32_t kAskNonAscii = 131122;
 
 int32_t IgnoreDrawCall(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 
-std::string PathOf(lm::FileSpec spec) {
-  char path[1024] = {};
-  if (spec == 0 || Services().fileSystem->GetFileSpecPath(spec, path, sizeof path) != 0) return {};
-  return path;
-}
-
 }  // namespace
 
 HtmlLink ObjectLink(lm::ObjectRef object, const HtmlDocFile& file) {

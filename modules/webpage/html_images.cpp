@@ -119,8 +119,8 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
   lm::FileSpec spec = 0;
   lm::FileSystemService& fs = *Services().fileSystem;
   if (fs.NewFileSpecFromPath(path, &spec) != 0) return 0;
-  char target[lm::htmlkit::HtmlDocFile::kPathSize * 4] = {};
-  const bool named = fs.GetFileSpecPath(spec, target, int32_t(sizeof target)) == 0;
+  const std::string target = PathOf(spec);
+  const bool named = !target.empty();
   if (named) fs.SetFileCreatorAndType(spec, lm::FourCC("QZX8"), gif ? lm::FourCC("GIFf") : lm::FourCC("JPEG"));
   fs.DisposeFileSpec(spec);
   if (!named) return 0;
@@ -137,6 +137,12 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
   image.CacheImage();
   image.SetOwner(uint32_t(urls.urls.size() + 1));
   return 1;
+}
+
+std::string PathOf(lm::FileSpec spec) {
+  char path[1024] = {};
+  if (spec == 0 || Services().fileSystem->GetFileSpecPath(spec, path, sizeof path) != 0) return {};
+  return path;
 }
 
 int32_t PushPictureWriteError(platform::StagedWrites& writes) {

@@ -82,6 +82,9 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
                        lm::htmlkit::HtmlDocFile& file, const WrittenPictures& urls, std::string* url, std::string* path,
                        platform::StagedWrites& writes, const SlicePicture* slice = nullptr);
 
+// The host path the file service gives `spec`, or "" where it gives none.
+std::string PathOf(lm::FileSpec spec);
+
 // Waits for the pictures queued on `writes`: 0 when all were written, else
 // the errno of the first that failed, which is pushed as the export's error
 // with its file and reason.

@@ -1,12 +1,12 @@
 #include "platform/staged_writes.h"
 
 #include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <string_view>
 #include <system_error>
 
+#include "platform/ordered_bands.h"
 #include "platform/staged_file.h"
 
 namespace platform {
@@ -24,11 +24,8 @@ constexpr size_t kWaitingPerThread = 64;
 constexpr size_t kBatch = 16;
 
 size_t DefaultThreads() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int processors = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 2;
   // One processor is the caller's.
-  return std::clamp<size_t>(size_t(std::max(processors - 1, 1)), 1, kMostThreads);
+  return std::clamp<size_t>(size_t(std::max(ProcessorsAllowed() - 1, 1)), 1, kMostThreads);
 }
 
 }  // namespace
