@@ -106,8 +106,10 @@ int32_t SvgDocFile::WriteRootStart() {
       height += h;
     }
   }
+  // The drawing's coordinates are points; the outer size says so, since
+  // readers take a bare or "px" length as 1/96 inch.
   char text[256];
-  std::snprintf(text, sizeof text, "<svg xmlns=\"%s\" width=\"%dpx\" height=\"%dpx\" viewBox=\"0 0 %d %d\">",
+  std::snprintf(text, sizeof text, "<svg xmlns=\"%s\" width=\"%dpt\" height=\"%dpt\" viewBox=\"0 0 %d %d\">",
                 kSvgNamespace, width, height, width, height);
   indented_.clear();
   indentation_ = 0;
@@ -201,7 +203,17 @@ int32_t SvgDocFile::BeginPage(int32_t pageIndex, lm::FileRecord& /*record*/, uin
     ok = root->AddAttribute(kNameId, pageIds_[pageIndex - 1].c_str(), 0);
   int32_t width = 0, height = 0;
   PageSize(0, &width, &height);
-  ok = ok && AddIntAttribute(*root, kNameWidth, width, "px") && AddIntAttribute(*root, kNameHeight, height, "px");
+  // A page file's outer size is in points over a viewBox of the same
+  // numbers, as the single file's is; a page group's own size stays in
+  // user units.
+  const char* outerUnit = single ? "px" : "pt";
+  ok = ok && AddIntAttribute(*root, kNameWidth, width, outerUnit) &&
+       AddIntAttribute(*root, kNameHeight, height, outerUnit);
+  if (ok && !single) {
+    char viewBox[48];
+    std::snprintf(viewBox, sizeof viewBox, "0 0 %d %d", width, height);
+    ok = root->AddAttribute(kNameViewBox, viewBox, 0);
+  }
   if (ok && single) {
     char transform[40];
     std::snprintf(transform, sizeof transform, "translate(0,%d)", sheetTop_);

@@ -62,6 +62,7 @@ enum SvgName : uint32_t {
   kNameUse = 1255,
   kNameMask = 1258,
   kNameMaskUnits = 1259,
+  kNameViewBox = 1260,
 };
 
 inline constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";

@@ -59,5 +59,5 @@ check all-modules-play-bind 0 '^$' -- run play "$work/canon.json" "$work/bind.js
 check all-modules-same-stars 0 '' -- same_drawing "$work/bound.json" "$work/all-bound.json"
 check svg 0 '^$' -- run convert "$work/bound.json" "$work/bound.svg"
 check svg-well-formed 0 '' -- xmllint --noout "$work/bound.svg"
-check svg-renders 0 '' -- rsvg-convert -o "$work/bound-svg.png" "$work/bound.svg"
+check svg-renders 0 '' -- rsvg-convert -d 72 -p 72 -o "$work/bound-svg.png" "$work/bound.svg"
 finish

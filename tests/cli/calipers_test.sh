@@ -68,7 +68,7 @@ data=$root/modules/calipers/tests/data
 check play-angle 0 '^$' -- run play "$data/square.json" "$data/angle.json" "$work/angle.json"
 check angle-svg 0 '^$' -- run convert "$work/angle.json" "$work/angle.svg"
 check angle-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/angle.svg"
-check angle-svg-renders 0 '' -- /usr/bin/rsvg-convert -o "$work/angle-svg.png" "$work/angle.svg"
+check angle-svg-renders 0 '' -- /usr/bin/rsvg-convert -d 72 -p 72 -o "$work/angle-svg.png" "$work/angle.svg"
 check angle-on-rays 0 '^ok$' -- /usr/bin/python3 "$data/angular_svg_check.py" "$work/angle.svg" 99.5 99.5 0 90 41.7193
 check angle-render 0 '^$' -- run render "$work/angle.json" "$work/angle.png"
 
@@ -83,7 +83,7 @@ json.dump(doc, open(sys.argv[2], "w"))' "$data/square.json" "$work/circle.json"
 check play-center-mark 0 '^$' -- run play "$work/circle.json" "$data/center-mark.json" "$work/mark.json"
 check mark-svg 0 '^$' -- run convert "$work/mark.json" "$work/mark.svg"
 check mark-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/mark.svg"
-check mark-svg-renders 0 '' -- /usr/bin/rsvg-convert -o "$work/mark-svg.png" "$work/mark.svg"
+check mark-svg-renders 0 '' -- /usr/bin/rsvg-convert -d 72 -p 72 -o "$work/mark-svg.png" "$work/mark.svg"
 check mark-on-centre 0 '^ok$' -- /usr/bin/python3 "$data/center_mark_svg_check.py" "$work/mark.svg" 150 150 50 18 4.5
 check mark-render 0 '^$' -- run render "$work/mark.json" "$work/mark.png"
 
@@ -92,7 +92,7 @@ check mark-render 0 '^$' -- run render "$work/mark.json" "$work/mark.png"
 check play-radial 0 '^$' -- run play "$work/circle.json" "$data/radial.json" "$work/radial.json"
 check radial-svg 0 '^$' -- run convert "$work/radial.json" "$work/radial.svg"
 check radial-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/radial.svg"
-check radial-svg-renders 0 '' -- /usr/bin/rsvg-convert -o "$work/radial-svg.png" "$work/radial.svg"
+check radial-svg-renders 0 '' -- /usr/bin/rsvg-convert -d 72 -p 72 -o "$work/radial-svg.png" "$work/radial.svg"
 check radial-on-circle 0 '^ok$' -- /usr/bin/python3 "$data/radial_svg_check.py" "$work/radial.svg" 150 150 50 \
   344.7449 150.9454 330.9454
 check radial-render 0 '^$' -- run render "$work/radial.json" "$work/radial.png"

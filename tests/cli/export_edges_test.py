@@ -180,7 +180,7 @@ def check_svg(case, doc):
             check("%s-svg-page-%d-xml" % (case, page), done.returncode == 0, done.stderr)
         if have("rsvg-convert"):
             png = path[:-4] + ".png"
-            subprocess.run(["rsvg-convert", "-o", png, path], check=True)
+            subprocess.run(["rsvg-convert", "-d", "72", "-p", "72", "-o", png, path], check=True)
             if b"<text " in contents(path):
                 # librsvg sets the text with its own advances: word by word.
                 done = subprocess.run([sys.executable, os.path.join(HERE, "words_like_host.py"),

@@ -39,7 +39,7 @@ for kind in "${!pictures[@]}"; do
   picture=$(grep -o 'xlink:href="[^"]*"' "$work/$kind.svg" | head -1 | sed 's/^xlink:href="\.\///; s/"$//')
   differing=$(/usr/bin/compare -metric AE -fuzz 1% "$work/$kind.png" "$work/$picture" null: 2>&1)
   check "$kind svg picture has the pixels ($differing differ)" 0 '' -- test "$differing" = 0
-  check "$kind svg renders" 0 '' -- rsvg-convert "$work/$kind.svg" -o "$work/$kind-svg.png"
+  check "$kind svg renders" 0 '' -- rsvg-convert -d 72 -p 72 "$work/$kind.svg" -o "$work/$kind-svg.png"
 done
 
 # A Lab document to SWF and PDF: the picture in the PDF is the document's
@@ -98,7 +98,7 @@ for ext in json svg lms pdf swf; do
     exported "far texts to $ext" "$work/far-source.json" "$work/far.$ext"
 done
 check "far json opens again" 0 '' -- run convert "$work/far.json" "$work/far-again.svg"
-check "far svg renders" 0 '' -- rsvg-convert "$work/far.svg" -o "$work/far-svg.png"
+check "far svg renders" 0 '' -- rsvg-convert -d 72 -p 72 "$work/far.svg" -o "$work/far-svg.png"
 
 # The fixed sample of psd-tools' files to every drawing writer.
 check "psd-tools sample to svg, swf, pdf, lms" 0 '0 findings' -- \

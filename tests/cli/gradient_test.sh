@@ -85,13 +85,13 @@ for name in directional elliptical rectangular radial; do
   check "pdf-$name-raster" 0 '' -- pdftoppm -r 72 -aa no -aaVector no -png -singlefile "$work/$name.pdf" "$work/pdf-$name"
   check "pdf-$name-matches" 0 '' -- close "$work/pdf-$name.png" "$work/$name.png" 6
   check "svg-$name" 0 '^$' -- run convert "$work/page-$name.json" "$work/$name.svg"
-  check "svg-$name-raster" 0 '' -- rsvg-convert -o "$work/svg-$name.png" "$work/$name.svg"
+  check "svg-$name-raster" 0 '' -- rsvg-convert -d 72 -p 72 -o "$work/svg-$name.png" "$work/$name.svg"
   [ "$name" = radial ] || check "svg-$name-matches" 0 '' -- close "$work/svg-$name.png" "$work/$name.png" 8
 done
 check pdf-kinds 0 '^$' -- run convert "$work/kinds.json" "$work/kinds.pdf"
 check pdf-kinds-checks 0 '' -- qpdf --check "$work/kinds.pdf"
 check svg-kinds 0 '^$' -- run convert "$work/kinds.json" "$work/kinds.svg"
-check svg-kinds-renders 0 '' -- rsvg-convert -o "$work/svg-kinds.png" "$work/kinds.svg"
+check svg-kinds-renders 0 '' -- rsvg-convert -d 72 -p 72 -o "$work/svg-kinds.png" "$work/kinds.svg"
 
 # With every module loaded, as users run it.
 use_all_modules

@@ -60,7 +60,7 @@ root = ET.parse(sys.argv[1]).getroot()
 masks = root.findall(".//" + n + "mask")
 used = [g for g in root.iter(n + "g") if g.get("mask") == "url(#%s)" % masks[0].get("id")]
 print(len(masks), len(used))' "$work/out.svg"
-check svg-renders 0 '' -- rsvg-convert -b white -o "$work/svg.png" "$work/out.svg"
+check svg-renders 0 '' -- rsvg-convert -d 72 -p 72 -b white -o "$work/svg.png" "$work/out.svg"
 check svg-flat 0 '' -- /usr/bin/convert "$work/svg.png" -alpha off "$work/svg-rgb.png"
 check page-flat 0 '' -- /usr/bin/convert "$work/page.png" -alpha off "$work/page-rgb.png"
 check svg-matches 0 '^0$' -- /usr/bin/compare -metric AE -fuzz 2% "$work/svg-rgb.png" "$work/page-rgb.png" null:

@@ -58,7 +58,7 @@ if command -v rsvg-convert >/dev/null && [ -x /usr/bin/compare ]; then
   boxes='rectangle 20,250 125,350 rectangle 365,250 465,350'
   /usr/bin/convert "$work/out.png" -background white -flatten -fill black -draw "$boxes" "$work/out-flat.png"
   size=$(/usr/bin/identify -format '%wx%h' "$work/out-flat.png")
-  rsvg-convert -b white -w "${size%x*}" -h "${size#*x}" "$work/out.svg" > "$work/svg-raw.png"
+  rsvg-convert -d 72 -p 72 -b white -w "${size%x*}" -h "${size#*x}" "$work/out.svg" > "$work/svg-raw.png"
   /usr/bin/convert "$work/svg-raw.png" -fill black -draw "$boxes" "$work/svg.png"
   within_one_percent() {
     local differ total

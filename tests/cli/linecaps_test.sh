@@ -92,7 +92,7 @@ check reference 0 '' -- "$python" "$here/linecaps_reference.py" "$work/out.json"
 check render 0 '^$' -- run render "$work/out.json" "$work/out.png" --dpi $dpi
 check svg 0 '^$' -- run convert "$work/out.json" "$work/out.svg"
 check pdf 0 '^$' -- run convert "$work/out.json" "$work/out.pdf"
-check svg-raster 0 '' -- rsvg-convert -z $((dpi / 72)) -b white "$work/out.svg" -o "$work/svg.png"
+check svg-raster 0 '' -- rsvg-convert -d 72 -p 72 -z $((dpi / 72)) -b white "$work/out.svg" -o "$work/svg.png"
 check pdf-raster 0 '' -- pdftoppm -r $dpi -png -singlefile "$work/out.pdf" "$work/pdf"
 pixels=$(identify -format '%[fx:w*h]' "$work/reference.png")
 differing() { /usr/bin/compare -metric AE -fuzz 10% "$1" "$work/reference.png" null: 2>&1; }

@@ -100,7 +100,8 @@ def render(doc, name):
     pixels["png"] = path(name + ".png")
     done = lumaro("convert", path(name + ".json"), path(name + ".svg"))
     check(name + " svg", done.returncode == 0, done.stderr)
-    subprocess.run(["/usr/bin/rsvg-convert", "-b", "white", "-o", path(name + "-svg.png"), path(name + ".svg")])
+    subprocess.run(["/usr/bin/rsvg-convert", "-d", "72", "-p", "72", "-b", "white", "-o", path(name + "-svg.png"),
+                    path(name + ".svg")])
     pixels["svg"] = path(name + "-svg.png")
     done = lumaro("convert", path(name + ".json"), path(name + ".pdf"))
     check(name + " pdf", done.returncode == 0, done.stderr)

@@ -176,7 +176,7 @@ golden() {
   check "$name-as-kept" 0 '^close$' -- within "$work/$name.png" "$root/modules/morphsteps/tests/data/$name.png" 0.005 10%
   check "$name-svg" 0 '^$' -- run convert "$doc" "$work/$name.svg"
   check "$name-svg-well-formed" 0 '' -- xmllint --noout "$work/$name.svg"
-  check "$name-svg-renders" 0 '' -- rsvg-convert -b white -o "$work/$name-svg.png" "$work/$name.svg"
+  check "$name-svg-renders" 0 '' -- rsvg-convert -d 72 -p 72 -b white -o "$work/$name-svg.png" "$work/$name.svg"
   check "$name-as-rsvg-draws-it" 0 '^close$' -- within "$work/$name.png" "$work/$name-svg.png" 0.005 10%
 }
 if [ -x /usr/bin/compare ] && command -v rsvg-convert >/dev/null && command -v xmllint >/dev/null; then

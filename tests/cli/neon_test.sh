@@ -126,9 +126,9 @@ if command -v qpdf >/dev/null; then
   check pdf-line-checks 0 '' -- qpdf --check "$work/line.pdf"
 fi
 if [ -x /usr/bin/compare ] && command -v rsvg-convert >/dev/null && command -v pdftoppm >/dev/null; then
-  check svg-line-png 0 '^$' -- rsvg-convert "$work/line.svg" -o "$work/svg72.png"
-  check svg-plain-png 0 '^$' -- rsvg-convert "$work/plain-line.svg" -o "$work/svg-plain72.png"
-  check svg-line-144 0 '^$' -- rsvg-convert -z 2 "$work/line.svg" -o "$work/svg144.png"
+  check svg-line-png 0 '^$' -- rsvg-convert -d 72 -p 72 "$work/line.svg" -o "$work/svg72.png"
+  check svg-plain-png 0 '^$' -- rsvg-convert -d 72 -p 72 "$work/plain-line.svg" -o "$work/svg-plain72.png"
+  check svg-line-144 0 '^$' -- rsvg-convert -d 72 -p 72 -z 2 "$work/line.svg" -o "$work/svg144.png"
   check pdf-line-144 0 '^$' -- pdftoppm -r 144 -png -singlefile "$work/line.pdf" "$work/pdf144"
   check svg-as-the-render 0 '^close$' -- within_half_percent "$work/svg72.png" "$work/line72.png"
   check svg-plain-is-not 0 '^[0-9.e+]+ of' -- within_half_percent "$work/svg-plain72.png" "$work/line72.png"

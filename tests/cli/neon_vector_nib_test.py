@@ -61,7 +61,7 @@ def main():
                                    path("nib-pdf")])
     run("Ghostscript reads the PDF", ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray",
                                       "-r%d" % DPI, "-o", path("nib-gs.png"), path("nib.pdf")])
-    run("rsvg-convert reads the SVG", ["rsvg-convert", "--dpi-x", str(DPI), "--dpi-y", str(DPI), "-z", str(SCALE),
+    run("rsvg-convert reads the SVG", ["rsvg-convert", "--dpi-x", str(DPI), "--dpi-y", str(DPI),
                                        "-b", "white", "-o", path("nib-svg.png"), path("nib.svg")])
     for reader, png in (("pdftoppm", "nib-pdf.png"), ("Ghostscript", "nib-gs.png"), ("rsvg-convert", "nib-svg.png")):
         if not os.path.exists(path(png)):

@@ -34,7 +34,7 @@ for kind in printable hidden; do
   check "$kind-render" 0 '^$' -- run render "$work/$kind.json" "$work/$kind.png"
   check "$kind-render-red-$want" 0 "^$want\$" -- red "$work/$kind.png"
   check "$kind-svg" 0 '^$' -- run convert "$work/$kind.json" "$work/$kind.svg"
-  check "$kind-svg-renders" 0 '' -- rsvg-convert -o "$work/$kind-svg.png" "$work/$kind.svg"
+  check "$kind-svg-renders" 0 '' -- rsvg-convert -d 72 -p 72 -o "$work/$kind-svg.png" "$work/$kind.svg"
   check "$kind-svg-red-$want" 0 "^$want\$" -- red "$work/$kind-svg.png"
   if command -v pdftoppm >/dev/null; then
     check "$kind-pdf" 0 '^$' -- run convert "$work/$kind.json" "$work/$kind.pdf"

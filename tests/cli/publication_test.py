@@ -160,7 +160,8 @@ elif os.makedirs(path("web")) is None and converted("web/guide.htm", "iExportMod
 # --- SVG
 if converted("guide.svg"):
     svg = glob.glob(path("**/guide*.svg"), recursive=True)[0]
-    run = subprocess.run(["rsvg-convert", "-o", path("svg.png"), svg], capture_output=True, text=True)
+    run = subprocess.run(["rsvg-convert", "-d", "72", "-p", "72", "-o", path("svg.png"), svg], capture_output=True,
+                         text=True)
     if check("rsvg renders", run.returncode == 0, run.stderr):
         pixel = Image.open(path("svg.png")).convert("RGB").getpixel((560, 700))
         check("svg paper colour", pixel == PAPER, pixel)
@@ -180,7 +181,8 @@ if check("svg play", run.returncode == 0, run.stderr):
     pictures = {os.path.splitext(f)[1] for f in glob.glob(path("played/**/*.*"), recursive=True) if "_res" in f}
     check("svg answers: one file", written == ["out.svg"], written)
     check("svg answers: JPEG pictures", pictures == {".jpg"}, pictures)
-    run = subprocess.run(["rsvg-convert", "-o", path("played.png"), path("played/out.svg")], capture_output=True)
+    run = subprocess.run(["rsvg-convert", "-d", "72", "-p", "72", "-o", path("played.png"), path("played/out.svg")],
+                         capture_output=True)
     check("svg played renders", run.returncode == 0, run.stderr)
 default_files = glob.glob(path("guide*.svg"))
 check("svg default: a file a page", len(default_files) == len(DOC["pages"]), default_files)

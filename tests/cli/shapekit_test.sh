@@ -74,7 +74,7 @@ check edit-control-1 0 '^frame kept reshaped$' -- edited "$work/before1-out.json
 
 check convert-svg 0 '^$' -- run convert "$work/out.json" "$work/out.svg"
 check svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/out.svg"
-check svg-renders 0 '' -- /usr/bin/rsvg-convert -o "$work/out-svg.png" "$work/out.svg"
+check svg-renders 0 '' -- /usr/bin/rsvg-convert -d 72 -p 72 -o "$work/out-svg.png" "$work/out.svg"
 # The circle through (100, 300), (200, 300), (150, 350): centre (150, 300),
 # radius 50; the arc round (400, 400) through (450, 400).
 check svg-circle 0 '^ok$' -- py "$fixture" circle "$work/out.svg" 150 300 50

@@ -107,7 +107,7 @@ def colour(event):
     return out
 print(" ".join(colour("onmouseover") + colour("onmousedown")))
 PY
-check pictures-renders 0 '' -- rsvg-convert -o "$work/svg.png" "$svg"
+check pictures-renders 0 '' -- rsvg-convert -d 72 -p 72 -o "$work/svg.png" "$svg"
 check pictures-host 0 '' -- run render "$work/pictures.json" "$work/host.png"
 # Antialiased edges may differ a little between the two rasterisers: below
 # 0.2% of the page may differ by more than 10%.
@@ -153,7 +153,7 @@ check outlined-xmllint 0 '' -- xmllint --noout "$work/out/outlined.svg"
 check outlined-no-text 0 '^0 1 1$' -- bash -c 'echo $(xmllint --xpath "count(//*[local-name()=\"text\"])" "$1") \
   $(xmllint --xpath "count(//*[local-name()=\"mask\"])" "$1") \
   $(xmllint --xpath "count(//*[local-name()=\"g\"][@mask]/*[local-name()=\"image\"])" "$1")' _ "$work/out/outlined.svg"
-check outlined-renders 0 '' -- bash -c 'cd "$1" && rsvg-convert -o outlined.png outlined.svg' _ "$work/out"
+check outlined-renders 0 '' -- bash -c 'cd "$1" && rsvg-convert -d 72 -p 72 -o outlined.png outlined.svg' _ "$work/out"
 check outlined-host 0 '' -- run render "$work/outlined.json" "$work/outlined-host.png"
 differing=$(compare -metric AE -fuzz 10% "$work/out/outlined.png" "$work/outlined-host.png" null: 2>&1 || true)
 limit=$(($(identify -format '%w*%h' "$work/outlined-host.png") / 200))

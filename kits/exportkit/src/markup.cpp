@@ -238,6 +238,7 @@ MarkupName gNames[] = {
     {1257, "preserve"},
     {1258, "mask"},
     {1259, "maskUnits"},
+    {1260, "viewBox"},
     {1278, "externalResourcesRequired"},
 };
 bool gNamesSorted = false;

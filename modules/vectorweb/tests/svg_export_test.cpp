@@ -66,7 +66,7 @@ TEST_F(SvgExportTest, SampleAsOneFileStacksThePagesInsideTheViewport) {
             static_cast<size_t>(count) + Count(svg, "clip-path=") + Count(svg, "xml:space=\"preserve\""));
   std::smatch m;
   ASSERT_TRUE(std::regex_search(svg, m,
-                                std::regex("<svg xmlns=\"[^\"]+\" width=\"(\\d+)px\" height=\"(\\d+)px\" "
+                                std::regex("<svg xmlns=\"[^\"]+\" width=\"(\\d+)pt\" height=\"(\\d+)pt\" "
                                            "viewBox=\"0 0 (\\d+) (\\d+)\">")));
   EXPECT_EQ(m[1], m[3]);
   EXPECT_EQ(m[2], m[4]);
