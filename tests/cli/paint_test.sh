@@ -19,6 +19,9 @@ check convert-same-bytes 0 '' -- cmp "$work/doc.json" "$work/copy.json"
 check convert-again 0 '^$' -- run convert "$work/copy.json" "$work/again.json"
 check convert-again-same-bytes 0 '' -- cmp "$work/copy.json" "$work/again.json"
 check render 0 '^$' -- run render "$work/copy.json" "$work/host.png" --dpi $dpi
+# The picture says the resolution it was drawn at.
+check render-records-dpi 0 '^144 144$' -- /usr/bin/python3 -c \
+  'import sys; from PIL import Image; print(*(round(d) for d in Image.open(sys.argv[1]).info["dpi"]))' "$work/host.png"
 # At most 1% of the pixels may differ by more than 10%.
 differing=$(compare -metric AE -fuzz 10% "$work/host.png" "$work/reference.png" null: 2>&1 || true)
 total=$(identify -format '%[fx:w*h]' "$work/reference.png")

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <csetjmp>
 
 namespace lumaro {
@@ -16,7 +17,7 @@ PngRowWriter::~PngRowWriter() {
   if (png_ != nullptr) png_destroy_write_struct(&png_, &info_);
 }
 
-bool PngRowWriter::Open(const std::filesystem::path& path, int32_t width, int32_t height) {
+bool PngRowWriter::Open(const std::filesystem::path& path, int32_t width, int32_t height, double dpi) {
   std::FILE* stream = file_.Create(path.string()) ? file_.Stream() : nullptr;
   if (stream == nullptr) return false;
   png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fatal, Quiet);
@@ -26,6 +27,8 @@ bool PngRowWriter::Open(const std::filesystem::path& path, int32_t width, int32_
   png_init_io(png_, stream);
   png_set_IHDR(png_, info_, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+  png_set_pHYs(png_, info_, perMetre, perMetre, PNG_RESOLUTION_METER);
   png_write_info(png_, info_);
   return true;
 }

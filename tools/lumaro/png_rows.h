@@ -23,7 +23,8 @@ class PngRowWriter {
 
   // Each answers false when the file cannot be made or written; a writer
   // dropped before Finish leaves nothing behind.
-  bool Open(const std::filesystem::path& path, int32_t width, int32_t height);
+  // The file records the resolution the picture was drawn at (pHYs).
+  bool Open(const std::filesystem::path& path, int32_t width, int32_t height, double dpi);
   // The next row: width x 3 bytes, red, green, blue.
   bool WriteRow(const uint8_t* rgb);
   // After the last row; the file is complete, closed and in place.

@@ -53,7 +53,7 @@ std::string DpiText(double dpi) {
 std::string DrawInBands(lm::host::Host& host, lm::PageRef page, const lm::FixedRect& area, double dpi,
                         lm::host::PixelSize size, const fs::path& path, const std::function<void()>& over) {
   PngRowWriter png;
-  if (!png.Open(path, size.width, size.height)) return png.Problem();
+  if (!png.Open(path, size.width, size.height, dpi)) return png.Problem();
   const int32_t band = int32_t(std::max<int64_t>(1, std::min<int64_t>(size.height, kBandPixels / size.width)));
   std::vector<uint8_t> row(size_t(size.width) * 3);
   lm::host::Drawing& drawing = host.drawing();
