@@ -204,14 +204,25 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
 }
 
 // The compression a batch run's option text gives with "compres": for TIFF
-// "RLE" packs bits, "LZW" is LZW and anything else none. 0 outside a batch.
-uint32_t BatchCompression(const FormatRow& row) {
-  if (row.formatCode != uint32_t(imaging::kFormatTiff)) return 0;
+// "RLE" packs bits, "LZW" is LZW and "none" none; 0 outside a batch. Any
+// other word is refused (false, with the reason) rather than written as an
+// uncompressed file the user did not ask for.
+bool BatchCompression(const FormatRow& row, uint32_t* compression) {
+  *compression = 0;
+  if (row.formatCode != uint32_t(imaging::kFormatTiff)) return true;
   const std::optional<std::string> value = BatchCompresValue(row);
-  if (!value) return 0;
-  if (strcasecmp(value->c_str(), "RLE") == 0) return imaging::kTiffPackBits;
-  if (strcasecmp(value->c_str(), "LZW") == 0) return imaging::kTiffLzw;
-  return imaging::kTiffNone;
+  if (!value) return true;
+  if (strcasecmp(value->c_str(), "RLE") == 0) {
+    *compression = imaging::kTiffPackBits;
+  } else if (strcasecmp(value->c_str(), "LZW") == 0) {
+    *compression = imaging::kTiffLzw;
+  } else if (strcasecmp(value->c_str(), "none") == 0) {
+    *compression = imaging::kTiffNone;
+  } else {
+    SetErrorDetail("compres takes RLE, LZW or none for TIFF, not \"" + *value + "\"");
+    return false;
+  }
+  return true;
 }
 
 bool IsWrittenTiffCompression(uint32_t compression) {
@@ -225,7 +236,7 @@ bool IsWrittenTiffCompression(uint32_t compression) {
 // dialog chose (a TIFF's strips too); a cancelled dialog cancels the export.
 int32_t ChooseCompression(const ExportRequest& request, const FormatRow& row, const ImageDoc& document,
                           uint32_t* compression, int32_t* stripMode) {
-  *compression = BatchCompression(row);
+  if (!BatchCompression(row, compression)) return kStatusBadOption;
   const bool bmp = row.formatCode == uint32_t(imaging::kFormatBmp);
   if (bmp && !request.askOptions) {
     // A replayed step writes as it was recorded, where the mode allows it.

@@ -15,6 +15,23 @@ check convert-sample-to-pdf 0 '^$' -- run convert "$sample" "$work/sample.pdf"
 check pdf-qpdf-check 0 'No syntax or stream encoding errors' -- qpdf --check "$work/sample.pdf"
 check pdf-pages 0 '^Pages: +3$' -- pdfinfo "$work/sample.pdf"
 check pdf-page-size 0 '^Page size: +612 x 792 pts' -- pdfinfo "$work/sample.pdf"
+# Document information of any script: PDFDocEncoding where it holds the
+# text (a Latin title with an en dash), UTF-16 where it does not.
+/usr/bin/python3 - "$sample" "$work" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+for name, title, author in (("latin", "Hafen Führer – Café", "Zoë"), ("wide", "港の案内 Été", "Łucja")):
+    doc["properties"] = {"title": title, "author": author, "subject": "", "keywords": ""}
+    json.dump(doc, open(f"{sys.argv[2]}/info-{name}.json", "w"), ensure_ascii=False)
+PY
+for name in latin wide; do
+  check "pdf-info-$name" 0 '^$' -- run convert "$work/info-$name.json" "$work/info-$name.pdf"
+done
+check pdf-info-latin-title 0 '^Title: +Hafen Führer – Café$' -- pdfinfo "$work/info-latin.pdf"
+check pdf-info-latin-author 0 '^Author: +Zoë$' -- pdfinfo "$work/info-latin.pdf"
+check pdf-info-latin-one-byte 0 '' -- grep -aq '/Title (Hafen F\\374hrer \\205 Caf\\351)' "$work/info-latin.pdf"
+check pdf-info-wide-title 0 '^Title: +港の案内 Été$' -- pdfinfo "$work/info-wide.pdf"
+check pdf-info-wide-author 0 '^Author: +Łucja$' -- pdfinfo "$work/info-wide.pdf"
 close_to_host() {  # close_to_host PAGE
   local differ
   run render "$sample" "$work/host-$1.png" --page "$1" || return 1

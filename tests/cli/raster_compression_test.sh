@@ -75,15 +75,22 @@ check bmp-replayed-none 0 '' -- run play "$work/grey.png" "$work/replay-none.jso
 [ "$(compression "$work/plain-recorded.bmp")" = None ] && pass bmp-replayed-none-is-none ||
   fail bmp-replayed-none-is-none "compressed"
 
-# 5. A batch TIFF export with compres: LZW, RLE (PackBits) or anything else
-#    (none), read back by tiffinfo and compared by ImageMagick.
-for option in "LZW LZW" "RLE PackBits" "JPEG None"; do
+# 5. A batch TIFF export with compres: LZW, RLE (PackBits) or none, read
+#    back by tiffinfo and compared by ImageMagick; any other value is
+#    refused, naming the accepted ones, and writes nothing.
+for option in "LZW LZW" "RLE PackBits" "none None"; do
   set -- $option
   check "tiff-compres-$1" 0 '' -- run convert "$work/rgb.png" "$work/$1.tif" --set "compres=$1"
   got=$(tiffinfo "$work/$1.tif" 2>/dev/null | sed -n 's/^ *Compression Scheme: //p')
   [ "$got" = "$2" ] && pass "tiff-compres-$1-is-$2" || fail "tiff-compres-$1-is-$2" "tiffinfo says $got"
   got=$(differing "$work/$1.tif" "$work/rgb.png")
   [ "$got" = 0 ] && pass "tiff-compres-$1-pixels" || fail "tiff-compres-$1-pixels" "$got pixels differ"
+done
+for value in ZIP JPEG 5 abc; do
+  check "tiff-compres-$value-refused" 1 "compres takes RLE, LZW or none for TIFF, not \"$value\"" -- \
+    run convert "$work/rgb.png" "$work/refused-$value.tif" --set "compres=$value"
+  [ ! -e "$work/refused-$value.tif" ] && pass "tiff-compres-$value-nothing-written" ||
+    fail "tiff-compres-$value-nothing-written" "a file was left"
 done
 
 finish

@@ -22,7 +22,7 @@ constexpr const char* kSetOption =
     "                    of its own: compres C quantises about as quality 50 + C/2\n"
     "                    does on the usual 1..100 scale (compres 70 is about\n"
     "                    quality 85, 90 about 95; none is as coarse as under 50);\n"
-    "                    a TIFF's compression is --set compres=RLE or LZW\n"
+    "                    a TIFF's compression is --set compres=RLE, LZW or none\n"
     "  --layers A,B,...  export only these layers of the current page, in this\n"
     "                    order (by name; not for json)\n";
 

@@ -59,7 +59,7 @@ struct OptionValues {
 };
 const OptionValues kOptionValues[] = {
     {{"jpg", "jpeg", "jpe"}, "compres", "compres (1 to 100, default 80; see lumaro convert --help)"},
-    {{"tif", "tiff"}, "compres", "compres (RLE or LZW; any other value: none)"},
+    {{"tif", "tiff"}, "compres", "compres (RLE, LZW or none)"},
 };
 
 std::string WithValues(const std::string& format, const std::string& key) {

@@ -16,23 +16,49 @@ uint32_t DestinationName(int32_t pageNumber) {
   return id != 0 ? id : PdfNewResourceName(text);
 }
 
-// The code page 1252 characters of 0x80..0x9F; the rest of Latin-1 maps to itself.
-constexpr char16_t kHighControls[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                        0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+// PDFDocEncoding's characters of 0x80..0xA0 (0x9F is unassigned); from
+// 0xA1 on it is Latin-1 but for the unassigned 0xAD.
+constexpr char16_t kDocHigh[33] = {0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192, 0x2044, 0x2039,
+                                   0x203A, 0x2212, 0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A,
+                                   0x2122, 0xFB01, 0xFB02, 0x0141, 0x0152, 0x0160, 0x0178, 0x017D, 0x0131,
+                                   0x0142, 0x0153, 0x0161, 0x017E, 0,      0x20AC};
+
+// The PDFDocEncoding byte of a character, or 0 where the encoding lacks it.
+unsigned char DocEncodingByte(char16_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<unsigned char>(c);
+  if (c >= 0xA1 && c <= 0xFF && c != 0xAD) return static_cast<unsigned char>(c);
+  for (unsigned i = 0; i < 33; ++i)
+    if (kDocHigh[i] != 0 && kDocHigh[i] == c) return static_cast<unsigned char>(0x80 + i);
+  return 0;
+}
+
+// Text of the code page as UTF-16; UTF-8 that is not valid is taken as the
+// host's own characters (code page 1252).
+std::u16string Widen(const char* text, platform::UINT codePage) {
+  for (const platform::UINT page : {codePage, platform::UINT{1252}}) {
+    const platform::DWORD flags = page == platform::CP_UTF8 ? platform::MB_ERR_INVALID_CHARS : 0;
+    const int size = platform::MultiByteToWideChar(page, flags, text, -1, nullptr, 0);
+    if (size <= 0) continue;
+    std::u16string wide(static_cast<size_t>(size), u'\0');
+    if (platform::MultiByteToWideChar(page, flags, text, -1, wide.data(), size) != size) continue;
+    wide.pop_back();  // the NUL
+    return wide;
+  }
+  return {};
+}
 
 }  // namespace
 
-bool PdfWidenText(const char* text, std::u16string* wide) {
-  bool plain = true;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-    if (*p < 32 || *p > 127) plain = false;
-  if (plain) return false;
-  wide->clear();
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-    wide->push_back(*p >= 0x80 && *p < 0xA0 ? kHighControls[*p - 0x80] : static_cast<char16_t>(*p));
-  return true;
+bool PdfSetTextString(PdfDictionary& dictionary, uint32_t key, const char* text, platform::UINT codePage) {
+  const std::u16string wide = Widen(text != nullptr ? text : "", codePage);
+  std::string bytes;
+  bytes.reserve(wide.size());
+  for (const char16_t c : wide) {
+    const unsigned char byte = DocEncodingByte(c);
+    if (byte == 0) return dictionary.SetString(key, wide);
+    bytes += static_cast<char>(byte);
+  }
+  return dictionary.SetString(key, bytes.c_str());
 }
 
 bool PdfCatalog::WriteBody(PdfOutput& out) {
@@ -84,9 +110,8 @@ bool PdfCatalog::AddOutlineEntry(int32_t pageNumber, const char* title) {
     std::snprintf(fallback, sizeof fallback, "Page %d", pageNumber);
     title = fallback;
   }
-  std::u16string wide;
   const bool ok =
-      (PdfWidenText(title, &wide) ? entry->SetString(kNameTitle, wide) : entry->SetString(kNameTitle, title)) &&
+      PdfSetTextString(*entry, kNameTitle, title, kHostCodePage) &&
       entry->SetNameId(kNameDest, DestinationName(pageNumber)) && entry->SetReference(kNameParent, outlines_) &&
       (lastRef == nullptr || entry->Set(kNamePrev, std::make_unique<PdfReference>(lastRef->targetNumber(), 0)));
   if (!ok) return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pdf/pdf_object.h"
+#include "platform/codepage.h"
 
 namespace lm::docpress {
 
@@ -31,7 +32,12 @@ class PdfCatalog : public PdfDictionary {
   std::string appearance_;
 };
 
-// Latin-1 text in UTF-16 when any byte lies outside 32..127; false for plain text.
-bool PdfWidenText(const char* text, std::u16string* wide);
+// The code page of the host's names (pages, layers, objects); the
+// document's properties are UTF-8.
+inline constexpr platform::UINT kHostCodePage = 1252;
+// Sets `key` to text of the code page as a PDF text string: in
+// PDFDocEncoding when that holds every character, else in UTF-16 with its
+// byte-order mark.
+bool PdfSetTextString(PdfDictionary& dictionary, uint32_t key, const char* text, platform::UINT codePage);
 
 }  // namespace lm::docpress

@@ -23,12 +23,7 @@ PdfDocument::~PdfDocument() {
 namespace {
 
 void SetText(PdfDictionary& dictionary, uint32_t key, const std::string& text) {
-  if (text.empty()) return;
-  std::u16string wide;
-  if (PdfWidenText(text.c_str(), &wide))
-    dictionary.SetString(key, wide);
-  else
-    dictionary.SetString(key, text.c_str());
+  if (!text.empty()) PdfSetTextString(dictionary, key, text.c_str(), platform::CP_UTF8);
 }
 
 }  // namespace

@@ -176,7 +176,8 @@ TEST_F(PdfDocumentTest, LayoutOffsetsAndCrossReference) {
   EXPECT_NE(file.find("/MediaBox [0 0 595 841]"), std::string::npos);
   EXPECT_NE(file.find("/LMPage3 [17 0 R /XYZ null 842 null]"), std::string::npos);
   EXPECT_NE(file.find("/Title (Page 1)"), std::string::npos);
-  EXPECT_NE(file.find("/Title (\xFE\xFF"), std::string::npos);
+  // The host's "\xE4" is PDFDocEncoding's too.
+  EXPECT_NE(file.find("/Title (Zweite Seite \\344)"), std::string::npos);
   EXPECT_NE(file.find("/Kids [7 0 R 12 0 R 17 0 R]"), std::string::npos);
   EXPECT_NE(file.find("/Count 3\r\n"), std::string::npos);
 }
