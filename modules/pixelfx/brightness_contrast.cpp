@@ -80,7 +80,9 @@ void BuildBrightnessContrastTable(int32_t b, int32_t c, uint8_t* table) {
     for (int32_t i = 0; i < 256; ++i) table[i] = i < t ? 0 : 255;
     return;
   }
-  const double slope = std::tan((c / 100.0 + 1) * k);
+  // k lies just below pi/4, so its tangent is just below 1 and would lower
+  // every level by one at contrast 0: there the slope is the identity's.
+  const double slope = c == 0 ? 1.0 : std::tan((c / 100.0 + 1) * k);
   if (c >= 0) {
     const double offset = std::trunc((1 - slope) * 128);
     for (int32_t i = 0; i < 256; ++i) table[i] = clamp(std::trunc((i + b) * slope) + offset);

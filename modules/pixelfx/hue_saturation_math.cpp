@@ -13,6 +13,7 @@ namespace {
 
 int32_t WrapHue(int32_t h) { return h >= 360 ? h - 360 : h < 0 ? h + 360 : h; }
 int32_t Clamp255(int32_t v) { return std::clamp(v, 0, 255); }
+bool IsNoShift(const HslShift& e) { return e.hue == 0 && e.saturation == 0 && e.lightness == 0; }
 
 // Bands from `first` with centres `spacing` apart, each falling off
 // linearly to nothing `spacing` degrees either side of its centre.
@@ -40,6 +41,12 @@ void AdjustPixelsHsl(const HueSaturationSettings& s, const uint8_t* in, uint8_t*
     return;
   }
   const HslShift& e = s.table[h];
+  // The integer colour forms do not give every colour back: a hue that
+  // nothing shifts keeps the pixel as it came.
+  if (IsNoShift(e)) {
+    std::copy(in, in + 3, out);
+    return;
+  }
   const int32_t h2 = WrapHue(h + e.hue);
   uint16_t r = 0, g = 0, b = 0;
   pixelkit::HslToRgb(int16_t(h2), int16_t(Clamp255(sat + e.saturation)), uint16_t(Clamp255(l + e.lightness)), &r, &g,
@@ -68,6 +75,10 @@ void AdjustPixelsLch(const HueSaturationSettings& s, const uint8_t* in, uint8_t*
   }
   const int32_t h2 = WrapHue(h % 360 + s.table[h % 360].hue);
   const HslShift& e = s.table[h2];
+  if (h2 == int32_t(h % 360) && IsNoShift(e)) {
+    std::copy(in, in + 3, out);
+    return;
+  }
   WriteLab(h2, Clamp255(chroma + e.saturation), Clamp255(l + e.lightness), out);
 }
 

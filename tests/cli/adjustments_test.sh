@@ -111,6 +111,23 @@ ramp = numpy.arange(256)
 print([int(p[v, 0]) for v in (0, 32, 64, 96, 128, 160, 192, 224, 255)], bool((p[:, 1] == ramp).all() and (p[:, 2] == ramp).all()))" \
   "$work/ramp-balance.png"
 
+# At their neutral settings the adjustments give back every pixel, on a
+# photograph, on plasma, on grey and on CMYK: Levels, Curves, Brightness/
+# Contrast, Color Balance and Hue/Saturation open at them, Posterize's
+# neutral is 256 levels of which it takes at most 255, so it has none.
+convert rose: -resize 300% -depth 8 "$work/photo.png"
+for row in "17000 levels" "17010 curves" "17020 brightness-contrast" "17030 color-balance" "17100 hue-saturation"; do
+  set -- $row
+  images="photo.png rgb.png cmyk.tif"
+  # Colour Balance and Hue/Saturation are for colour pictures only.
+  [ "$1" = 17030 ] || [ "$1" = 17100 ] || images+=" gray.png"
+  for image in $images; do
+    out="$work/neutral-$2-$image"
+    check "neutral-$2-${image%.*}" 0 '^$' -- run filter "$work/$image" "$out" --module pixelfx --id "$1"
+    check "neutral-$2-${image%.*}-unchanged" 0 '^0$' -- compare -metric AE "$work/$image" "$out" null:
+  done
+done
+
 # The Analyzer changes nothing: it ends as cancelled and writes no output.
 convert -size 100x80 gradient:black-white -depth 8 "PNG8:$work/small.png" && convert "$work/small.png" -type Grayscale "$work/small.png"
 check analyzer-cancelled 1 'Analyzer\.\.\. was cancelled' -- \

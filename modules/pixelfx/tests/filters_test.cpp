@@ -57,9 +57,12 @@ TEST(BrightnessContrastTable, FollowsItsThreeCases) {
   EXPECT_TRUE(std::all_of(t, t + 256, [](uint8_t v) { return v == 168; }));
   BuildBrightnessContrastTable(100, -100, t);
   EXPECT_EQ(t[0], 228);
-  BuildBrightnessContrastTable(0, 0, t);
-  EXPECT_EQ(t[0], 0);
-  for (int v = 1; v < 256; ++v) ASSERT_EQ(t[v], v - 1) << v;
+  BuildBrightnessContrastTable(0, 0, t);  // the identity
+  for (int v = 0; v < 256; ++v) ASSERT_EQ(t[v], v) << v;
+  BuildBrightnessContrastTable(30, 0, t);
+  EXPECT_EQ(t[0], 30);
+  EXPECT_EQ(t[200], 230);
+  EXPECT_EQ(t[250], 255);
   BuildBrightnessContrastTable(-300, 50, t);  // unchecked values are clamped, never wrapped
   EXPECT_EQ(t[255], 0);
 }
@@ -68,10 +71,11 @@ TEST_F(PixelfxTest, BrightnessContrastChangesOnlyLightnessOfLab) {
   ImageDoc& lab = NewImage(kModeLab, 10, 10, false, Noise);
   const std::vector<uint8_t> a = Plane(lab, 1), b = Plane(lab, 2);
   std::vector<uint8_t> l = Plane(lab, 0);
-  const host::FilterRunResult run = Run(17020, lab);  // the settings' defaults: 0 and 0
+  // Brightness +20 at contrast 0 raises L by 20 and nothing else.
+  const host::FilterRunResult run = RunWith(17020, lab, {{FourCC("brit"), 20}, {FourCC("cont"), 0}});
   ASSERT_EQ(run.result, 0);
   EXPECT_EQ(Count(run, kFilterSelectorPassContinue), 1);
-  for (uint8_t& v : l) v = v == 0 ? 0 : uint8_t(v - 1);  // 0/0 takes one level off
+  for (uint8_t& v : l) v = uint8_t(std::min(255, v + 20));
   EXPECT_EQ(Plane(lab, 0), l);
   EXPECT_EQ(Plane(lab, 1), a);
   EXPECT_EQ(Plane(lab, 2), b);

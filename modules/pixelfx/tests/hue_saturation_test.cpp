@@ -86,15 +86,15 @@ TEST_F(HueSaturationTest, TheIntegerHslCasesOfEachSetting) {
   };
   const Pixel red{255, 0, 0}, orange{255, 128, 0}, yellow{255, 255, 0}, grey{100, 100, 100};
   const Case cases[] = {
-      {"all zero still rounds",
+      {"all zero keeps every pixel",
        {},
        {red, {0, 255, 0}, {128, 64, 32}, grey},
-       {{254, 0, 0}, {0, 254, 0}, {128, 64, 32}, grey}},
+       {red, {0, 255, 0}, {128, 64, 32}, grey}},
       {"master +120", HueValues{}.Shift(0, 120), {red}, {{0, 254, 0}}},
       // Hue 30 lies half way between the Reds and the Yellows: +20 + +10.
       {"hue 30 takes half of each band", HueValues{}.Shift(1, 40).Shift(2, 20), {orange}, {{254, 254, 0}}},
       {"hue 0 takes the whole Reds shift", HueValues{}.Shift(1, 40), {red}, {{254, 169, 0}}},
-      {"the Reds do not reach hue 60", HueValues{}.Shift(1, 40), {yellow}, {{254, 254, 0}}},
+      {"the Reds do not reach hue 60", HueValues{}.Shift(1, 40), {yellow}, {yellow}},
       {"greys ignore bands and the master hue and saturation",
        HueValues{}.Shift(0, 90, -255).Shift(1, 60, 200, 200),
        {grey, {0, 0, 0}},
@@ -107,12 +107,12 @@ TEST_F(HueSaturationTest, TheIntegerHslCasesOfEachSetting) {
        {{0, 0, 0}, {255, 255, 255}},
        {{0, 0, 0}, {255, 255, 255}}},
       // Lab's Yellows lie at hue 90 (b > 128) and fall off over 90 degrees:
-      // +90 turns that yellow to hue 180 (a < 128), and the magenta at hue 0
-      // only goes through the integer LCh and back.
+      // +90 turns that yellow to hue 180 (a < 128), and the magenta at hue 0,
+      // which nothing shifts, stays as it is.
       {"Lab Yellows +90",
        HueValues{}.Shift(2, 90),
        {{150, 128, 228}, {150, 228, 128}},
-       {{150, 29, 128}, {150, 227, 128}},
+       {{150, 29, 128}, {150, 228, 128}},
        kModeLab},
   };
   for (const Case& c : cases) EXPECT_EQ(Adjusted(c.in, c.values, c.mode), c.out) << c.name;
@@ -206,7 +206,7 @@ TEST_F(HueSaturationTest, BadDescriptorsChangeNothingAndHslIsRefused) {
   for (const auto& items : {outOfRange, missing, reordered}) {
     ImageDoc& image = Pixels(in);
     ASSERT_EQ(RunWith(kHueSat, image, items).result, 0);
-    EXPECT_EQ(Read(image)[0], (Pixel{254, 0, 0})) << "the all-zero result";
+    EXPECT_EQ(Read(image)[0], (Pixel{255, 0, 0})) << "the all-zero result";
   }
   ImageDoc& hsl = NewImage(kModeHSL, 3, 3, false, [](int p, int, int) { return uint8_t(40 * p); });
   EXPECT_EQ(RunWith(kHueSat, hsl, ItemsOf(HueValues{})).result, kFilterBadMode);
