@@ -49,5 +49,22 @@ check play-two-files 2 '^lumaro: play needs an INPUT, a SCRIPT and an OUTPUT' --
 check play-to-value 2 '^lumaro: --to needs a value' -- "$lumaro" play a.json s.json b.json --to
 check snapshot-needs-folder 2 '^lumaro: --snapshot needs a folder$' -- "$lumaro" modules --snapshot
 check modules-needs-folder 2 '^lumaro: --modules needs a folder$' -- "$lumaro" modules --modules
+check version 0 '^lumaro [0-9]+\.[0-9]+\.[0-9]+, document files of version [0-9]+$' -- "$lumaro" --version
+
+# "-" is standard input (with --from) and standard output (with --to): the
+# streams are files of the format, read by their own readers; without the
+# format, or for an export of several files, a clear refusal and no file "-".
+run_all() { "$lumaro" --quiet --modules "$modules" "$@"; }
+(cd "$work" && run_all convert "$sample" --to pdf - >"$work/stdout.pdf")
+check stdout-pdf 0 'Pages: +3' -- pdfinfo "$work/stdout.pdf"
+/usr/bin/convert rose: "$work/rose.png"
+check stdin-png-to-stdout-jpg 0 '' -- sh -c 'in=$1 out=$2; shift 2; "$@" <"$in" >"$out"' sh "$work/rose.png" "$work/rose.jpg" \
+  "$lumaro" --quiet --modules "$modules" convert - --from png --to jpg -
+check stdin-stdout-jpeg-read 0 '^JPEG 70x46$' -- /usr/bin/identify -format '%m %wx%h' "$work/rose.jpg"
+check stdin-needs-from 2 '^lumaro: - as INPUT needs --from FORMAT' -- run_all convert - "$work/x.png"
+check stdout-needs-to 2 '^lumaro: - as OUTPUT needs --to FORMAT' -- run_all convert "$sample" -
+check from-needs-stdin 2 '^lumaro: --from is for - as INPUT' -- run_all convert "$sample" "$work/y.pdf" --from png
+check stdout-one-file-only 1 'standard output cannot hold' -- run_all convert "$sample" --to svg -
+check no-file-named-dash 1 '' -- test -e "$work/-" -o -e ./-
 
 finish

@@ -28,11 +28,14 @@ constexpr const char* kSetOption =
 
 const Command kCommands[] = {
     {"convert",
-     "INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--importer MODULE] [--exporter TYPE]",
+     "INPUT OUTPUT [--to FORMAT] [--from FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--importer MODULE] "
+     "[--exporter TYPE]",
      "read a document or an importable file, write any exportable format (by OUTPUT)",
      "lumaro convert samples/sample.json sample.pdf",
      "  --to FORMAT       write FORMAT (an extension, as json or svg) whatever\n"
-     "                    OUTPUT's extension is\n"
+     "                    OUTPUT's extension is; OUTPUT - writes standard output\n"
+     "                    (a format of one file)\n"
+     "  --from FORMAT     with INPUT -, read standard input as a file of FORMAT\n"
      "  --importer MODULE read INPUT with the import type of this module (as\n"
      "                    lumaro modules names it) where several import it\n"
      "  --exporter TYPE   write with the export type of this name (as lumaro\n"
@@ -272,7 +275,9 @@ constexpr const char* kGlobalOptions =
     "                    with the range, and an answer no dialog took fails the\n"
     "                    command before anything is written\n"
     "  --help            show this text; lumaro COMMAND --help shows a command's\n"
-    "                    options\n";
+    "                    options\n"
+    "  --version         show the program's version and that of the document\n"
+    "                    files it writes\n";
 
 std::string UsageLine(const Command& command) {
   std::string line = std::string("usage: lumaro ") + command.name;

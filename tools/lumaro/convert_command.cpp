@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include "commands.h"
 #include "host/alerts.h"
@@ -25,6 +26,7 @@
 #include "progress_line.h"
 #include "sdk/host_services.h"
 #include "sdk/services/page_service.h"
+#include "standard_streams.h"
 #include "written_files.h"
 
 namespace lumaro {
@@ -126,7 +128,8 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
                                                          const std::vector<std::string>& files, OutputChoice& choice) {
   std::vector<fs::path> given;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--to" || args[i] == "--set" || args[i] == "--layers" || args[i] == "--importer" ||
+    const bool fromOption = args[i] == "--from" && std::string_view(command) == "convert";
+    if (args[i] == "--to" || fromOption || args[i] == "--set" || args[i] == "--layers" || args[i] == "--importer" ||
         args[i] == "--exporter") {
       if (i + 1 >= args.size()) {
         UsageError(command, args[i] + " needs a value");
@@ -135,6 +138,8 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
       const std::string& value = args[++i];
       if (args[i - 1] == "--to") {
         choice.format = Lower(value[0] == '.' ? value.substr(1) : value);
+      } else if (args[i - 1] == "--from") {
+        choice.from = Lower(value[0] == '.' ? value.substr(1) : value);
       } else if (args[i - 1] == "--importer") {
         choice.importer = value;
       } else if (args[i - 1] == "--exporter") {
@@ -369,14 +374,23 @@ void StartModules(lm::host::Host& host, const fs::path& modules) {
 }
 
 int RunConvert(const std::vector<std::string>& words, const fs::path& modules, const fs::path& settings) {
-  const std::optional<ConvertArgs> args = Parse(words);
+  std::optional<ConvertArgs> args = Parse(words);
   if (!args) return 2;
+  // "-" reads standard input or writes standard output; their format is
+  // not in a name, so it is given.
+  const bool fromStdin = args->input == "-", toStdout = args->output == "-";
+  if (fromStdin && args->from.empty()) return UsageError("convert", "- as INPUT needs --from FORMAT");
+  if (!fromStdin && !args->from.empty()) return UsageError("convert", "--from is for - as INPUT");
+  if (toStdout && args->format.empty()) return UsageError("convert", "- as OUTPUT needs --to FORMAT");
+  StandardStreams streams;
   lm::host::HostOptions options;
   options.settingsDir = settings;
   lm::host::Host host(options);
   ShowProgress(host);
   StartModules(host, modules);
   try {
+    if (fromStdin) args->input = streams.ReadInput(args->from);
+    if (toStdout) args->output = streams.OutputFile(args->format);
     CheckOutput(host, *args);
     const size_t alerts = host.alerts().shown().size();
     ReadInput(host, args->input, args->importer);
@@ -386,6 +400,7 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
       if (const std::string said = lm::host::AlertsSince(host, alert, alert + 1); !said.empty())
         std::fprintf(stderr, "lumaro: %s: %s\n", args->input.string().c_str(), said.c_str());
     WriteOutput(host, *args);
+    if (toStdout) streams.WriteOutput();
   } catch (const OptionMistake& e) {
     return UsageError("convert", e.what());
   } catch (const std::exception& e) {

@@ -23,6 +23,7 @@ struct OutputChoice {
   std::vector<std::string> layers;  // names of the only layers to export; empty: the whole page
   std::string importer;             // the module that imports the input; empty: the host's choice
   std::string exporter;             // the export type's name where several write the format; empty: the first
+  std::string from;                 // the input's format when it is "-" (standard input)
 };
 
 // The words of a command that writes a document: `files` names the files it

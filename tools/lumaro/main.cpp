@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "host/document_file_format.h"
 #include "host/host.h"
 #include "host/host_mode.h"
 #include "host/printer_page.h"
@@ -97,6 +98,14 @@ int main(int argc, char** argv) {
     if (args[i] == "--help" || args[i] == "-h") {
       help = true;
       continue;
+    }
+    if (args[i] == "--version") {
+      // The host's version, as the modules check it, and the version of
+      // the document files it writes.
+      const lm::host::HostVersion& v = lm::host::kHostVersion;
+      std::printf("lumaro %d.%d.%d, document files of version %d\n", (v[0] << 8) | v[1], v[2], v[3],
+                  lm::host::docfile::kFormatVersion);
+      return 0;
     }
     if (args[i] == "--modules" || args[i] == "--settings" || args[i] == "--snapshot") {
       if (i + 1 >= args.size()) return lumaro::UsageError("", args[i] + " needs a folder");
