@@ -33,7 +33,7 @@ void JsonIndenter::Emit(const char* text, size_t size) {
 }
 
 void JsonIndenter::NewLine() {
-  const size_t width = size_t(std::min(depth_, kMaxIndentLevels) * step_);
+  const size_t width = depth_ <= kMaxIndentLevels ? size_t(depth_ * step_) : 0;
   if (used_ + 1 + width > room_) Flush();
   out_[used_++] = '\n';
   std::memset(out_.get() + used_, ' ', width);

@@ -1,10 +1,11 @@
 // The document file's layout: compact JSON text laid out as the JSON dump
 // lays it out with an indent step (each member and item on a line of its
 // own, "key": value, {} and [] when empty), made piece by piece as the
-// compact text comes. The indent stops growing kMaxIndentLevels deep, so
-// that the text of a deeply nested document grows with its size and not
-// with the square of its depth; a document less deep is laid out as the
-// dump lays it, byte for byte.
+// compact text comes. Lines deeper than kMaxIndentLevels are not indented,
+// so that the text of a deeply nested document grows with its size and not
+// with the square of its depth (a document of groups 1,000 deep kept its
+// lines at the deepest indent is mostly spaces); a document less deep, as
+// the ordinary ones are, is laid out as the dump lays it, byte for byte.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,7 @@
 
 namespace lm::host::docfile {
 
-inline constexpr int kMaxIndentLevels = 64;
+inline constexpr int kMaxIndentLevels = 32;
 
 // The compact text goes on in runs: what lies between two marks outside
 // strings (a number, a string's text) is copied whole, and only the marks

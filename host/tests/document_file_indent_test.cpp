@@ -50,18 +50,25 @@ TEST(DocumentFileIndent, LaysOutAsTheDumpWhereverTheTextIsCut) {
   }
 }
 
-TEST(DocumentFileIndent, TheIndentStopsGrowingAtItsDeepest) {
+TEST(DocumentFileIndent, LinesBelowTheDeepestIndentAreNotIndented) {
   json value = json::array({1, 2});
   for (int i = 0; i < kMaxIndentLevels + 10; ++i) value = json{{"inner", std::move(value)}};
   const std::string text = Indented(value.dump(), 2, 1000);
-  // The same values, and no line indented deeper than the cap.
+  // The same values; each line indented by its depth up to the cap, and
+  // the lines deeper than it not at all.
   EXPECT_EQ(json::parse(text), value);
-  size_t deepest = 0;
+  size_t deepest = 0, flat = 0, lines = 0;
   for (size_t at = 0; at != std::string::npos; at = text.find('\n', at + 1)) {
     const size_t start = at == 0 ? 0 : at + 1;
-    deepest = std::max(deepest, text.find_first_not_of(' ', start) - start);
+    const size_t indent = text.find_first_not_of(' ', start) - start;
+    deepest = std::max(deepest, indent);
+    flat += indent == 0;
+    ++lines;
   }
   EXPECT_EQ(deepest, size_t(2 * kMaxIndentLevels));
+  // The outermost braces, and the 22 lines deeper than the cap: ten
+  // members' openings and closings and the array's two items.
+  EXPECT_EQ(flat, size_t(2 + 22)) << lines;
   // A long text held whole goes to the sink unbroken.
   const std::string longText(200000, 'x');
   EXPECT_EQ(Indented(json::array({longText}).dump(), 1, 300000), json::array({longText}).dump(1));

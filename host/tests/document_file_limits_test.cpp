@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../documents/document_file_indent.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/host.h"
@@ -113,14 +114,15 @@ TEST_F(DocumentFileLimitsTest, LoadAndSaveGrowWithTheSizeNotTheDepth) {
   const auto [deepTime, deepSaved] = LoadAndSave(deep);
   const auto [shallowTime, shallowSaved] = LoadAndSave(shallow);
   EXPECT_LT(deepSaved.size(), 3 * shallowSaved.size());
+  EXPECT_LT(deepSaved.size(), 3 * deep.size());
   EXPECT_LT(deepTime, 3 * shallowTime + 0.05) << deepTime << " s against " << shallowTime << " s";
-  // Indented as the JSON dump indents, up to 64 levels.
+  // Indented as the JSON dump indents, up to the deepest indent.
   size_t widest = 0;
   for (size_t at = deepSaved.find('\n'); at != std::string::npos; at = deepSaved.find('\n', at + 1)) {
     const size_t text = deepSaved.find_first_not_of(' ', at + 1);
     if (text != std::string::npos) widest = std::max(widest, text - at - 1);
   }
-  EXPECT_EQ(widest, 64u);
+  EXPECT_EQ(widest, size_t(lm::host::docfile::kMaxIndentLevels));
   EXPECT_EQ(shallowSaved, nlohmann::json::parse(shallowSaved).dump(1) + "\n");
 }
 
