@@ -1,0 +1,25 @@
+// What PDF text becomes in text records: its characters in the system's
+// single-byte character set and the installed face that draws it.
+#pragma once
+
+#include <CharTypes.h>
+
+#include <string>
+
+class GfxFont;
+
+namespace filterkit::detail {
+
+// The characters poppler decoded for one glyph (from ToUnicode, the font's
+// encoding and differences, or its own cmap) in code page 1252; a character
+// the code page lacks goes in as its compatibility form ("fi" for the
+// ligature) where that is in it, else as '?'. False when a '?' went in.
+bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length);
+
+// The face a PDF font is drawn with, as the name the text records carry: the
+// standard 14 and their usual stand-ins as the metric-compatible faces of the
+// base 35 installed with the system, any other by its look (fixed pitch,
+// serif or sans), each with its weight and slant ("Nimbus Sans BoldItalic").
+std::string HostFontName(const GfxFont& font);
+
+}  // namespace filterkit::detail
