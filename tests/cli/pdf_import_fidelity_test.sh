@@ -34,6 +34,12 @@ check damaged-xref-warns 0 '^PDF warning: its cross-reference table is damaged; 
   -- run convert "$work/pdfs/damaged-xref.pdf" "$work/damaged.json"
 check bad-operands-warn 0 "^PDF warning: Too many \(5\) args to 'sc' operator \(page 1\); drawn without it$" \
   -- run convert "$work/pdfs/bad-operands.pdf" "$work/operands.json"
+# Rendered straight from the PDF, the page is the one drawn through the
+# document file.
+check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straight.png"
+check render-through-document 0 '^$' -- bash -c "'$lumaro' --quiet --modules '$modules' convert '$work/pdfs/masks.pdf' \
+  '$work/masks.json' && '$lumaro' --quiet --modules '$modules' render '$work/masks.json' '$work/through.png'"
+check render-straight-same 0 '^0$' -- compare -metric AE "$work/straight.png" "$work/through.png" null:
 printf '%%PDF-1.4\n\x01\x02 garbage' >"$work/garbage.pdf"
 check garbage-refused 1 'PDF refused: ' -- run convert "$work/garbage.pdf" "$work/garbage.json"
 finish
