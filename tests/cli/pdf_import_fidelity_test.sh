@@ -3,10 +3,11 @@
 # against poppler's own reading (tools/pdf-fidelity: pdftoppm for the
 # pages, pdftotext for the characters): text in the standard fonts with
 # typographic quotes, dashes, the euro and a ligature comes in as those
-# characters in the faces that stand in for the fonts; images with soft,
-# stencil and colour-key masks show what lies below where the mask hides
-# them; a damaged cross-reference table and an operator with the wrong
-# operands are drawn past with one line on stderr each.
+# characters in the faces that stand in for the fonts, each run as long as
+# the file's widths make it; images with soft, stencil and colour-key masks
+# show what lies below where the mask hides them; a damaged cross-reference
+# table and an operator with the wrong operands are drawn past with one line
+# on stderr each; `render` draws a PDF straight as it draws its document.
 # usage: pdf_import_fidelity_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -24,7 +25,7 @@ fi
 use_modules Import
 "$python" "$here/pdf_import_fixtures.py" "$work/pdfs"
 
-check sample-within-poppler 0 'total: 4 files, 4 pages, 0 failing; characters missing 0 of [1-9][0-9]*, extra .\?. 0' \
+check sample-within-poppler 0 'total: 5 files, 5 pages, 0 failing; characters missing 0 of [1-9][0-9]*, extra .\?. 0' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/pdfs"
 check fonts-stand-in 0 '"NimbusSans".*"NimbusRoman".*"NimbusMonoPS"' -- bash -c \
   "'$lumaro' --quiet --modules '$modules' convert '$work/pdfs/fonts.pdf' '$work/fonts.json' && tr -d '\n ' <'$work/fonts.json'"

@@ -1,5 +1,6 @@
 """PDF files as other writers make them, for the PDF import's checks against
-poppler: text in standard fonts with typographic characters, images with soft,
+poppler: text in standard fonts with typographic characters and with widths of its
+own, images with soft,
 stencil and colour-key masks, a cross-reference table that points wrong and a
 content stream with an operator given the wrong operands.
 
@@ -55,6 +56,19 @@ def fonts():
     return pdf(objects)
 
 
+def widths():
+    # Helvetica with widths of its own, wider than the face's: the run keeps
+    # the length the file gives it.
+    wide = b"[" + b" ".join(b"700" for _ in range(32, 127)) + b"]"
+    content = (b"BT /W 14 Tf 1 0 0 1 30 150 Tm (Widths from the file, wider than the face) Tj "
+               b"/N 14 Tf 1 0 0 1 30 100 Tm (The face's own widths here) Tj ET")
+    objects = page(content, b"<< /Font << /W 5 0 R /N 6 0 R >> >>", b"0 0 400 200")
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 126 /Widths " + wide +
+                   b" /Encoding /WinAnsiEncoding >>")
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    return pdf(objects)
+
+
 def masks():
     w = h = 8
     red = bytes([220, 30, 30] * (w * h))
@@ -92,6 +106,7 @@ def main():
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "fonts.pdf").write_bytes(fonts())
     (folder / "masks.pdf").write_bytes(masks())
+    (folder / "widths.pdf").write_bytes(widths())
     (folder / "damaged-xref.pdf").write_bytes(pdf(shapes(), xref=False))
     (folder / "bad-operands.pdf").write_bytes(bad_operands())
 

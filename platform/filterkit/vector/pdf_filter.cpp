@@ -332,7 +332,7 @@ class RecordDevice : public OutputDev {
       FlushText();
     if (text_.bytes.empty()) {
       text_.anchor = at;
-      text_.font = HostFontName(*state->getFont());
+      text_.face = HostFaceOf(*state->getFont());
       text_.size = size;
       GfxRGB rgb;
       if (render == 1)
@@ -412,7 +412,8 @@ class RecordDevice : public OutputDev {
 
  private:
   struct TextRun {
-    std::string bytes, font;
+    std::string bytes;
+    HostFace face;
     Point anchor{}, next{}, up{0, 1}, base{1, 0};
     double size = 0;
     Rgb colour{0, 0, 0};
@@ -555,10 +556,25 @@ class RecordDevice : public OutputDev {
     clips_.back().push_back(id);
   }
 
+  // What each character of the run gains (in character heights) for the
+  // host's face to set it as long as the PDF's widths make it: a face that
+  // stands in for another keeps each run's length.
+  double SpacingToWidths() const {
+    const double length =
+        (text_.next.x - text_.anchor.x) * text_.base.x + (text_.next.y - text_.anchor.y) * text_.base.y;
+    const double host = HostAdvance(text_.face, text_.bytes, text_.size);
+    if (host <= 0 || text_.size <= 0 || length <= 0) return 0;
+    const double spacing = (length - host) / (double(text_.bytes.size()) * text_.size);
+    // Less than a hundredth of a point a character is the same length.
+    if (std::abs(spacing * text_.size) < 0.01) return 0;
+    return std::clamp(spacing, -0.5, 0.5);
+  }
+
   void FlushText() {
     if (text_.bytes.empty()) return;
-    out_.FontName(text_.font);
+    out_.FontName(text_.face.Name());
     out_.CharacterHeight(text_.size);
+    out_.CharacterSpacing(SpacingToWidths());
     out_.TextColour(text_.colour);
     out_.Opacity(text_.opacity);
     out_.CharacterOrientation(text_.up, text_.base);

@@ -7,7 +7,12 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string_view>
+#include <tuple>
+
+#include "platform/fonts.h"
 
 namespace filterkit::detail {
 namespace {
@@ -132,7 +137,7 @@ bool Has(std::string_view key, std::string_view part) { return key.find(part) !=
 
 }  // namespace
 
-std::string HostFontName(const GfxFont& font) {
+HostFace HostFaceOf(const GfxFont& font) {
   std::string name = font.getName().value_or("");
   if (name.size() > 7 && name[6] == '+') name.erase(0, 7);  // the subset tag
   if (name.empty() && font.getFamily() != nullptr) name = font.getFamily()->toStr();
@@ -145,7 +150,7 @@ std::string HostFontName(const GfxFont& font) {
     }
   }
   // Symbolic faces have no weights; every other face is drawn by its look.
-  if (face != nullptr && (Has(face, "Symbols") || Has(face, "D050000L") || Has(face, "Z003"))) return face;
+  if (face != nullptr && (Has(face, "Symbols") || Has(face, "D050000L") || Has(face, "Z003"))) return {face};
   if (face == nullptr) {
     if (font.isFixedWidth() || Has(key, "mono") || Has(key, "courier") || Has(key, "typewriter"))
       face = "Nimbus Mono PS";
@@ -159,9 +164,34 @@ std::string HostFontName(const GfxFont& font) {
                     Has(key, "bold") || Has(key, "black") || Has(key, "heavy") || Has(key, "demi") ||
                     Has(key, "semibold");
   const bool italic = font.isItalic() || Has(key, "italic") || Has(key, "oblique") || Has(key, "slant");
-  std::string result = face;
-  if (bold || italic) result += std::string(" ") + (bold ? "Bold" : "") + (italic ? "Italic" : "");
-  return result;
+  return {face, bold, italic};
+}
+
+std::string HostFace::Name() const {
+  if (!bold && !italic) return family;
+  return family + " " + (bold ? "Bold" : "") + (italic ? "Italic" : "");
+}
+
+double HostAdvance(const HostFace& face, const std::string& bytes, double size) {
+  // Runs are serialised by the library's entry; a face is looked up once.
+  static std::map<std::tuple<std::string, bool, bool>, std::shared_ptr<platform::FontFace>> opened;
+  const auto key = std::make_tuple(face.family, face.bold, face.italic);
+  auto at = opened.find(key);
+  if (at == opened.end()) {
+    std::shared_ptr<platform::FontFace> open;
+    if (const auto location = platform::LocateFace(face.family, face.bold, face.italic))
+      open = platform::FontFace::Open(*location);
+    at = opened.emplace(key, std::move(open)).first;
+  }
+  const platform::FontFace* f = at->second.get();
+  if (f == nullptr || f->UnitsPerEm() <= 0) return 0;
+  double units = 0;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    const Unicode u = byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : Unicode(byte);
+    units += f->Advance(f->GlyphIndex(u));
+  }
+  return units * size / f->UnitsPerEm();
 }
 
 }  // namespace filterkit::detail

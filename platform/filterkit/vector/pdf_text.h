@@ -16,10 +16,20 @@ namespace filterkit::detail {
 // ligature) where that is in it, else as '?'. False when a '?' went in.
 bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length);
 
-// The face a PDF font is drawn with, as the name the text records carry: the
-// standard 14 and their usual stand-ins as the metric-compatible faces of the
-// base 35 installed with the system, any other by its look (fixed pitch,
-// serif or sans), each with its weight and slant ("Nimbus Sans BoldItalic").
-std::string HostFontName(const GfxFont& font);
+// The face a PDF font is drawn with: the standard 14 and their usual
+// stand-ins as the metric-compatible faces of the base 35 installed with the
+// system, any other by its look (fixed pitch, serif or sans), each with its
+// weight and slant.
+struct HostFace {
+  std::string family;
+  bool bold = false, italic = false;
+  // As the text records carry it ("Nimbus Sans BoldItalic").
+  std::string Name() const;
+};
+HostFace HostFaceOf(const GfxFont& font);
+
+// The length of `bytes` (code page 1252) set in `face` at `size` points, as
+// the host sets it; 0 when the face is not installed.
+double HostAdvance(const HostFace& face, const std::string& bytes, double size);
 
 }  // namespace filterkit::detail
