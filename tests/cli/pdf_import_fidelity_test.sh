@@ -7,7 +7,8 @@
 # the file's widths make it; images with soft, stencil and colour-key masks
 # show what lies below where the mask hides them; a damaged cross-reference
 # table and an operator with the wrong operands are drawn past with one line
-# on stderr each; `render` draws a PDF straight as it draws its document.
+# on stderr each; text filled with a shading is drawn in its middle colour;
+# `render` draws a PDF straight as it draws its document.
 # usage: pdf_import_fidelity_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -35,6 +36,11 @@ check damaged-xref-warns 0 '^PDF warning: its cross-reference table is damaged; 
   -- run convert "$work/pdfs/damaged-xref.pdf" "$work/damaged.json"
 check bad-operands-warn 0 "^PDF warning: Too many \(5\) args to 'sc' operator \(page 1\); drawn without it$" \
   -- run convert "$work/pdfs/bad-operands.pdf" "$work/operands.json"
+# Text filled with a shading is set in the shading's middle colour, without
+# the shading flooding the page: within a mean of 6 of poppler, the glyph
+# edges that the gradient leaves different counted up to 5 %.
+check pattern-text 0 'total: 1 files, 1 pages, 0 failing; characters missing 0 of 6' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --off 5 "$work/pattern-text.pdf"
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.
 check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straight.png"

@@ -1,8 +1,9 @@
 """PDF files as other writers make them, for the PDF import's checks against
-poppler: text in standard fonts with typographic characters and with widths of its
-own, images with soft,
-stencil and colour-key masks, a cross-reference table that points wrong and a
-content stream with an operator given the wrong operands.
+poppler: text in standard fonts with typographic characters and with widths of
+its own, images with soft, stencil and colour-key masks, a cross-reference
+table that points wrong, a content stream with an operator given the wrong
+operands, and (beside the folder: it is drawn in one colour) text filled with
+a shading.
 
 usage: pdf_import_fixtures.py FOLDER
 """
@@ -90,6 +91,17 @@ def masks():
     return pdf(objects)
 
 
+def pattern_text():
+    # Text filled with an axial shading from red to blue.
+    content = b"/Pattern cs /P scn BT /F 60 Tf 1 0 0 1 20 70 Tm (Shaded) Tj ET"
+    objects = page(content, b"<< /Font << /F 5 0 R >> /Pattern << /P 6 0 R >> >>", b"0 0 300 200")
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>")
+    objects.append(b"<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 260 0]"
+                   b" /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>"
+                   b" /Extend [true true] >> >>")
+    return pdf(objects)
+
+
 def shapes():
     content = b"0 0 1 RG 4 w 50 50 200 120 re S 1 0 0 rg 80 80 60 60 re f\n"
     return page(content, b"<< >>", b"0 0 300 200")
@@ -107,6 +119,7 @@ def main():
     (folder / "fonts.pdf").write_bytes(fonts())
     (folder / "masks.pdf").write_bytes(masks())
     (folder / "widths.pdf").write_bytes(widths())
+    (folder.parent / "pattern-text.pdf").write_bytes(pattern_text())
     (folder / "damaged-xref.pdf").write_bytes(pdf(shapes(), xref=False))
     (folder / "bad-operands.pdf").write_bytes(bad_operands())
 

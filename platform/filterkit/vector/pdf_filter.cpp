@@ -270,10 +270,20 @@ class RecordDevice : public OutputDev {
     if (clips_.size() <= 1) return;
     for (const int32_t id : clips_.back()) out_.RegionIndicator(id, 1);
     clips_.pop_back();
+    // The state saved around a pattern's text is restored after its drawing.
+    if (patternDepth_ != 0 && clips_.size() < patternDepth_) patternDepth_ = 0;
+  }
+
+  // What follows text set in a pattern's colour, up to the restore of the
+  // state saved around that text, is the pattern's drawing in the text's
+  // clip: it is left out.
+  void endTextObject(GfxState*) override {
+    if (patternText_) patternDepth_ = clips_.size();
+    patternText_ = false;
   }
 
   void stroke(GfxState* state) override {
-    if (!open_) return;
+    if (!open_ || patternDepth_ != 0) return;
     GfxRGB rgb;
     state->getStrokeRGB(&rgb);
     double start = 0;
@@ -301,13 +311,13 @@ class RecordDevice : public OutputDev {
   // they paint; the other kinds are left to poppler's own drawing.
   bool useShadedFills(int type) override { return type == 2 || type == 3; }
   bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double) override {
-    if (!open_) return true;
+    if (!open_ || patternDepth_ != 0) return true;
     out_.Opacity(OpacityOf(state->getFillOpacity()));
     DrawAxialShading(state, shading, out_);
     return true;
   }
   bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double, double) override {
-    if (!open_) return true;
+    if (!open_ || patternDepth_ != 0) return true;
     out_.Opacity(OpacityOf(state->getFillOpacity()));
     return DrawRadialShading(state, shading, out_);
   }
@@ -320,8 +330,14 @@ class RecordDevice : public OutputDev {
 
   void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY, CharCode,
                 int, const Unicode* u, int uLen) override {
-    const int render = state->getRender() & 3;
+    // Text filled with a pattern comes as a clip for the pattern's drawing
+    // that follows it (render mode 4 and up), which the host cannot clip
+    // to: it is set in the pattern's colour instead, and that drawing left
+    // out.
+    const bool patterned = (state->getRender() & 4) != 0 && state->getFillColorSpace()->getMode() == csPattern;
+    const int render = patterned ? 0 : state->getRender() & 3;
     if (!open_ || render == 3 || !state->getFont()) return;
+    if (patterned) patternText_ = true;
     Point at{}, next{};
     state->transform(x - originX, y - originY, &at.x, &at.y);
     state->transform(x - originX + dx, y - originY + dy, &next.x, &next.y);
@@ -339,7 +355,7 @@ class RecordDevice : public OutputDev {
         state->getStrokeRGB(&rgb);
       else
         state->getFillRGB(&rgb);
-      text_.colour = ToRgb(rgb);
+      text_.colour = patterned ? PatternColour(state->getFillPattern()) : ToRgb(rgb);
       text_.opacity = OpacityOf(render == 1 ? state->getStrokeOpacity() : state->getFillOpacity());
       double m11, m12, m21, m22;
       state->getFontTransMat(&m11, &m12, &m21, &m22);
@@ -421,7 +437,7 @@ class RecordDevice : public OutputDev {
   };
 
   void Fill(GfxState* state) {
-    if (!open_) return;
+    if (!open_ || patternDepth_ != 0) return;
     const std::vector<Piece> pieces = AreaPieces(state);
     if (pieces.empty()) return;
     SolidFill(state);
@@ -545,7 +561,7 @@ class RecordDevice : public OutputDev {
   }
 
   void Clip(GfxState* state) {
-    if (!open_) return;
+    if (!open_ || patternDepth_ != 0) return;
     const std::vector<Piece> pieces = AreaPieces(state);
     if (pieces.empty() || CoversPage(pieces)) return;
     const int32_t id = ++regions_;
@@ -586,6 +602,8 @@ class RecordDevice : public OutputDev {
   double width_ = 0, height_ = 0;
   bool open_ = false;
   int32_t regions_ = 0;
+  bool patternText_ = false;                 // the current text object has text in a pattern's colour
+  size_t patternDepth_ = 0;                  // nonzero: that pattern's drawing is under way at this depth
   std::vector<std::vector<int32_t>> clips_;  // the regions each saved state set
   TextRun text_;
 };
