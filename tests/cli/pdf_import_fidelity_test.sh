@@ -41,6 +41,9 @@ check bad-operands-warn 0 "^PDF warning: Too many \(5\) args to 'sc' operator \(
 # edges that the gradient leaves different counted up to 5 %.
 check pattern-text 0 'total: 1 files, 1 pages, 0 failing; characters missing 0 of 6' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --off 5 "$work/pattern-text.pdf"
+# A blend mode the import cannot carry is named once.
+check blend-mode-named 0 '^PDF warning: blend mode Multiply drawn as Normal$' \
+  -- run convert "$work/blend.pdf" "$work/blend.json"
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.
 check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straight.png"

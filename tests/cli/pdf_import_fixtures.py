@@ -2,8 +2,8 @@
 poppler: text in standard fonts with typographic characters and with widths of
 its own, images with soft, stencil and colour-key masks, a cross-reference
 table that points wrong, a content stream with an operator given the wrong
-operands, and (beside the folder: it is drawn in one colour) text filled with
-a shading.
+operands, and beside the folder text filled with a shading (drawn in one
+colour) and an image drawn with a blend mode (drawn as Normal).
 
 usage: pdf_import_fixtures.py FOLDER
 """
@@ -102,6 +102,17 @@ def pattern_text():
     return pdf(objects)
 
 
+def blend():
+    # A red image multiplied over blue and yellow.
+    red = bytes([220, 30, 30] * 64)
+    content = b"0.2 0.4 0.9 rg 0 0 300 200 re f 1 1 0 rg 150 0 150 200 re f /G gs q 200 0 0 120 50 40 cm /Im Do Q"
+    objects = page(content, b"<< /ExtGState << /G 5 0 R >> /XObject << /Im 6 0 R >> >>", b"0 0 300 200")
+    objects.append(b"<< /Type /ExtGState /BM /Multiply >>")
+    objects.append(stream(b"/Type /XObject /Subtype /Image /Width 8 /Height 8 /BitsPerComponent 8 /ColorSpace /DeviceRGB",
+                          red))
+    return pdf(objects)
+
+
 def shapes():
     content = b"0 0 1 RG 4 w 50 50 200 120 re S 1 0 0 rg 80 80 60 60 re f\n"
     return page(content, b"<< >>", b"0 0 300 200")
@@ -120,6 +131,7 @@ def main():
     (folder / "masks.pdf").write_bytes(masks())
     (folder / "widths.pdf").write_bytes(widths())
     (folder.parent / "pattern-text.pdf").write_bytes(pattern_text())
+    (folder.parent / "blend.pdf").write_bytes(blend())
     (folder / "damaged-xref.pdf").write_bytes(pdf(shapes(), xref=False))
     (folder / "bad-operands.pdf").write_bytes(bad_operands())
 

@@ -130,6 +130,13 @@ struct Faults {
 } gFaults;
 constexpr size_t kFaultKindsShown = 5;
 
+// The blend modes (as the file names them) that the drawing met: the
+// records carry none, so what they paint is composed as Normal.
+constexpr const char* kBlendModeNames[] = {
+    "Normal",    "Multiply",  "Screen",     "Overlay",   "Darken", "Lighten",    "ColorDodge", "ColorBurn",
+    "HardLight", "SoftLight", "Difference", "Exclusion", "Hue",    "Saturation", "Color",      "Luminosity"};
+std::vector<std::string> gBlendModes;
+
 void OnPopplerError(ErrorCategory category, Goffset, const char* message) {
   if (category != errSyntaxError && category != errIO) return;
   const std::string text = message != nullptr ? message : "unknown fault";
@@ -151,6 +158,11 @@ void ReportFaults(bool rebuilt) {
     std::string where = f.page > 0 ? "page " + std::to_string(f.page) : "the file's structure";
     if (f.count > 1) where += ", " + std::to_string(f.count) + " times";
     std::fprintf(stderr, "PDF warning: %s (%s); drawn without it\n", f.message.c_str(), where.c_str());
+  }
+  if (!gBlendModes.empty()) {
+    std::string modes;
+    for (const std::string& mode : gBlendModes) modes += (modes.empty() ? "" : ", ") + mode;
+    std::fprintf(stderr, "PDF warning: blend mode %s drawn as Normal\n", modes.c_str());
   }
   if (gFaults.kinds.size() > kFaultKindsShown)
     std::fprintf(stderr, "PDF warning: %zu more kinds of fault; drawn without them\n",
@@ -280,6 +292,13 @@ class RecordDevice : public OutputDev {
   void endTextObject(GfxState*) override {
     if (patternText_) patternDepth_ = clips_.size();
     patternText_ = false;
+  }
+
+  void updateBlendMode(GfxState* state) override {
+    const auto mode = size_t(state->getBlendMode());
+    if (mode == 0 || mode >= std::size(kBlendModeNames)) return;
+    const std::string name = kBlendModeNames[mode];
+    if (std::find(gBlendModes.begin(), gBlendModes.end(), name) == gBlendModes.end()) gBlendModes.push_back(name);
   }
 
   void stroke(GfxState* state) override {
@@ -615,6 +634,7 @@ bool Abort(void* data) { return static_cast<RecordEmitter*>(data)->ended(); }
 int32_t ReadPdf(std::span<const uint8_t> bytes, RecordEmitter& out) {
   SetUpPoppler();
   gFaults = {};
+  gBlendModes.clear();
   bool rebuilt = false;
   // The document owns the stream; the stream reads the caller's bytes.
   auto* stream = new MemStream(reinterpret_cast<const char*>(bytes.data()), 0, Goffset(bytes.size()), Object(objNull));
