@@ -53,7 +53,8 @@ const Command kCommands[] = {
     {"render",
      "DOC OUT.png|OUT.ps [--page N] [--dpi D] [--separations [--custom-as-process]] [--jpeg-quality Q] "
      "[--render-kind K,V] | FILE OUT.png --preview W,H",
-     "draw a page of a document to PNG as the host shows it, or print it as PostScript (composite or plates)",
+     "draw a page of a document (or of any file a module imports) to PNG as the host shows it, or print it as "
+     "PostScript (composite or plates)",
      "lumaro render samples/sample.json page.png --page 2 --dpi 144",
      "  --page N          the page, from 1 (default 1)\n"
      "  --dpi D           dots per inch, up to 2400 (default 72)\n"

@@ -248,10 +248,14 @@ void RefuseSpecialFile(const fs::path& path, bool writing) {
   throw std::runtime_error(path.string() + ": " + platform::FileErrorText(error, writing));
 }
 
+bool IsHostDocument(const fs::path& path) {
+  return ExtensionOf(path) == kDocumentFormat || ExtensionOf(path) == kSharedDocumentFormat;
+}
+
 void ReadInput(lm::host::Host& host, const fs::path& input, const std::string& importer) {
   // A FIFO or device would block the read or feed it without end.
   RefuseSpecialFile(input, false);
-  if (ExtensionOf(input) == kDocumentFormat || ExtensionOf(input) == kSharedDocumentFormat) {
+  if (IsHostDocument(input)) {
     if (!importer.empty()) throw OptionMistake("--importer is for imported files; the host reads its own documents");
     try {
       lm::host::LoadDocumentFile(host, input);

@@ -51,6 +51,9 @@ void CheckOutput(lm::host::Host& host, const OutputChoice& choice);
 // socket or a device, which reading or writing would hang on or misuse.
 void RefuseSpecialFile(const std::filesystem::path& path, bool writing);
 
+// Whether `path` names a host document file (by its extension) rather than
+// a file a module imports.
+bool IsHostDocument(const std::filesystem::path& path);
 // Reads a host document file or an importable file into the host as its
 // current document, through the module `importer` names when it is given;
 // throws std::runtime_error with a one-line reason.

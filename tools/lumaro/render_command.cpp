@@ -237,10 +237,20 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
     if (!problem.empty()) std::fprintf(stderr, "lumaro: %s\n", problem.c_str());
     return problem.empty() ? 0 : 1;
   }
+  // Any file a module imports is drawn as its import makes it, without a
+  // document file written and read in between.
   try {
-    lm::host::LoadDocumentFile(host, files[0]);
+    if (IsHostDocument(files[0])) {
+      lm::host::LoadDocumentFile(host, files[0]);
+    } else {
+      ReadInput(host, files[0]);
+    }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "lumaro: %s: %s\n", files[0].c_str(), e.what());
+    // ReadInput's reasons name the file themselves.
+    if (IsHostDocument(files[0]))
+      std::fprintf(stderr, "lumaro: %s: %s\n", files[0].c_str(), e.what());
+    else
+      std::fprintf(stderr, "lumaro: %s\n", e.what());
     return 1;
   }
   if (const std::string damaged = lm::host::DamagedEffectPath(host); !damaged.empty()) {

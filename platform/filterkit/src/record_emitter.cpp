@@ -176,6 +176,10 @@ void RecordEmitter::CharacterHeight(double height) {
   if (Changed(sent_.characterHeight, height)) Send(F64Record(kCharacterHeight, height));
 }
 
+void RecordEmitter::CharacterSpacing(double spacing) {
+  if (Changed(sent_.characterSpacing, spacing)) Send(F64Record(kCharacterSpacing, spacing));
+}
+
 void RecordEmitter::TextColour(Rgb colour) {
   if (Changed(sent_.text, colour)) Send(RecordWriter(kTextColour).Colour(colour).Take());
 }

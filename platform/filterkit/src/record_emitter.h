@@ -106,6 +106,8 @@ class RecordEmitter {
   // How readers take CharacterHeight: kTextSizeInPoints for a font's size.
   void TextSizeKind(int16_t kind);
   void CharacterHeight(double height);
+  // What each character's advance gains, in character heights (0: none).
+  void CharacterSpacing(double spacing);
   void TextColour(Rgb colour);
   // The up and base vectors of the characters (unit vectors for plain text).
   void CharacterOrientation(Point up, Point base);
@@ -147,7 +149,7 @@ class RecordEmitter {
   Outcome outcome_;
   // What was sent last, so that repeated attributes stay out of the stream.
   struct Sent {
-    double lineWidth = -1, characterHeight = -1, mitreLimit = -1;
+    double lineWidth = -1, characterHeight = -1, mitreLimit = -1, characterSpacing = 0;
     int32_t lineType = 0;
     int16_t interior = -1, edge = -1, cap = -1, join = -1, opacity = 255;
     std::optional<Rgb> line, fill, text;

@@ -150,12 +150,12 @@ TEST(RealFiltersTest, PdfPagesBecomePicturesOfTheirPathsTextAndImages) {
   EXPECT_EQ(std::count(indicators.begin(), indicators.end(), 2), regions);
   EXPECT_EQ(indicators.front(), 2);
   EXPECT_EQ(indicators.back(), 1);
-  // Text in its two fonts.
+  // Text in its two fonts, named as the installed faces that draw them.
   const std::vector<std::string> texts = Texts(page, kText), fonts = Texts(page, kTextFontName);
   EXPECT_TRUE(Contains(texts, "Hello Lumaro")) << ::testing::PrintToString(texts);
   EXPECT_TRUE(Contains(texts, "Serif words")) << ::testing::PrintToString(texts);
-  EXPECT_TRUE(Contains(fonts, "DejaVuSans")) << ::testing::PrintToString(fonts);
-  EXPECT_TRUE(Contains(fonts, "DejaVuSerif-Bold")) << ::testing::PrintToString(fonts);
+  EXPECT_TRUE(Contains(fonts, "DejaVu Sans")) << ::testing::PrintToString(fonts);
+  EXPECT_TRUE(Contains(fonts, "DejaVu Serif Bold")) << ::testing::PrintToString(fonts);
   // The image: 16 x 8 cells of 24 bits, its first cell at the top left.
   ASSERT_EQ(Count(page, kCellArray), 1);
   for (const auto& record : page.records) {
@@ -471,6 +471,37 @@ TEST(RealFiltersTest, AStencilMaskPaintsItsFillColourAsRectangles) {
   }
 }
 
+// Damaged files that poppler still draws are drawn as it draws them, with a
+// line on stderr for each kind of fault read past.
+TEST(RealFiltersTest, DamagedPdfFilesPopplerDrawsAreDrawnWithAWarning) {
+  KitFolder kit;
+  const std::string content = "0 0 1 rg 10 10 100 100 re f";
+  const std::string skipped = "0.5 0.5 0.5 0.5 0.5 sc " + content;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* warns;
+  } cases[] = {
+      {"broken xref", Replace(HandPdf(content, content.size()), "0000000009 00000 n", "0000000900 00000 n"),
+       "PDF warning: its cross-reference table is damaged; it was rebuilt from the objects\n"},
+      {"stream lying about its length", HandPdf(content, 4000), "PDF warning: "},
+      {"operator with too many operands", HandPdf(skipped, skipped.size()),
+       "PDF warning: Too many (5) args to 'sc' operator (page 1); drawn without it\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportCall call{kit, "IMPDF2.FLT"};
+    ::testing::internal::CaptureStderr();
+    const int32_t result = call.Run(kit.Write("damaged.pdf", c.bytes));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(result, kResultOk);
+    EXPECT_EQ(said.rfind(c.warns, 0), 0u) << said;
+    const std::vector<Picture> pages = Pictures(call.recorder);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(HasPolygonThrough(pages[0], {{10, 10}, {110, 10}, {110, 110}, {10, 110}}));
+  }
+}
+
 TEST(RealFiltersTest, BrokenAndHostileFilesEndWithOneLineAndLeaveNothingBehind) {
   KitFolder kit;
   WatchedTemp temp;
@@ -495,9 +526,6 @@ TEST(RealFiltersTest, BrokenAndHostileFilesEndWithOneLineAndLeaveNothingBehind) 
   const std::vector<uint8_t> truncatedWmf(wmf.begin(), wmf.begin() + long(wmf.size() / 2));
   const Case cases[] = {
       {"truncated PDF", "IMPDF2.FLT", truncatedPdf, "PDF refused: "},
-      {"PDF with a broken xref", "IMPDF2.FLT",
-       Replace(HandPdf(content, content.size()), "0000000009 00000 n", "0000000900 00000 n"), "PDF refused: "},
-      {"PDF stream lying about its length", "IMPDF2.FLT", HandPdf(content, 4000), "PDF refused: "},
       {"PDF of garbage after its header", "IMPDF2.FLT", Bytes("%PDF-1.4\n\x01\x02\x03 garbage"), "PDF refused: "},
       {"PostScript that loops for ever", "IMPSI2.FLT", Bytes("%!PS\n{ 1 pop } loop\n"),
        "PostScript refused: Ghostscript did not finish within 15 seconds",

@@ -194,4 +194,11 @@ bool DrawRadialShading(GfxState* state, GfxRadialShading* shading, RecordEmitter
   return true;
 }
 
+Rgb PatternColour(GfxPattern* pattern) {
+  if (pattern == nullptr || pattern->getType() != 2) return {0, 0, 0};
+  GfxShading* shading = static_cast<GfxShadingPattern*>(pattern)->getShading();
+  if (shading == nullptr || (shading->getType() != 2 && shading->getType() != 3)) return {0, 0, 0};
+  return Sampler(static_cast<GfxUnivariateShading*>(shading)).At(0.5);
+}
+
 }  // namespace filterkit::detail

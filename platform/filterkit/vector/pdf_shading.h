@@ -5,6 +5,7 @@
 
 #include "record_emitter.h"
 
+class GfxPattern;
 class GfxState;
 class GfxAxialShading;
 class GfxRadialShading;
@@ -16,5 +17,10 @@ void DrawAxialShading(GfxState* state, GfxAxialShading* shading, RecordEmitter& 
 // False for circles that do not lie one inside the other, which are left to
 // poppler's own drawing.
 bool DrawRadialShading(GfxState* state, GfxRadialShading* shading, RecordEmitter& out);
+
+// The one colour that stands for a pattern where its drawing cannot follow
+// (text filled with it): an axial or radial shading's middle colour, else
+// black.
+Rgb PatternColour(GfxPattern* pattern);
 
 }  // namespace filterkit::detail

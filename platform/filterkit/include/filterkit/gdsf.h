@@ -116,6 +116,8 @@ inline constexpr int32_t kLineJoin = 0x526;              // +0 i16
 inline constexpr int32_t kTextFontName = 0x5fd;          // +0 i32 length, +4 the name's bytes
 inline constexpr int32_t kTextSizeKind = 0x5fa;          // +0 i16; kTextSizeInPoints: the height is the font's size
 inline constexpr int16_t kTextSizeInPoints = 3;
+// +0 double: what each character's advance gains, in character heights.
+inline constexpr int32_t kCharacterSpacing = 0x50d;
 // +0 i16: the opacity (0 clear to 255 opaque) of every object drawn after it
 // until the next one; a picture starts opaque.
 inline constexpr int32_t kOpacity = 0x5f7;

@@ -1,0 +1,197 @@
+#include "pdf_text.h"
+
+#include <GfxFont.h>
+#include <UnicodeTypeTable.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <tuple>
+
+#include "platform/fonts.h"
+
+namespace filterkit::detail {
+namespace {
+
+// Code page 1252's characters at 0x80-0x9F (0: the byte is unassigned).
+constexpr std::array<Unicode, 32> kHigh1252 = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                               0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The byte of `u` in code page 1252, or 0.
+char ByteOf(Unicode u) {
+  if (u >= 0x20 && u < 0x7F) return char(u);
+  if (u >= 0xA0 && u < 0x100) return char(u);
+  for (size_t i = 0; i < kHigh1252.size(); ++i)
+    if (kHigh1252[i] == u && u != 0) return char(0x80 + i);
+  switch (u) {
+    case 0x2010:  // hyphen, non-breaking hyphen, figure dash and minus
+    case 0x2011:
+    case 0x2012:
+    case 0x2212: return '-';
+    case 0x2015: return char(0x97);  // horizontal bar as the em dash
+    case 0x2032: return '\'';        // prime
+    case 0x2033: return '"';         // double prime
+    case 0x2217: return '*';         // asterisk operator
+    case 0x2219:                     // bullet operator
+    case 0x25CF: return char(0x95);  // black circle
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length) {
+  bool whole = true;
+  for (int k = 0; k < length; ++k) {
+    const Unicode c = u[k];
+    if (c == '\t') {
+      bytes.push_back(' ');
+      continue;
+    }
+    if (c < 0x20) continue;
+    if (const char b = ByteOf(c); b != 0) {
+      bytes.push_back(b);
+      continue;
+    }
+    // Ligatures, full-width and presentation forms, spaces of other widths:
+    // their compatibility decomposition, where all of it is in the code page.
+    int n = 0;
+    Unicode* parts = unicodeNormalizeNFKC(&c, 1, &n, nullptr);
+    std::string decomposed;
+    bool all = n > 0 && !(n == 1 && parts[0] == c);
+    for (int i = 0; i < n && all; ++i) {
+      const char b = ByteOf(parts[i]);
+      if (b == 0) all = false;
+      decomposed.push_back(b);
+    }
+    gfree(parts);
+    if (all) {
+      bytes += decomposed;
+    } else {
+      bytes.push_back('?');
+      whole = false;
+    }
+  }
+  return whole;
+}
+
+namespace {
+
+std::string Key(std::string_view name) {
+  std::string key;
+  for (const char c : name)
+    if (std::isalnum(static_cast<unsigned char>(c))) key.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+  return key;
+}
+
+struct Family {
+  const char* key;  // the start of a font name's key
+  const char* face;
+};
+// The standard 14, the faces that stand in for them on other systems and
+// the other families of the base 35, longest keys first where one starts
+// another.
+constexpr Family kFamilies[] = {
+    {"helveticanarrow", "Nimbus Sans Narrow"},
+    {"arialnarrow", "Nimbus Sans Narrow"},
+    {"nimbussansnarrow", "Nimbus Sans Narrow"},
+    {"helvetica", "Nimbus Sans"},
+    {"arial", "Nimbus Sans"},
+    {"liberationsans", "Nimbus Sans"},
+    {"nimbussans", "Nimbus Sans"},
+    {"freesans", "Nimbus Sans"},
+    {"timesnewroman", "Nimbus Roman"},
+    {"times", "Nimbus Roman"},
+    {"liberationserif", "Nimbus Roman"},
+    {"nimbusrom", "Nimbus Roman"},
+    {"freeserif", "Nimbus Roman"},
+    {"couriernew", "Nimbus Mono PS"},
+    {"courier", "Nimbus Mono PS"},
+    {"liberationmono", "Nimbus Mono PS"},
+    {"nimbusmon", "Nimbus Mono PS"},
+    {"freemono", "Nimbus Mono PS"},
+    {"symbol", "Standard Symbols PS"},
+    {"standardsymbol", "Standard Symbols PS"},
+    {"zapfdingbats", "D050000L"},
+    {"dingbats", "D050000L"},
+    {"palatino", "P052"},
+    {"bookantiqua", "P052"},
+    {"bookman", "URW Bookman"},
+    {"avantgarde", "URW Gothic"},
+    {"centurygothic", "URW Gothic"},
+    {"newcenturyschlbk", "C059"},
+    {"centuryschoolbook", "C059"},
+    {"zapfchancery", "Z003"},
+    {"dejavusansmono", "DejaVu Sans Mono"},
+    {"dejavusans", "DejaVu Sans"},
+    {"dejavuserif", "DejaVu Serif"},
+};
+
+bool Has(std::string_view key, std::string_view part) { return key.find(part) != std::string_view::npos; }
+
+}  // namespace
+
+HostFace HostFaceOf(const GfxFont& font) {
+  std::string name = font.getName().value_or("");
+  if (name.size() > 7 && name[6] == '+') name.erase(0, 7);  // the subset tag
+  if (name.empty() && font.getFamily() != nullptr) name = font.getFamily()->toStr();
+  const std::string key = Key(name);
+  const char* face = nullptr;
+  for (const Family& family : kFamilies) {
+    if (key.rfind(family.key, 0) == 0) {
+      face = family.face;
+      break;
+    }
+  }
+  // Symbolic faces have no weights; every other face is drawn by its look.
+  if (face != nullptr && (Has(face, "Symbols") || Has(face, "D050000L") || Has(face, "Z003"))) return {face};
+  if (face == nullptr) {
+    if (font.isFixedWidth() || Has(key, "mono") || Has(key, "courier") || Has(key, "typewriter"))
+      face = "Nimbus Mono PS";
+    else if (font.isSerif() || Has(key, "serif") || Has(key, "roman") || Has(key, "times") || Has(key, "garamond"))
+      face = "Nimbus Roman";
+    else
+      face = "Nimbus Sans";
+  }
+  const GfxFont::Weight weight = font.getWeight();
+  const bool bold = font.isBold() || (weight != GfxFont::WeightNotDefined && weight >= GfxFont::W600) ||
+                    Has(key, "bold") || Has(key, "black") || Has(key, "heavy") || Has(key, "demi") ||
+                    Has(key, "semibold");
+  const bool italic = font.isItalic() || Has(key, "italic") || Has(key, "oblique") || Has(key, "slant");
+  return {face, bold, italic};
+}
+
+std::string HostFace::Name() const {
+  if (!bold && !italic) return family;
+  return family + " " + (bold ? "Bold" : "") + (italic ? "Italic" : "");
+}
+
+double HostAdvance(const HostFace& face, const std::string& bytes, double size) {
+  // Runs are serialised by the library's entry; a face is looked up once.
+  static std::map<std::tuple<std::string, bool, bool>, std::shared_ptr<platform::FontFace>> opened;
+  const auto key = std::make_tuple(face.family, face.bold, face.italic);
+  auto at = opened.find(key);
+  if (at == opened.end()) {
+    std::shared_ptr<platform::FontFace> open;
+    if (const auto location = platform::LocateFace(face.family, face.bold, face.italic))
+      open = platform::FontFace::Open(*location);
+    at = opened.emplace(key, std::move(open)).first;
+  }
+  const platform::FontFace* f = at->second.get();
+  if (f == nullptr || f->UnitsPerEm() <= 0) return 0;
+  double units = 0;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    const Unicode u = byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : Unicode(byte);
+    units += f->Advance(f->GlyphIndex(u));
+  }
+  return units * size / f->UnitsPerEm();
+}
+
+}  // namespace filterkit::detail

@@ -1,0 +1,140 @@
+"""PDF files as other writers make them, for the PDF import's checks against
+poppler: text in standard fonts with typographic characters and with widths of
+its own, images with soft, stencil and colour-key masks, a cross-reference
+table that points wrong, a content stream with an operator given the wrong
+operands, and beside the folder text filled with a shading (drawn in one
+colour) and an image drawn with a blend mode (drawn as Normal).
+
+usage: pdf_import_fixtures.py FOLDER
+"""
+import pathlib
+import sys
+
+
+def pdf(objects, xref=True):
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for n, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % n + body + b"\nendobj\n"
+    start = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for offset in offsets:
+        out += b"%010d 00000 n \n" % (offset if xref else offset + 37)
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, start)
+    return bytes(out)
+
+
+def stream(entries, data):
+    return b"<< " + entries + b" /Length %d >>\nstream\n" % len(data) + data + b"\nendstream"
+
+
+def page(content, resources, size=b"0 0 612 792"):
+    return [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [" + size + b"] /Contents 4 0 R /Resources " + resources + b" >>",
+            stream(b"", content)]
+
+
+FONTS = [b"Helvetica", b"Helvetica-Bold", b"Times-Roman", b"Times-Italic", b"Courier", b"Courier-BoldOblique",
+         b"ArialMT", b"TimesNewRomanPS-BoldMT"]
+
+
+def fonts():
+    # WinAnsi's typographic quotes, dashes, bullet and euro, and a line that
+    # the standard encoding's ligature "fi" (0xAE) sets.
+    resources = b"<< /Font << " + b" ".join(b"/F%d %d 0 R" % (i, 5 + i) for i in range(len(FONTS))) + b" /L %d 0 R >> >>" % (
+        5 + len(FONTS))
+    lines = [b"BT"]
+    for i, name in enumerate(FONTS):
+        lines.append(b"/F%d 15 Tf 1 0 0 1 40 %d Tm (\x93%s\x94 \x96 caf\xe9 \x80 5 \x95 it\x92s \x85) Tj" %
+                     (i, 740 - 40 * i, name))
+    lines.append(b"/L 15 Tf 1 0 0 1 40 360 Tm (\xaend the of\xaece) Tj")
+    lines.append(b"ET")
+    objects = page(b"\n".join(lines), resources)
+    for name in FONTS:
+        objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /" + name + b" /Encoding /WinAnsiEncoding >>")
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>")
+    return pdf(objects)
+
+
+def widths():
+    # Helvetica with widths of its own, wider than the face's: the run keeps
+    # the length the file gives it.
+    wide = b"[" + b" ".join(b"700" for _ in range(32, 127)) + b"]"
+    content = (b"BT /W 14 Tf 1 0 0 1 30 150 Tm (Widths from the file, wider than the face) Tj "
+               b"/N 14 Tf 1 0 0 1 30 100 Tm (The face's own widths here) Tj ET")
+    objects = page(content, b"<< /Font << /W 5 0 R /N 6 0 R >> >>", b"0 0 400 200")
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 126 /Widths " + wide +
+                   b" /Encoding /WinAnsiEncoding >>")
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    return pdf(objects)
+
+
+def masks():
+    w = h = 8
+    red = bytes([220, 30, 30] * (w * h))
+    soft = bytes(255 if (x + y) % 8 < 4 else 0 for y in range(h) for x in range(w))
+    keyed = b"".join(bytes([0, 200, 0] if (x // 2 + y // 2) % 2 else [255, 255, 255]) for y in range(h) for x in range(w))
+    stencil = bytes(0b11110000 if y < 4 else 0b00001111 for y in range(h))
+    content = (b"0.2 0.4 0.9 rg 0 0 300 200 re f\n"
+               b"q 120 0 0 120 20 40 cm /Soft Do Q\n"
+               b"q 120 0 0 120 160 40 cm /Keyed Do Q\n"
+               b"q 60 0 0 60 100 130 cm /Masked Do Q\n")
+    image = b"/Type /XObject /Subtype /Image /Width 8 /Height 8 /BitsPerComponent 8 "
+    objects = page(content, b"<< /XObject << /Soft 5 0 R /Keyed 7 0 R /Masked 8 0 R >> >>", b"0 0 300 200")
+    objects += [stream(image + b"/ColorSpace /DeviceRGB /SMask 6 0 R", red),
+                stream(image + b"/ColorSpace /DeviceGray", soft),
+                stream(image + b"/ColorSpace /DeviceRGB /Mask [250 255 250 255 250 255]", keyed),
+                stream(image + b"/ColorSpace /DeviceRGB /Mask 9 0 R", red),
+                stream(b"/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true /BitsPerComponent 1",
+                       stencil)]
+    return pdf(objects)
+
+
+def pattern_text():
+    # Text filled with an axial shading from red to blue.
+    content = b"/Pattern cs /P scn BT /F 60 Tf 1 0 0 1 20 70 Tm (Shaded) Tj ET"
+    objects = page(content, b"<< /Font << /F 5 0 R >> /Pattern << /P 6 0 R >> >>", b"0 0 300 200")
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>")
+    objects.append(b"<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 260 0]"
+                   b" /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>"
+                   b" /Extend [true true] >> >>")
+    return pdf(objects)
+
+
+def blend():
+    # A red image multiplied over blue and yellow.
+    red = bytes([220, 30, 30] * 64)
+    content = b"0.2 0.4 0.9 rg 0 0 300 200 re f 1 1 0 rg 150 0 150 200 re f /G gs q 200 0 0 120 50 40 cm /Im Do Q"
+    objects = page(content, b"<< /ExtGState << /G 5 0 R >> /XObject << /Im 6 0 R >> >>", b"0 0 300 200")
+    objects.append(b"<< /Type /ExtGState /BM /Multiply >>")
+    objects.append(stream(b"/Type /XObject /Subtype /Image /Width 8 /Height 8 /BitsPerComponent 8 /ColorSpace /DeviceRGB",
+                          red))
+    return pdf(objects)
+
+
+def shapes():
+    content = b"0 0 1 RG 4 w 50 50 200 120 re S 1 0 0 rg 80 80 60 60 re f\n"
+    return page(content, b"<< >>", b"0 0 300 200")
+
+
+def bad_operands():
+    # 'sc' with too many operands for the colour space: poppler skips it.
+    content = b"0.2 0.6 0.2 rg 0.5 0.5 0.5 0.5 0.5 sc 40 40 100 80 re f 0 0 1 RG 3 w 160 40 100 80 re S\n"
+    return pdf(page(content, b"<< >>", b"0 0 300 200"))
+
+
+def main():
+    folder = pathlib.Path(sys.argv[1])
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / "fonts.pdf").write_bytes(fonts())
+    (folder / "masks.pdf").write_bytes(masks())
+    (folder / "widths.pdf").write_bytes(widths())
+    (folder.parent / "pattern-text.pdf").write_bytes(pattern_text())
+    (folder.parent / "blend.pdf").write_bytes(blend())
+    (folder / "damaged-xref.pdf").write_bytes(pdf(shapes(), xref=False))
+    (folder / "bad-operands.pdf").write_bytes(bad_operands())
+
+
+if __name__ == "__main__":
+    main()
