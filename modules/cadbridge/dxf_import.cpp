@@ -267,8 +267,9 @@ bool HeaderCovers(const DxfHeaderValues& h, const DrawingExtents& placed) {
 
 // The extents a second reading takes for the header's: those the entities
 // reached when the header has none (or no header at all), and, when the
-// drawing was fitted to the page, those and the header's together, so that
-// every object lands on the page. None when the first reading stands.
+// drawing was fitted to the page or reached beyond the page's range past the
+// header's extents, those and the header's together, so that every object
+// lands on the page. None when the first reading stands.
 bool ExtentsToReadAgain(const LayersBefore& before, DrawingExtents* given) {
   const DxfImportState& s = Import();
   if (s.extentsGiven) return false;
@@ -279,7 +280,7 @@ bool ExtentsToReadAgain(const LayersBefore& before, DrawingExtents* given) {
     *given = placed;
     return true;
   }
-  if (s.fitToPage != 1 || HeaderCovers(s.header, placed)) return false;
+  if ((s.fitToPage != 1 && !s.outOfRange) || HeaderCovers(s.header, placed)) return false;
   given->Add(s.header.extMin.x, s.header.extMin.y);
   given->Add(s.header.extMax.x, s.header.extMax.y);
   given->Add(placed);
