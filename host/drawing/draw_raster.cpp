@@ -99,7 +99,8 @@ RasterTarget::RasterTarget(const FixedRect& area, double dpi, int32_t firstRow, 
   SetDeviceMatrix();
 }
 
-RasterTarget::RasterTarget(const FixedRect& area, cairo_surface_t* vector) : area_(area), dpi_(72), surface_(vector) {
+RasterTarget::RasterTarget(const FixedRect& area, cairo_surface_t* vector)
+    : area_(area), dpi_(72), surface_(vector), vector_(true) {
   width_ = PictureSize(area, dpi_).width;
   height_ = PictureSize(area, dpi_).height;
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
@@ -332,21 +333,24 @@ void RasterTarget::PaintInverted(const DrawState& state, int32_t flags) {
 void RasterTarget::SetStrokeStyle(const DrawState& state) {
   const double width = FixedToDouble(std::max(state.penWidth, state.penHeight));
   const double penH = FixedToDouble(state.penWidth), penV = FixedToDouble(state.penHeight);
+  // A pen thinner than a device pixel draws one pixel wide (a hairline), so
+  // that a drawing of fine lines shows at any resolution.
+  double dx = 1, dy = 0;
+  cairo_device_to_user_distance(cr_, &dx, &dy);
+  const double pixel = std::hypot(dx, dy), least = vector_ ? 0.0 : pixel;
   if (penH > 0 && penV > 0 && penH != penV) {
     // A nib: its width across, its height up, turned by the pen angle. The
     // path is laid already, and the stroke takes its pen from the matrix in
     // force, so the unit pen drawn through this matrix is the nib's shape.
     // The callers restore the matrix.
     cairo_rotate(cr_, -FixedToDouble(state.penAngle));
-    cairo_scale(cr_, penH, penV);
+    cairo_scale(cr_, std::max(penH, least), std::max(penV, least));
     cairo_set_line_width(cr_, 1);
   } else if (width > 0) {
-    cairo_set_line_width(cr_, width);
+    cairo_set_line_width(cr_, std::max(width, least));
   } else {
     // A hairline is one device pixel wide at any scale.
-    double dx = 1, dy = 0;
-    cairo_device_to_user_distance(cr_, &dx, &dy);
-    cairo_set_line_width(cr_, std::hypot(dx, dy));
+    cairo_set_line_width(cr_, pixel);
   }
   static constexpr cairo_line_join_t kJoins[] = {CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL, CAIRO_LINE_JOIN_MITER};
   static constexpr cairo_line_cap_t kCaps[] = {CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_CAP_BUTT};

@@ -216,8 +216,13 @@ int16_t ExpandBlockAt(ObjectRef* out, int32_t number, const BlockMatrix& insert)
   DxfImportState& s = Import();
   if (number < 1 || size_t(number) > s.blocks.size()) return FailImport(kStatusBadData);
   std::vector<int32_t>& open = s.blocksExpanding;
-  if (open.size() >= kBlockNestingLimit || std::find(open.begin(), open.end(), number) != open.end())
-    return FailImport(kStatusBadData);
+  if (open.size() >= kBlockNestingLimit) return FailImport(kStatusBadData);
+  // A block that inserts itself (at any depth) would never end: that insert
+  // is left out, and said so after the import.
+  if (std::find(open.begin(), open.end(), number) != open.end()) {
+    ++s.recursiveInsertsLeftOut;
+    return kStatusOk;
+  }
   const DxfBlockRecord& block = s.blocks[size_t(number - 1)];
   const ReaderPosition back = NoteReaderPosition();
   // A block read again is no progress through the file.

@@ -61,6 +61,8 @@ int16_t DropGroups(ObjectRef* out, bool layers) {
   });
 }
 
+}  // namespace
+
 // An entity of a kind the import does not convert: a 3D one raises the 3D
 // warning, any other is counted by kind for the report after the import.
 void NoteLeftOut(const std::string& name) {
@@ -76,8 +78,6 @@ void NoteLeftOut(const std::string& name) {
   else
     s.leftOut.emplace_back(name, 1);
 }
-
-}  // namespace
 
 int32_t EntitiesMet() { return Import().entitiesMet; }
 

@@ -16,6 +16,8 @@ int16_t ReadEntitiesSection(int16_t* stop);
 // object made or -1. The reader stops after the next group code 0.
 int16_t DispatchEntity(const std::string& name, ObjectRef* out, const BlockMatrix* transform);
 
+// Counts an entity of `kind` that was not converted, for the report after the import.
+void NoteLeftOut(const std::string& kind);
 void ApplyEntityPen(ObjectRef object, int16_t colour, int16_t lineType, Fixed penWidth);
 void ExtendImportExtents(Fixed top, Fixed left, Fixed bottom, Fixed right);
 // Reads group pairs up to the next group code 0 (left unread); *out = -1.

@@ -27,6 +27,7 @@ const HeaderEntry kHeaderTable[] = {
     {.name = "$EXTMIN", .point = &H::extMin},
     {.name = "$EXTMAX", .point = &H::extMax},
     {.name = "$FLATLAND", .shortValue = &H::flatland},
+    {.name = "$INSUNITS", .shortValue = &H::insUnits},
     {.name = "$LIMCHECK", .shortValue = &H::limCheck},
     {.name = "$LUNITS", .shortValue = &H::lUnits},
     {.name = "$LIMMIN", .point = &H::limMin},

@@ -1,6 +1,8 @@
 #include "dxf_import.h"
 #include "dxf_services.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,10 +152,45 @@ void ReportLeftOut() {
   };
   for (const auto& [kind, count] : s.leftOut) say(count, kind);
   if (s.paperSpaceLeftOut > 0) say(s.paperSpaceLeftOut, "paper-space");
+  if (s.recursiveInsertsLeftOut > 0) {
+    const std::string text =
+        std::to_string(s.recursiveInsertsLeftOut) + " INSERT" +
+        (s.recursiveInsertsLeftOut == 1 ? " of a block inside itself was" : "s of a block inside itself were") +
+        " left out";
+    Host().ShowAlert(text.c_str(), ToolString().FromResource(kHostStringOk), "", "");
+  }
   if (s.arraysCut > 0) {
     const std::string text = "the rows and columns of " + std::to_string(s.arraysCut) +
                              " MINSERT entities were left out: each keeps its first copy";
     Host().ShowAlert(text.c_str(), ToolString().FromResource(kHostStringOk), "", "");
+  }
+}
+
+// A drawing that names its units comes in at one unit an inch: the user
+// hears how to import it at its true size with the dialog's own scale (drawing
+// units an inch) and unit.
+void ReportUnits(bool scaleChosen) {
+  struct Unit {
+    int16_t code;
+    const char* name;
+    double perInch;
+    bool metric;
+  };
+  static constexpr Unit kUnits[] = {
+      {2, "feet", 1.0 / 12, false},   {3, "miles", 1.0 / 63360, false}, {4, "millimetres", 25.4, true},
+      {5, "centimetres", 2.54, true}, {6, "metres", 0.0254, true},      {7, "kilometres", 0.0000254, true},
+      {9, "mils", 1000, false},       {10, "yards", 1.0 / 36, false},   {14, "decimetres", 0.254, true}};
+  const DxfImportState& s = Import();
+  if (scaleChosen) return;
+  for (const Unit& unit : kUnits) {
+    if (unit.code != s.header.insUnits) continue;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "The drawing's units are %s; it was imported at one unit an inch. For its true size, import it "
+                  "at %.10g units an inch (--set %d:%d=%.10g --set %d:%d=%d)",
+                  unit.name, unit.perInch, kImportDialogId, kItemScale, unit.perInch, kImportDialogId, kItemUnit,
+                  unit.metric ? 2 : 1);
+    Host().ShowAlert(text, ToolString().FromResource(kHostStringOk), "", "");
   }
 }
 
@@ -196,6 +233,73 @@ void RestoreLayers(const LayersBefore& before) {
   }
 }
 
+// What a reading placed, in drawing units: every point, and unless a point
+// lay beyond the page's range, the bounds of its objects (a text's body
+// reaches beyond its insertion point) mapped back through the placement.
+DrawingExtents PlacedExtents(const LayersBefore& before) {
+  const DxfImportState& s = Import();
+  DrawingExtents placed = s.pointsMet;
+  if (s.outOfRange) return placed;
+  const double perUnit = ToDouble(s.pointsPerUnit), h0 = ToDouble(s.originH), v0 = ToDouble(s.originV);
+  const auto add = [&](Fixed h, Fixed v) {
+    placed.Add((ToDouble(h) / perUnit - h0) * s.importScale, (v0 - ToDouble(v) / perUnit) * s.importScale);
+  };
+  const PageRef page = Pages().GetCurrentPage();
+  for (int32_t l = 1; l <= Pages().GetLayerCount(page); ++l) {
+    const LayerRef layer = Pages().GetLayerByIndex(page, l);
+    const int32_t first = l <= before.count ? before.objects[size_t(l - 1)] + 1 : 1;
+    for (int32_t n = first; n <= Pages().GetObjectCount(layer); ++n) {
+      FixedRect box{};
+      Host().GetObjectBoundsRect(&box, Pages().GetObjectByIndex(layer, n));
+      add(box.left, box.top);
+      add(box.right, box.bottom);
+    }
+  }
+  return placed;
+}
+
+// Whether the header's extents hold every placed point.
+bool HeaderCovers(const DxfHeaderValues& h, const DrawingExtents& placed) {
+  const double slack = 1e-6 * std::max({1.0, h.extMax.x - h.extMin.x, h.extMax.y - h.extMin.y});
+  return placed.minX >= h.extMin.x - slack && placed.minY >= h.extMin.y - slack && placed.maxX <= h.extMax.x + slack &&
+         placed.maxY <= h.extMax.y + slack;
+}
+
+// The extents a second reading takes for the header's: those the entities
+// reached when the header has none (or no header at all), and, when the
+// drawing was fitted to the page or reached beyond the page's range past the
+// header's extents, those and the header's together, so that every object
+// lands on the page. None when the first reading stands.
+bool ExtentsToReadAgain(const LayersBefore& before, DrawingExtents* given) {
+  const DxfImportState& s = Import();
+  if (s.extentsGiven) return false;
+  const DrawingExtents placed = PlacedExtents(before);
+  if (!placed.any) return false;
+  *given = DrawingExtents{};
+  if (s.headerExtentsUnset) {
+    *given = placed;
+    return true;
+  }
+  if ((s.fitToPage != 1 && !s.outOfRange) || HeaderCovers(s.header, placed)) return false;
+  given->Add(s.header.extMin.x, s.header.extMin.y);
+  given->Add(s.header.extMax.x, s.header.extMax.y);
+  given->Add(placed);
+  return true;
+}
+
+// Reads the file again from its start with the options the dialog gave.
+int16_t ReadAgain(const DxfImportState& options, const DrawingExtents& given) {
+  Import() = options;
+  Import().extentsGiven = true;
+  Import().givenExtents = given;
+  DxfStream& stream = Stream();
+  if (Files().SetFilePosition(stream.file, kFileFromStart, 0, nullptr) != 0) return FailImport(kStatusBadData);
+  stream.bufferCount = stream.bufferPos = 0;
+  stream.bytesRead = 0;
+  const int16_t status = DxfFillBuffer();
+  return status == kStatusOk ? ReadSections() : FailImport(kStatusBadData);
+}
+
 // A scale given in centimetres makes the document measure in them too.
 void MeasureInCentimetres() {
   const HostUnitRecord* units = ModuleHostGlobals->unitRecords;
@@ -210,8 +314,12 @@ int16_t RunImport() {
   const LayersBefore before = NoteLayers();
   int16_t status = DxfFillBuffer();
   if (status == kStatusEndOfFile) status = FailImport(kStatusNotDxf);  // an empty file
-  if (status == kStatusOk) {
-    status = ReadSections();
+  // The dialog's options, for a second reading.
+  const DxfImportState options = Import();
+  if (status == kStatusOk) status = ReadSections();
+  if (DrawingExtents given; status == kStatusOk && ExtentsToReadAgain(before, &given)) {
+    RestoreLayers(before);
+    status = ReadAgain(options, given);
   }
   DxfImportState& s = Import();
   // Points clamped at the edge of the page's range would draw a different
@@ -228,6 +336,7 @@ int16_t RunImport() {
     if (s.warningFlags & kWarnParallelLines) Warn(kStringParallelLines);
     if (s.scaledToFit) Warn(kStringScaledToFit);
     ReportLeftOut();
+    ReportUnits(options.customScale != 0);
     return ApplyLayerVisibility();
   }
   RestoreLayers(before);

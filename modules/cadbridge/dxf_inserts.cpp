@@ -6,6 +6,7 @@
 
 #include "dxf_blocks.h"
 #include "dxf_converters.h"
+#include "dxf_entities.h"
 #include "dxf_entity_groups.h"
 #include "dxf_layers.h"
 #include "dxf_state.h"
@@ -61,7 +62,7 @@ int16_t ReadReference(BlockReference* r, int32_t* number) {
   if (r->attributesFollow != 0)
     if (const int16_t status = SkipAttributes(); status != kStatusOk) return status;
   *number = FindBlockNumber(r->block);
-  return *number == -1 ? FailImport(kStatusBadData) : kStatusOk;
+  return kStatusOk;
 }
 
 // Scaled, then turned about the base point, then moved to the insertion point.
@@ -88,6 +89,7 @@ int16_t ReadInsertEntity(ObjectRef* out, const BlockMatrix* transform) {
   BlockReference r;
   int32_t number = -1;
   int16_t status = ReadReference(&r, &number);
+  if (status == kStatusOk && number == -1) status = FailImport(kStatusBadData);
   if (status == kStatusOk) {
     OcsToWcs(r.point, r.extrusion[0], r.extrusion[1], r.extrusion[2]);
     BlockMatrix m = PlacementOf(r);
@@ -108,6 +110,11 @@ int16_t ReadDimensionEntity(ObjectRef* out, const BlockMatrix* transform) {
   BlockReference r;
   int32_t number = -1;
   if (const int16_t status = ReadReference(&r, &number); status != kStatusOk) return status;
+  // A dimension whose picture block the file does not hold has nothing to draw.
+  if (number == -1) {
+    NoteLeftOut("DIMENSION (without its block)");
+    return kStatusOk;
+  }
   // The picture is drawn in the coordinates of what it measures: inside an
   // inserted block it goes with the block.
   const BlockMatrix identity{{1, 0, 0, 0, 1, 0, 0, 0, 1}};

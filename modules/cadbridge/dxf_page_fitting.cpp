@@ -194,10 +194,19 @@ void DxfPointToFixedPoint(const double point[2], FixedPoint* out) {
   const double h = (point[0] / s.importScale + ToDouble(s.originH)) * perUnit;
   const double v = (ToDouble(s.originV) - point[1] / s.importScale) * perUnit;
   if (!(std::fabs(h) < kPointRange && std::fabs(v) < kPointRange)) s.outOfRange = true;
+  s.pointsMet.Add(point[0], point[1]);
   ClampedPoint(point, out);
 }
 
 void PageFitting() {
+  DxfImportState& s = Import();
+  DxfHeaderValues& h = s.header;
+  s.headerExtentsUnset = h.extMin.x == 0 && h.extMin.y == 0 && h.extMax.x == 0 && h.extMax.y == 0;
+  if (s.extentsGiven) {
+    const DrawingExtents& e = s.givenExtents;
+    h.extMin = DxfPoint3{e.minX, e.minY, 0};
+    h.extMax = DxfPoint3{e.maxX, e.maxY, 0};
+  }
   SizesStep();
   ZeroPointStep();
   OriginStep();

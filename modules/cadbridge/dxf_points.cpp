@@ -46,9 +46,13 @@ int16_t ReadPointGroups(double position[3], int16_t* colour, bool* definition) {
   });
 }
 
+// A place `by` from `base`: a point clamped at the edge of the page's range
+// stays there, never wraps (the import refuses such a drawing afterwards).
+Fixed At(Fixed base, int64_t by) { return SaturateToInt32(int64_t(base) + by); }
+
 // One stroke from (v1, h1) to (v2, h2) around the point, into the group when there is one.
 int16_t Stroke(PointMark* m, Fixed v1, Fixed h1, Fixed v2, Fixed h2) {
-  const FixedPoint a{m->at.v + v1, m->at.h + h1}, b{m->at.v + v2, m->at.h + h2};
+  const FixedPoint a{At(m->at.v, v1), At(m->at.h, h1)}, b{At(m->at.v, v2), At(m->at.h, h2)};
   if (const int16_t status = MakeStraightLine(a, b, m->colour, -1, kEntityPenWidth, &m->last); status != kStatusOk)
     return status;
   return m->group != -1 ? AddObjectToGroup(m->group, m->last) : kStatusOk;
@@ -58,7 +62,7 @@ int16_t Circle(PointMark* m) {
   const Fixed r = DoubleToFixed(m->radius) / 2;
   if (const int16_t status = NewObjectOfKind(&m->last, kObjectOval); status != kStatusOk)
     return DiscardObject(&m->last, status);
-  const FixedRect box{m->at.v - r, m->at.h - r, m->at.v + r, m->at.h + r};
+  const FixedRect box{At(m->at.v, -r), At(m->at.h, -r), At(m->at.v, r), At(m->at.h, r)};
   Host().SetObjectBounds(&box, m->last);
   ApplyEntityPen(m->last, kCircleColour, -1, kEntityPenWidth);
   Host().RecalcObjectBounds(m->last, 0);

@@ -3,6 +3,8 @@
 // the export's options. Every run starts with ResetDxfState.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +59,21 @@ struct DxfPoint3 {
   double z = 0.0;
 };
 
+// The smallest box around points of the drawing, in drawing units.
+struct DrawingExtents {
+  bool any = false;
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  void Add(double x, double y) {
+    if (!(std::isfinite(x) && std::isfinite(y))) return;
+    minX = any ? std::min(minX, x) : x, maxX = any ? std::max(maxX, x) : x;
+    minY = any ? std::min(minY, y) : y, maxY = any ? std::max(maxY, y) : y;
+    any = true;
+  }
+  void Add(const DrawingExtents& e) {
+    if (e.any) Add(e.minX, e.minY), Add(e.maxX, e.maxY);
+  }
+};
+
 // One DXF layer and the host layer it stands for.
 struct DxfLayerRecord {
   char name[32] = {};  // at most 31 characters
@@ -79,6 +96,7 @@ struct DxfHeaderValues {
   double pdSize = 1.0;  // drawing units as read; points after the HEADER step
   double ltScale = 1.0;
   int16_t axisMode = 0, ceColor = 7, flatland = 0, limCheck = 0, splineSegs = 8, worldView = 0, pdMode = 0;
+  int16_t insUnits = 0;  // the unit a drawing unit stands for (0 none, 1 inch, 4 millimetre, ...)
   // These four have no reset value: they keep what the last file gave them.
   int16_t lUnits = 0, splineType = 0;
   std::string ceLType, cLayer;
@@ -169,10 +187,18 @@ struct DxfImportState {
   // Set by a group 67 of 1 in the entity being read: it belongs to a
   // layout's paper, not to the model.
   bool paperSpace = false;
-  bool outOfRange = false;   // a point lay beyond the page's 16.16 range
+  bool outOfRange = false;  // a point lay beyond the page's 16.16 range
+  // Every point the entities placed, and whether the header had extents of its
+  // own (a drawing without them, or with stale ones under a fit, is read
+  // again with the extents its entities reach).
+  DrawingExtents pointsMet;
+  bool headerExtentsUnset = false;
+  bool extentsGiven = false;
+  DrawingExtents givenExtents;
   bool scaledToFit = false;  // too large for 1:1, the drawing was fitted to the page
   int32_t paperSpaceLeftOut = 0;
-  int32_t arraysCut = 0;  // INSERTs of rows and columns of which only the first copy was made
+  int32_t recursiveInsertsLeftOut = 0;  // inserts of a block inside itself
+  int32_t arraysCut = 0;                // INSERTs of rows and columns of which only the first copy was made
   // Entity kinds the import does not convert, with how many it passed over.
   std::vector<std::pair<std::string, int32_t>> leftOut;
 };

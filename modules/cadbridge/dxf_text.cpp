@@ -121,12 +121,14 @@ double InsertRotation(const BlockMatrix& m) {
 }
 
 // Colour 7, and by-block colour under a current 7, take the host's default
-// text ink; *made tells that a new ink was added.
+// text ink; where the host has none, colour 7 is black, as on a white sheet
+// (a text without ink draws nothing). *made tells that a new ink was added.
 InkRef TextInkForColor(int16_t colour, bool* made) {
   *made = false;
   const HostContext* context = ModuleHostGlobals->hostContext;
   const int16_t current = Import().currentColor;
-  if (colour == 7 || (colour == 0 && current == 7)) return context != nullptr ? context->defaultTextInk : 0;
+  const bool seven = colour == 7 || (colour == 0 && current == 7);
+  if (seven && context != nullptr && context->defaultTextInk != 0) return context->defaultTextInk;
   ColorRecord record{};
   DxfColorToColorRecord(&record, colour == 0 ? current : colour);
   *made = true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "sdk/fourcc.h"
 #include "shell/module_globals.h"
@@ -235,6 +236,34 @@ void AddPlateEntry(EpsHeaderInfo& header, const char* name, const char* type, ui
   header.plates.push_back(entry);
 }
 
+namespace {
+
+// The box a header of "%%BoundingBox: (atend)" defers to the trailer: the
+// last such comment of the PostScript that gives numbers. The file stands
+// where it stood.
+bool TrailerBoundingBox(const EpsFile& file, const EpsHeaderInfo& header, Rect16* box) {
+  constexpr char kComment[] = "%%BoundingBox:";
+  int32_t back = 0;
+  file.Position(back);
+  const uint32_t span = std::min<uint32_t>(header.postScriptLength, 65536);
+  std::string tail(span, '\0');
+  bool found = false;
+  if (span > 0 && file.Seek(int32_t(header.postScriptOffset + header.postScriptLength - span)) == 0 &&
+      file.ReadAll(tail.data(), int32_t(span)) == 0) {
+    for (size_t at = tail.rfind(kComment); at != std::string::npos && !found;
+         at = at == 0 ? std::string::npos : tail.rfind(kComment, at - 1)) {
+      const std::string line = tail.substr(at, tail.find_first_of("\r\n", at) - at);
+      if (line.find("(atend)") != std::string::npos) continue;
+      *box = ParseBoundingBox(line.c_str() + sizeof kComment - 1);
+      found = true;
+    }
+  }
+  file.Seek(back);
+  return found;
+}
+
+}  // namespace
+
 bool ParseDscComments(EpsInfo& info, EpsHeaderInfo& header, const EpsFile& file) {
   info.title[0] = info.creator[0] = info.creationDate[0] = 0;
   info.colorFlags = 0;
@@ -257,7 +286,11 @@ bool ParseDscComments(EpsInfo& info, EpsHeaderInfo& header, const EpsFile& file)
     }
     continuation = 0;
     if (StartsWith(line, "%%BoundingBox")) {
-      const Rect16 box = ParseBoundingBox(ValueAt(line, 14));
+      Rect16 box{};
+      if (std::strstr(line, "(atend)") == nullptr)
+        box = ParseBoundingBox(ValueAt(line, 14));
+      else if (!TrailerBoundingBox(file, header, &box))
+        continue;
       info.bounds[0] = box.top, info.bounds[1] = box.left, info.bounds[2] = box.bottom, info.bounds[3] = box.right;
       boxFound = true;
     } else if (StartsWith(line, "%%Creator")) {

@@ -507,7 +507,7 @@ def cairo_drawing(doc, place, width, height):
     ctx = cairo.Context(surface)
     ctx.set_source_rgb(1, 1, 1)
     ctx.paint()
-    ctx.set_line_width(0.125)
+    ctx.set_line_width(1.0)  # the 0.125 pt pen, drawn one device pixel wide as a hairline
     at = lambda x, y: (h0 + scale * x, v0 - scale * y)
     colours = Colours(doc)
     for entity in doc.modelspace():

@@ -44,9 +44,11 @@ drawing("self", pairs((0, "BLOCK"), (2, "S"), (0, "INSERT"), (2, "S"), (0, "ENDB
 drawing("undefined", "", line + pairs((0, "INSERT"), (2, "NONE")))
 drawing("texts", "", pairs((0, "TEXT"), (1, "x" * 65536), (0, "TEXT"), (1, "%%u%%u%%")))
 ' "$work"
-check self-insert 1 'Bad data in DXF file' -- run convert "$work/self.dxf" "$work/self.json"
+# The insert of a block inside itself is left out, and said so; the rest imports.
+check self-insert 0 '^lumaro: .*: 1 INSERT of a block inside itself was left out$' -- \
+  run convert "$work/self.dxf" "$work/self.json"
 check undefined-block 1 'Bad data in DXF file' -- run convert "$work/undefined.dxf" "$work/undefined.json"
-[ -e "$work/self.json" ] || [ -e "$work/undefined.json" ] && fail bad-blocks-nothing-written "a document was left"
+[ -e "$work/undefined.json" ] && fail bad-blocks-nothing-written "a document was left"
 check long-and-code-texts 0 '^$' -- run convert "$work/texts.dxf" "$work/texts.json"
 
 # Cut copies of a drawing and random bytes: every run answers (0 imported,
@@ -63,6 +65,20 @@ answers() {  # answers NAME FILE [OUTPUT]
     sed 's/^/  | /' <<<"$out" | head -20
   fi
 }
+# Without a header (or with unset extents) the entities' own extents place
+# the drawing: far from the origin it still imports, at 1:1 and fitted, and
+# a POINT at (1000, 1000) draws without a sanitizer report.
+printf '0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1000\n21\n1000\n0\nENDSEC\n0\nEOF\n' >"$work/far-line.dxf"
+printf '0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n1000\n20\n1000\n0\nENDSEC\n0\nEOF\n' >"$work/far-point.dxf"
+for far in far-line far-point; do
+  answers "$far-one-to-one" "$work/$far.dxf" "$work/$far.json"
+  check "$far-imported" 0 '^$|scaled to fit one page\.$' -- run convert "$work/$far.dxf" "$work/$far.json"
+  check "$far-fitted" 0 '^$' -- run convert "$work/$far.dxf" "$work/$far-fit.json" --set 2030:30=1
+done
+# A drawing in millimetres says how to import it at its true size.
+printf '0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n' >"$work/mm.dxf"
+check units-said 0 "units are millimetres; .*--set 2030:36=25\.4 --set 2030:35=2\)$" -- run convert "$work/mm.dxf" "$work/mm.json"
+check units-true-scale 0 '^$' -- run convert "$work/mm.dxf" "$work/mm-true.json" --set 2030:36=25.4 --set 2030:35=2
 whole=$data/layers_r12.dxf
 size=$(wc -c <"$whole")
 for cut in 1 3 4 12 100 $((size / 3)) $((size / 2)) $((size - 9)) $((size - 1)); do
@@ -165,7 +181,7 @@ if py -c 'import ezdxf' 2>/dev/null; then
       py "$oracle" imported "$work/ezdxf/entities_$version.dxf" "$work/dup-$version.json"
   done
   # A text with an embedded object keeps its own height and angle.
-  check all-modules-mtext 0 '^$' -- run convert "$work/ezdxf/mtext_R2018.dxf" "$work/mtext.json"
+  check all-modules-mtext 0 "^lumaro: .*: The drawing's units are metres; .* at 0\.0254 units an inch \(--set 2030:36=0\.0254 --set 2030:35=2\)$" -- run convert "$work/ezdxf/mtext_R2018.dxf" "$work/mtext.json"
   check all-modules-mtext-read 0 '^ok$' -- py "$oracle" mtext "$work/ezdxf/mtext_R2018.dxf" "$work/mtext.json"
   # Kinds the import leaves out are named, one line each; a solid of 3D
   # modelling raises the 3D alert.
@@ -173,11 +189,12 @@ if py -c 'import ezdxf' 2>/dev/null; then
 ^lumaro: .*: 3 IMAGE entities were left out$
 ^lumaro: .*: the rows and columns of 1 MINSERT entities were left out: each keeps its first copy$' -- \
     run convert "$work/ezdxf/left_out_R2018.dxf" "$work/left_out.json"
-  # Binary DXF is refused in words that name it; a drawing beyond the
-  # page's range at 1:1 is refused with the way to fit it, never clamped.
+  # Binary DXF is refused in words that name it; a drawing whose header has
+  # no extents is placed by its entities' (far beyond the page at 1:1, it is
+  # fitted and said so).
   check all-modules-binary 1 'Binary DXF' -- run convert "$work/ezdxf/binary_R2000.dxf" "$work/binary.json"
-  check all-modules-too-large 1 'too large for a page' -- run convert "$work/ezdxf/far_R2000.dxf" "$work/far.json"
-  [ -e "$work/binary.json" ] || [ -e "$work/far.json" ] && fail all-modules-refused-nothing-written "a document was left"
+  check all-modules-far 0 'scaled to fit one page' -- run convert "$work/ezdxf/far_R2000.dxf" "$work/far.json"
+  [ -e "$work/binary.json" ] && fail all-modules-refused-nothing-written "a document was left"
   # One whose header says it is too large for 1:1 is fitted to the page, and
   # said so.
   check all-modules-scaled 0 'scaled to fit one page' -- run convert "$work/ezdxf/wide_R2000.dxf" "$work/wide.json"

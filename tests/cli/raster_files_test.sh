@@ -258,13 +258,20 @@ document["document"]["pageSize"] = [32000, 32000]
 page["rect"] = [0, 0, 32000, 32000]
 json.dump(document, open(sys.argv[2], "w"))
 PY
-  measured huge-page-render 1 '^lumaro: cannot draw page 1 at 72 dpi \(32000 x 32000 pixels\): a picture has at most 268435456 pixels$' 60 -- \
+  # render draws a page beyond the picture limit at the largest resolution
+  # under it (a quarter of a gigapixel, in bands), and says so.
+  measured huge-page-render 0 '^lumaro: page 1 at 72 dpi is more than 268435456 pixels: drawn at 36\.86 dpi$' 240 -- \
     "${lumaro[@]}" render "$work/huge-page.json" "$work/huge-page.png"
+  check huge-page-size 0 '^16382 16382$' -- "$python" -c 'import sys; from PIL import Image
+Image.MAX_IMAGE_PIXELS = None
+print(*Image.open(sys.argv[1]).size)' "$work/huge-page.png"
+  rm -f "$work/huge-page.png"
   measured huge-page-export 1 'the image is too large \(32000 x 32000 pixels; at most 33554432 pixels\)\.$' 60 -- \
     "${lumaro[@]}" convert "$work/huge-page.json" "$work/huge-page.png"
-  measured sample-at-2400-dpi 1 '^lumaro: cannot draw page 1 at 2400 dpi \(20400 x 26400 pixels\): a picture has at most 268435456 pixels$' 60 -- \
+  measured sample-at-2400-dpi 0 '^lumaro: page 1 at 2400 dpi is more than 268435456 pixels: drawn at 1694\.39 dpi$' 240 -- \
     "${lumaro[@]}" render "$sample" "$work/fine.png" --dpi 2400
-  check huge-left-nothing 1 '' -- test -e "$work/huge-page.png" -o -e "$work/fine.png" -o -e "$work/huge-picture.png"
+  rm -f "$work/fine.png"
+  check huge-left-nothing 1 '' -- test -e "$work/huge-page.png" -o -e "$work/huge-picture.png"
 fi
 if part; then
   # 20,000 frames of one pixel: every frame costs the same, so the whole file

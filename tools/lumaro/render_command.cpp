@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,20 @@ std::string DpiText(double dpi) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", dpi);
   return text;
+}
+
+// The resolution to draw `area` at: `dpi`, or for a page larger than the
+// picture limit at it, the largest resolution (in hundredths) under the limit.
+double DpiWithinLimit(const lm::FixedRect& area, double dpi) {
+  const auto pixels = [&area](double at) {
+    const lm::host::PixelSize size = lm::host::PictureSize(area, at);
+    return int64_t(size.width) * size.height;
+  };
+  const int64_t asked = pixels(dpi);
+  if (asked <= kMostPagePixels) return dpi;
+  double within = std::floor(dpi * std::sqrt(double(kMostPagePixels) / double(asked)) * 100.0) / 100.0;
+  while (within > 0.01 && pixels(within) > kMostPagePixels) within -= 0.01;
+  return std::max(within, 0.01);
 }
 
 // Draws the page band by band into a PNG file; empty on success.
@@ -97,12 +112,14 @@ std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const f
   const lm::PageRef page = host.services().page->GetPageByIndex(index);
   const lm::host::Page* record = host.documents().FindPage(page);
   if (record == nullptr) return "the document has no page " + std::to_string(index);
+  const double asked = dpi;
+  dpi = DpiWithinLimit(record->rect, dpi);
   const lm::host::PixelSize size = lm::host::PictureSize(record->rect, dpi);
   const std::string picture = "page " + std::to_string(index) + " at " + DpiText(dpi) + " dpi (" +
                               std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels)";
-  if (int64_t(size.width) * size.height > kMostPagePixels) {
-    return "cannot draw " + picture + ": a picture has at most " + std::to_string(kMostPagePixels) + " pixels";
-  }
+  if (dpi != asked)
+    std::fprintf(stderr, "lumaro: page %d at %s dpi is more than %lld pixels: drawn at %s dpi\n", index,
+                 DpiText(asked).c_str(), static_cast<long long>(kMostPagePixels), DpiText(dpi).c_str());
   const std::string problem = DrawInBands(host, page, record->rect, dpi, size, out, over);
   if (problem.empty()) return problem;
   return problem == kNoMemory ? "not enough memory to draw " + picture : out.string() + ": " + problem;

@@ -143,6 +143,8 @@ class RasterTarget {
   int32_t width_ = 0, height_ = 0;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
+  // A vector surface draws its own thinnest lines: pens are not widened to a pixel.
+  bool vector_ = false;
   int32_t depth_ = 0;
   bool clipPending_ = false;
   // The save depth at which the outermost clip in force was set, -1 for none.
