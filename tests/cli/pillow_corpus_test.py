@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""Pictures of Pillow's own test corpus, converted to PNG with every module
+loaded, against Pillow's reading of the same file (its first frame, turned
+upright by its orientation tag), both flattened on white. A file matches when
+its PNG has the reference's size and fewer than 1% of its pixels are off by
+more than 24 in a channel; a file neither reads (a damaged one) agrees too.
+
+The corpus lies outside the tree: the folder named by LUMARO_PILLOW_CORPUS,
+or shared/corpora/pillow beside the checkout. By default a fixed sample of
+its files is checked, each of which must match (what CI runs); with
+LUMARO_PILLOW_CORPUS_ALL=1 every file whose extension `lumaro modules` says a
+module opens is converted, a line per file and a table of the results are
+printed (matching, refused with the reason, at another size, differing) and
+the run fails when less than LUMARO_PILLOW_CORPUS_MIN percent agree (95 by
+default); LUMARO_CORPUS_JOBS conversions run at a time (4 by default):
+
+  LUMARO_PILLOW_CORPUS_ALL=1 tests/cli/pillow_corpus_test.py build/bin/lumaro build/modules
+
+usage: pillow_corpus_test.py LUMARO MODULE_DIR
+"""
+import os
+import subprocess
+import sys
+import warnings
+
+from PIL import Image, ImageOps
+
+from corpus_compare import convert, corpus_folder, flattened, run_all, share_off
+from lumaro_script import LUMARO, MODULES, check, finish, path, start
+
+warnings.simplefilter("ignore")
+SAMPLE = [
+    "hopper.png", "hopper.gif", "hopper.bmp", "hopper.tif", "hopper.jpg", "hopper.pcx", "transparent.png",
+    "rgb32rle.tga", "la.tga", "tga/common/200x32_la.png", "p_trns_single.png", "hopper_orientation_6.png",
+    "transparent_dispose.gif", "no_palette_with_transparency.gif", "16_bit_binary.pgm", "rgb32bf-rgba.bmp",
+    "hopper_unknown_pixel_mode.tif", "tiff_float.tif", "flower.jpg", "cmx3g8_wv_1998.260_0745_mcidas.tif",
+]
+
+
+def openers():
+    """The extensions `lumaro modules` lists as opened by some module."""
+    done = subprocess.run([LUMARO, "--modules", MODULES, "--quiet", "modules"], capture_output=True, text=True)
+    found = set()
+    for line in done.stdout.splitlines():
+        words = line.split()
+        if len(words) >= 2 and words[0].startswith(".") and words[1] != "-":
+            found.add(words[0])
+    return found
+
+
+def reference(file):
+    """Pillow's reading over white, or None when Pillow refuses the file."""
+    try:
+        with Image.open(file) as image:
+            image.load()
+            return flattened(ImageOps.exif_transpose(image))
+    except Exception:  # noqa: BLE001 - Pillow refuses damaged files in many ways
+        return None
+
+
+def compare(name):
+    """(kind, detail): matches, both-refuse, refused, size, differs or unread (read here, not by Pillow)."""
+    file = os.path.join(ROOT, name)
+    out = path(name.replace("/", "_") + ".png")
+    status, said, _ = convert(LUMARO, MODULES, file, out, timeout=60)
+    want = reference(file)
+    if status != 0:
+        return ("both-refuse" if want is None else "refused"), said
+    if want is None:
+        return "unread", "Pillow refuses it"
+    try:
+        with Image.open(out) as image:
+            got = flattened(image)
+    except Exception as error:  # noqa: BLE001
+        return "differs", "the PNG written does not open: %s" % error
+    finally:
+        if os.path.exists(out):
+            os.remove(out)
+    if got.shape != want.shape:
+        return "size", "%s, Pillow %s" % (got.shape[1::-1], want.shape[1::-1])
+    off = share_off(got, want)
+    return ("matches" if off < 0.01 else "differs"), "%.1f%% of pixels off" % (100 * off)
+
+
+start("pillow-corpus-")
+ROOT = corpus_folder("LUMARO_PILLOW_CORPUS", "pillow", "Tests", "images")
+if ROOT is None:
+    print("skip pillow-corpus: the Pillow corpus is not beside the checkout (set LUMARO_PILLOW_CORPUS)")
+    sys.exit(0)
+if os.environ.get("LUMARO_PILLOW_CORPUS_ALL") == "1":
+    opened = openers()
+    names = sorted(os.path.relpath(os.path.join(d, f), ROOT) for d, _, files in os.walk(ROOT) for f in files
+                   if os.path.splitext(f)[1].lower() in opened)
+    results = run_all(compare, names, lambda name, r: print("%-11s %-55s %s" % (r[0], name, r[1]), flush=True))
+    kinds = ("matches", "both-refuse", "refused", "size", "differs", "unread")
+    counts = {kind: sum(1 for r in results.values() if r[0] == kind) for kind in kinds}
+    agree = counts["matches"] + counts["both-refuse"]
+    print("%d files: %d match, %d refused by both, %d refused, %d at another size, %d differ, %d read that Pillow refuses"
+          % (len(names), counts["matches"], counts["both-refuse"], counts["refused"], counts["size"],
+             counts["differs"], counts["unread"]))
+    least = float(os.environ.get("LUMARO_PILLOW_CORPUS_MIN", "95"))
+    share = 100.0 * agree / max(len(names), 1)
+    check("at least %g%% of %d files agree" % (least, len(names)), share >= least, "%.1f%%" % share)
+else:
+    for name in SAMPLE:
+        if not os.path.exists(os.path.join(ROOT, name)):
+            check(name + ": in the corpus", False, "missing from " + ROOT)
+            continue
+        kind, detail = compare(name)
+        check(name + ": matches", kind in ("matches", "both-refuse"), "%s: %s" % (kind, detail))
+finish("pillow-corpus")
