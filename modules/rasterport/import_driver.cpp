@@ -10,6 +10,7 @@
 #include "coders/gif_image_suite.h"
 #include "format_tables.h"
 #include "gear_read.h"
+#include "gif_screen.h"
 #include "image_errors.h"
 #include "imaging/imaging.h"
 #include "rasterport_ids.h"
@@ -187,7 +188,7 @@ int32_t ReadWithLibrary(ImportImageRecord& record, ImportRequest& request) {
   return status;
 }
 
-// The GIF frame's position, and its transparent colour as a mask.
+// The GIF frame's transparent colour as a mask, and the frame laid on its screen.
 int32_t FinishGifImport(ImportRequest& request) {
   HeldSuite<GifImageSuite> gif(kGifImageSuiteName, kGifImageSuiteVersion);
   if (gif.get() == nullptr) return gif.status();
@@ -224,6 +225,9 @@ int32_t FinishGifImport(ImportRequest& request) {
       request.transparencyChannel = mask;
     }
   }
+  // The first frame is the file's picture; later ones stand on their own, at their offsets.
+  if (status == 0 && request.currentImage <= 1)
+    status = PlaceGifFrameOnScreen(request, frame, gif.get()->GetWidth(image), gif.get()->GetHeight(image));
   if (image != nullptr) gif.get()->DisposeGifImage(image, 0);
   return status;
 }
