@@ -501,7 +501,11 @@ bool NoteWhatIsNotComposed(const std::vector<LayerHeader>& headers, PsdLayerSet&
     if ((h.flags & 2) != 0) continue;
     adjustment = adjustment || h.adjustment != 0;
     effects = effects || h.effects != 0;
-    unrendered = unrendered || (h.drawn != 0 && (h.bottom <= h.top || h.right <= h.left));
+    // A fill or shape layer without pixels: an empty rectangle, or channels
+    // that hold only their compression word.
+    const bool noPixels =
+        std::all_of(h.channels, h.channels + h.channelCount, [](const ChannelInfo& c) { return c.length <= 2; });
+    unrendered = unrendered || (h.drawn != 0 && (h.bottom <= h.top || h.right <= h.left || noPixels));
   }
   std::string& why = out.mergedBecause;
   why.clear();

@@ -356,7 +356,7 @@ int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out, bool* made, 
   // is what the writers keep an alpha with.
   if (objects.size() == 1) {
     if (const ImageDoc* image = PaintImageOf(objects.front(), transparency)) {
-      const bool keepsAlpha = *transparency == nullptr || image->mode == mode || image->mode == kModeBitmap;
+      const bool keepsAlpha = *transparency == nullptr || image->mode == mode;
       if (Accepts(row, image->mode) && keepsAlpha) {
         *out = const_cast<ImageDoc*>(image);
         return 0;
