@@ -1,5 +1,7 @@
 #include "import_driver.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "sdk/suite_broker.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
+#include "tga_fault.h"
 #include "working_memory.h"
 
 namespace lm::rasterport {
@@ -442,7 +445,17 @@ int32_t ReadRequestedImage(ImportRequest& request, int32_t* format) {
       }
     }
   }
-  // A file nothing here recognises is named by the format it was opened as.
+  // A TGA file nothing here recognises has a damaged header: the fault is
+  // named. Any other such file is named by the format it was opened as.
+  if (status == kStatusFormatNotSupported && row.formatCode == kTargaFormat) {
+    uint8_t header[18] = {};
+    const ssize_t got = ::pread(int(handle), header, sizeof header, 0);
+    const std::string fault = TgaHeaderFault(header, got > 0 ? size_t(got) : 0);
+    if (!fault.empty()) {
+      status = kStatusCorrupt;
+      SetErrorDetail(fault);
+    }
+  }
   if (status == kStatusFormatNotSupported) NameFormat((*format & 0xFF) != 0 ? *format : int32_t(row.formatCode));
   if (status == 0 && row.formatCode != kMacPaintFormat && uint32_t(*format & 0xFF) != row.formatCode)
     status = kStatusFormatMismatch;

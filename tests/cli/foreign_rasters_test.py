@@ -202,6 +202,12 @@ if check("TIFF CIE L*a*b*: converts", got is not None, why):
     off = float((numpy.abs(got - want).max(axis=2) > 24).mean())
     check("TIFF CIE L*a*b*: colours as ImageMagick's", off < 0.01, "%.1f%% of pixels off by more than 24" % (100 * off))
 
+# A TGA whose header is damaged (33-bit pixels) is refused with what is wrong with it.
+with open(path("damaged.tga"), "wb") as f:
+    f.write(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, 16, 16, 33, 0) + bytes(16 * 16 * 4))
+ok, why = lumaro("convert", path("damaged.tga"), path("damaged.png"))
+check("damaged TGA: refused with its fault", not ok and "33 bits" in why and "not supported" not in why, why)
+
 # Only the formats something reads are offered.
 listed = subprocess.run([LUMARO, "--modules", MODULES, "modules"], capture_output=True, text=True).stdout
 offered = {line.split()[0] for line in listed.splitlines() if line.startswith(".")}

@@ -73,6 +73,8 @@ def magick_reference(file, name):
     try:
         with Image.open(out) as image:
             return flattened(image)
+    except Exception:  # noqa: BLE001 - a picture Pillow will not open even from ImageMagick
+        return None
     finally:
         os.remove(out)
 
