@@ -34,10 +34,10 @@ from lumaro_script import LUMARO, MODULES, check, finish, path, start
 warnings.simplefilter("ignore")
 ORIENTATION = 0x0112
 SAMPLE = [
-    "hopper.png", "hopper.gif", "hopper.bmp", "hopper.tif", "hopper.jpg", "hopper.pcx", "transparent.png",
-    "rgb32rle.tga", "la.tga", "tga/common/200x32_la.png", "p_trns_single.png", "hopper_orientation_6.png",
-    "transparent_dispose.gif", "no_palette_with_transparency.gif", "16_bit_binary.pgm", "rgb32bf-rgba.bmp",
-    "hopper_unknown_pixel_mode.tif", "tiff_float.tif", "flower.jpg", "cmx3g8_wv_1998.260_0745_mcidas.tif",
+    "hopper.png", "hopper.gif", "hopper.bmp", "hopper.tif", "hopper.jpg", "flower.jpg", "transparent.png",
+    "rgb32rle.tga", "la.tga", "tga/common/200x32_la.png", "tga/common/200x32_la_bl_rle.tga", "p_trns_single.png",
+    "uncompressed_la.png", "hopper_mask.ico", "transparent_dispose.gif", "first_frame_transparency.gif",
+    "dispose_bgnd_transparency.gif", "bmp/b/rletopdown.bmp", "exif.png", "pil123p.png",
 ]
 
 

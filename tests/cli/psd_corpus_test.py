@@ -49,6 +49,9 @@ SAMPLE = [
     "16bit5x5.psd", "32bit5x5.psd", "colormodes/4x4_16bit_grayscale.psd", "colormodes/4x4_32bit_grayscale.psd",
 ]
 
+# Of the sample, files whose layers (16 and 32 bits, ZIP with prediction) must come in as layers.
+LAYERED = {"16bit5x5.psd", "32bit5x5.psd", "2layers.psd"}
+
 
 def reference(file):
     """(psd-tools' composite, else ImageMagick's merged image, or None; the canvas size; the count of layers)."""
@@ -139,6 +142,8 @@ else:
         if not os.path.exists(os.path.join(ROOT, name)):
             check(name + ": in the corpus", False, "missing from " + ROOT)
             continue
-        kind, detail, _ = compare(name)
+        kind, detail, how = compare(name, count_layers=name in LAYERED)
         check(name + ": matches", kind == "matches", "%s: %s" % (kind, detail))
+        if name in LAYERED:
+            check(name + ": comes in as layers", how == "layers", how)
 finish("psd-corpus")
