@@ -229,7 +229,7 @@ int32_t FinishGifImport(ImportRequest& request) {
     }
   }
   // The first frame is the file's picture; later ones stand on their own, at their offsets.
-  if (status == 0 && request.currentImage <= 1)
+  if (status == 0 && request.currentImage <= 1 && request.frameAlone == 0)
     status = PlaceGifFrameOnScreen(request, frame, gif.get()->GetWidth(image), gif.get()->GetHeight(image));
   if (image != nullptr) gif.get()->DisposeGifImage(image, 0);
   return status;
