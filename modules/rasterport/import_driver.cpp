@@ -59,7 +59,8 @@ void NameFormat(int32_t format) {
   const int32_t row = FindAcquireRowByFormat(uint32_t(format & 0xFF));
   if (row < 0) return;
   const std::string name = FormatName(AcquireFormatTable[row]);
-  if (!name.empty()) SetErrorDetail(name);
+  // What the library said of the file (its samples' depth) follows the name.
+  if (!name.empty()) AddErrorDetail(name);
 }
 
 // The GEM header must be version 1 with 8 or 9 words, and one plane.

@@ -208,6 +208,15 @@ int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
       p->kind = Kind::kRgb;
     }
   }
+  // Integer samples deeper than 16 bits (and floating-point ones of other
+  // widths) are none that libtiff's RGBA reading takes either: refused with
+  // their depth.
+  const bool plainColours = p->photometric == PHOTOMETRIC_MINISBLACK || p->photometric == PHOTOMETRIC_MINISWHITE ||
+                            p->photometric == PHOTOMETRIC_RGB;
+  if (p->kind == Kind::kRgba && plainColours && b > 16) {
+    ErrorRecord(__FILE_NAME__, __LINE__, kErrDepthNotSupported, intptr_t(b), 0);
+    return kErrDepthNotSupported;
+  }
   uint16_t extras = 0;
   uint16_t* kinds = nullptr;
   const uint16_t colours = p->kind == Kind::kGrey ? 1 : p->kind == Kind::kRgb || p->kind == Kind::kLab ? 3 : 0;
