@@ -66,6 +66,14 @@ void ReportUnknownBlends(const PsdLayerSet& layers) {
   Host().ShowAlert(text.c_str(), ToolString().FromResource(kImportAlertOk), "", "");
 }
 
+// Layers that came in as the file's merged image: the user is told why, in one line.
+void ReportMergedImage(const PsdLayerSet& layers) {
+  if (layers.mergedBecause.empty()) return;
+  const std::string text =
+      "The layers come in as the file's merged image: Lumaro does not compose its " + layers.mergedBecause;
+  Host().ShowAlert(text.c_str(), ToolString().FromResource(kImportAlertOk), "", "");
+}
+
 }  // namespace
 
 const char* PsdFailureReason(int16_t status, const char* refusal) {
@@ -231,6 +239,7 @@ void ImportPhotoshopFile(FileRecord& record) {
   undo.EndUndoGroup(status);
   if (status == 0) {
     ReportUnknownBlends(layers);
+    ReportMergedImage(layers);
     record.status = kFileDone;
     return;
   }

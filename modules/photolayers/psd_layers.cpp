@@ -7,6 +7,7 @@
 
 #include "mattekit/matte.h"
 #include "psd_state.h"
+#include "psd_zip.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_services.h"
 #include "sdk/services/channel_service.h"
@@ -283,7 +284,7 @@ int16_t ImageChannelOf(int16_t id, int16_t colours, bool transparencyBefore) {
   if (id == kTransparencyId) return colours;
   if (id < 0) return -1;
   const int32_t channel = id + (transparencyBefore && id >= colours ? 1 : 0);
-  return channel < kMaxPsdChannels ? int16_t(channel) : int16_t(-1);
+  return channel < kMostKeptPsdChannels ? int16_t(channel) : int16_t(-1);
 }
 
 int16_t NewGreyDoc(int32_t rows, int32_t cols, uint8_t fill, ImageDoc** out) {
@@ -311,8 +312,21 @@ int16_t ReadChannelData(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, u
   if (int16_t e = Host().ReadPipeShort(pipe, &compression)) return e;
   uint64_t left = length - 2;
   if (rows == 0 || cols == 0 || target < 0 || state.image == nullptr) return PsdSkipBytes(pipe, uint32_t(left));
-  if (compression > 1) return kLayersUnreadable;
+  if (compression > 3) return Damaged(state, "a channel's compression is none the format has");
   const int32_t rowBytes = int32_t((int64_t(cols) * state.depth + 7) / 8);
+  state.cols = int16_t(cols);
+  state.channelMap[0] = target;
+  if (compression >= 2) {
+    const char* damage = nullptr;
+    const auto sink = [&](uint8_t* decoded, int32_t row, int32_t count) {
+      return PsdWriteDecodedRows(state, decoded, row, count, rowBytes, 0);
+    };
+    const int16_t status = PsdInflateRows(pipe, uint32_t(left), compression == 3, state.depth, rows, rowBytes, buffer,
+                                          bufferSize, sink, &damage);
+    state.rowData = nullptr;
+    if (progress != nullptr) progress->Update(done + rows, total);
+    return damage != nullptr ? Damaged(state, damage) : status;
+  }
   std::vector<uint16_t> counts;
   uint64_t need = uint64_t(rows) * uint64_t(rowBytes);
   if (compression == 1) {
@@ -325,8 +339,6 @@ int16_t ReadChannelData(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, u
     for (int32_t r = 0; r < rows; ++r) need += counts[size_t(r)] = LoadBE16(table.data() + 2 * size_t(r));
   }
   if (need > left) return Damaged(state, "a channel's rows run past its data");
-  state.cols = int16_t(cols);
-  state.channelMap[0] = target;
   const PsdPlane plane{buffer, bufferSize, compression, counts.empty() ? nullptr : counts.data(), rows, rowBytes};
   if (int16_t e = PsdReadPlaneRows(pipe, state, plane, 0, progress, done, total)) return e;
   return PsdSkipBytes(pipe, uint32_t(left - need));
@@ -479,6 +491,33 @@ int16_t ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLaye
   return 0;
 }
 
+// A shown adjustment layer changes what the layers below it look like,
+// and layer effects, and fill or shape layers the writer left without
+// pixels, draw what no channel holds, none of which placed objects can.
+// True when the file has any, which are named in `out.mergedBecause`.
+bool NoteWhatIsNotComposed(const std::vector<LayerHeader>& headers, PsdLayerSet& out) {
+  bool adjustment = false, effects = false, unrendered = false;
+  for (const LayerHeader& h : headers) {
+    if ((h.flags & 2) != 0) continue;
+    adjustment = adjustment || h.adjustment != 0;
+    effects = effects || h.effects != 0;
+    // A fill or shape layer without pixels: an empty rectangle, or channels
+    // that hold only their compression word.
+    const bool noPixels =
+        std::all_of(h.channels, h.channels + h.channelCount, [](const ChannelInfo& c) { return c.length <= 2; });
+    unrendered = unrendered || (h.drawn != 0 && (h.bottom <= h.top || h.right <= h.left || noPixels));
+  }
+  std::string& why = out.mergedBecause;
+  why.clear();
+  const auto add = [&why](bool present, const char* what) {
+    if (present) why += (why.empty() ? "" : ", ") + std::string(what);
+  };
+  add(adjustment, "adjustment layers");
+  add(effects, "layer effects");
+  add(unrendered, "fill or shape layers the file holds no pixels of");
+  return !why.empty();
+}
+
 // The layer info: records, then every layer's channel data.
 int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext& context, uint64_t infoLength,
                       ProgressSuite* progress) {
@@ -510,11 +549,7 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
   // pixels, draw what no channel holds, none of which placed objects can:
   // when the file vouches for its merged image as its composite, that
   // image comes in in their place.
-  const bool adjusted = std::any_of(headers.begin(), headers.end(), [](const LayerHeader& h) {
-    const bool unrendered = h.drawn != 0 && (h.bottom <= h.top || h.right <= h.left);
-    return (h.adjustment != 0 || h.effects != 0 || unrendered) && (h.flags & 2) == 0;
-  });
-  if (adjusted && state.mergedIsComposite != 0) return kLayersUnreadable;
+  if (state.mergedIsComposite != 0 && NoteWhatIsNotComposed(headers, *context.out)) return kLayersUnreadable;
   const int16_t imageRows = state.rows, imageCols = state.cols, imageChannels = state.channels;
   double done = 0;
   for (size_t i = 0; i < headers.size(); ++i) {
@@ -534,6 +569,53 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
   if (int16_t e = ApplyGroups(headers, records)) return e;
   // The padding after the channel data (and anything a writer added).
   return PsdSkipBytes(pipe, uint32_t(in.left() - dataBytes));
+}
+
+// The layer info of `length` bytes; `unreadable` when the layers cannot be
+// composed here (the merged image then comes in), its reason kept.
+int16_t ReadLayerInfoOrNot(InputPipe* pipe, PsdReadState& state, const SectionContext& context, uint32_t length,
+                           ProgressSuite* progress, bool& unreadable) {
+  const int16_t status = ReadLayerInfo(pipe, state, context, length, progress);
+  unreadable = status == kLayersUnreadable;
+  if (unreadable) context.out->DisposeAll();
+  return unreadable ? 0 : status;
+}
+
+// After the layer info: the global layer mask info (only its opacity is
+// kept), then blocks of additional information, padded to four bytes. Files
+// of 16 and 32 bits a sample leave the layer info empty and keep their
+// layers in such a block ('Lr16', 'Lr32').
+int16_t ReadGlobalParts(InputPipe* pipe, PsdReadState& state, const SectionContext& context, uint32_t end,
+                        ProgressSuite* progress, bool& unreadable) {
+  HostProcs& host = Host();
+  if (host.GetInputPipeRemaining(pipe) < end + 4) return 0;
+  uint32_t maskLength = 0;
+  if (int16_t e = host.ReadPipeLong(pipe, &maskLength)) return e;
+  if (uint64_t(maskLength) + end > host.GetInputPipeRemaining(pipe))
+    return Damaged(state, "the global layer mask info runs past the layer section");
+  uint32_t read = 0;
+  if (maskLength >= 12) {
+    uint8_t info[12];
+    if (int16_t e = host.ReadPipeBytes(pipe, info, sizeof info)) return e;
+    context.out->globalMaskOpacity = int16_t(LoadBE16(info + 10));
+    read = sizeof info;
+  }
+  if (int16_t e = PsdSkipBytes(pipe, maskLength - read)) return e;
+  while (context.out->records.empty() && host.GetInputPipeRemaining(pipe) >= end + 12) {
+    uint32_t signature = 0, key = 0, length = 0;
+    if (int16_t e = host.ReadPipeLong(pipe, &signature)) return e;
+    if (int16_t e = host.ReadPipeLong(pipe, &key)) return e;
+    if (int16_t e = host.ReadPipeLong(pipe, &length)) return e;
+    if (signature != kBlendSignature && signature != Key("8B64")) return 0;
+    const uint64_t left = host.GetInputPipeRemaining(pipe) - end;
+    if (length > left) return Damaged(state, "a block of layer information runs past the layer section");
+    if (key == Key("Lr16") || key == Key("Lr32") || key == Key("Layr")) {
+      if (length == 0) continue;
+      return ReadLayerInfoOrNot(pipe, state, context, length, progress, unreadable);
+    }
+    if (int16_t e = PsdSkipBytes(pipe, uint32_t(std::min<uint64_t>((uint64_t(length) + 3) / 4 * 4, left)))) return e;
+  }
+  return 0;
 }
 
 int16_t ReadSection(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize, ProgressSuite* progress,
@@ -577,27 +659,12 @@ int16_t ReadSection(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint3
     uint32_t infoLength = 0;
     if (int16_t e = Host().ReadPipeLong(pipe, &infoLength)) return e;
     if (uint64_t(infoLength) > length - 4) return Damaged(state, "the layer info runs past the layer section");
+    bool unreadable = false;
     if (infoLength > 0) {
-      const int16_t status = ReadLayerInfo(pipe, state, context, infoLength, progress);
-      if (status == kLayersUnreadable) {
-        context.out->DisposeAll();
-        const uint32_t remaining = Host().GetInputPipeRemaining(pipe);
-        return remaining < end ? Damaged(state, "the layer records run past the layer section")
-                               : PsdSkipBytes(pipe, remaining - end);
-      }
-      if (status != 0) return status;
+      if (int16_t e = ReadLayerInfoOrNot(pipe, state, context, infoLength, progress, unreadable)) return e;
     }
-    // The global layer mask info: only its opacity is kept.
-    if (Host().GetInputPipeRemaining(pipe) >= end + 4) {
-      uint32_t maskLength = 0;
-      if (int16_t e = Host().ReadPipeLong(pipe, &maskLength)) return e;
-      if (uint64_t(maskLength) + end > Host().GetInputPipeRemaining(pipe))
-        return Damaged(state, "the global layer mask info runs past the layer section");
-      if (maskLength >= 12) {
-        uint8_t info[12];
-        if (int16_t e = Host().ReadPipeBytes(pipe, info, sizeof info)) return e;
-        context.out->globalMaskOpacity = int16_t(LoadBE16(info + 10));
-      }
+    if (!unreadable) {
+      if (int16_t e = ReadGlobalParts(pipe, state, context, end, progress, unreadable)) return e;
     }
     const auto& records = context.out->records;
     state.layersLoaded =
@@ -692,6 +759,7 @@ int16_t MatteLayersOverWhite(PsdLayerSet& layers) {
 int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& options, PsdPathList& paths,
                             bool useGivenOptions, const char** refusal) {
   out.DisposeAll();
+  out.mergedBecause.clear();
   out.globalMaskOpacity = -1;
   char path[256] = {};
   if (file != 0) Services().fileSystem->GetFileSpecPath(file, path, sizeof path);

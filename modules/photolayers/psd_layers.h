@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "psd_paths.h"
@@ -50,6 +51,9 @@ struct PsdLayerSet {
   // The file's canvas in pixels and its resolution.
   int32_t canvasRows = 0, canvasCols = 0;
   Fixed canvasHRes = 0x480000, canvasVRes = 0x480000;
+  // When the file's layers could not be composed and its merged image came
+  // in in their place: what they hold that was not composed.
+  std::string mergedBecause;
   PsdLayerSet() = default;
   PsdLayerSet(const PsdLayerSet&) = delete;
   PsdLayerSet& operator=(const PsdLayerSet&) = delete;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "psd_state.h"
+#include "psd_zip.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_services.h"
 #include "sdk/services/channel_service.h"
@@ -91,6 +92,33 @@ uint64_t LeastImageDataBytes(uint16_t compression, int32_t rows, int32_t channel
   return rowCount * (2 + 2 * ((uint64_t(rowBytes) + 127) / 128));
 }
 
+// A zlib stream of every channel's rows, one channel after the other.
+int16_t ReadZipMergedImage(InputPipe* pipe, PsdReadState& state, bool predicted, int32_t rowBytes, uint8_t* buffer,
+                           uint32_t bufferSize) {
+  state.rowRect = {};
+  if (int16_t e = PsdWriteRowsToImageDoc(state)) return e;
+  const int32_t rows = state.rows;
+  const auto sink = [&](uint8_t* decoded, int32_t row, int32_t count) -> int16_t {
+    while (count > 0) {
+      const int32_t channel = row / rows, within = row % rows, take = std::min(count, rows - within);
+      if (int16_t e = PsdWriteDecodedRows(state, decoded, within, take, rowBytes, int16_t(channel))) return e;
+      decoded += size_t(take) * size_t(rowBytes);
+      row += take;
+      count -= take;
+    }
+    return 0;
+  };
+  const char* damage = nullptr;
+  const int16_t status = PsdInflateRows(pipe, Host().GetInputPipeRemaining(pipe), predicted, state.depth,
+                                        rows * state.channels, rowBytes, buffer, bufferSize, sink, &damage);
+  state.rowData = nullptr;
+  if (damage != nullptr) {
+    state.refusal = "its compressed merged image is damaged";
+    return kPsdNotReadable;
+  }
+  return status;
+}
+
 }  // namespace
 
 int16_t PsdSkipBytes(InputPipe* pipe, uint32_t count) { return Skip(pipe, count); }
@@ -104,7 +132,7 @@ void InitPsdReadState(PsdReadState& state) {
   state.paths = paths;
   state.layerSection = layerSection;
   state.layerContext = layerContext;
-  for (int16_t i = 0; i < kMaxPsdChannels; ++i) state.channelMap[i] = i;
+  for (int16_t i = 0; i < kMaxPsdChannels; ++i) state.channelMap[i] = i < kMostKeptPsdChannels ? i : -1;
 }
 
 int16_t PsdReadHeader(InputPipe* pipe, PsdReadState& state) {
@@ -290,7 +318,7 @@ int16_t JudgePsdKind(PsdReadState& state) {
   const bool sizeOk = state.rows >= 1 && state.rows <= kMaxPsdSide && state.cols >= 1 && state.cols <= kMaxPsdSide;
   const bool resolutionOk =
       state.hRes > 0xFFFF && state.hRes <= kMostResolution && state.vRes > 0xFFFF && state.vRes <= kMostResolution;
-  const int64_t bytes = int64_t(state.rows) * state.cols * std::max<int16_t>(state.channels, 1);
+  const int64_t bytes = int64_t(state.rows) * state.cols * std::clamp<int16_t>(state.channels, 1, kMostKeptPsdChannels);
   if (!bitmap && !eightBit) state.refusal = "a sample depth this reader does not take for its colour mode";
   if (!sizeOk || bytes > kMostPsdImageBytes) state.refusal = "an image larger than the host holds";
   if (!resolutionOk) state.refusal = "a resolution out of range";
@@ -304,7 +332,8 @@ int16_t NewImageDocForPsd(PsdReadState& state) {
   if (int32_t e = images.NewImageDoc(state.mode, state.rows, state.cols, &image)) return int16_t(e);
   int16_t count = 0;
   int32_t status = images.GetChannelCount(image, &count);
-  for (int16_t c = count; status == 0 && c < state.channels; ++c) {
+  const int16_t kept = std::min<int16_t>(state.channels, kMostKeptPsdChannels);
+  for (int16_t c = count; status == 0 && c < kept; ++c) {
     Channel* channel = nullptr;
     status = images.AddChannel(image, &channel);
   }
@@ -329,6 +358,7 @@ int16_t PsdWriteRowsToImageDoc(PsdReadState& state) {
   const Rect32 clipped{std::max(window.top, 0), std::max(window.left, 0), std::min(window.bottom, state.image->height),
                        std::min(window.right, state.image->width)};
   for (int16_t c = state.firstChannel; c <= state.lastChannel; ++c) {
+    if (state.channelMap[c] < 0) continue;
     Channel* channel = nullptr;
     if (int32_t e = images.GetImageChannel(state.image, state.channelMap[c], &channel)) return int16_t(e);
     const uint8_t* data = state.rowData + size_t(c - state.firstChannel) * size_t(state.planeStep);
@@ -345,15 +375,28 @@ int16_t PsdWriteRowsToImageDoc(PsdReadState& state) {
   return 0;
 }
 
+int16_t PsdWriteDecodedRows(PsdReadState& state, uint8_t* rows, int32_t row, int32_t count, int32_t rowBytes,
+                            int16_t channel) {
+  if (state.depth == 16 || state.depth == 32) {
+    const auto narrow = state.depth == 16 ? NarrowSixteenBitRow : NarrowFloatRow;
+    for (int32_t r = 0; r < count; ++r) narrow(rows + size_t(r) * size_t(rowBytes), rowBytes);
+  }
+  state.rowData = rows;
+  state.rowBytes = rowBytes;
+  state.columnStep = 1;
+  state.planeStep = 1;
+  state.rowRect = {state.rowOriginTop + row, state.rowOriginLeft, state.rowOriginTop + row + count,
+                   state.rowOriginLeft + state.cols};
+  state.firstChannel = state.lastChannel = channel;
+  return PsdWriteRowsToImageDoc(state);
+}
+
 int16_t PsdReadPlaneRows(InputPipe* pipe, PsdReadState& state, const PsdPlane& plane, int16_t channel,
                          ProgressSuite* progress, double done, double total) {
   HostProcs& host = Host();
   uint8_t* const buffer = plane.buffer;
   const uint32_t bufferSize = plane.bufferSize;
   const int32_t rows = plane.rows, rowBytes = plane.rowBytes;
-  state.rowBytes = rowBytes;
-  state.columnStep = 1;
-  state.planeStep = 1;
   int32_t row = 0;
   while (row < rows) {
     if (State().cancelTestEnabled != 0 && progress != nullptr && progress->IsCancelled() != 0) return kStatusCancelled;
@@ -383,15 +426,7 @@ int16_t PsdReadPlaneRows(InputPipe* pipe, PsdReadState& state, const PsdPlane& p
       }
       batchRows = decoded;
     }
-    if (state.depth == 16 || state.depth == 32) {
-      const auto narrow = state.depth == 16 ? NarrowSixteenBitRow : NarrowFloatRow;
-      for (int32_t r = 0; r < batch; ++r) narrow(batchRows + size_t(r) * size_t(rowBytes), rowBytes);
-    }
-    state.rowData = batchRows;
-    state.rowRect = {state.rowOriginTop + row, state.rowOriginLeft, state.rowOriginTop + row + batch,
-                     state.rowOriginLeft + state.cols};
-    state.firstChannel = state.lastChannel = channel;
-    if (int16_t e = PsdWriteRowsToImageDoc(state)) return e;
+    if (int16_t e = PsdWriteDecodedRows(state, batchRows, row, batch, rowBytes, channel)) return e;
     row += batch;
     if (progress != nullptr) progress->Update(done + row, total);
   }
@@ -404,8 +439,8 @@ int16_t PsdReadMergedImage(InputPipe* pipe, PsdReadState& state, uint8_t* buffer
   HostProcs& host = Host();
   uint16_t compression = 0;
   if (int16_t e = host.ReadPipeShort(pipe, &compression)) return e;
-  if (compression == 2 || compression == 3) {
-    state.refusal = "ZIP-compressed image data, which this reader does not take";
+  if (compression > 3) {
+    state.refusal = "its merged image has a compression none of the format's";
     return kPsdNotReadable;
   }
   const int32_t rows = state.rows, channels = state.channels;
@@ -413,6 +448,7 @@ int16_t PsdReadMergedImage(InputPipe* pipe, PsdReadState& state, uint8_t* buffer
   // The document's kind and size are judged, then the file must hold the
   // least data its header promises, before the document is made.
   if (int16_t e = JudgePsdKind(state)) return e;
+  if (compression >= 2) return ReadZipMergedImage(pipe, state, compression == 3, rowBytes, buffer, bufferSize);
   if (int16_t e = CheckLength(
           pipe, uint32_t(std::min<uint64_t>(LeastImageDataBytes(compression, rows, channels, rowBytes), UINT32_MAX)))) {
     state.refusal = "its merged image is cut short: the file ends before the rows its header promises";

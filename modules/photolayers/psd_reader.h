@@ -14,7 +14,11 @@
 
 namespace lm::photolayers {
 
-inline constexpr int32_t kMaxPsdChannels = 24;
+// The most channels a file may have; a document keeps the first
+// kMostKeptPsdChannels of them (its colours, then its extra channels) and
+// passes over the rest.
+inline constexpr int32_t kMaxPsdChannels = 56;
+inline constexpr int32_t kMostKeptPsdChannels = 24;
 inline constexpr int32_t kMaxPsdSide = 30000;
 // The most pixel bytes (width x height x channels) the reader will hold.
 inline constexpr int64_t kMostPsdImageBytes = int64_t(1) << 31;
@@ -38,7 +42,8 @@ struct PsdReadState {
   int32_t rowBytes = 0;
   int32_t planeStep = 1;
   char filePath[256] = {};
-  // Image channel of each file channel; as long as the header allows.
+  // Image channel of each file channel, -1 for one that is passed over; as
+  // long as the header allows.
   int16_t channelMap[kMaxPsdChannels] = {};
   uint8_t mergedHasTransparency = 0;
   // Set when the version resource (1057) says the merged image is the
@@ -78,6 +83,11 @@ struct PsdPlane {
 // from the row origin; parts outside the document are dropped.
 int16_t PsdReadPlaneRows(InputPipe* pipe, PsdReadState& state, const PsdPlane& plane, int16_t channel,
                          ProgressSuite* progress, double done, double total);
+// Rows `row` to `row + count` of a plane, decoded as the file holds them
+// (samples of state.depth bits, `rowBytes` a row, in place narrowed to 8
+// bits), into state.image as PsdReadPlaneRows writes them.
+int16_t PsdWriteDecodedRows(PsdReadState& state, uint8_t* rows, int32_t row, int32_t count, int32_t rowBytes,
+                            int16_t channel);
 
 void InitPsdReadState(PsdReadState& state);
 

@@ -352,9 +352,12 @@ int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out, bool* made, 
   const int16_t mode = TargetMode(row);
   // One paint object: its own image when the row takes its mode, else its
   // pixels converted; drawing it would resample it to the page's resolution.
+  // A grey or indexed picture with a transparency goes out in colour, which
+  // is what the writers keep an alpha with.
   if (objects.size() == 1) {
     if (const ImageDoc* image = PaintImageOf(objects.front(), transparency)) {
-      if (Accepts(row, image->mode)) {
+      const bool keepsAlpha = *transparency == nullptr || image->mode == mode;
+      if (Accepts(row, image->mode) && keepsAlpha) {
         *out = const_cast<ImageDoc*>(image);
         return 0;
       }

@@ -58,7 +58,14 @@ int32_t LibraryErrorToStatus(int32_t errorCount) {
     case imaging::kErrCorrupt: return kStatusCorrupt;
     case imaging::kErrTruncated: return kStatusTruncated;
     case imaging::kErrImageNotFound: return kStatusPageNotFound;
-    case imaging::kErrDepthNotSupported: return kStatusDepthNotSupported;
+    case imaging::kErrDepthNotSupported:
+      // A page whose samples' depth no reader here takes names it (the
+      // library gives the bits); a picture the writer cannot take is another matter.
+      if (width > 0) {
+        SetErrorDetail(std::to_string(width) + "-bit integer samples");
+        return kStatusFormatNotSupported;
+      }
+      return kStatusDepthNotSupported;
     case imaging::kErrCompressionNotSupported:
       // A TIFF page names its scheme (the library gives its number).
       if (width == kTiffOldJpeg) SetErrorDetail("old-style JPEG (TIFF compression 6)");

@@ -394,6 +394,7 @@ int32_t ReadImageDocument(FileSpec file, int32_t row, uint32_t index, ImageDoc**
   *transparency = nullptr;
   if (row < 0 || row >= kAcquireRowCount || index == 0) return kStatusNoRow;
   ImportRequest request = OneImageRequest(kImportPlace, file, row, index);
+  request.frameAlone = 1;
   int32_t format = 0;
   const int32_t status = ReadRequestedImage(request, &format);
   *out = request.document;
@@ -405,6 +406,7 @@ int32_t ReadImageObject(FileSpec file, int32_t row, uint32_t index, ObjectRef* o
   *out = kNoObject;
   if (row < 0 || row >= kAcquireRowCount || index == 0) return kStatusNoRow;
   ImportRequest request = OneImageRequest(kImportForTool, file, row, index);
+  request.frameAlone = 1;
   ImagePlacement placement;
   placement.file = file;
   placement.fromImage = 1;

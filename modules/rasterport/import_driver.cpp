@@ -1,5 +1,7 @@
 #include "import_driver.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "coders/gif_image_suite.h"
 #include "format_tables.h"
 #include "gear_read.h"
+#include "gif_screen.h"
 #include "image_errors.h"
 #include "imaging/imaging.h"
 #include "rasterport_ids.h"
@@ -19,6 +22,7 @@
 #include "sdk/suite_broker.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
+#include "tga_fault.h"
 #include "working_memory.h"
 
 namespace lm::rasterport {
@@ -55,7 +59,8 @@ void NameFormat(int32_t format) {
   const int32_t row = FindAcquireRowByFormat(uint32_t(format & 0xFF));
   if (row < 0) return;
   const std::string name = FormatName(AcquireFormatTable[row]);
-  if (!name.empty()) SetErrorDetail(name);
+  // What the library said of the file (its samples' depth) follows the name.
+  if (!name.empty()) AddErrorDetail(name);
 }
 
 // The GEM header must be version 1 with 8 or 9 words, and one plane.
@@ -187,7 +192,7 @@ int32_t ReadWithLibrary(ImportImageRecord& record, ImportRequest& request) {
   return status;
 }
 
-// The GIF frame's position, and its transparent colour as a mask.
+// The GIF frame's transparent colour as a mask, and the frame laid on its screen.
 int32_t FinishGifImport(ImportRequest& request) {
   HeldSuite<GifImageSuite> gif(kGifImageSuiteName, kGifImageSuiteVersion);
   if (gif.get() == nullptr) return gif.status();
@@ -224,6 +229,9 @@ int32_t FinishGifImport(ImportRequest& request) {
       request.transparencyChannel = mask;
     }
   }
+  // The first frame is the file's picture; later ones stand on their own, at their offsets.
+  if (status == 0 && request.currentImage <= 1 && request.frameAlone == 0)
+    status = PlaceGifFrameOnScreen(request, frame, gif.get()->GetWidth(image), gif.get()->GetHeight(image));
   if (image != nullptr) gif.get()->DisposeGifImage(image, 0);
   return status;
 }
@@ -438,7 +446,17 @@ int32_t ReadRequestedImage(ImportRequest& request, int32_t* format) {
       }
     }
   }
-  // A file nothing here recognises is named by the format it was opened as.
+  // A TGA file nothing here recognises has a damaged header: the fault is
+  // named. Any other such file is named by the format it was opened as.
+  if (status == kStatusFormatNotSupported && row.formatCode == kTargaFormat) {
+    uint8_t header[18] = {};
+    const ssize_t got = ::pread(int(handle), header, sizeof header, 0);
+    const std::string fault = TgaHeaderFault(header, got > 0 ? size_t(got) : 0);
+    if (!fault.empty()) {
+      status = kStatusCorrupt;
+      SetErrorDetail(fault);
+    }
+  }
   if (status == kStatusFormatNotSupported) NameFormat((*format & 0xFF) != 0 ? *format : int32_t(row.formatCode));
   if (status == 0 && row.formatCode != kMacPaintFormat && uint32_t(*format & 0xFF) != row.formatCode)
     status = kStatusFormatMismatch;

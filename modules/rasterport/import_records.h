@@ -45,6 +45,9 @@ struct ImportRequest {
   uint32_t pieceWidth = 0;
   ImageDoc* document = nullptr;
   Channel* transparencyChannel = nullptr;
+  // A GIF frame read on its own (a frame of the GIF suite): kept at its own
+  // size and place, not laid on the file's screen.
+  uint8_t frameAlone = 0;
   Fixed horizontalOffset = 0;
   Fixed verticalOffset = 0;
   ImportRowSink rowSink = nullptr;

@@ -58,6 +58,19 @@ def fixtures():
     rgba.save(path("rgba.tga"))
     rgba.save(path("rgba_rle.tga"), rle=True)
     made += [("rgba.tga", "TGA 32-bit"), ("rgba_rle.tga", "TGA 32-bit RLE")]
+    rgba.convert("LA").save(path("grey_alpha.tga"))
+    rgba.convert("LA").save(path("grey_alpha_rle.tga"), rle=True)
+    made += [("grey_alpha.tga", "TGA grey and alpha"), ("grey_alpha_rle.tga", "TGA grey and alpha RLE")]
+    # A palette whose tRNS gives entries partial alpha (0x55, 0xaa) as well as none.
+    partial = rgba.convert("RGB").quantize(16)
+    partial.save(path("trns_partial.png"), transparency=bytes([0, 0x55, 0xAA] + [255] * 13))
+    made.append(("trns_partial.png", "PNG palette with partial tRNS"))
+    # A GIF whose only frame is smaller than its screen and offset on it, its
+    # transparent colour clear.
+    subprocess.run([MAGICK, "-size", "10x6", "xc:orange", "-fill", "magenta", "-draw", "rectangle 2,1 4,3",
+                    "-transparent", "magenta", "-set", "page", "%dx%d+5+3" % (W, H), path("offset.gif")],
+                   check=True)
+    made.append(("offset.gif", "GIF frame at an offset on its screen"))
     magick(path("rgba.png"), path("alpha.bmp"))
     made.append(("alpha.bmp", "BMP with an alpha mask"))
     # Icon entries as PNG, and as 32-bit bitmaps that leave the AND mask out.
@@ -84,7 +97,9 @@ def fixtures():
              ("rgba16.tiff", ["-depth", "16", "-compress", "zip"], "TIFF 16-bit RGBA"),
              ("grey12.tif", ["-alpha", "off", "-colorspace", "gray", "-depth", "12"], "TIFF 12-bit grey"),
              ("grey16.tif", ["-alpha", "off", "-colorspace", "gray", "-depth", "16"], "TIFF 16-bit grey"),
-             ("big.tif", ["-alpha", "off", "-define", "tiff:format=bigtiff"], "BigTIFF")]
+             ("big.tif", ["-alpha", "off", "-define", "tiff:format=bigtiff"], "BigTIFF"),
+             ("float.tif", ["-alpha", "off", "-define", "quantum:format=floating-point", "-depth", "32"],
+              "TIFF 32-bit floating-point RGB")]
     for name, options, what in tiffs:
         target = ("TIFF64:" if name == "big.tif" else "") + path(name)
         subprocess.run([MAGICK, path("rgba.png"), *options, target], check=True)
@@ -154,10 +169,13 @@ def converted(name, drawn, size):
         return numpy.asarray(Image.alpha_composite(white, image).convert("RGB"), numpy.int16), ""
 
 
+# Converted straight to PNG, where the picture alone must keep its transparency.
+STRAIGHT = {"grey_alpha.tga", "grey_alpha_rle.tga", "trns_partial.png", "offset.gif", "rgba_rle.tga"}
 for name, what in fixtures():
     want = expected(name)
     # A picture's transparency shows where it is drawn over the page.
-    got, why = converted(name, not name.endswith((".tif", ".jpg", ".ico")), want.shape[1::-1])
+    got, why = converted(name, not name.endswith((".tif", ".jpg", ".ico")) and name not in STRAIGHT,
+                         want.shape[1::-1])
     if not check(what + ": converts", got is not None, why):
         continue
     if not check(what + ": size", got.shape == want.shape, "%s, Pillow %s" % (got.shape[1::-1], want.shape[1::-1])):
@@ -183,6 +201,12 @@ got, why = converted("lab.tiff", True, want.shape[1::-1])
 if check("TIFF CIE L*a*b*: converts", got is not None, why):
     off = float((numpy.abs(got - want).max(axis=2) > 24).mean())
     check("TIFF CIE L*a*b*: colours as ImageMagick's", off < 0.01, "%.1f%% of pixels off by more than 24" % (100 * off))
+
+# A TGA whose header is damaged (33-bit pixels) is refused with what is wrong with it.
+with open(path("damaged.tga"), "wb") as f:
+    f.write(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, 16, 16, 33, 0) + bytes(16 * 16 * 4))
+ok, why = lumaro("convert", path("damaged.tga"), path("damaged.png"))
+check("damaged TGA: refused with its fault", not ok and "33 bits" in why and "not supported" not in why, why)
 
 # Only the formats something reads are offered.
 listed = subprocess.run([LUMARO, "--modules", MODULES, "modules"], capture_output=True, text=True).stdout

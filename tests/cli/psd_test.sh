@@ -39,9 +39,16 @@ done
 # The writer's own reader takes no indexed file (its own neither): the source's colours stand in.
 check read-indexed 0 '^$' -- run convert indexed.psd indexed.png
 check read-indexed-pixels 0 '^0$' -- ae indexed.png indexed_source.png
-# Its alpha channel is a layer this reader passes over; the merged colours are the source's.
+most_apart() {  # most_apart A B: the largest sample difference of two pictures, each flattened over white
+  $im "$1" -background white -flatten -depth 8 rgb:a.raw && $im "$2" -background white -flatten -depth 8 rgb:b.raw &&
+    py -c '
+a = open("a.raw", "rb").read(); b = open("b.raw", "rb").read()
+print(max(abs(x - y) for x, y in zip(a, b)) if len(a) == len(b) and a else "sizes differ")'
+}
+# Its one layer (ZIP-compressed by this writer) comes in with its transparency:
+# over white it is what ImageMagick draws of the layer, within 1.
 check read-alpha 0 '^$' -- run convert alpha.psd alpha.png
-check read-alpha-colours 0 '^0$' -- ae alpha.png rgb.png
+check read-alpha-colours 0 '^[01]$' -- most_apart alpha.png "alpha.psd[1]"
 # CMYK: the host's own conversion of the file's inks, within 1.
 check read-cmyk 0 '^$' -- run convert cmyk.psd cmyk.png
 cmyk_close() {
@@ -59,21 +66,15 @@ print(worst)'
 check read-cmyk-pixels 0 '^[01]$' -- cmyk_close
 
 # 16 bits a sample come in at 8, rounded: ImageMagick's own 8-bit reading within 1.
-most_apart() {  # most_apart A B: the largest sample difference of two pictures, each flattened over white
-  $im "$1" -background white -flatten -depth 8 rgb:a.raw && $im "$2" -background white -flatten -depth 8 rgb:b.raw &&
-    py -c '
-a = open("a.raw", "rb").read(); b = open("b.raw", "rb").read()
-print(max(abs(x - y) for x, y in zip(a, b)) if len(a) == len(b) and a else "sizes differ")'
-}
 check read-deep 0 '^$' -- run convert deep.psd deep.png
 check read-deep-pixels 0 '^[01]$' -- most_apart deep.png "deep.psd[0]"
 # A merged image with transparency holds its colours composed over white: laid
 # over white again it is what both independent readers draw, within 24 of 255
 # on 99 % of the pixels.
 py "$here/psd_transparency_fixture.py" .
-over_white_close() {  # over_white_close FILE
+over_white_close() {  # over_white_close FILE: ImageMagick reads no ZIP-compressed merged image
   $im "$1.png" -background white -flatten -depth 8 rgb:ours.raw &&
-    $im "$1.psd[0]" -background white -flatten -depth 8 rgb:theirs.raw &&
+    if [ "$1" = ramp_zip ]; then : >theirs.raw; else $im "$1.psd[0]" -background white -flatten -depth 8 rgb:theirs.raw; fi &&
     py - "$1.psd" <<'PY'
 import sys
 from PIL import Image
@@ -81,7 +82,7 @@ from psd_tools import PSDImage
 ours = open("ours.raw", "rb").read(); theirs = open("theirs.raw", "rb").read()
 merged = PSDImage.open(sys.argv[1]).composite().convert("RGBA")
 tools = Image.alpha_composite(Image.new("RGBA", merged.size, (255, 255, 255, 255)), merged).convert("RGB").tobytes()
-for name, other in (("ImageMagick", theirs), ("psd-tools", tools)):
+for name, other in (("ImageMagick", theirs), ("psd-tools", tools)) if theirs else (("psd-tools", tools),):
     if len(other) != len(ours):
         print(name, "size differs"); sys.exit()
     apart = sum(1 for p in range(0, len(ours), 3) if max(abs(ours[p + i] - other[p + i]) for i in range(3)) > 24)
@@ -90,7 +91,7 @@ for name, other in (("ImageMagick", theirs), ("psd-tools", tools)):
 print("close")
 PY
 }
-for kind in ramp ramp_rle ramp16; do
+for kind in ramp ramp_rle ramp16 ramp_zip; do
   check "read-$kind" 0 '^$' -- run convert $kind.psd $kind.png
   check "read-$kind-over-white" 0 '^close$' -- over_white_close $kind
 done
@@ -105,7 +106,7 @@ check keep-indexed 0 '^$' -- run convert indexed.psd indexed.json
 check write-indexed 0 '^$' -- run convert indexed.json indexed_copy.psd
 check keep-alpha 0 '^$' -- run convert alpha.psd alpha.json
 check write-alpha 0 '^$' -- run convert alpha.json alpha_copy.psd
-check write-alpha-colours 0 '^0$' -- ae rgb.png "alpha_copy.psd[0]" -alpha off
+check write-alpha-colours 0 '^[01]$' -- most_apart alpha.png "alpha_copy.psd[1]"
 
 # A document whose transparency the file marks (resource 1024): written as one
 # layer over un-matted colours, a clear pixel white.
@@ -136,7 +137,7 @@ print(p.channels, int(p.color_mode), p.depth, sorted(int(k) for k in p.image_res
   check tools-cmyk 0 '^4 4 8 \[1005\] \[\]$' -- tools cmyk_copy.psd
   check tools-indexed 0 '^1 2 8 \[1005\] \[\]$' -- tools indexed_copy.psd
   check tools-bitmap 0 '^1 0 1 \[1005\] \[\]$' -- tools bits_copy.psd
-  check tools-alpha-channel 0 '^4 3 8 \[1005, 1006, 1007\] \[\]$' -- tools alpha_copy.psd
+  check tools-alpha-layer 0 "^3 3 8 \[1005\] \[\('Layer 1', \[-1, 0, 1, 2\]\)\]$" -- tools alpha_copy.psd
   check tools-clear-layer 0 "^3 3 8 \[1005\] \[\('Layer 1', \[-1, 0, 1, 2\]\)\]$" -- tools clear_copy.psd
   merged() {
     py -c '
@@ -215,7 +216,6 @@ printf '8BPS\0\2' | cat - <(tail -c +7 rle.psd) >version2.psd
 refused version2 version2.psd 'a large-document \(PSB\) file.*error -1'
 printf '7BPS' | cat - <(tail -c +5 rle.psd) >signature.psd
 refused signature signature.psd 'error -30998'
-refused zip ramp_zip.psd 'ZIP-compressed image data.*error -30998'
 # No layers, and a merged image of 4 x 4 x 3 raw bytes that stops after 10.
 py -c 'import struct, sys
 sys.stdout.buffer.write(b"8BPS" + struct.pack(">H6xHIIHH", 1, 3, 4, 4, 8, 3) + bytes(12) + struct.pack(">H", 0) + bytes(10))' \

@@ -698,10 +698,10 @@ TEST_F(PsdLayersTest, DamagedSectionsAreRefusedWithNothingLeft) {
          bad.extraLengthChange = 1000;
          return LayerSection({bad});
        }},
-      {"31 channels",
+      {"57 channels",
        [](const Layer& l) {
          Layer many = l;
-         for (int16_t c = 3; c < 31; ++c) many.channels.push_back({c, std::vector<uint8_t>(6, 0)});
+         for (int16_t c = 3; c < 57; ++c) many.channels.push_back({c, std::vector<uint8_t>(6, 0)});
          return LayerSection({many});
        }},
   };

@@ -27,7 +27,7 @@ TEST_F(PsdReaderTest, HeadersAndKindsThatCannotBeReadAreRefused) {
     int32_t status;
   } const cases[] = {
       {"version 2", [](PsdFile& f) { f.version = 2; }, -1},
-      {"25 channels", [](PsdFile& f) { f.channels = 25; }, -1},
+      {"57 channels", [](PsdFile& f) { f.channels = 57; }, -1},
       {"width 30001", [](PsdFile& f) { f.cols = 30001; }, -1},
       {"depth 24", [](PsdFile& f) { f.depth = 24; }, -30998},
       {"HSL", [](PsdFile& f) { f.mode = 5; }, -30998},

@@ -74,7 +74,6 @@ int32_t ParseHeader(ByteView dib, bool icon, DibHeader* h) {
   } else if (h->compression == kRle8 ? h->bits != 8 : h->compression == kRle4 ? h->bits != 4 : h->compression != kRgb) {
     return IMAGING_FAIL(h->compression > kBitFields ? kErrCompressionNotSupported : kErrCorrupt);
   }
-  if ((h->compression == kRle8 || h->compression == kRle4) && h->topDown) return IMAGING_FAIL(kErrCorrupt);
   if (h->bits == 16 && h->compression == kRgb) {
     h->masks[0] = 0x7C00, h->masks[1] = 0x03E0, h->masks[2] = 0x001F;
   } else if (h->bits == 32 && h->compression == kRgb) {
@@ -107,10 +106,11 @@ uint8_t Field(uint32_t pixel, uint32_t mask) {
 // Answers false when the data ends before the end-of-bitmap code.
 bool DecodeRle(ByteView src, const DibHeader& h, Raster* out) {
   const bool four = h.compression == kRle4;
-  int64_t x = 0, y = 0;  // y counts from the bottom
+  int64_t x = 0, y = 0;  // y counts from the first stored row: the bottom, or the top of a top-down file
   size_t i = 0;
   auto put = [&](uint32_t index) {
-    if (x < out->width && y < out->height) PutIndex(out->Row(int32_t(out->height - 1 - y)), int32_t(x), h.bits, index);
+    if (x < out->width && y < out->height)
+      PutIndex(out->Row(int32_t(h.topDown ? y : out->height - 1 - y)), int32_t(x), h.bits, index);
     ++x;
   };
   while (i + 1 < src.size) {

@@ -1,5 +1,6 @@
 // TGA pictures: colour-mapped, true-colour and grey, plain or run-length coded,
-// in any of the four orientations. 15, 16 and 32 bits are delivered as 24.
+// in any of the four orientations. 15, 16 and 32 bits are delivered as 24,
+// the alpha of 32-bit colour and 16-bit grey apart from the colours.
 #include <algorithm>
 
 #include "error_list_internal.h"
@@ -117,8 +118,18 @@ int32_t DecodeTga(ByteView d, uint32_t image, uint32_t tile, Raster* out) {
       at += (packet & 0x80) != 0 ? pixelBytes : ((packet & 0x7F) + 1) * pixelBytes;
     }
   }
-  // Attribute bits of a 32-bit pixel are its alpha.
-  const bool alpha = base == 2 && h.depth == 32 && h.alphaBits == 8;
+  // The fourth byte of a 32-bit pixel, and the second of a 16-bit grey one,
+  // is its alpha: when the header says so, and when it gives no attribute
+  // bits but the bytes are not all zero (writers that leave the count out).
+  const bool deepGrey = base == 3 && h.depth == 16;
+  const bool alphaByte = (base == 2 && h.depth == 32) || deepGrey;
+  const size_t alphaAt = deepGrey ? 1 : 3;
+  const auto anyAlphaByte = [&] {
+    for (size_t i = alphaAt; i < stored.size(); i += pixelBytes)
+      if (stored[i] != 0) return true;
+    return false;
+  };
+  const bool alpha = alphaByte && (h.alphaBits == 8 || (h.alphaBits == 0 && anyAlphaByte()));
   if (alpha) out->alpha.assign(count, uint8_t(255));
   for (int64_t r = 0; r < h.height; ++r) {
     const int64_t y = h.topDown ? r : h.height - 1 - r;
@@ -131,6 +142,7 @@ int32_t DecodeTga(ByteView d, uint32_t image, uint32_t tile, Raster* out) {
         if (alpha) out->alpha[size_t(y) * size_t(h.width) + size_t(x)] = s[3];
       } else {
         row[x] = s[0];
+        if (alpha) out->alpha[size_t(y) * size_t(h.width) + size_t(x)] = s[1];
       }
     }
   }

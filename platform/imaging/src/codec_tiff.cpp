@@ -151,6 +151,7 @@ struct TiffPage {
   int outBits = 24;
   bool premultiplied = false;                  // the first extra sample is an associated alpha
   bool alpha = false;                          // the first extra sample is an alpha of either kind
+  bool floating = false;                       // 32-bit floating-point samples, 0 black to 1 white
   uint16_t orientation = ORIENTATION_TOPLEFT;  // where the stored rows lie, turned upright on decoding
 };
 
@@ -163,6 +164,9 @@ int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
   TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &p->samples);
   TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &p->planar);
   TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &p->compression);
+  uint16_t format = SAMPLEFORMAT_UINT;
+  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &format);
+  p->floating = format == SAMPLEFORMAT_IEEEFP && p->bits == 32;
   // Old-style JPEG is not read (its tables and strips are laid out as each
   // writer chose), nor a scheme libtiff has no codec for: refused with the
   // scheme's number, before a pixel is made.
@@ -188,11 +192,11 @@ int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
   p->kind = Kind::kRgba;
   if (contig) {
     if ((p->photometric == PHOTOMETRIC_MINISBLACK || p->photometric == PHOTOMETRIC_MINISWHITE) &&
-        ((p->samples == 1 && (b == 1 || b == 2 || b == 4 || (b >= 8 && b <= 16))) || b == 8 || b == 16))
+        ((p->samples == 1 && (b == 1 || b == 2 || b == 4 || (b >= 8 && b <= 16))) || b == 8 || b == 16 || p->floating))
       p->kind = Kind::kGrey;
     else if (p->photometric == PHOTOMETRIC_PALETTE && p->samples == 1 && (b == 1 || b == 2 || b == 4 || b == 8))
       p->kind = Kind::kPalette;
-    else if (p->photometric == PHOTOMETRIC_RGB && p->samples >= 3 && (b == 8 || b == 16))
+    else if (p->photometric == PHOTOMETRIC_RGB && p->samples >= 3 && (b == 8 || b == 16 || p->floating))
       p->kind = Kind::kRgb;
     else if (p->photometric == PHOTOMETRIC_CIELAB && p->samples >= 3 && (b == 8 || b == 16))
       p->kind = Kind::kLab;
@@ -203,6 +207,15 @@ int32_t ReadPage(TIFF* t, uint32_t image, TiffPage* p) {
       TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
       p->kind = Kind::kRgb;
     }
+  }
+  // Integer samples deeper than 16 bits (and floating-point ones of other
+  // widths) are none that libtiff's RGBA reading takes either: refused with
+  // their depth.
+  const bool plainColours = p->photometric == PHOTOMETRIC_MINISBLACK || p->photometric == PHOTOMETRIC_MINISWHITE ||
+                            p->photometric == PHOTOMETRIC_RGB;
+  if (p->kind == Kind::kRgba && plainColours && b > 16) {
+    ErrorRecord(__FILE_NAME__, __LINE__, kErrDepthNotSupported, intptr_t(b), 0);
+    return kErrDepthNotSupported;
   }
   uint16_t extras = 0;
   uint16_t* kinds = nullptr;
@@ -239,6 +252,15 @@ uint32_t Sample(const uint8_t* row, size_t index, int bits) {
   return (v * 255 + most / 2) / most;
 }
 
+// Sample `index` of a row of the page as 8 bits: floating-point samples (in
+// the machine's order) clamped to 0..1 and scaled, not a number as 0.
+uint32_t SampleOf(const TiffPage& p, const uint8_t* row, size_t index) {
+  if (!p.floating) return Sample(row, index, p.bits);
+  float v;
+  std::memcpy(&v, row + 4 * index, 4);
+  return v > 0 ? uint32_t(std::lround(std::min(v, 1.0f) * 255.0f)) : 0;
+}
+
 // A CIE L*a*b* pixel (8-bit samples: L over 0..255, a and b signed) in sRGB,
 // taking the D65 white as the reference. Blue, green, red order.
 void LabToBgr(uint8_t lightness, int8_t a, int8_t b, uint8_t* out) {
@@ -268,8 +290,8 @@ uint32_t Unpremultiply(uint32_t v, uint32_t alpha) {
 // One row of stored samples to a delivered row.
 void ConvertRow(const TiffPage& p, const uint8_t* s, uint32_t width, uint8_t* d) {
   const auto colour = [&](uint32_t x, int c, int colours) {
-    const uint32_t v = Sample(s, size_t(x) * p.samples + size_t(c), p.bits);
-    return p.premultiplied ? Unpremultiply(v, Sample(s, size_t(x) * p.samples + size_t(colours), p.bits)) : v;
+    const uint32_t v = SampleOf(p, s, size_t(x) * p.samples + size_t(c));
+    return p.premultiplied ? Unpremultiply(v, SampleOf(p, s, size_t(x) * p.samples + size_t(colours))) : v;
   };
   switch (p.kind) {
     case Kind::kGrey:
@@ -297,8 +319,7 @@ void ConvertRow(const TiffPage& p, const uint8_t* s, uint32_t width, uint8_t* d)
       return;
     case Kind::kCmyk:
       for (uint32_t x = 0; x < width; ++x)
-        for (int c = 0; c < 4; ++c)
-          d[4 * x + uint32_t(c)] = uint8_t(Sample(s, size_t(x) * p.samples + size_t(c), p.bits));
+        for (int c = 0; c < 4; ++c) d[4 * x + uint32_t(c)] = uint8_t(SampleOf(p, s, size_t(x) * p.samples + size_t(c)));
       return;
     case Kind::kLab:
       for (uint32_t x = 0; x < width; ++x) {
@@ -320,7 +341,7 @@ void ConvertRow(const TiffPage& p, const uint8_t* s, uint32_t width, uint8_t* d)
 // The alpha samples of one stored row, where the page has an alpha.
 void AlphaRow(const TiffPage& p, const uint8_t* s, uint32_t width, uint8_t* alpha) {
   const size_t colours = p.kind == Kind::kGrey ? 1 : 3;
-  for (uint32_t x = 0; x < width; ++x) alpha[x] = uint8_t(Sample(s, size_t(x) * p.samples + colours, p.bits));
+  for (uint32_t x = 0; x < width; ++x) alpha[x] = uint8_t(SampleOf(p, s, size_t(x) * p.samples + colours));
 }
 
 // Room for the page's alpha, one byte a pixel, when it has one.
