@@ -109,6 +109,11 @@ void RefreshStrokeEntries(DialogItem& item);
 double StrokeAtEntry(const DialogItem& item, double place);
 int32_t EntryOfStroke(const DialogItem& item);
 bool PaintStrokeChooser(const DialogItem& item);
+// The selected characters of the text being edited take a link style of
+// ink palette entries `highlight` and `box` and document stroke `stroke`
+// (each from 1, 0 none) through the URL engine (ui_play_link_style.cpp):
+// "" when done, else why not.
+std::string ApplyLinkStyle(Host& host, int32_t highlight, int32_t box, int32_t stroke);
 // The pen settings' list of stroke styles, shown until the user closes it.
 std::string ShowStrokeStyles(Host& host);
 // Ink palette entry `entry` (from 1) edited in the colour picker
