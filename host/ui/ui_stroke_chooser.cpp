@@ -9,6 +9,7 @@
 
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/ui.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/procs/ui_types.h"
@@ -66,6 +67,8 @@ bool PaintStrokeChooser(const DialogItem& item) {
 }
 
 uint8_t InitStrokePopupItem(DialogWindow* window, int32_t item) {
+  // The module's window is taken only when it is one of the live ones.
+  window = CurrentUi().Live(window);
   DialogItem* target = window != nullptr ? window->Item(item) : nullptr;
   if (target == nullptr) return 0;
   if (target->kind != DialogItemKind::kPopup) {
