@@ -53,6 +53,43 @@ int32_t SetCurrentPage(PageRef ref) {
   return kResultOk;
 }
 
+// The current page and layer of a document, put back on undo and redo of a
+// Go To.
+class PageChangeStep final : public UndoState {
+ public:
+  struct Place {
+    PageRef page;
+    LayerRef layer;
+  };
+  PageChangeStep(DocumentRef document, Place before, Place after)
+      : document_(document), before_(before), after_(after) {}
+  void Undo() override { Put(before_); }
+  void Redo() override { Put(after_); }
+  void Discard(bool) override {}
+
+ private:
+  void Put(Place place) {
+    Document* document = Docs().FindDocument(document_);
+    if (document == nullptr || Docs().FindPage(place.page) == nullptr) return;
+    document->currentPage = place.page;
+    document->currentLayer = place.layer;
+  }
+  DocumentRef document_;
+  Place before_, after_;
+};
+
+// Going to another page is a step of the open undo group.
+int32_t GoToPage(PageRef ref) {
+  Document* document = PageServiceCurrent();
+  if (document == nullptr) return kResultRefused;
+  const PageChangeStep::Place before{document->currentPage, document->currentLayer};
+  const int32_t status = SetCurrentPage(ref);
+  Host& host = CurrentHost();
+  if (status != kResultOk || before.page == ref || !host.undo().InGroup()) return status;
+  return host.undo().AddState(std::make_unique<PageChangeStep>(
+      document->ref, before, PageChangeStep::Place{document->currentPage, document->currentLayer}));
+}
+
 int32_t GetPageCount() {
   Document* document = PageServiceCurrent();
   return document ? int32_t(document->pages.size()) : 0;
@@ -412,7 +449,7 @@ PageService MakeTable() {
   PageService table{};
   table.GetCurrentPage = &GetCurrentPage;
   table.SetCurrentPage = &SetCurrentPage;
-  table.GoToPage = &SetCurrentPage;
+  table.GoToPage = &GoToPage;
   table.GetPageCount = &GetPageCount;
   table.GetPageByIndex = &GetPageByIndex;
   table.GetPageIndex = &GetPageIndex;

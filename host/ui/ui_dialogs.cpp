@@ -142,6 +142,12 @@ std::string ItemsText(const DialogWindow& window, const PaletteInfoRecord* ident
         if (!node->enabled) disabled.push_back(entries.size());
       }
       entry["entries"] = std::move(entries);
+      // A stroke chooser's value is one of these strokes, entry by entry.
+      if (item.strokeChooser) {
+        nlohmann::json strokes = nlohmann::json::array();
+        for (const MenuNode* node : item.source->items) strokes.push_back(node->number);
+        entry["strokes"] = std::move(strokes);
+      }
       // The 1-based places of the entries that cannot be chosen, when any.
       if (!disabled.empty()) entry["disabled"] = std::move(disabled);
     }
@@ -649,6 +655,8 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     return;
   }
   window.focus = item->id;
+  // The user sees the document's strokes as they are now.
+  if (item->strokeChooser) RefreshStrokeEntries(*item);
   switch (action.kind) {
     case Kind::kPressItem:
       if (item->kind == DialogItemKind::kCheckBox) item->value = item->value != 0.0 ? 0.0 : 1.0;
@@ -704,7 +712,17 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
         Event(window, item->id, TM_DIALOG_ITEM_CHANGED);
         return;
       }
-      item->value = action.value;
+      // A stroke chooser is played by its entries, as other pop-ups are; it
+      // holds the stroke of the entry.
+      if (item->strokeChooser && StrokeAtEntry(*item, action.value) == 0.0) {
+        const std::string names = EntryNames(*item);
+        char place[32];
+        std::snprintf(place, sizeof place, "%g", action.value);
+        NoteMissing("entry " + std::string(place) + " of stroke chooser " + std::to_string(item->id) + " of dialog " +
+                    std::to_string(window.id) + " (its entries: " + (names.empty() ? "none" : names) + ")");
+        return;
+      }
+      item->value = item->strokeChooser ? StrokeAtEntry(*item, action.value) : action.value;
       if (item->kind == DialogItemKind::kEdit || item->kind == DialogItemKind::kCombo) {
         char text[64];
         std::snprintf(text, sizeof text, "%.*f", int(item->decimals), action.value);

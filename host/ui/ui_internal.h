@@ -99,6 +99,21 @@ ObjectRef ObjectUnderPoint(Documents& documents, Fixed h, Fixed v);
 // Stroke `entry` (from 1) of the current document, chosen while a script
 // plays (ui_play_stroke.cpp): "" when done, else why not.
 std::string ChooseStrokeEntry(Host& host, size_t entry);
+// An item's entries from `source` (null: none); the item owns the menu when
+// the source says so (ui_procs.cpp).
+void ApplyItemSource(DialogItem& item, const ItemSource* source);
+// The stroke chooser (ui_stroke_chooser.cpp): its entries made again from
+// the current document's strokes; the stroke of entry `place` (from 1; 0
+// for none); the entry of the stroke it holds (0: none); its field drawn.
+void RefreshStrokeEntries(DialogItem& item);
+double StrokeAtEntry(const DialogItem& item, double place);
+int32_t EntryOfStroke(const DialogItem& item);
+bool PaintStrokeChooser(const DialogItem& item);
+// The selected characters of the text being edited take a link style of
+// ink palette entries `highlight` and `box` and document stroke `stroke`
+// (each from 1, 0 none) through the URL engine (ui_play_link_style.cpp):
+// "" when done, else why not.
+std::string ApplyLinkStyle(Host& host, int32_t highlight, int32_t box, int32_t stroke);
 // The pen settings' list of stroke styles, shown until the user closes it.
 std::string ShowStrokeStyles(Host& host);
 // Ink palette entry `entry` (from 1) edited in the colour picker

@@ -97,6 +97,7 @@ bool PaintHostDrawnItem(const DialogItem& item) {
                         item.kind == DialogItemKind::kRadio;
   const bool picture = pictured && item.picture != 0;
   if (item.kind == DialogItemKind::kPopup && item.firstEntryPicture != 0) return PaintPicturePopup(item);
+  if (item.kind == DialogItemKind::kPopup && item.strokeChooser) return PaintStrokeChooser(item);
   if (!picture && item.kind != DialogItemKind::kColor && item.kind != DialogItemKind::kSlider) return false;
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(item.window, &paint);

@@ -30,6 +30,7 @@ PanelWindow InitGridItem(PanelWindow page, int32_t item, PanelProc proc);
 PanelWindow CreatePopupWindow(const platform::RECT* rect, PanelProc proc, int32_t flags);
 InkRef ShowInkPicker(DialogWindow* window, InkRef current, int16_t left, int16_t bottom);
 StrokeRef ShowFramePicker(DialogWindow* window, int32_t kind, int32_t reserved, int16_t left, int16_t bottom);
+uint8_t InitStrokePopupItem(DialogWindow* window, int32_t item);
 int32_t GetStrokePartName(StrokeRef stroke, int32_t kind, char* name, int32_t size);
 void* RegisterDropTarget(PanelWindow window);
 void RevokeDropTarget(void* registration, PanelWindow window);

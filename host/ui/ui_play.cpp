@@ -294,6 +294,8 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kChooseStroke: return ChooseStrokeEntry(host_, size_t(action.value));
     case Kind::kEditInk: return EditInkEntry(host_, size_t(action.value));
     case Kind::kShowStrokeStyles: return ShowStrokeStyles(host_);
+    case Kind::kLinkStyle:
+      return ApplyLinkStyle(host_, int32_t(action.path[0][0]), int32_t(action.path[0][1]), int32_t(action.value));
     case Kind::kPickInk: {
       double h = 0, v = 0;
       if (const std::string problem = PointOnPage(action, h, v); !problem.empty()) return problem;

@@ -42,12 +42,12 @@ constexpr KeyName kKeyNames[] = {
 };
 
 constexpr const char* kActions[] = {
-    "select",          "edit",     "type",     "key",           "menu",        "tool",    "press",        "move",
-    "release",         "clock",    "filter",   "dialog",        "ink",         "context", "alert",        "drop",
-    "close",           "wait",     "file",     "undo",          "record",      "replay",  "double-click", "copy",
-    "property",        "redo",     "quit",     "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
-    "pick-color",      "view",     "place",    "brush-button",  "compose",     "page",    "stroke",       "printer",
-    "cancel-progress", "edit-ink", "pick-ink", "stroke-styles", "brush",       "deselect"};
+    "select",          "edit",     "type",     "key",           "menu",        "tool",     "press",        "move",
+    "release",         "clock",    "filter",   "dialog",        "ink",         "context",  "alert",        "drop",
+    "close",           "wait",     "file",     "undo",          "record",      "replay",   "double-click", "copy",
+    "property",        "redo",     "quit",     "bitmap-editor", "paint-color", "resize",   "transform",    "drag",
+    "pick-color",      "view",     "place",    "brush-button",  "compose",     "page",     "stroke",       "printer",
+    "cancel-progress", "edit-ink", "pick-ink", "stroke-styles", "brush",       "deselect", "link-style"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 // A palette the Window menu shows at a place on the screen.
@@ -625,6 +625,21 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     // N chooses the current document's stroke N.
     action.kind = Kind::kChooseStroke;
     action.value = double(read.Integer(value, 1, INT32_MAX, "a stroke of the document"));
+  } else if (name == "link-style") {
+    // {"highlight": N, "box": N, "stroke": N}: ink palette entries and a
+    // stroke of the document (from 1), each optional.
+    const char* form = "\"link-style\" is {\"highlight\": N, \"box\": N, \"stroke\": N}";
+    if (!value.is_object() || value.empty()) read.Fail(form);
+    for (const auto& [key, part] : value.items()) {
+      if (key != "highlight" && key != "box" && key != "stroke") read.Fail(form);
+    }
+    action.kind = Kind::kLinkStyle;
+    const auto entry = [&](const char* key, const char* what) {
+      return value.contains(key) ? double(read.Integer(value[key], 1, INT32_MAX, what)) : 0.0;
+    };
+    action.path.push_back(
+        {entry("highlight", "an entry of the ink palette"), entry("box", "an entry of the ink palette")});
+    action.value = entry("stroke", "a stroke of the document");
   } else if (name == "stroke-styles") {
     // The pen settings' list of stroke styles opens; what follows answers it.
     if (value != json(true)) read.Fail("\"stroke-styles\" is true");

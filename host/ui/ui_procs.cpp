@@ -197,7 +197,9 @@ uint8_t InitSliderItem(DialogWindow* window, int32_t item, const SliderItemSetup
   return 1;
 }
 
-void ApplySource(DialogItem& item, const ItemSource* source) {
+}  // namespace
+
+void ApplyItemSource(DialogItem& item, const ItemSource* source) {
   MenuNode* menu = source ? CurrentUi().Live(source->menu) : nullptr;
   if (item.ownsSource && item.source != menu) CurrentUi().DisposeNode(item.source);
   item.source = menu;
@@ -214,11 +216,14 @@ void ApplySource(DialogItem& item, const ItemSource* source) {
   item.lastEntryPicture = pictured ? source->lastPicture : 0;
 }
 
+namespace {
+
 uint8_t InitPopupItem(DialogWindow* window, int32_t item, const ItemSource* source) {
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr) return 0;
   SetKind(window, *target, DialogItemKind::kPopup);
-  ApplySource(*target, source);
+  target->strokeChooser = false;
+  ApplyItemSource(*target, source);
   if (target->value < 1.0) target->value = 1.0;
   Changed(window, target);
   return 1;
@@ -228,7 +233,7 @@ uint8_t InitComboItem(DialogWindow* window, int32_t item, const ItemSource* sour
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr) return 0;
   SetKind(window, *target, DialogItemKind::kCombo);
-  ApplySource(*target, source);
+  ApplyItemSource(*target, source);
   Changed(window, target);
   return 1;
 }
@@ -237,7 +242,7 @@ uint8_t InitTabItem(DialogWindow* window, int32_t item, const ItemSource* source
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr) return 0;
   SetKind(window, *target, DialogItemKind::kTab);
-  ApplySource(*target, source);
+  ApplyItemSource(*target, source);
   if (target->value < 1.0) target->value = 1.0;
   Changed(window, target);
   return 1;
@@ -472,6 +477,7 @@ void SetDialogItemValue(DialogWindow* window, int32_t item, double value) {
   }
   target->value = value;
   if (target->numeric) target->text = FormatNumber(*target, value);
+  if (target->strokeChooser) RefreshStrokeEntries(*target);
   Changed(window, target);
 }
 
@@ -525,7 +531,7 @@ void GetDialogItemTextLength(DialogWindow* window, int32_t item, int32_t* length
 uint8_t SetDialogItemSource(DialogWindow* window, int32_t item, const ItemSource* source) {
   DialogItem* target = ItemOf(window, item);
   if (target == nullptr) return 0;
-  ApplySource(*target, source);
+  ApplyItemSource(*target, source);
   Changed(window, target);
   return 1;
 }

@@ -78,7 +78,8 @@ void Pull(DialogItem& item, UINT message, WPARAM wParam) {
       if (IsChoice(item.kind)) {
         const LRESULT selected = CallWindowProcA(item.controlProc, item.window, CB_GETCURSEL, 0, 0);
         if (selected == CB_ERR) break;
-        if (item.kind == DialogItemKind::kPopup) item.value = double(selected + 1);
+        if (item.kind == DialogItemKind::kPopup)
+          item.value = item.strokeChooser ? StrokeAtEntry(item, double(selected + 1)) : double(selected + 1);
         if (item.kind == DialogItemKind::kCombo) item.text = WindowText(item.window);
       }
       break;
@@ -541,7 +542,7 @@ void PushItem(DialogWindow& /*window*/, DialogItem& item) {
       for (const std::string& entry : entries) SendMessageA(control, CB_ADDSTRING, 0, LPARAM(entry.c_str()));
     }
     if (item.kind == DialogItemKind::kPopup) {
-      const double entry = std::round(item.value);
+      const double entry = item.strokeChooser ? EntryOfStroke(item) : std::round(item.value);
       SendMessageA(control, CB_SETCURSEL,
                    entry >= 1 && entry <= double(entries.size()) ? WPARAM(entry - 1) : WPARAM(-1), 0);
     }

@@ -4,6 +4,7 @@
 // state the host's item calls do.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/ui_model.h"
@@ -44,6 +45,9 @@ bool DrawItemBitmap(platform::HDC dc, InstanceHandle module, int32_t bitmap, con
 // A pop-up of pictures, closed: its chosen entry's bitmap in its field
 // (ui_picture_popup.cpp).
 bool PaintPicturePopup(const DialogItem& item);
+// A pop-up drawn by the host, closed: its sunken field, with what `field`
+// draws inside the item's client rectangle.
+bool PaintPopupField(const DialogItem& item, const std::function<void(platform::HDC, const platform::RECT&)>& field);
 // What the dialog shows now, as a PNG.
 bool SaveDialogPng(DialogWindow& window, const std::string& path);
 

@@ -109,6 +109,10 @@ void RefreshCriteriaItems() {
   if (DialogWindow* pane = Pane(kItemTypeChooser)) Host().InvalidateDialogItem(pane, kItemTypeChooser);
   PageSetValue(kItemFillInk, InkPlace(entry->fillInk));
   PageSetValue(kItemPenInk, InkPlace(entry->penInk));
+  PageSetValue(kItemStrokeChooser, entry->stroke);
+  for (int32_t item : {kItemFillInk, kItemPenInk, kItemStrokeChooser}) {
+    if (DialogWindow* pane = Pane(item)) Host().InvalidateDialogItem(pane, item);
+  }
 }
 
 void SetNameFieldEnabled(bool on) { SetPaletteItemEnabled(kItemNameField, on); }
@@ -155,14 +159,8 @@ void ChooserChanged(int32_t item) {
     box = item == kItemFillInk ? kItemFill : kItemPen;
     flag = item == kItemFillInk ? kCriterionFill : kCriterionPen;
   } else {
-    // The document's strokes in the host's frame picker under the button;
-    // closed without a choice, the criterion stays as it was.
-    DialogWindow* page = Pane(item);
-    Rect16 rect{};
-    if (page != nullptr) Host().GetDialogItemRect(page, item, &rect);
-    const StrokeRef stroke = Host().ShowFramePicker(page, kFramePickPenSize, 0, rect.left, rect.bottom);
-    if (stroke == -1) return;
-    entry->stroke = uint32_t(stroke);
+    // The stroke chooser's value is the stroke itself.
+    entry->stroke = uint32_t(value);
     box = kItemStroke;
     flag = kCriterionStroke;
   }
@@ -399,7 +397,7 @@ void InitObjectsPage(DialogWindow* page) {
   Host().InitUserDrawnItem(page, kItemTypeChooser);
   InitPopup(page, kItemFillInk, InkMenu("FINDFILLS"));
   InitPopup(page, kItemPenInk, InkMenu("FINDPENS"));
-  Host().InitPushButtonItem(page, kItemStrokeChooser);
+  Host().InitStrokePopupItem(page, kItemStrokeChooser);
   Host().InitGroupBoxItem(page, 1026);
   for (auto [kind, item] : {std::pair{1, kItemNameField}, {2, kItemNumberField}}) {
     EditItemSetup setup{};

@@ -39,9 +39,13 @@ uint32_t CSvgFilt::glyphCounter = 0;
 
 ExportTypeInfo CSvgFilt::TypeInfo() const { return {kSvgCode, "*.svg", "SVG (*.SVG)", "svg"}; }
 
+int32_t CSvgFilt::Export(lm::FileRecord& record, const void* optionData) {
+  // Known before the options dialog, which then offers no folders.
+  noFolders_ = TargetHasNoFolder(record) ? 1 : 0;
+  return SvgExFilter::Export(record, optionData);
+}
+
 ExportDocument* CSvgFilt::CreateOutput(lm::FileRecord& record) {
-  // A target whose place the file system does not know gets no folders.
-  noFolders_ = record.fileSpec != 0 && static_cast<int8_t>(Services().fileSystem->TestFileSpec(record.fileSpec)) <= 0;
   pictureRefs_.clear();
   FreeImageCache();
   return new SvgDocFile(*this, record);
@@ -351,9 +355,8 @@ int32_t CSvgFilt::RunOptionsDialog(const void* optionData) {
     if (typeOptions != nullptr) text = typeOptions->optionText;
   }
   const bool currentPage = options_.header.singlePage != 0;
-  // Whether the target takes folders is known once the output exists.
   if (!ApplySvgOptionText(options_.record, text) &&
-      RunSvgOptionsDialog(options_.record, static_cast<const uint8_t*>(optionData), currentPage, false) == 0)
+      RunSvgOptionsDialog(options_.record, static_cast<const uint8_t*>(optionData), currentPage, noFolders_ != 0) == 0)
     return 0;
   if (currentPage) options_.record[kSeparatePages] = 0;
   ApplyImageSettings();

@@ -33,6 +33,7 @@ class CSvgFilt : public SvgExFilter {
  public:
   lm::exportkit::ExportTypeInfo TypeInfo() const override;
   lm::exportkit::ExportOptionsHeader* GetOptions() override { return &options_.header; }
+  int32_t Export(lm::FileRecord& record, const void* optionData) override;
   lm::exportkit::ExportDocument* CreateOutput(lm::FileRecord& record) override;
   int32_t BeginExport() override;
   int32_t EndExport() override;

@@ -7,6 +7,7 @@
 
 #include "exportkit/export_driver.h"
 #include "exportkit/host_access.h"
+#include "exportkit/text_runs.h"
 #include "sdk/color_rgb.h"
 #include "sdk/text_layout_records.h"
 #include "sdk/text_records.h"
@@ -110,6 +111,8 @@ int32_t TextNeedsImage(lm::ObjectRef object, const lm::FixedRect* page) {
     const lm::TextStyle& style = info.styles[runs[r].style];
     if ((style.face & lm::kFaceOutline) != 0) return 1;
     if (style.ink != 0 && !PlainInk(Host().GetInkType(static_cast<lm::InkRef>(style.ink)))) return 1;
+    // A link style painted with more than a plain colour is drawn too.
+    if (LinkStyleNeedsPicture(style.flags, style.extension)) return 1;
   }
   return 0;
 }

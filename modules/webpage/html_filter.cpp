@@ -98,6 +98,8 @@ int32_t CHtmFilt::Export(lm::FileRecord& record, const void* optionData) {
   lm::FileSystemService& fs = *Services().fileSystem;
   lm::FileSpec chosen = 0;
   if (Services().action->IsRecording() != 0 && record.fileSpec != 0) fs.CopyFileSpec(record.fileSpec, &chosen);
+  // Known before the options dialog, which then offers no folders.
+  noFolder_ = TargetHasNoFolder(record);
   const int32_t result = ExFilter::Export(record, optionData);
   if (result != 0 && chosen != 0) {
     lm::FileRecord asChosen = record;
@@ -146,7 +148,7 @@ void CHtmFilt::GetDefaultOptionString(lm::FileTypeRecord& record) {
 int32_t CHtmFilt::RunOptionsDialog(const void* optionData) {
   // The option text when the host runs in batch, else a record the caller
   // handed over, else the user's choice in the dialog.
-  const int32_t accepted = RunHtmlOptionsDialog(options_, static_cast<const uint8_t*>(optionData));
+  const int32_t accepted = RunHtmlOptionsDialog(options_, static_cast<const uint8_t*>(optionData), noFolder_);
   if (accepted != 0) SetActionDefaults(options_.keys);
   return accepted;
 }

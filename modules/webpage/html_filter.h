@@ -122,6 +122,8 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   // the export folder, removed when the run fails.
   std::vector<std::string> writtenImages_;
   std::string madeFolder_;
+  // The target's place is unknown to the file system: no folders this run.
+  bool noFolder_ = false;
   // Where the pictures of the page being written go to be written.
   platform::StagedWrites* pictureWrites_ = nullptr;
   std::string title_;

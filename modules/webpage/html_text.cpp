@@ -11,6 +11,7 @@
 #include "exportkit/font_families.h"
 #include "exportkit/host_access.h"
 #include "exportkit/text_encoding.h"
+#include "exportkit/text_runs.h"
 #include "html_images.h"
 #include "htmlkit/css_style.h"
 #include "htmlkit/markup_ids.h"
@@ -362,6 +363,8 @@ bool TextNeedsImage(lm::ObjectRef object, int32_t textRendering, const lm::Rect3
     if (style.ink != 0 && Host().GetInkType(ink) != 0 && Host().GetInkType(ink) != lm::kInkSolid) return true;
     // A run with a frame of its own is drawn.
     if (style.frameStroke != 0 && Host().GetStrokeType(static_cast<lm::StrokeRef>(style.frameStroke)) != 0) return true;
+    // So is a link style painted with more than a plain colour.
+    if (LinkStyleNeedsPicture(style.flags, style.extension)) return true;
   }
   return false;
 }

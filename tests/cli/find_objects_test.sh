@@ -278,9 +278,9 @@ for iy in range(1, 23):
 if bad: fail("%d pixels of the button differ from cell %d" % (bad, cell))
 print("chooser drawn")
 PY
-# Objects by a stroke of the document: the chooser offers the document's
-# strokes (the host's frame picker), the second one chosen; Select leaves
-# exactly the objects drawn with it.
+# Objects by a stroke of the document: the stroke chooser offers the
+# document's strokes, the second one chosen; Select leaves exactly the
+# objects drawn with it.
 "$python" - "$work/shapes.json" "$work/strokes.json" <<'PY'
 import json, sys
 doc = json.load(open(sys.argv[1]))
@@ -294,12 +294,48 @@ cat > "$work/by-stroke.json" <<'JSON'
 [
   {"menu": ["Palettes", "Find Text..."]},
   {"dialog": [1500, 2]},
-  {"dialog": [1037]}, {"dialog": [10, 2]},
+  {"dialog": [1037, 2]},
   {"dialog": [1052]}
 ]
 JSON
+mkdir -p "$work/snap-stroke"
 check stroke-road 0 '' -- run play "$work/strokes.json" "$work/by-stroke.json" "$work/stroke-out.json" \
-  --selection "$work/stroke-selection.json"
+  --selection "$work/stroke-selection.json" --snapshot "$work/snap-stroke"
 check stroke-selection 0 '^/pages/0/layers/0/objects/2 /pages/0/layers/0/objects/5$' -- selection "$work/stroke-selection.json"
+# The chooser holds the chosen stroke itself (the second of its entries),
+# the Stroke box went on with it, and its field draws that stroke: a dark
+# line 1.5 points (2 pixels) thick across the middle of a white field.
+chooser='
+import json, sys
+items = {i["id"]: i for i in json.load(open(sys.argv[1]))["items"]}
+c = items[1037]
+print(c["kind"], c["entries"], c["value"] == c["strokes"][1], items[1036]["value"])'
+check stroke-chooser-value 0 "^popup \['4 pt', '1.5 pt'\] True 1.0$" -- \
+  "$python" -c "$chooser" "$(ls "$work"/snap-stroke/*-Find-1001-end.json)"
+check stroke-chooser-drawn 0 '^2$' -- "$python" - "$(ls "$work"/snap-stroke/*-Find-1001-end.json)" \
+  "$(ls "$work"/snap-stroke/*-Find-1001-end.png)" <<'PY'
+import json, sys
+from PIL import Image
+items = {i["id"]: i for i in json.load(open(sys.argv[1]))["items"]}
+left, top, right, bottom = items[1037]["rect"]
+im = Image.open(sys.argv[2]).convert("L")
+column = [im.getpixel(((left + right) // 2, y)) for y in range(top + 3, bottom - 3)]
+dark = [y for y, v in enumerate(column) if v < 64]
+if not dark or any(v < 200 for y, v in enumerate(column) if y not in dark): sys.exit("field: %s" % column)
+print(len(dark))
+PY
+# The attributes taken from a selected object put its stroke in the chooser.
+cat > "$work/take-stroke.json" <<'JSON'
+[
+  {"select": ["/pages/0/layers/0/objects/5"]},
+  {"menu": ["Palettes", "Find Text..."]},
+  {"dialog": [1500, 2]}, {"dialog": [1059]}
+]
+JSON
+mkdir -p "$work/snap-take"
+check take-stroke-road 0 '' -- run play "$work/strokes.json" "$work/take-stroke.json" "$work/take-out.json" \
+  --snapshot "$work/snap-take"
+check taken-stroke 0 "^popup \['4 pt', '1.5 pt'\] True 1.0$" -- \
+  "$python" -c "$chooser" "$(ls "$work"/snap-take/*-Find-1001-end.json)"
 
 finish

@@ -238,6 +238,17 @@ import json, sys
 items = {i["id"]: i for i in json.load(open(sys.argv[1]))["items"]}
 print(items[5080]["value"], items[5090]["enabled"], items[5070]["text"])'
 check goto-opened-on-master 0 '^1.0 False Frame $' -- "$python" -c "$opened" "$work/goto-snap/01-sheetdeck-5050.json"
+# The page change is an undo step: undone, the page before is current again;
+# redone, frame 3 again.
+for goto_steps in undo:'{"undo": 1}' redo:'{"undo": 1}, {"redo": 1}'; do
+  name=${goto_steps%%:*}
+  cat >"$work/goto-$name.json" <<JSON
+[{"menu": ["Layout", "Go To..."]}, {"dialog": [5070, 1]}, {"dialog": [5090, 3]}, {"dialog": [250]}, ${goto_steps#*:}]
+JSON
+  check "play-goto-$name" 0 '^$' -- run play "$sample" "$work/goto-$name.json" "$work/goto-$name-out.json"
+done
+check goto-undone 0 "^$("$python" -c "$current" "$sample")\$" -- "$python" -c "$current" "$work/goto-undo-out.json"
+check goto-redone 0 '^3$' -- "$python" -c "$current" "$work/goto-redo-out.json"
 cat >"$work/goto-replay.json" <<JSON
 [{"replay": "$work/goto-steps.json"}]
 JSON

@@ -15,6 +15,7 @@
 #include "exportkit/option_text.h"
 #include "exportkit/record_array.h"
 #include "sdk/fixed.h"
+#include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
@@ -205,6 +206,10 @@ bool ExFilter::StructureMarks() {
 double ExFilter::OutputScale() {
   ExportOptionsHeader* options = GetOptions();
   return options != nullptr && options->resolution > 0 ? options->resolution / 72.0 : 1.0;
+}
+
+bool TargetHasNoFolder(const FileRecord& record) {
+  return record.fileSpec != 0 && static_cast<int8_t>(Services().fileSystem->TestFileSpec(record.fileSpec)) <= 0;
 }
 
 int32_t ExFilter::Export(FileRecord& record, const void* optionData) {

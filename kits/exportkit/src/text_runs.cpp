@@ -8,8 +8,10 @@
 #include "exportkit/export_driver.h"
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
+#include "exportkit/suites.h"
 #include "sdk/fixed.h"
 #include "sdk/suites/url_engine.h"
+#include "sdk/text_records.h"
 
 namespace lm::exportkit {
 namespace {
@@ -49,6 +51,19 @@ const char* RunLinkTable::Lookup(uint32_t key) {
     if (entry->key == key) return static_cast<const char*>(texts_) + entry->offset;
   }
   return nullptr;
+}
+
+bool LinkStyleNeedsPicture(uint32_t runFlags, int32_t linkKey) {
+  if ((runFlags & kRunLinkStyle) == 0) return false;
+  auto* suite = static_cast<PictUrlEngSuite*>(GetSuite(kSuiteUrlEngine));
+  if (suite == nullptr || suite->GetLinkRecord == nullptr) return false;
+  uint8_t record[200] = {};
+  if (suite->GetLinkRecord(linkKey, record, sizeof record, nullptr, nullptr) != 0) return false;
+  int32_t highlight = 0, box = 0;
+  std::memcpy(&highlight, record + 12, sizeof highlight);
+  std::memcpy(&box, record + 20, sizeof box);
+  const auto drawn = [](int32_t kind) { return kind != 0 && kind != 1; };
+  return drawn(highlight) || drawn(box);
 }
 
 int32_t BuildRunLinkTable(ObjectRef object, RunLinkTable** out) {

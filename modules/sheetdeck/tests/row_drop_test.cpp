@@ -252,13 +252,15 @@ TEST_F(RowDropTest, APageRowDraggedInFrontOfAnotherMovesThePageAndIsRecorded) {
   EXPECT_EQ(Drag(RowOf({page[3], 0, 0, 0}), RowOf({page[1], 0, 0, 0}), true), "");
   EXPECT_EQ(pages().GetItem(kItemListPages, 1), page[3]);
   EXPECT_EQ(pages().GetItem(kItemListPages, 2), page[1]);
-  EXPECT_EQ(Steps(), steps + 1);
+  // The press on the row went to its page (a Go To step), then the drop.
+  EXPECT_EQ(Steps(), steps + 2);
   EXPECT_EQ(host_.host().undo().UndoText(), "Undo Drag");
   ASSERT_FALSE(host_.host().actions().steps().empty());
   EXPECT_EQ(host_.host().actions().steps().back().actionId, 26382u);
   // Undone, the pages are in their order again.
   ASSERT_EQ(host_.host().undo().UndoStep(), 0);
   EXPECT_EQ(pages().GetItem(kItemListPages, 1), page[1]);
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Go To");
   // A layer moved by a drag is recorded as the layer move.
   EXPECT_EQ(Drag(RowOf(LayerItem(page[1], "Text A")), RowOf({page[2], 0, 0, 0}), false), "");
   EXPECT_EQ(host_.host().actions().steps().back().actionId, 26380u);

@@ -85,6 +85,9 @@ struct DialogItem {
   // pictureModule, up to lastEntryPicture (0: the entries show their names).
   int32_t firstEntryPicture = 0;
   int32_t lastEntryPicture = 0;
+  // A stroke chooser: a pop-up of the document's strokes whose value is the
+  // chosen stroke's reference (0: none), not the entry's place.
+  bool strokeChooser = false;
   // An entry field's selection: where the user started it and where the
   // caret is now, in bytes of `text` (-1: at its end, as after typing).
   int32_t selectionAnchor = -1;

@@ -36,6 +36,11 @@
 //                                                       palette's target says) of the object there
 //                                                       becomes the current ink; the colour
 //                                                       palettes hear of the pick
+//   {"link-style": {"highlight": N, "box": N, "stroke": N}}   the selected characters of the text
+//                                                       being edited take a link style: ink palette
+//                                                       entries for its highlight and box, a stroke
+//                                                       of the document for the box's pen (each
+//                                                       from 1, each optional; one undo step)
 //   {"stroke-styles": true}                             the pen settings' list of the stroke styles
 //                                                       modules registered opens: a pop-up of their
 //                                                       names over the chosen style's own pane,

@@ -126,6 +126,10 @@ struct UserAction {
     // The pen settings' list of the stroke styles modules registered opens
     // as a dialog, answered by the actions that follow.
     kShowStrokeStyles,
+    // path[0] = ink palette entries (from 1, 0 none) for the highlight ([0])
+    // and the box ([1]), value = a stroke of the document (0 none): the
+    // selected characters of the text being edited take that link style.
+    kLinkStyle,
     // value = a brush of the painting tools' list (from 1; 0 none, beyond
     // the last: the last), chosen for the current painting tool as its
     // Brushes palette would (TM_SELECT_BRUSH to the paint tools' owner).

@@ -108,6 +108,11 @@ struct ObjectMarkRecord {
   int32_t depth;
 };
 
+// True when the record names a target whose place the file system does not
+// know (TestFileSpec answers 0, or a negative byte): the export makes no
+// folders there, and its options dialog offers none.
+bool TargetHasNoFolder(const FileRecord& record);
+
 class ExFilter : public LmFilter {
  public:
   ExFilter() = default;

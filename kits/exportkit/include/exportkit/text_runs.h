@@ -47,4 +47,10 @@ class RunLinkTable : public RecordArray {
 // link texts); -1 when the URL engine cannot be reached or reports an error.
 int32_t BuildRunLinkTable(ObjectRef object, RunLinkTable** out);
 
+// True when a run's link style (run flag 0x400000) paints a highlight or a
+// box of a kind beyond none and a solid colour (the 32-bit kinds at bytes
+// 12 and 20 of its 200-byte link record): markup cannot show it, so the
+// text is drawn. False without the URL engine suite or a link record.
+bool LinkStyleNeedsPicture(uint32_t runFlags, int32_t linkKey);
+
 }  // namespace lm::exportkit
