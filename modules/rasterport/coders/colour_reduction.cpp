@@ -1002,13 +1002,21 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   // exact one) holds each colour at its own position only: its entry is
   // that position, found without a search.
   const bool ownPositions = HoldsInOrder(h, entries);
+  // The diffused colours are many and seldom the palette's own: they are
+  // searched among the candidates of their colour cell.
   std::optional<ExactPositions> exact;
-  if (!ownPositions) exact.emplace(h);
+  std::optional<NearestCache> diffused;
+  if (!ownPositions && dithered.empty()) exact.emplace(h);
+  if (!ownPositions && !dithered.empty()) diffused.emplace(h);
   for (size_t n = 0; n < entries.size(); ++n) {
     ColorEntry& e = entries[n];
     if (ownPositions) {
       ++h.uses[n];
       e.index = h.index[n];
+    } else if (diffused) {
+      const int k = diffused->Position(e.r, e.g, e.b);
+      ++h.uses[k];
+      e.index = h.index[k];
     } else {
       e.index = NearestIndex(&h, *exact, e.r, e.g, e.b);
     }
