@@ -533,6 +533,10 @@ class Writer : public DocumentFileTables {
       return std::vector<uint8_t>(first, first + object.extras().opaque->bytes.size());
     }
     const std::string owner = "'" + FourCCText(object.owner) + "'";
+    if (object.owner == kPlaceholderOwner && host_.tools().Find(object.owner) < 0) {
+      const auto* first = reinterpret_cast<const uint8_t*>(object.record.data());
+      return std::vector<uint8_t>(first, first + object.record.size());
+    }
     if (host_.tools().Find(object.owner) < 0) {
       throw DocumentFileError((path + "/owner").Text(),
                               "no loaded module owns " + owner + ", so its object cannot be written");

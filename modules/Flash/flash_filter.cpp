@@ -142,6 +142,7 @@ void FlashFilter::StartRun() {
   timing_ = {};
   timingRead_ = false;
   clipPlacements_.clear();
+  noTextFlush_ = false;
   collector_.Reset();
   sprites_.Clear();
   editorFrames_.Clear();
@@ -224,8 +225,9 @@ int32_t FlashFilter::DrawImage(const PixelMapRecord* image, int32_t v, int32_t h
     PushError(kMsgUnknownImageMode);
     return 0;
   }
-  // The text drawn before the picture stays below it.
-  if (!inAnimatedObject_) FlushText();
+  // The text drawn before the picture stays below it, unless a clip or an
+  // object holds its text back.
+  if (!noTextFlush_) FlushText();
   TransformRecord t{};
   const Matrix* matrix = OutputTransform(t);
   PlacementTarget place;
@@ -633,7 +635,7 @@ int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*w
     ++objectsLeftOut_;
     return 1;
   }
-  if (lm::swf::GetCharacterIdCounter() - idsAtFlush_ > 1000) FlushText();
+  if (!noTextFlush_ && lm::swf::GetCharacterIdCounter() - idsAtFlush_ > 1000) FlushText();
   if (record.kind == lm::kObjectPlugin &&
       uint32_t(Host().GetObjectField(record.object, lm::kFieldOwner)) == kWebButtonTag)
     return ExportWebButton(record.object);
@@ -668,6 +670,7 @@ bool FlashFilter::ExportAnimatedObject(lm::ObjectRef object) {
   const bool jpeg = images_.jpeg;
   images_.jpeg = false;
   inAnimatedObject_ = true;
+  noTextFlush_ = true;
   uint16_t frameDepth = shapes_.nextDepth;
   for (uint32_t i = 1; i <= gif.FrameCount() && !stopped_; ++i) {
     // A frame replaces the one before it: a frame whose parts are clear
@@ -693,6 +696,7 @@ bool FlashFilter::ExportAnimatedObject(lm::ObjectRef object) {
   } else {
     editorFrames_.EndObject(*movie_);
   }
+  EndHeldOutput();
   return true;
 }
 
@@ -712,6 +716,7 @@ void FlashFilter::DrawAnimatedFrame(lm::ObjectRef object, const FixedRect& area)
 
 int32_t FlashFilter::ExportWebButton(lm::ObjectRef object) {
   if (movie_ == nullptr || Host().GetObjectRecord(object) == nullptr) return 0;
+  noTextFlush_ = true;
   // The host draws the states itself, into pictures, not through the hooks.
   RestoreValues();
   ButtonStates states;
@@ -720,6 +725,7 @@ int32_t FlashFilter::ExportWebButton(lm::ObjectRef object) {
   SaveValues();
   if (!captured) {
     ++buttonErrors_;
+    EndHeldOutput();
     return 1;
   }
   uint16_t ids[3];
@@ -736,6 +742,7 @@ int32_t FlashFilter::ExportWebButton(lm::ObjectRef object) {
   if (!urlAreas_.AddRolloverButton(*movie_, object, ids[ButtonStates::kNormal], ids[ButtonStates::kRollover],
                                    ids[ButtonStates::kPressed], shapes_, &urlError))
     ++urlErrors_;
+  EndHeldOutput();
   return 1;
 }
 
@@ -840,8 +847,10 @@ int32_t FlashFilter::PaintPath(int32_t bits) {
   return 1;
 }
 
-int32_t FlashFilter::SetPen(const PenRecord* pen) {
-  if (pen != nullptr) collector_.SetLineWidth(pen->width);
+int32_t FlashFilter::SetPen(const lm::exportkit::PenRecord* pen) { return SetLineStyle(pen); }
+
+int32_t FlashFilter::SetLineStyle(const lm::exportkit::PenRecord* pen) {
+  if (pen != nullptr) collector_.SetPen(LineStyleOf(pen->width, pen->cap, pen->join));
   return 1;
 }
 
@@ -854,13 +863,27 @@ int32_t FlashFilter::SetColor(int16_t /*kind*/, const lm::ColorRecord& color, in
   return 1;
 }
 
+int32_t FlashFilter::BeginClip(int32_t* state) {
+  // The text drawn inside a clip is held until the outermost clip ends.
+  if (clipPlacements_.empty()) noTextFlush_ = true;
+  return ExFilter::BeginClip(state);
+}
+
 int32_t FlashFilter::EndClip(int32_t state) {
   if (!clipPlacements_.empty()) {
     // The clip covers every depth placed since it.
     clipPlacements_.back()->SetClipDepth(static_cast<uint16_t>(shapes_.nextDepth - 1));
     clipPlacements_.pop_back();
+    if (clipPlacements_.empty()) EndHeldOutput();
   }
   return ExFilter::EndClip(state);
+}
+
+void FlashFilter::EndHeldOutput() {
+  // An object inside a clip leaves the text to the clip's end.
+  if (!clipPlacements_.empty()) return;
+  noTextFlush_ = false;
+  FlushText();
 }
 
 }  // namespace lm::flash

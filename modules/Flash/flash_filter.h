@@ -86,7 +86,10 @@ class FlashFilter : public lm::exportkit::ExFilter {
   int32_t ClipPath(int32_t /*evenOdd*/) override { return 1; }
   int32_t SetPen(const lm::exportkit::PenRecord* pen) override;
   int32_t SetColor(int16_t kind, const lm::ColorRecord& color, int32_t stroke) override;
+  int32_t BeginClip(int32_t* state) override;
   int32_t EndClip(int32_t state) override;
+  // The pen of the lines painted next (null: kept as it is).
+  int32_t SetLineStyle(const lm::exportkit::PenRecord* pen);
 
   // Called by the output document around each page.
   bool StartsFile(int32_t page) const;
@@ -158,6 +161,10 @@ class FlashFilter : public lm::exportkit::ExFilter {
   void CaptureGlyph(HostTextProc host, void* context, const char* text, int32_t length, int32_t word, int32_t flags,
                     const CharInfo& info);
   void FlushText();
+  // Ends the holding of a clip or an object: the text held is flushed.
+  void EndHeldOutput();
+  // Set while a clip or an object holds its text back.
+  bool noTextFlush_ = false;
   // The drawing's transformation in output units; null when none applies.
   const lm::Matrix* OutputTransform(lm::TransformRecord& t) const;
   uint8_t savedStrokeByte_ = 1;

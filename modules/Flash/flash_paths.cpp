@@ -179,12 +179,18 @@ void PathCollector::CurveTo(const Point& c1, const Point& c2, const Point& end) 
   points.insert(points.end(), {c1, c2, end});
 }
 
+PenRecord LineStyleOf(double width, int32_t cap, int32_t join) {
+  auto code = [](int32_t value) { return value >= 0 && value <= 2 ? value : 1; };
+  const double whole = std::trunc(std::clamp(width, 0.0, double(INT32_MAX)));
+  return {whole == 0 && width >= 0.01 ? 1 : int32_t(whole), code(cap), code(join)};
+}
+
 void PathCollector::Reset() {
   subpaths_.clear();
   curves_ = false;
   paint_ = kPaintNone;
   fillColour_ = lineColour_ = 0;
-  lineWidth_ = 1.0;
+  pen_ = PenRecord{};
   fillElsewhere_ = false;
 }
 
@@ -210,7 +216,7 @@ SwfPlaceObject2* PathCollector::EmitShape(SwfMovie& target, bool clip, ShapeCont
   uint32_t fill = 0, line = 0;
   if (fillOn) fill = shape->AddSolidFill(clip ? new SwfRgb(0, 0, 0, 255) : Rgb(fillColour_));
   if (lineOn) {
-    const int32_t width = lineWidth_ > 0 ? RoundTwips(lineWidth_) : 1;
+    const int32_t width = pen_.width > 0 ? RoundTwips(pen_.width) : 1;
     line = shape->AddLineStyle(static_cast<uint32_t>(width > 0 ? width : 1), Rgb(lineColour_));
   }
   shape->Finish();

@@ -67,6 +67,20 @@ struct ShapeContext {
 // rest of the 16-bit numbers is room for the shapes of the last objects.
 inline constexpr uint32_t kObjectLimit = 60001;
 
+// The collector's pen: only the width reaches the movie (SWF line styles
+// of this shape tag have no caps or joins).
+struct PenRecord {
+  int32_t width = 1;  // whole points
+  int32_t cap = 1;    // 0, 1 or 2
+  int32_t join = 1;   // 0, 1 or 2
+};
+
+// The pen of a drawing's line: its width truncated to whole points, and
+// cap and join codes 0, 1 or 2, any other becoming 1. A line narrower than
+// a point but not a hairline (0.01 point or more) keeps a width of 1 point:
+// truncated to 0 it would be drawn as the thinnest line there is.
+PenRecord LineStyleOf(double width, int32_t cap, int32_t join);
+
 class PathCollector {
  public:
   enum Paint { kPaintNone = 0, kPaintStroke = 1, kPaintFill = 2, kPaintFillStroke = 3 };
@@ -76,8 +90,9 @@ class PathCollector {
   void CurveTo(const Point& c1, const Point& c2, const Point& end);
   void SetFillColour(uint32_t rgb) { fillColour_ = rgb; }
   void SetLineColour(uint32_t rgb) { lineColour_ = rgb; }
-  // In points; 0 draws the thinnest line.
-  void SetLineWidth(double width) { lineWidth_ = width; }
+  // Whole points (0 draws the thinnest line) and the cap and join codes.
+  void SetPen(const PenRecord& pen) { pen_ = pen; }
+  const PenRecord& pen() const { return pen_; }
   void SetPaint(Paint paint) { paint_ = paint; }
   void SetFillElsewhere(bool on) { fillElsewhere_ = on; }
   bool Empty() const { return subpaths_.empty(); }
@@ -92,7 +107,7 @@ class PathCollector {
   bool curves_ = false;
   Paint paint_ = kPaintNone;
   uint32_t fillColour_ = 0, lineColour_ = 0;
-  double lineWidth_ = 1.0;
+  PenRecord pen_;
   bool fillElsewhere_ = false;
   std::vector<SubPath> subpaths_;
 };

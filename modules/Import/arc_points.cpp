@@ -65,7 +65,7 @@ double TurnFrom(double from, double to) {
 }  // namespace
 
 int32_t MapArcPoints(ObjectRef arcObject, const FixedPoint& start, const FixedPoint& end, const FixedPoint& through,
-                     FixedRect& outRect, FixedPoint& outCentre) {
+                     FixedRect& outRect, FixedPoint& outCentre, FixedRect* outOval) {
   HostProcs& host = Host();
   const VH s = ToDoubles(start), e = ToDoubles(end), t = ToDoubles(through);
   const Circle circle = CircleThrough(s, e, t);
@@ -79,6 +79,7 @@ int32_t MapArcPoints(ObjectRef arcObject, const FixedPoint& start, const FixedPo
   const FixedPoint centre = DoublesToFixedPair(c.v, c.h);
   const Fixed radius = host.DoubleToFixed(r);
   outRect = {centre.v - radius, centre.h - radius, centre.v + radius, centre.h + radius};
+  if (outOval != nullptr) *outOval = outRect;
 
   double a0 = AngleOf(s, c), a1 = AngleOf(e, c);
   const double throughTurn = TurnFrom(a0, AngleOf(t, c)), endTurn = TurnFrom(a0, a1);

@@ -9,10 +9,11 @@
 
 namespace lm::import {
 
-// Sets the arc object's start and sweep, `outRect` to the arc's bounds and
-// `outCentre` to the circle's centre: 0, or -1 (nothing set) when the circle
-// does not fit the 16.16 range.
+// Sets the arc object's start and sweep, `outRect` to the arc's bounds,
+// `outCentre` to the circle's centre and, when given, `outOval` to the whole
+// circle's rectangle (the host arc's frame): 0, or -1 (nothing set) when the
+// circle does not fit the 16.16 range.
 int32_t MapArcPoints(ObjectRef arcObject, const FixedPoint& start, const FixedPoint& end, const FixedPoint& through,
-                     FixedRect& outRect, FixedPoint& outCentre);
+                     FixedRect& outRect, FixedPoint& outCentre, FixedRect* outOval = nullptr);
 
 }  // namespace lm::import

@@ -275,8 +275,8 @@ COvalObj::COvalObj(const gdp::COval& oval) {
   SetTransform(translation, FixedPoint{0, 0}, oval.rotationSine, oval.rotationCosine, oval.ShearFactor(), 0.0, false);
 }
 
-CArcObj::CArcObj(const gdp::COval& oval, const DRect& bounds, const DAngle& start, const DAngle& sweep) {
-  const FixedRect rect = Normalized(bounds);
+CArcObj::CArcObj(const gdp::COval& oval, const DAngle& start, const DAngle& sweep) {
+  const FixedRect rect = Normalized(oval);
   FixedPoint translation{};
   oval.pointP.ToFixed(translation);
   const int32_t startDegrees = start.WholeDegrees();

@@ -101,7 +101,8 @@ class CArcObj : public CObjBase {
  public:
   // No object until CreateObject.
   CArcObj() = default;
-  CArcObj(const gdp::COval& oval, const DRect& bounds, const DAngle& start, const DAngle& sweep);
+  // On the whole oval as its frame: the host draws the arc's part of it.
+  CArcObj(const gdp::COval& oval, const DAngle& start, const DAngle& sweep);
   void CreateObject() override { MakeObject(kObjectArc); }
   // Reversed when the sweep is negative.
   PointList GetPoints() const override;

@@ -149,6 +149,7 @@ int32_t CImport::OnPolygonSet(uint8_t* record) {
         list.points()[stored++] = first;
         SetCount(list, stored);
         obj::CPolygonObj piece(list);
+        piece.ClosePath();
         fillGroup.AddChild(piece, -1);
       }
       stored = 0;
@@ -270,6 +271,7 @@ int32_t CImport::AddArcOrClosedCurve(obj::CArcObj& arc, int32_t closeType, const
   arc.Release(true);
   if (points.count() == 0) return 0;
   obj::CBezierObj curve(points);
+  curve.ClosePath();
   AddObject(curve, kApplyEdgeAndFill);
   return 0;
 }
@@ -308,13 +310,15 @@ static int32_t ThreePointArcRecord(CImport& importer, uint8_t* record, bool clos
   }
   obj::CArcObj object;
   object.CreateObject();
-  FixedRect bounds{};
+  FixedRect bounds{}, circle{};
   FixedPoint centre{};
-  if (MapArcPoints(object.object, p1, p3, p2, bounds, centre) != 0) {
+  if (MapArcPoints(object.object, p1, p3, p2, bounds, centre, &circle) != 0) {
     object.Release(true);
     return 0;
   }
-  object.SetBounds(&bounds);
+  // The host draws an arc on the whole oval of its frame: the arc's own
+  // bounds there would squeeze the circle into them.
+  object.SetBounds(&circle);
   return importer.AddArcOrClosedCurve(object, arc.closeType, centre, closed);
 }
 
@@ -350,7 +354,7 @@ static int32_t CentreArcRecord(CImport& importer, uint8_t* record, bool closed) 
   oval.rotationSine = 0.0;
   oval.rotationCosine = 1.0;
   oval.cornerSine = oval.cornerCosine = 0.0;
-  obj::CArcObj arc(oval, bounds, start, sweep);
+  obj::CArcObj arc(oval, start, sweep);
   return importer.AddArcOrClosedCurve(arc, closeType, ToFixedPoint(centre), closed);
 }
 
@@ -385,7 +389,7 @@ static int32_t EllipticalArcRecord(CImport& importer, uint8_t* record, bool clos
   DAngle start, sweep;
   oval.ArcGeometry(bounds, startVector, endVector, start, sweep, axes);
   if (!Drawable(start, sweep, bounds)) return 0;
-  obj::CArcObj arc(oval, bounds, start, sweep);
+  obj::CArcObj arc(oval, start, sweep);
   return importer.AddArcOrClosedCurve(arc, closeType, ToFixedPoint(centre), closed);
 }
 

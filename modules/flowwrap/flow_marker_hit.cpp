@@ -13,6 +13,7 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "tool_events.h"
 
 namespace lm::flowwrap {
 namespace {
@@ -20,6 +21,8 @@ namespace {
 // Escape, and the cancel character, give the marker up.
 constexpr int16_t kEscapeCharacter = 27;
 constexpr int16_t kCancelCharacter = 3;
+// While a marker is picked: the cursor of the frame about to be placed.
+constexpr int32_t kMarkerCursor = 1999;
 
 ObjectRef gPicked = -1;
 std::optional<FixedPoint> gPickingPress;
@@ -54,7 +57,7 @@ const MessageTable kMarkerHookEvents = MessageTable{}
                                              return 1;
                                            })
                                            .On<TM_HOOK_SET_CURSOR>([] {
-                                             Host().SetStandardCursor(kCursorCross);
+                                             SetModuleCursor(kMarkerCursor);
                                              return 1;
                                            })
                                            .On<TM_HOOK_KEY_DOWN>([](const ToolKeyRecord& key) {

@@ -158,7 +158,7 @@ int32_t WriteGif(const GifScreenRecord& screen, FileSpec file) {
 }
 
 // The shared palette's stages: its histogram, then the palette.
-constexpr ReductionTexts kAnimationPaletteTexts = {9002, 9003, 0, 0};
+constexpr ReductionTexts kAnimationPaletteTexts = {9002, 9003, 0, 0, 0, 0};
 constexpr int32_t kStrProcessingFrame = 9004;
 
 // Frame `number` of `count` on the progress display; kReductionCancelled

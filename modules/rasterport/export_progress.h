@@ -11,11 +11,12 @@
 namespace lm::rasterport {
 
 // The module text of each reduction stage; 0 shows none for that stage.
-using ReductionTexts = std::array<int32_t, 4>;
+using ReductionTexts = std::array<int32_t, 6>;
 
-// The texts of a web image's own reduction: its palette, its dithering, and
-// the mapping of its colours.
-inline constexpr ReductionTexts kGifReductionTexts = {0, 10005, 10006, 10008};
+// The texts of a web image's own reduction: its palette, its dithering, the
+// count of the dithered colours, the mapping of its colours and the pass
+// that fills the index plane.
+inline constexpr ReductionTexts kGifReductionTexts = {0, 10005, 10006, 10007, 10008, 10009};
 
 class ExportReductionProgress final : public ReductionProgress {
  public:

@@ -62,7 +62,7 @@ void DrawNameColumn(HDC dc, const Rect16& column, const SequenceRow& row) {
   Rect16 text{};
   GetCellRect(3, column, &text, row.ref);
   if (row.selected != 0) Host().FillRectWithColor(dc, &text, kSelectedText, 0);
-  palettekit::DrawPaneText(dc, row.name, text, 5, 0, nullptr);
+  palettekit::DrawPaneText(dc, row.name, text, 5, 0);
 }
 
 void DrawDropMarker(const PaletteState& state, HDC dc, uint32_t number, const Rect16& rect) {
@@ -95,7 +95,7 @@ void DrawButtonRow(HDC dc, const Rect16& rect, const SequenceRow& row) {
   } else {
     palettekit::Draw3DFrameDC(dc, rect, 1, false, nullptr);
   }
-  palettekit::DrawPaneText(dc, row.name, rect, 5, 0, nullptr);
+  palettekit::DrawPaneText(dc, row.name, rect, 5, 0);
 }
 
 }  // namespace

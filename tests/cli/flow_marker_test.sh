@@ -28,6 +28,15 @@ mkdir -p "$work/snapshots"
 check play-pick 0 '' -- run --snapshot "$work/snapshots" play "$work/marked.json" "$work/pick.json" "$work/picked.json"
 check render-picked 0 '' -- run render "$work/picked.json" "$work/picked.png"
 check marker-in-view-only 0 '^$' -- "$python" "$checker" "$work/snapshots/01-view.png" "$work/picked.png"
+# While the marker is picked, the pointer over the page is the module's
+# cursor 1999 of the frame about to be placed.
+echo "[$pick, {\"move\": [400, 420]}]" >"$work/pick-move.json"
+mkdir -p "$work/moved"
+check play-pick-move 0 '' -- run --snapshot "$work/moved" play "$work/marked.json" "$work/pick-move.json" "$work/moved.json"
+check marker-cursor 0 '^flowwrap 1999$' -- "$python" -c '
+import glob, json, sys
+print(*(lambda c: (c["module"], c["id"]))(json.load(open(sorted(glob.glob(sys.argv[1] + "/*-pointer.json"))[-1]))[-1]["cursor"]))' \
+  "$work/moved"
 check play-place 0 '' -- run play "$work/marked.json" "$work/place.json" "$work/placed.json"
 check new-frame-in-chain 0 '^$' -- "$python" "$checker" "$work/marked.json" "$work/placed.json" 400 420
 

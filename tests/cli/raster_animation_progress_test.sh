@@ -51,7 +51,16 @@ logical screen 70x20' -- /usr/bin/gifsicle --info "$work/all.gif"
 
 # A still GIF shows its colour reduction's stages.
 check still-progress 0 '^lumaro: GIF:Creating image palette\.\.\.$
-^lumaro: GIF:Mapping colors\.\.\.$' -- run convert "$work/pages.json" "$work/still.gif"
+^lumaro: GIF:Mapping colors\.\.\.$
+^lumaro: GIF:Processing new image\.\.\.$' -- run convert "$work/pages.json" "$work/still.gif"
+# Dithered (box 250, amount 260), the diffused colours are counted again
+# before they are mapped; gifsicle reads the file.
+check still-dithered-progress 0 '^lumaro: GIF:Creating image palette\.\.\.$
+^lumaro: GIF:Dithering\.\.\.$
+^lumaro: GIF:Creating auxiliary histogram\.\.\.$
+^lumaro: GIF:Mapping colors\.\.\.$
+^lumaro: GIF:Processing new image\.\.\.$' -- run convert "$work/pages.json" "$work/dithered.gif" --set 250=1 --set 260=100
+check still-dithered-reads 0 'logical screen 70x20' -- /usr/bin/gifsicle --info "$work/dithered.gif"
 
 # 2. Stopped while the frames are processed (update 50 of the display):
 #    the run fails and writes nothing.

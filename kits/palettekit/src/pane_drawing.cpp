@@ -12,12 +12,14 @@ namespace {
 
 using namespace ::platform;
 
-HFONT WeightedCopy(bool italic) {
+// A copy of the host's interface font changed by `change`; null when the
+// host has none.
+template <typename Change>
+HFONT ChangedCopy(Change change) {
   const auto font = static_cast<HFONT>(Host().GetUIFont());
   LOGFONTA description{};
   if (font == nullptr || GetObjectA(font, sizeof description, &description) == 0) return nullptr;
-  description.lfWeight = FW_BOLD;
-  description.lfItalic = italic ? 1 : 0;
+  change(description);
   return CreateFontIndirectA(&description);
 }
 
@@ -53,7 +55,7 @@ void DrawFramedBitmap(HDC dc, const Rect16& rect, int32_t bitmapId, int32_t styl
   Draw3DFrameDC(dc, frame, frameWidth, style != kRaisedStyle, nullptr);
 }
 
-int32_t DrawPaneText(HDC dc, const char* text, const Rect16& rect, int16_t dx, int16_t dy, HFONT font) {
+int32_t DrawPaneTextInFont(HDC dc, const char* text, const Rect16& rect, int16_t dx, int16_t dy, HFONT font) {
   if (dc == nullptr || text == nullptr) return 0;
   if (font == nullptr) font = static_cast<HFONT>(Host().GetUIFont());
   const HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
@@ -70,7 +72,36 @@ int32_t DrawPaneText(HDC dc, const char* text, const Rect16& rect, int16_t dx, i
   return size.cx;
 }
 
-HFONT MakeBoldFont() { return WeightedCopy(false); }
-HFONT MakeBoldItalicFont() { return WeightedCopy(true); }
+int32_t DrawPaneText(HDC dc, const char* text, const Rect16& rect, int16_t dx, int16_t dy, bool underline,
+                     bool alternate) {
+  HFONT made = nullptr, font = nullptr;
+  if (underline) {
+    font = made = alternate ? MakeUnderlinedItalicFont() : MakeUnderlinedFont();
+  } else if (alternate) {
+    font = static_cast<HFONT>(Host().GetAltUIFont());
+  }
+  const int32_t width = DrawPaneTextInFont(dc, text, rect, dx, dy, font);
+  if (made != nullptr) DeleteObject(made);
+  return width;
+}
+
+HFONT MakeBoldFont() {
+  return ChangedCopy([](LOGFONTA& f) { f.lfWeight = FW_BOLD; });
+}
+HFONT MakeBoldItalicFont() {
+  return ChangedCopy([](LOGFONTA& f) {
+    f.lfWeight = FW_BOLD;
+    f.lfItalic = 1;
+  });
+}
+HFONT MakeUnderlinedFont() {
+  return ChangedCopy([](LOGFONTA& f) { f.lfUnderline = 1; });
+}
+HFONT MakeUnderlinedItalicFont() {
+  return ChangedCopy([](LOGFONTA& f) {
+    f.lfUnderline = 1;
+    f.lfItalic = 1;
+  });
+}
 
 }  // namespace lm::palettekit

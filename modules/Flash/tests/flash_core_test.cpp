@@ -118,6 +118,25 @@ TEST(FlashShapes, APageWiderThanHalfTheCoordinateRangeKeepsItsSize) {
   EXPECT_DOUBLE_EQ(height, 0.5);
 }
 
+// A line's pen in whole points with its codes; a width below a point that
+// is not a hairline keeps one point, so the line stays visible.
+TEST(FlashShapes, LineStylesAreWholePointsWithCapAndJoinCodes) {
+  struct {
+    double width;
+    int32_t cap, join;
+    PenRecord pen;
+  } const kCases[] = {
+      {2.9, 0, 2, {2, 0, 2}},   {4.0, 2, 0, {4, 2, 0}},   {0.5, 1, 1, {1, 1, 1}},
+      {0.0, -1, -1, {0, 1, 1}}, {0.009, 3, 7, {0, 1, 1}}, {1.0, 5, -2, {1, 1, 1}},
+  };
+  for (const auto& c : kCases) {
+    const PenRecord pen = LineStyleOf(c.width, c.cap, c.join);
+    EXPECT_EQ(pen.width, c.pen.width) << c.width;
+    EXPECT_EQ(pen.cap, c.pen.cap) << c.cap;
+    EXPECT_EQ(pen.join, c.pen.join) << c.join;
+  }
+}
+
 TEST(FlashNames, SafeAndUnique) {
   UniqueNames names;
   EXPECT_EQ(names.Make(MakePageFileName("poster", "Plan: A/B", false)), "poster-Plan__A_B");

@@ -142,10 +142,9 @@ TEST_F(HostObjectsTest, FlatPolygonsAndCurvesGetBoundsOneUnitWide) {
 TEST_F(HostObjectsTest, ArcsTakeWholeDegreesAndReverseForANegativeSweep) {
   const AxisRecord axes;
   const gdp::COval oval(DPoint(50, 50), DPoint(70, 50), DPoint(50, 70), axes);
-  const DRect bounds = oval;
-  obj::CArcObj forward(oval, bounds, DAngle(30.9 * kPi / 180.0), DAngle(90.0 * kPi / 180.0));
+  obj::CArcObj forward(oval, DAngle(30.9 * kPi / 180.0), DAngle(90.0 * kPi / 180.0));
   EXPECT_EQ(procs().GetObjectField(forward.object, kFieldArcStart), 30 << 16);
-  obj::CArcObj backward(oval, bounds, DAngle(30.9 * kPi / 180.0), DAngle(-45.7 * kPi / 180.0));
+  obj::CArcObj backward(oval, DAngle(30.9 * kPi / 180.0), DAngle(-45.7 * kPi / 180.0));
   EXPECT_EQ(procs().GetObjectField(backward.object, kFieldArcStart), 30 << 16);
   EXPECT_EQ(procs().GetObjectField(backward.object, kFieldArcSweep), -(45 << 16));
 

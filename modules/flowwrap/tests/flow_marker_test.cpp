@@ -12,8 +12,10 @@
 #include "flow_markers.h"
 #include "flowwrap_fixture.h"
 #include "host/ui.h"
+#include "platform/cursors.h"
 #include "sdk/draw_port.h"
 #include "sdk/procs/pointer_types.h"
+#include "shell/module_globals.h"
 
 namespace {
 
@@ -155,6 +157,12 @@ TEST_F(FlowMarker, APressOnTheMarkerPicksItAndTheNextPressPlacesANewFrame) {
   ASSERT_EQ(hit(222, 136), 1);
   EXPECT_EQ(PickedMarkerFrame(), FrameAt(0));
   const lm::ObjectRef oldNext = FrameAt(1);
+
+  // While picked, the pointer is the module's cursor of the frame to place.
+  lm::ToolMouseEvent over{};
+  ASSERT_EQ(host_.host().ui().SendHookEvent(lm::TM_HOOK_SET_CURSOR, &over), 1);
+  EXPECT_EQ(platform::GetCursor(),
+            platform::LoadCursorA(lm::ModuleInstance, reinterpret_cast<platform::LPCSTR>(intptr_t(1999))));
 
   lm::ToolMouseEvent same{};
   same.point = {MarkerPt(136), MarkerPt(222)};

@@ -404,14 +404,15 @@ bool ExportWalk::ExportObject(ObjectRef object) {
     if (name[0] != 0) ++namesLeft_;
     return ExportGroup(object);
   }
-  const bool dimension =
-      kind == kObjectPlugin && uint32_t(Host().GetObjectField(object, kFieldOwner)) == kDimensionOwner;
+  const uint32_t owner = kind == kObjectPlugin ? uint32_t(Host().GetObjectField(object, kFieldOwner)) : 0;
   const bool macro = kind == kObjectPlugin && IsMacroObject(object);
-  const bool written = kind == kObjectText    ? ExportText(object)
-                       : kind == kObjectPaint ? ExportPaint(object)
-                       : dimension            ? ExportDimension(object)
-                       : macro                ? ExportMacroObject(object)
-                                              : ExportShape(object, kind);
+  const bool written = kind == kObjectText        ? ExportText(object)
+                       : kind == kObjectPaint     ? ExportPaint(object)
+                       : owner == kDimensionOwner ? ExportDimension(object)
+                       : owner == kGridOwner      ? ExportTwoValues(object, kCodeGrid)
+                       : owner == kCodeCircle     ? ExportTwoValues(object, kCodeCircle)
+                       : macro                    ? ExportMacroObject(object)
+                                                  : ExportShape(object, kind);
   // Other kinds are written as what the host draws for them; a compound
   // path so drawn comes back as loose polygons, no longer one shape.
   const int32_t drawn = written || error_ != kExportRunning ? -1 : DrawThroughHooks(object);

@@ -110,7 +110,12 @@ class ExportWalk {
   // A paint object as a bitmap record.
   bool ExportPaint(ObjectRef object);
   // A dimension as its kind-52 record.
+  // A kind-52 record of `code` over `bounds` with the object's pen and colours.
+  ObjectRecord PluginRecord(ObjectRef object, const FixedRect& bounds, uint32_t code);
   bool ExportDimension(ObjectRef object);
+  // A grid's or circle's record: no data, the object's two 16-bit values
+  // at +26 and +28.
+  bool ExportTwoValues(ObjectRef object, uint32_t code);
   // The gradient or hatch records of the fill of `object`, whose record is `owner`.
   bool ExportFill(ObjectRef object, int32_t owner);
   bool PlaceData(ObjectRecord& record, const void* data, uint32_t size);

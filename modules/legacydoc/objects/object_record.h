@@ -48,6 +48,10 @@ inline constexpr uint32_t kCodeObjectLink = FourCC("OLnk");
 inline constexpr uint32_t kCodeHatch = FourCC("HATC");
 inline constexpr uint32_t kCodeObjectFill = FourCC("ObFl");
 inline constexpr uint32_t kCodeDimension = FourCC("DIMN");
+// Grids (owned by 'GrdM') and circles: their records carry two values.
+inline constexpr uint32_t kCodeGrid = FourCC("grid");
+inline constexpr uint32_t kGridOwner = FourCC("GrdM");
+inline constexpr uint32_t kCodeCircle = FourCC("CCir");
 inline constexpr uint32_t kCodeRegistrationMark = FourCC("regP");
 inline constexpr uint32_t kCodeSlides = FourCC("Peep");
 inline constexpr uint32_t kCodeTextStyles = FourCC("styL");

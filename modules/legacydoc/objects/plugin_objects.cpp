@@ -16,9 +16,6 @@
 namespace lm::legacydoc {
 namespace {
 
-constexpr uint32_t kCodeGrid = FourCC("grid");
-constexpr uint32_t kGridOwner = FourCC("GrdM");
-constexpr uint32_t kCodeCircle = FourCC("CCir");
 constexpr uint32_t kCodeCube = FourCC("Cube");
 constexpr uint32_t kCodeIllustration = FourCC("Ill1");
 constexpr uint32_t kIllustrationOwner = FourCC("EGIN");
@@ -115,8 +112,9 @@ int32_t ConvertPluginObject(DocumentReader& reader, int32_t number, const Object
     }
     case kCodeIllustration: return ConvertIllustration(reader, number, r, object, skip);
     default:
-      // OLE objects and codes nobody knows: a placeholder of no owner could not be kept.
-      return DropPlugin(skip);
+      // OLE objects and codes nobody knows: a placeholder keeps their place
+      // and frame.
+      return Host().SetObjectField(object, int32_t(kPlaceholderOwner), kFieldOwner);
   }
 }
 

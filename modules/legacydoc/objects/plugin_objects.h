@@ -1,9 +1,9 @@
 // Plug-in records (kind 52) that belong to other modules: grids, circles
 // and cubes carry their values to their owners' objects when those are
-// loaded; imported illustrations are filled by the EPSF module. The host
-// keeps no object of an owner that is not loaded, so the others (and those
-// of missing owners, which are reported) are dropped with the
-// unrecognised-data warning.
+// loaded; imported illustrations are filled by the EPSF module. Those of
+// missing owners are reported and dropped with the unrecognised-data
+// warning. OLE objects and codes no module knows become placeholders
+// (owner 'unkn') with the record's frame.
 #pragma once
 
 #include <cstdint>

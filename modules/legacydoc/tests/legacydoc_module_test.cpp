@@ -128,6 +128,25 @@ class LegacydocTest : public ::testing::Test {
     return std::to_string(lm::LoadLE16(rgb)) + " " + std::to_string(lm::LoadLE16(rgb + 2)) + " " +
            std::to_string(lm::LoadLE16(rgb + 4));
   }
+  // The objects of layer "Plugins": kind, owner, top, data size and the two
+  // values of 4-byte data, a line each.
+  std::string PluginListing() {
+    const lm::LayerRef layer = LayerNamed("Plugins");
+    std::string found;
+    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) {
+      const lm::ObjectRef object = pages().GetObjectByIndex(layer, i);
+      lm::FixedRect frame{};
+      procs().GetObjectFrame(object, &frame);
+      const uint32_t size = procs().GetPluginObjectDataSize(object);
+      int16_t values[2] = {};
+      if (size == sizeof values) std::memcpy(values, procs().GetObjectRecord(object), sizeof values);
+      found += std::to_string(procs().GetObjectKind(object)) + " " +
+               FourCCText(uint32_t(procs().GetObjectField(object, lm::kFieldOwner))) + " " +
+               std::to_string(frame.top >> 16) + " " + std::to_string(size) + " " + std::to_string(values[0]) + "," +
+               std::to_string(values[1]) + "\n";
+    }
+    return found;
+  }
   // Opens the plug-in fixture in both byte orders: one warning for what is
   // dropped, `objects` (kind, owner, top, data size and the two values of
   // 4-byte data, a line each) on its layer and `missing` reported.
@@ -136,21 +155,7 @@ class LegacydocTest : public ::testing::Test {
       const size_t before = Alerts();
       ASSERT_EQ(Open(Fixture("plugins.LMS", options)).status, 0) << options;
       EXPECT_EQ(Alerts(), before + 1) << options;
-      const lm::LayerRef layer = LayerNamed("Plugins");
-      std::string found;
-      for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) {
-        const lm::ObjectRef object = pages().GetObjectByIndex(layer, i);
-        lm::FixedRect frame{};
-        procs().GetObjectFrame(object, &frame);
-        const uint32_t size = procs().GetPluginObjectDataSize(object);
-        int16_t values[2] = {};
-        if (size == sizeof values) std::memcpy(values, procs().GetObjectRecord(object), sizeof values);
-        found += std::to_string(procs().GetObjectKind(object)) + " " +
-                 FourCCText(uint32_t(procs().GetObjectField(object, lm::kFieldOwner))) + " " +
-                 std::to_string(frame.top >> 16) + " " + std::to_string(size) + " " + std::to_string(values[0]) + "," +
-                 std::to_string(values[1]) + "\n";
-      }
-      EXPECT_EQ(found, objects) << options;
+      EXPECT_EQ(PluginListing(), objects) << options;
       const checkprobe::CheckLog log = TakeLog();
       std::string reported;
       for (int32_t i = 0; i < log.codeCount; ++i) reported += FourCCText(log.codes[i]) + " ";
@@ -465,14 +470,43 @@ TEST_F(LegacydocTest, TheStyleRecordGivesTheDocumentItsTextStyles) {
   EXPECT_EQ(Alerts(), before + 1);
 }
 
+// An OLE object and a code no module knows keep their place as placeholders
+// of the record's frame.
+constexpr const char* kPlaceholders = "52 unkn 140 0 0,0\n52 unkn 200 0 0,0\n";
+
 TEST_F(LegacydocTest, PlugInRecordsOfOwnersNotHereAreDroppedAndTheOwnersReportedOnce) {
   Start();
-  CheckPluginRecords("", "clrM GrdM CCir Cube EGIN ");
+  CheckPluginRecords(kPlaceholders, "clrM GrdM CCir Cube EGIN ");
 }
 
 TEST_F(LegacydocTest, GridsGoToTheirOwnerWithTheirTwoValues) {
   StartWith("gridprobe");
-  CheckPluginRecords("52 GrdM 20 4 12,3\n52 GrdM 50 4 6,6\n", "clrM CCir Cube EGIN ");
+  CheckPluginRecords(std::string("52 GrdM 20 4 12,3\n52 GrdM 50 4 6,6\n") + kPlaceholders, "clrM CCir Cube EGIN ");
+}
+
+// Saved, a grid is a 'grid' record with its two values at +26 and +28 and
+// no data, and it opens again as the grid it was; a placeholder is written
+// as what the host draws for it, its frame.
+TEST_F(LegacydocTest, GridsAreSavedAsRecordsOfTheirTwoValues) {
+  StartWith("gridprobe");
+  ASSERT_EQ(Open(Fixture("plugins.LMS", "--plugins")).status, 0);
+  const fs::path saved = folder / "grids.LMS";
+  ASSERT_EQ(files().ExportFile(saved.string(), SaveType()).status, 0);
+  DocumentReader reader;
+  ASSERT_TRUE(ReadBack(saved, reader));
+  std::string grids;
+  const auto* table = static_cast<const uint8_t*>(reader.ObjectTable().GetPtr());
+  for (uint32_t at = 0; at + 86 <= uint32_t(reader.Header().objectTableSize); at += 86) {
+    if (table[at + 8] != 52 || std::memcmp(table + at + 82, "grid", 4) != 0) continue;
+    grids += std::to_string(int16_t(lm::LoadLE16(table + at + 26))) + "," +
+             std::to_string(int16_t(lm::LoadLE16(table + at + 28))) + " " +
+             std::to_string(lm::LoadLE32(table + at + 22)) + "\n";
+  }
+  EXPECT_EQ(grids, "12,3 0\n6,6 0\n");
+  ASSERT_EQ(Open(saved).status, 0);
+  // A rectangle has no owner: its code reads as four zero bytes.
+  using namespace std::string_literals;
+  EXPECT_EQ(PluginListing(), "52 GrdM 20 4 12,3\n52 GrdM 50 4 6,6\n4 \0\0\0\0 140 0 0,0\n4 \0\0\0\0 200 0 0,0\n"s);
 }
 
 // Imported illustrations are filled by the EPSF module from their stored

@@ -663,26 +663,6 @@ void DiffuseRow(NearestCache& nearest, const ColorHistogram& table, uint32_t col
   }
 }
 
-// The same over rows copied from `rgb` two at a time: the picture itself is
-// left as it is and no copy of it is made.
-int32_t DiffuseRowsOf(ColorHistogram* table, uint32_t rows, uint32_t columns, const uint8_t* rgb, size_t rowBytes,
-                      float amount, uint8_t* indices, ReductionProgress* progress) {
-  NearestCache nearest(*table);
-  const size_t bytes = size_t(columns) * 3;
-  std::vector<uint8_t> current(rgb, rgb + bytes), next(bytes);
-  for (uint32_t y = 0; y < rows; ++y) {
-    const bool last = y + 1 == rows;
-    if (!last) std::copy_n(rgb + size_t(y + 1) * rowBytes, bytes, next.data());
-    DiffuseRow(nearest, *table, columns, current.data(), last ? nullptr : next.data(), amount,
-               indices + size_t(y) * columns);
-    current.swap(next);
-    if (progress) {
-      if (int32_t e = progress->Step()) return e;
-    }
-  }
-  return kReductionOk;
-}
-
 }  // namespace
 
 int32_t DiffuseColorErrors(ColorHistogram* table, uint32_t rows, uint32_t columns, uint8_t* rgb, float amount,
@@ -986,17 +966,31 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   out->height = height;
   out->palette.clear();
   head->CollectColors(&out->palette, planes);
+  // The diffused values are new colours: they are diffused in a copy of the
+  // picture, counted again, and mapped as the picture's own colours are.
+  std::vector<uint8_t> dithered;
   if (ditherAmount > 0.0f) {
-    // The diffused colours are new ones: each pixel takes the palette index
-    // nearest to the value it holds once the errors before it have arrived.
-    // The palette holds its colours now, so the counted colours go before
-    // the indices are made.
+    if (h.count == 0) return kReductionBadArgument;
     std::vector<ColorEntry>().swap(entries);
     counted.reset();
-    if (h.count == 0) return kReductionBadArgument;
-    out->indices.resize(size_t(width) * height);
+    const size_t bytes = size_t(width) * 3;
+    try {
+      dithered.resize(bytes * height);
+    } catch (const std::bad_alloc&) {
+      return kReductionNoMemory;
+    }
+    for (uint32_t y = 0; y < height; ++y) std::copy_n(rgb + y * rowBytes, bytes, dithered.data() + y * bytes);
     if (progress) progress->Stage(ReductionStage::kDithering, height);
-    return DiffuseRowsOf(&h, height, width, rgb, rowBytes, ditherAmount, out->indices.data(), progress);
+    if (int32_t e = DiffuseColorErrors(&h, height, width, dithered.data(), ditherAmount, nullptr, progress)) return e;
+    rgb = dithered.data();
+    rowBytes = bytes;
+    histogram = nullptr;  // it holds the colours before the diffusion
+    if (progress) progress->Stage(ReductionStage::kRecounting, 1);
+    counted = std::make_unique<DistinctColours>();
+    if (int32_t e = counted->Count(rgb, width, height, rowBytes, &entries)) return e;
+    if (progress) {
+      if (int32_t e = progress->Step()) return e;
+    }
   }
   out->indices.resize(size_t(width) * height);
 
@@ -1008,13 +1002,21 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   // exact one) holds each colour at its own position only: its entry is
   // that position, found without a search.
   const bool ownPositions = HoldsInOrder(h, entries);
+  // The diffused colours are many and seldom the palette's own: they are
+  // searched among the candidates of their colour cell.
   std::optional<ExactPositions> exact;
-  if (!ownPositions) exact.emplace(h);
+  std::optional<NearestCache> diffused;
+  if (!ownPositions && dithered.empty()) exact.emplace(h);
+  if (!ownPositions && !dithered.empty()) diffused.emplace(h);
   for (size_t n = 0; n < entries.size(); ++n) {
     ColorEntry& e = entries[n];
     if (ownPositions) {
       ++h.uses[n];
       e.index = h.index[n];
+    } else if (diffused) {
+      const int k = diffused->Position(e.r, e.g, e.b);
+      ++h.uses[k];
+      e.index = h.index[k];
     } else {
       e.index = NearestIndex(&h, *exact, e.r, e.g, e.b);
     }
@@ -1023,6 +1025,7 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
       if (int32_t err = progress->Step()) return err;
     }
   }
+  if (progress) progress->Stage(ReductionStage::kIndexing, 1);
   uint8_t* dst = out->indices.data();
   if (counted) {
     // The median cut has reordered the list: the indices by rank first.

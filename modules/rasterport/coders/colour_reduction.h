@@ -33,7 +33,11 @@ struct Rgb8 {
 };
 
 // The stages of a reduction, in the order ReduceImageColours runs them.
-enum class ReductionStage { kCounting, kPalette, kDithering, kMapping };
+// The stages of a reduction, in their order: the image's colours counted,
+// the palette built, the errors diffused and the diffused colours counted
+// again (with a dither only), each colour given its palette index, and the
+// index plane filled.
+enum class ReductionStage { kCounting, kPalette, kDithering, kRecounting, kMapping, kIndexing };
 
 // One step of a long build. Answers 0 to go on or kReductionCancelled; the
 // export glue reports progress and polls for cancellation behind it. Each

@@ -195,15 +195,17 @@ TEST(ColourReduction, StagesAreAnnouncedAndACancelInAnyStageEndsTheReduction) {
   Recorder all;
   ASSERT_EQ(ReduceImageColours(rgb.data(), 30, 10, 90, kPaletteAdaptive, 16, &out, &all, 0.5f), 0);
   EXPECT_EQ(all.stages, (std::vector<ReductionStage>{ReductionStage::kCounting, ReductionStage::kPalette,
-                                                     ReductionStage::kDithering}));
+                                                     ReductionStage::kDithering, ReductionStage::kRecounting,
+                                                     ReductionStage::kMapping, ReductionStage::kIndexing}));
   Recorder plain;
   ASSERT_EQ(ReduceImageColours(rgb.data(), 30, 10, 90, kPaletteAdaptive, 16, &out, &plain), 0);
   EXPECT_EQ(plain.stages, (std::vector<ReductionStage>{ReductionStage::kCounting, ReductionStage::kPalette,
-                                                       ReductionStage::kMapping}));
-  for (size_t stage = 0; stage < 3; ++stage) {
+                                                       ReductionStage::kMapping, ReductionStage::kIndexing}));
+  for (size_t stage = 0; stage < 5; ++stage) {
     Recorder cancelled;
     cancelled.cancelIn = stage;
-    EXPECT_EQ(ReduceImageColours(rgb.data(), 30, 10, 90, kPaletteAdaptive, 16, &out, &cancelled), kReductionCancelled)
+    EXPECT_EQ(ReduceImageColours(rgb.data(), 30, 10, 90, kPaletteAdaptive, 16, &out, &cancelled, 0.5f),
+              kReductionCancelled)
         << "stage " << stage;
     EXPECT_EQ(cancelled.stages.size(), stage + 1) << "no stage after the cancel";
   }
@@ -215,6 +217,21 @@ ColorHistogram TableOf(const std::vector<Rgb8>& colours) {
   ColorHistogram h;
   for (size_t i = 0; i < colours.size(); ++i) h.AddColor(colours[i].r, colours[i].g, colours[i].b, uint8_t(i));
   return h;
+}
+
+// The dithered picture's colours are counted again and mapped: each pixel
+// takes the palette entry nearest to the value the diffusion left in it,
+// the index the diffusion itself finds for that value.
+TEST(ColourReduction, DitheredPixelsTakeTheEntryNearestTheirDiffusedValue) {
+  std::vector<uint8_t> rgb;
+  for (int i = 0; i < 40 * 12; ++i) rgb.insert(rgb.end(), {uint8_t(i * 7), uint8_t(i * 3), uint8_t(255 - i)});
+  IndexedImage out;
+  ASSERT_EQ(ReduceImageColours(rgb.data(), 40, 12, 120, kPaletteAdaptive, 8, &out, nullptr, 0.75f), 0);
+  ColorHistogram table = TableOf(out.palette);
+  std::vector<uint8_t> diffused(rgb), expected(out.indices.size());
+  ASSERT_EQ(DiffuseColorErrors(&table, 12, 40, diffused.data(), 0.75f, expected.data()), 0);
+  EXPECT_EQ(out.indices, expected);
+  EXPECT_NE(diffused, rgb) << "the errors moved some pixels";
 }
 
 TEST(Dithering, ErrorsSpreadWithinTheByteRange) {

@@ -379,16 +379,18 @@ void DrawObjectIcon(const ObjectIconDescription& description, ObjectRef object, 
 void DrawRowName(DialogWindow* dialog, const LayoutRow& row, HDC dc, const Rect16& text) {
   const int32_t instances = row.item.layer != 0 ? Pages().GetLayerInstanceCount(row.item.layer) : 0;
   const bool strong = !IsItemSelected(dialog, row.item) && row.current != 0;
-  HFONT made = nullptr;
-  HFONT font = nullptr;
+  // A shared layer that is not current: the host's second interface font.
   if (instances > 1 && !strong) {
-    font = static_cast<HFONT>(Host().GetAltUIFont());
-  } else if (instances > 1) {
-    font = made = palettekit::MakeBoldItalicFont();
-  } else if (strong) {
-    font = made = palettekit::MakeBoldFont();
+    palettekit::DrawPaneText(dc, row.name, text, 5, 0, false, true);
+    return;
   }
-  palettekit::DrawPaneText(dc, row.name, text, 5, 0, font);
+  HFONT made = nullptr;
+  if (instances > 1) {
+    made = palettekit::MakeBoldItalicFont();
+  } else if (strong) {
+    made = palettekit::MakeBoldFont();
+  }
+  palettekit::DrawPaneTextInFont(dc, row.name, text, 5, 0, made);
   if (made != nullptr) DeleteObject(made);
 }
 
@@ -431,7 +433,7 @@ void DrawRowCells(DialogWindow* dialog, const LayoutRow& row, const Rect16& r, H
       HasWidth(cell) && IsPageItem(item) && item.contextPage == 0 && !IsMasterPage(item.page)) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", int(row.frameDuration));
-    palettekit::DrawPaneText(dc, text, cell, 5, 0, nullptr);
+    palettekit::DrawPaneText(dc, text, cell, 5, 0);
   }
 }
 

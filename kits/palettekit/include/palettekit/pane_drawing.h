@@ -1,7 +1,7 @@
 // Pictures, texts and interface fonts drawn into a device context by the
 // palettes: the module's bitmap resources at a cell's corner or stretched
-// over it, a pane's text at an offset in its rectangle, and bold copies of
-// the host's interface font.
+// over it, a pane's text at an offset in its rectangle, and bold, italic and
+// underlined copies of the host's interface font.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +29,21 @@ void DrawFramedBitmap(platform::HDC dc, const Rect16& rect, int32_t bitmapId, in
 // Draws `text` at (left + dx, top + dy + 2) clipped to `rect`, on a
 // transparent background, in `font` (null: the host's interface font); the
 // context's font and background mode are put back. Answers the text's width.
+int32_t DrawPaneTextInFont(platform::HDC dc, const char* text, const Rect16& rect, int16_t dx, int16_t dy,
+                           platform::HFONT font);
+// The same in the font the flags choose: the host's interface font; with
+// `underline` an underlined copy of it; with `alternate` the host's second
+// interface font, or with both an underlined italic copy. A copy made for
+// the text is deleted once it is drawn.
 int32_t DrawPaneText(platform::HDC dc, const char* text, const Rect16& rect, int16_t dx, int16_t dy,
-                     platform::HFONT font);
+                     bool underline = false, bool alternate = false);
 
-// Copies of the host's interface font in bold, and in bold italic, that the
-// caller deletes; null when the host has no interface font.
+// Copies of the host's interface font in bold, in bold italic, underlined,
+// and underlined in italic, that the caller deletes; null when the host has
+// no interface font.
 platform::HFONT MakeBoldFont();
 platform::HFONT MakeBoldItalicFont();
+platform::HFONT MakeUnderlinedFont();
+platform::HFONT MakeUnderlinedItalicFont();
 
 }  // namespace lm::palettekit

@@ -192,6 +192,11 @@ enum ObjectField : uint32_t {
   kFieldLensEffect = 0x10000000,    // a lens's effect value, 0 none
 };
 
+// The owner code of a placeholder: a plug-in object kept for a stored object
+// that no module of this system makes. No module owns it; the document file
+// keeps the object's own data for it.
+inline constexpr uint32_t kPlaceholderOwner = 0x756E6B6E;  // 'unkn'
+
 // The path form of GetObjectPoints: a header and `count` points. A Bezier
 // path holds four points per cubic segment (start, two controls, end).
 struct PointBlockHeader {
