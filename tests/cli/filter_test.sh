@@ -58,7 +58,7 @@ check filter-contrast-bright-step-at-28 0 '^0 255$' -- levels "$work/step28.png"
 check filter-contrast-flat 0 '^$' -- run filter "$work/ramp.png" "$work/flat.png" --module pixelfx --id 17020 --set 102=50 --set 105=-100
 check filter-contrast-flat-is-178 0 '^178 178 178$' -- levels "$work/flat.png" 0 100 255
 check filter-contrast-none 0 '^$' -- run filter "$work/ramp.png" "$work/none.png" --module pixelfx --id 17020
-check filter-contrast-none-takes-a-level 0 '^0 0 99 254$' -- levels "$work/none.png" 0 1 100 255
+check filter-contrast-none-is-the-identity 0 '^0 1 100 255$' -- levels "$work/none.png" 0 1 100 255
 
 # Offset: a whole turn is the identity; one column left is ImageMagick's roll.
 check filter-offset-turn 0 '^$' -- run filter "$work/rgb.png" "$work/turn.png" --module pixelfx --id 16540 --set 101=150 --set 105=1
