@@ -287,7 +287,13 @@ std::string Ui::Play(const UserAction& action) {
         record.name = name.c_str();
         SendHookEvent(TM_HOOK_SET_INK, &record);
       }
+      // Chosen for objects as wholes, the owners of text objects leave
+      // the characters' styles alone.
+      uint16_t& mode = host_.globals().attributeRecordMode;
+      const uint16_t modeWas = mode;
+      if (action.text == "object") mode = uint16_t(mode | kAttributesToWholeObjects);
       ChooseInkPaletteEntry(ref);
+      mode = modeWas;
       return "";
     }
     case Kind::kDropInk: return DropInkColor(action);

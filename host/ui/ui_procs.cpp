@@ -929,6 +929,17 @@ int32_t HostContextClick(const FixedPoint* point, int32_t, ObjectRef, int32_t) {
 }
 int32_t IsEditingBlocked() { return CurrentUi().ModalTop() != nullptr || CurrentUi().IsHookActive() ? 1 : 0; }
 
+// The reason is told as an error alert: in a played script it ends the
+// step that asked, as any refusal does.
+int32_t IsOperationBlocked(ToolString operation) {
+  const char* why = CurrentUi().ModalTop() != nullptr ? "a dialog box is open"
+                    : CurrentUi().IsHookActive()      ? "an object is being edited"
+                                                      : nullptr;
+  if (why == nullptr) return 0;
+  CurrentHost().procs().ShowErrorAlert(0, operation, why);
+  return 1;
+}
+
 // Status and progress.
 
 void SetStatusText(const char* text, int32_t field, int32_t) { StatusState().SetText(field, text ? text : ""); }
