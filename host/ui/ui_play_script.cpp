@@ -618,8 +618,7 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
   } else if (name == "object-ink") {
     // N chooses the entry for the selected objects as wholes (the host's
     // attribute-record mode): a text object takes it as its own.
-    action.kind = Kind::kChooseInk;
-    action.text = "object";
+    action.kind = Kind::kApplyInkToObjects;
     action.value = double(read.Integer(value, 1, INT32_MAX, "an entry of the ink palette"));
   } else if (name == "edit-ink") {
     action.kind = Kind::kEditInk;
