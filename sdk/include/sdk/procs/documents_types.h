@@ -670,7 +670,7 @@ struct ObjectStreamDrawRecord {
   void* input;
   // Where the drawing goes, for SetStreamDrawTarget: a device context or
   // the host's current drawing.
-  void* drawTarget;
+  void* drawTarget = nullptr;
 };
 
 // TM_OBJECT_INIT_DATA: the owner gives a new object its default data.
