@@ -357,7 +357,7 @@ class Builder : public DocumentFileTables {
       Attachment& attachment = *registry.Find(made[i]);
       for (int member : plan_.attachments[i].members) attachment.members.push_back(refsById.at(member));
       attachment.MembersChanged();
-      if (attachment.data.empty() || host_.tools().Find(attachment.owner) < 0) continue;
+      if (attachment.data.empty() || host_.tools().Find(attachment.owner) < 0 || docs_.quiet()) continue;
       if (Foreign(std::nullopt)) {
         registry.Deliver(attachment, TM_SWAP_TOOL_DATA, attachment.data.data(), uintptr_t(attachment.data.size()));
       }
@@ -380,7 +380,8 @@ class Builder : public DocumentFileTables {
     bool foreign = Foreign(plan.bigEndian);
     const int16_t owner = host_.tools().Find(object.owner);
     if (!plan.pluginStored) return GiveOwnerDefault(object, owner >= 0, path);
-    if (owner < 0) {
+    // A quiet read keeps the stored form for its owner to draw from.
+    if (owner < 0 || docs_.quiet()) {
       object.editExtras().opaque = DrawingObject::Opaque{bytes, plan.bigEndian.value_or(plan_.bigEndian)};
       return;
     }

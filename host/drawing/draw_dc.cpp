@@ -243,9 +243,24 @@ int32_t BlendPixelsOntoDC(void* target, int32_t top, int32_t left, int32_t rows,
   return 0;
 }
 
+namespace {
+
+void SetStreamDrawTarget(void* target) {
+  std::vector<std::unique_ptr<DcDrawing>>& begun = CurrentDrawing().dcDrawings();
+  if (target != nullptr) {
+    BeginDrawToDC(target, 0, 0);
+    begun.back()->forStream = true;
+  } else if (!begun.empty() && begun.back()->forStream) {
+    EndDrawToDC(0);
+  }
+}
+
+}  // namespace
+
 void InstallDcProcs(HostProcs& procs) {
   procs.BeginDrawToDC = &BeginDrawToDC;
   procs.EndDrawToDC = &EndDrawToDC;
+  procs.SetStreamDrawTarget = &SetStreamDrawTarget;
   procs.DrawImageDocPreview = &DrawImageDocPreview;
   procs.FillRectWithColor = &FillRectWithColor;
   procs.FrameRectWithColor = &FrameRectWithColor;

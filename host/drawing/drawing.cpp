@@ -6,6 +6,7 @@
 #include "sdk/ink_placement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "host/host.h"
 #include "host/image_color.h"
 #include "host/images.h"
+#include "host/pipes.h"
 #include "host/render.h"
 #include "host/text.h"
 #include "host/tools.h"
@@ -71,6 +73,26 @@ struct ObjectStateSave {
   Fixed penOffset;
   int32_t penMode;
 };
+
+// The owner's picture of an object the host holds only in its stored form
+// (TM_OBJECT_DRAW_FROM_STREAM): its answer, 1 when it read the form. A form
+// of the other byte order is turned first, when the owner can.
+int32_t DrawFromStoredForm(Host& host, DrawState& state, const DrawingObject& object) {
+  const DrawingObject::Opaque& stored = *object.extras().opaque;
+  std::vector<std::byte> bytes = stored.bytes;
+  if (stored.bigEndian != (std::endian::native == std::endian::big)) {
+    ObjectSwapBlockRecord swap{bytes.data(), uint32_t(bytes.size())};
+    if (host.documents().SendToOwner(object, TM_OBJECT_SWAP_BLOCK, &swap) != 1) return 0;
+  }
+  Files& files = host.files();
+  InputPipe* pipe = files.AdoptPipe(MakeMemoryInputPipe(bytes.data(), uint32_t(bytes.size())));
+  // The drawing goes on where it goes now.
+  void* const target = state.drawTarget != nullptr ? state.drawTarget : static_cast<void*>(&state);
+  ObjectStreamDrawRecord record{uint32_t(bytes.size()), object.header.bounds, bytes.data(), pipe, target};
+  const int32_t answer = host.documents().SendToOwner(object, TM_OBJECT_DRAW_FROM_STREAM, &record);
+  if (files.IsLive(pipe)) files.ClosePipe(pipe);
+  return answer;
+}
 
 }  // namespace
 
@@ -372,9 +394,12 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
     case kObjectPlugin: {
       // The guide store's objects are aids on screen, not part of the page.
       if (IsGuideStoreObject(object)) return 0;
-      // The owner draws its object through the port; without an owner the
-      // object is its frame, outlined in the pen (black when it has none).
-      if (host_.tools().Find(object.owner) < 0) {
+      // The owner draws its object through the port, from its stored form
+      // when the host holds only that; without an owner, or with one that
+      // cannot read that form, the object is its frame, outlined in the pen
+      // (black when it has none).
+      const bool owned = host_.tools().Find(object.owner) >= 0;
+      if (!owned || (object.extras().opaque && DrawFromStoredForm(host_, state_, object) != 1)) {
         if (!(flags & kPathStroke)) {
           const ColorRecord black{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
           p.SetPortPen(kInkSolid, &black, "");
@@ -382,6 +407,7 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
         }
         return p.DrawRect(kPathStroke, &frame);
       }
+      if (object.extras().opaque) return 0;
       ObjectDrawRecord record{};
       record.area = object.header.bounds;
       record.object = object.ref;

@@ -415,6 +415,29 @@ TEST_F(DcTest, DrawingToAContextLandsThereWhenItEnds) {
   EXPECT_TRUE(drawing().dcDrawings().empty());
 }
 
+// A stream draw's target pairs with its null, and a null with none begun
+// leaves a begin of someone else's alone.
+TEST_F(DcTest, StreamDrawTargetsEndOnlyTheirOwnBegin) {
+  ASSERT_EQ(procs().BeginDrawToDC(dc, 1, 1), 0);
+  procs().SetStreamDrawTarget(nullptr);
+  ASSERT_EQ(drawing().dcDrawings().size(), 1u);
+  procs().SetStreamDrawTarget(&drawing().state());
+  EXPECT_EQ(drawing().state().drawTarget, dc);  // the drawing stays where it goes
+  EXPECT_EQ(procs().DrawObjectInPort(3, rect), 0);
+  procs().SetStreamDrawTarget(nullptr);
+  ASSERT_EQ(drawing().dcDrawings().size(), 1u);
+  EXPECT_EQ(GetPixel(dc, 20, 30), RGB(255, 255, 255));
+  procs().EndDrawToDC(0);
+  EXPECT_EQ(GetPixel(dc, 20, 30), RGB(255, 0, 0));
+
+  // Given a context of its own, the stream's drawing lands there at its null.
+  procs().SetStreamDrawTarget(dc);
+  EXPECT_EQ(drawing().state().drawTarget, dc);
+  procs().SetStreamDrawTarget(nullptr);
+  EXPECT_TRUE(drawing().dcDrawings().empty());
+  EXPECT_EQ(drawing().state().drawTarget, nullptr);
+}
+
 TEST_F(DcTest, FillsAndFramesTakeTheGivenOrTheStandardColour) {
   const lm::Rect16 r{2, 4, 10, 20};
   const uint8_t green[3] = {0, 200, 0};

@@ -7,10 +7,12 @@
 // script's {"edit": [X, Y]} asks for that edit without the click.
 #include <cmath>
 
+#include "host/alerts.h"
 #include "host/documents.h"
 #include "host/effects.h"
 #include "host/host.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/pointer_types.h"
@@ -80,7 +82,11 @@ std::string Ui::EditObjectAt(const UserAction& action) {
   documents.SelectOnly(target.ref);
   EditObjectRecord record{};
   record.object = target.ref;
-  if (documents.SendToOwner(target, TM_EDIT_OBJECT, &record) != 1) return "the object's owner does not edit it";
+  // An owner that refused with a reason (the host said the edit may not
+  // run now) is not done for that reason.
+  const size_t alerts = host_.alerts().shown().size();
+  if (documents.SendToOwner(target, TM_EDIT_OBJECT, &record) != 1)
+    return NotDoneBecause(host_, alerts, "the object's owner does not edit it");
   return "";
 }
 

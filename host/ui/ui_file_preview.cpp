@@ -1,7 +1,10 @@
 // The open dialog's preview area: a white 32-bit memory picture the file's
-// owner draws into through TM_FILE_PREVIEW (Files::PreviewFile).
+// owner draws into through TM_FILE_PREVIEW (Files::PreviewFile), or, for a
+// document file of the host's own form, the host with its page
+// (DrawFilePreview).
 #include <cstring>
 
+#include "host/document_file.h"
 #include "host/file_preview_picture.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -67,8 +70,13 @@ ShownPreview PreviewInDialogArea(Host& host, const std::string& path, int32_t wi
   record.deviceContext = area.dc();
   record.rect[2] = int16_t(height);
   record.rect[3] = int16_t(width);
-  host.files().PreviewFile(path, record);
-  shown.drawn = record.drawn != 0;
+  if (IsHostDocumentFile(path)) {
+    const FixedRect rect{0, 0, height << 16, width << 16};
+    shown.drawn = host.procs().DrawFilePreview(path.c_str(), &rect, area.dc()) != 0;
+  } else {
+    host.files().PreviewFile(path, record);
+    shown.drawn = record.drawn != 0;
+  }
   shown.title = Field(record.title);
   shown.creator = Field(record.creator);
   shown.creatorPart2 = Field(record.creatorPart2);

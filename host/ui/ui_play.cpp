@@ -290,6 +290,25 @@ std::string Ui::Play(const UserAction& action) {
       ChooseInkPaletteEntry(ref);
       return "";
     }
+    case Kind::kApplyInkToObjects: {
+      const Document* document = documents.current();
+      const std::vector<const Ink*> inks = document ? documents.InksOf(*document) : std::vector<const Ink*>{};
+      const size_t entry = size_t(action.value);
+      if (entry < 1 || entry > inks.size()) return "the ink palette has no entry " + std::to_string(entry);
+      if (documents.Targets(kSelectionObject).empty()) return "no object is selected to take the ink";
+      // Given to the objects as wholes, the owners of text objects leave
+      // the characters' styles alone (the host's attribute-record mode).
+      const Ink& ink = *inks[entry - 1];
+      const std::vector<std::byte> data = ink.data;
+      const std::string name = ink.name;
+      uint16_t& mode = host_.globals().attributeRecordMode;
+      const uint16_t modeWas = mode;
+      mode = uint16_t(mode | kAttributesToWholeObjects);
+      const int32_t status = host_.procs().ApplyInkToTarget(data.empty() ? nullptr : data.data(), uint32_t(data.size()),
+                                                            ink.type, name.c_str(), documents.inkPalette().target);
+      mode = modeWas;
+      return status == kResultOk ? "" : "the ink could not be applied";
+    }
     case Kind::kDropInk: return DropInkColor(action);
     case Kind::kChooseStroke: return ChooseStrokeEntry(host_, size_t(action.value));
     case Kind::kEditInk: return EditInkEntry(host_, size_t(action.value));

@@ -41,13 +41,54 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {
-    "select",          "edit",     "type",     "key",           "menu",        "tool",     "press",        "move",
-    "release",         "clock",    "filter",   "dialog",        "ink",         "context",  "alert",        "drop",
-    "close",           "wait",     "file",     "undo",          "record",      "replay",   "double-click", "copy",
-    "property",        "redo",     "quit",     "bitmap-editor", "paint-color", "resize",   "transform",    "drag",
-    "pick-color",      "view",     "place",    "brush-button",  "compose",     "page",     "stroke",       "printer",
-    "cancel-progress", "edit-ink", "pick-ink", "stroke-styles", "brush",       "deselect", "link-style"};
+constexpr const char* kActions[] = {"select",
+                                    "edit",
+                                    "type",
+                                    "key",
+                                    "menu",
+                                    "tool",
+                                    "press",
+                                    "move",
+                                    "release",
+                                    "clock",
+                                    "filter",
+                                    "dialog",
+                                    "ink",
+                                    "context",
+                                    "alert",
+                                    "drop",
+                                    "close",
+                                    "wait",
+                                    "file",
+                                    "undo",
+                                    "record",
+                                    "replay",
+                                    "double-click",
+                                    "copy",
+                                    "property",
+                                    "redo",
+                                    "quit",
+                                    "bitmap-editor",
+                                    "paint-color",
+                                    "resize",
+                                    "transform",
+                                    "drag",
+                                    "pick-color",
+                                    "view",
+                                    "place",
+                                    "brush-button",
+                                    "compose",
+                                    "page",
+                                    "stroke",
+                                    "printer",
+                                    "cancel-progress",
+                                    "edit-ink",
+                                    "pick-ink",
+                                    "stroke-styles",
+                                    "brush",
+                                    "deselect",
+                                    "link-style",
+                                    "object-ink"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 // A palette the Window menu shows at a place on the screen.
@@ -615,6 +656,11 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     action.value =
         double(read.Integer(value.is_array() ? value[0] : value, 1, INT32_MAX, "an entry of the ink palette"));
     if (value.is_array()) read.Point(value[1], action);
+  } else if (name == "object-ink") {
+    // N chooses the entry for the selected objects as wholes (the host's
+    // attribute-record mode): a text object takes it as its own.
+    action.kind = Kind::kApplyInkToObjects;
+    action.value = double(read.Integer(value, 1, INT32_MAX, "an entry of the ink palette"));
   } else if (name == "edit-ink") {
     action.kind = Kind::kEditInk;
     action.value = double(read.Integer(value, 1, INT32_MAX, "an entry of the ink palette"));

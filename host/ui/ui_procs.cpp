@@ -935,6 +935,20 @@ int32_t HostContextClick(const FixedPoint* point, int32_t, ObjectRef, int32_t) {
 }
 int32_t IsEditingBlocked() { return CurrentUi().ModalTop() != nullptr || CurrentUi().IsHookActive() ? 1 : 0; }
 
+// An edit forbids the operations of other modules: the module whose hook
+// runs the edit knows what its own operations do to it (its palette's Apply
+// may finish what the hook began). The reason is told as an error alert:
+// in a played script it ends the step that asked, as any refusal does.
+int32_t IsOperationBlocked(ToolString operation) {
+  Ui& ui = CurrentUi();
+  const char* why = ui.ModalTop() != nullptr                                   ? "a dialog box is open"
+                    : ui.IsHookOfAnotherActive(CurrentHost().tools().caller()) ? "an object is being edited"
+                                                                               : nullptr;
+  if (why == nullptr) return 0;
+  CurrentHost().procs().ShowErrorAlert(0, operation, why);
+  return 1;
+}
+
 // Status and progress.
 
 void SetStatusText(const char* text, int32_t field, int32_t) { StatusState().SetText(field, text ? text : ""); }

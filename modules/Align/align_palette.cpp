@@ -176,9 +176,17 @@ void Apply(DialogWindow* window) {
   settings.outsideStroke = IsOn(window, kOutsidePenBox) ? 1 : 0;
   const AlignSettings run = settings;
   if (SendAlignRequest(run) == 0) {
-    // Aligning to each other first checks the selection's layers.
+    // Aligning to each other first checks the selection's layers; the
+    // other runs first ask the host whether they may run now. A run the
+    // host refuses is not recorded either: a replay would do what the user
+    // was told was not done.
     const bool distributes = run.verticalMode == kModeDistribute || run.horizontalMode == kModeDistribute;
-    const bool allowed = run.reference != kReferenceEachOther || distributes || SelectionLayersEditable();
+    const bool eachOther = run.reference == kReferenceEachOther;
+    if (!eachOther || distributes) {
+      const int32_t operation = eachOther ? kStrDistributeOperation : kStrAlignOperation;
+      if (Host().IsOperationBlocked(ToolString().FromResource(operation)) != 0) return;
+    }
+    const bool allowed = !eachOther || distributes || SelectionLayersEditable();
     if (allowed && AlignObjects(run) == 0) Services().document->MarkDocumentChanged();
   }
   RecordAlignRun(run);

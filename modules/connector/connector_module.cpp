@@ -102,7 +102,10 @@ const MessageTable kMessages =
           NoteOpenedAttachment(record);
           return 0;
         })
-        .On<TM_EDIT_OBJECT>([](const EditObjectRecord& record) { return RunSmartLineManager(record.object) ? 1 : 0; })
+        .On<TM_EDIT_OBJECT>([](const EditObjectRecord& record) {
+          if (Host().IsOperationBlocked("bring up the smart line manager") != 0) return 0;
+          return RunSmartLineManager(record.object) ? 1 : 0;
+        })
         .On<TM_SETTINGS_SIZE>(&AnswerSettingsSize)
         .On<TM_SETTINGS_WRITE>(&WriteSettings)
         .On<TM_SETTINGS_READ>(&ReadSettings)

@@ -31,6 +31,7 @@ enum BindString : int32_t {
   kStrCenters = 1117,
   kStrBottom = 1118,
   kStrBindTitle = 1120,
+  kStrBindName = 1237,
   kStrBindOperation = 1238,
   kStrInvalidSelection = 1239,
   kStrNotAPath = 1240,
@@ -304,6 +305,8 @@ void BindMenuEnable(MenuHandle item) {
   }
 }
 
+bool IsBindBlocked() { return Host().IsOperationBlocked(ToolString().FromResource(kStrBindName)) != 0; }
+
 void BindToPathCommand(MenuHandle item) {
   ObjectRef objects = kNoObject;
   ObjectRef path = kNoObject;
@@ -311,6 +314,10 @@ void BindToPathCommand(MenuHandle item) {
   if (GetBindSelection(&objects, &path) == 0) {
     Host().ShowErrorAlert(0, ToolString().FromResource(kStrBindOperation),
                           ToolString().FromResource(kStrInvalidSelection));
+    if (item != nullptr) Host().DisableMenuItem(item);
+    return;
+  }
+  if (IsBindBlocked()) {
     if (item != nullptr) Host().DisableMenuItem(item);
     return;
   }

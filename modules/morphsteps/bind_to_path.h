@@ -31,6 +31,8 @@ inline constexpr int32_t kRotateItem = 31;
 
 // The menu command and its enable test.
 void BindToPathCommand(MenuHandle item);
+// Nonzero while the host refuses a binding now (it has told the user why).
+bool IsBindBlocked();
 void BindMenuEnable(MenuHandle item);
 // The object (or group) to place and the path, from a selection of two; 0
 // when the selection is not one of those.

@@ -151,6 +151,7 @@ void BlendAction::OnResetParameters() {
 }
 
 int32_t BlendAction::OnRun() {
+  if (IsBlendBlocked()) return 0;
   SelectBlendSource(command);
   StoreLastApplied(command.settings);
   RunBlend(command);
@@ -228,6 +229,7 @@ int32_t BindToPathSettingsAction::OnReadParameters(ActionDescriptor* descriptor)
 void BindToPathSettingsAction::OnResetParameters() { settings = BindToPathSettings{kAlignCenters, 1, 1}; }
 
 int32_t BindToPathSettingsAction::OnRun() {
+  if (IsBindBlocked()) return 0;
   ObjectRef objects = kNoObject;
   ObjectRef path = kNoObject;
   if (GetBindSelection(&objects, &path) == 0) return 0;

@@ -92,6 +92,10 @@ void Apply(DialogWindow* palette) {
   if (data == nullptr || Host().CommitDialogEdits(palette, 1) == 0) return;
   UpdateApplyState(palette, 0);
   if (Host().IsDialogItemEnabled(palette, kApplyItem) == 0) return;
+  if (IsBlendBlocked()) {
+    Host().DisableDialogItem(palette, kApplyItem);
+    return;
+  }
   ReadPaletteIntoCommand(palette, data->command);
   BlendCommand local = data->command;
   SelectBlendSource(local);
@@ -218,6 +222,8 @@ uint8_t ApplyCheckBoxes(DialogWindow* palette, int32_t selectionClass) {
   Host().EnableDialogItem(palette, kApplyItem);
   return 1;
 }
+
+bool IsBlendBlocked() { return Host().IsOperationBlocked(ToolString().FromResource(kStrOperation)) != 0; }
 
 void RunBlend(const BlendCommand& command) {
   BlendCommand local = command;

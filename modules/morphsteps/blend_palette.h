@@ -28,6 +28,8 @@ void UpdateApplyState(DialogWindow* palette, uint8_t limitScan);
 uint8_t ApplyCheckBoxes(DialogWindow* palette, int32_t selectionClass);
 // One Blend command inside one undo step.
 void RunBlend(const BlendCommand& command);
+// Nonzero while the host refuses a blend now (it has told the user why).
+bool IsBlendBlocked();
 void SelectBlendSource(BlendCommand& command);
 uint8_t CanStartBlend();
 uint8_t IsBlendableKind(ObjectRef object);

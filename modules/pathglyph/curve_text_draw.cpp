@@ -42,17 +42,20 @@ InkRef FillInkOf(const CurveTextStyleElement& element, ObjectRef object) {
 
 // Fill, outline colour and outline stroke of one style; answers the paint
 // flags of the glyphs.
-int32_t SetCharPaint(const CurveTextStyleElement& element, ObjectRef object) {
+int32_t SetCharPaint(const CurveTextStyleElement& element, ObjectRef object, int32_t mode) {
   DrawPortProcs& port = Port();
   int32_t paint = 0;
+  // An outline stroke without an outline ink draws in black, an outline
+  // ink without a stroke with the port's default pen.
+  static constexpr ColorRecord kBlack{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
   const InkRef fill = FillInkOf(element, object);
   if (fill != kNoInk) {
     port.SetPortFill(Host().GetInkType(fill), Host().GetInkData(fill), nullptr);
     paint |= kPathFill;
+  } else if ((mode & kDrawDefaultPaint) != 0 && element.style.frameInk == 0 && element.style.frameStroke == 0) {
+    port.SetPortFill(kInkSolid, &kBlack, nullptr);
+    paint |= kPathFill;
   }
-  // An outline stroke without an outline ink draws in black, an outline
-  // ink without a stroke with the port's default pen.
-  static constexpr ColorRecord kBlack{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
   const InkRef frame = InkRef(element.style.frameInk);
   const StrokeRef stroke = StrokeRef(element.style.frameStroke);
   if (frame != kNoInk) {
@@ -96,7 +99,7 @@ void DrawCurveTextChar(CurveTextRecord* record, CurveTextChar& entry, bool style
   const CurveTextStyleElement& element = *CurveTextStyleAt(record, entry.styleIndex);
   DrawPortProcs& port = Port();
   if (styleChanged) {
-    gPaint = SetCharPaint(element, object);
+    gPaint = SetCharPaint(element, object, mode);
     if (mode & kDrawNewStylesBlue) {
       ColorRecord blue{};
       blue.tint = 65535;
@@ -133,7 +136,7 @@ void DrawCurveTextChar(CurveTextRecord* record, CurveTextChar& entry, bool style
   // A misspelled character is underlined in red on screen, never in output.
   if ((element.style.flags & kRunMisspelled) != 0 && (mode & kDrawNoSpellMark) == 0 && !DrawingForOutput()) {
     DrawSpellMark(FixedPoint{origin.v + entry.realDescent / 2, origin.h}, entry.charLen);
-    gPaint = SetCharPaint(element, object);  // the red was the mark's only
+    gPaint = SetCharPaint(element, object, mode);  // the red was the mark's only
   }
   if (composing) DrawCompositionMark(origin, entry.charLen, entry.drawCode);
   if (turned) port.PopPortMatrix();

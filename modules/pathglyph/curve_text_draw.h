@@ -13,6 +13,9 @@ namespace lm::pathglyph {
 enum DrawMode : int32_t {
   kDrawNewStylesBlue = 0x1,  // characters of a new style in pure blue
   kDrawNoSpellMark = 0x2,
+  // Characters whose style names no paint the module can find (a record
+  // drawn from its stored form) are filled in black.
+  kDrawDefaultPaint = 0x4,
 };
 
 // The characters from `first` on; `object` is the object drawn (-1 none).

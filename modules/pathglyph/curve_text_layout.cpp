@@ -307,13 +307,13 @@ LayoutStatus Walk::Run() {
   const MemBlock path = PathCopy();
   const int32_t count = path != nullptr ? PointBlockCount(path) : 0;
   if (count == 0) {
-    if (request_.object == -1) WorkingCopyPlaces().clear();
+    if (request_.object == -1 && !request_.standalone) WorkingCopyPlaces().clear();
     R()->anchorIndex = -1;
     R()->anchorPoint = R()->anchorStart = R()->anchorEnd = {};
     return kLayoutDone;
   }
   const FixedPoint* points = PointBlockPoints(path);
-  places_ = request_.object == -1 ? &WorkingCopyPlaces() : nullptr;
+  places_ = request_.object == -1 && !request_.standalone ? &WorkingCopyPlaces() : nullptr;
   state_.cache = {};
   LayoutPort().SetPenMode(request_.penMode);
   Fixed start = AlignmentStart(R(), &remeasure_);

@@ -26,6 +26,9 @@ struct LayoutRequest {
   // The drawCode of the characters marks how the input method shows them:
   // no entry is read as one with count and drawCode the other way round.
   bool composing = false;
+  // The record is no object's and not the working copy (a stored form
+  // drawn for a picture): nothing is kept of its walk.
+  bool standalone = false;
 };
 
 // Lays the record out along the path copy of the tool state (the block may

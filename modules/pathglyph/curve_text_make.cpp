@@ -220,15 +220,15 @@ void PrepareBindingRecord(CurveTextRecord* record, Fixed strokeWidth) {
 }
 
 bool AnchorFromOffset(CurveTextRecord* record, ObjectRef path) {
-  CurveTextToolState* state = ToolState();
   MemBlock points = path != -1 ? PathPointsOf(path) : nullptr;
-  if (state == nullptr || points == nullptr) {
-    if (points != nullptr) Host().FreeMemBlock(points);
-    return false;
-  }
+  if (points == nullptr) return false;
   ScopeExit freePoints([points] { Host().FreeMemBlock(points); });
-  const FixedPoint* unmoved = PointBlockPoints(points);
-  const int32_t count = PointBlockCount(points);
+  return AnchorOnPoints(record, PointBlockPoints(points), PointBlockCount(points));
+}
+
+bool AnchorOnPoints(CurveTextRecord* record, const FixedPoint* unmoved, int32_t count) {
+  CurveTextToolState* state = ToolState();
+  if (state == nullptr) return false;
   MemBlock moved = MovedPath(unmoved, count, record->pathOffset);
   if (moved == nullptr) return false;
   if (state->pointIndex >= count) {

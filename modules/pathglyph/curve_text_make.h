@@ -45,6 +45,8 @@ void PrepareBindingRecord(CurveTextRecord* record, Fixed strokeWidth);
 // `pathOffset`; the moved path becomes the tool state's path copy. False
 // without points.
 bool AnchorFromOffset(CurveTextRecord* record, ObjectRef path);
+// The same on the path's points as given.
+bool AnchorOnPoints(CurveTextRecord* record, const FixedPoint* points, int32_t count);
 
 // Makes the curve-text object of the working record bound to `path`,
 // taking the place of the text (word 9) when there is one; -1 on failure.

@@ -7,6 +7,7 @@
 #include "chain_selection.h"
 #include "curve_text_flow.h"
 #include "curve_text_make.h"
+#include "curve_text_object.h"
 #include "curve_text_record.h"
 #include "curve_text_undo.h"
 #include "edit_hook.h"
@@ -187,6 +188,18 @@ int32_t ApplyStyleToObject(const ApplyTextStyleMessage& message) {
 
 int32_t ApplyAttributeToObject(uint32_t code, ObjectRef object) {
   if (ModuleHostGlobals->propagationSuspended != 0 || !IsCurveTextObject(object)) return 0;
+  // Applied to the object as a whole, the header's ink or stroke (which the
+  // host already set) becomes the object's own: its band shows it.
+  if ((ModuleHostGlobals->attributeRecordMode & kAttributesToWholeObjects) != 0) {
+    CurveTextRecord* curve = CurveTextRecordOf(object);
+    if (curve == nullptr || (curve->flags & kFlagBand) != 0) return 0;
+    PostObjectDataUndo(object);
+    curve = CurveTextRecordOf(object);
+    if (curve == nullptr) return 0;
+    curve->flags |= kFlagBand;
+    Host().InvalidateObject(object, 1);
+    return 0;
+  }
   // The object's header already holds what the user gave it.
   const uint32_t ink =
       uint32_t(code == TM_OBJECT_APPLY_PEN_INK ? Host().GetObjectPenInk(object) : Host().GetObjectFillInk(object));

@@ -28,6 +28,7 @@
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "spell_check.h"
+#include "stream_draw.h"
 #include "style_report.h"
 #include "text_exchange.h"
 
@@ -55,6 +56,7 @@ const MessageTable kMessages =
         .On<TM_OBJECT_WRITE>(&WriteCurveTextObject)
         .On<TM_OBJECT_READ>(&ReadCurveTextObject)
         .On<TM_OBJECT_SWAP_BLOCK>(&SwapCurveTextStored)
+        .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawCurveTextFromStream)
         .On<TM_SWAP_OBJECT_DATA>([](ObjectRef object) { SwapCurveTextObject(object); })
         .On<TM_DEBUG_DUMP_OBJECT>([](ObjectDumpPrinter& printer) { DumpCurveTextRecord(printer); })
         .On<TM_OBJECT_DATA_DUPLICATED>([](ObjectRef& object) { TakeCopiedReferences(object); })

@@ -72,6 +72,12 @@ void ChangeWrapDepth(int32_t by) {
 
 bool CommandEnabled() { return Host().HasActiveDocument() != 0 && Host().CountSelectedObjects() != 0; }
 
+// The host may refuse an edit now (it tells the user why).
+bool EditEasyShape(ObjectRef object) {
+  if (Host().IsOperationBlocked(ToolString().FromResource(kStrEditObject)) != 0) return false;
+  return BeginEasyShapeEdit(object) == 0;
+}
+
 int32_t MenuCommand(const MenuCommandRecord& record) {
   if (record.command != int32_t(kMenuWriteTemplate) || !CommandEnabled()) return 0;
   const int32_t status = WriteTemplateText();
@@ -156,8 +162,7 @@ const MessageTable kMessages =
           return 1;
         })
         .On<TM_OBJECT_GET_OUTLINE>(&GetEasyShapeOutline)
-        .On<TM_EDIT_OBJECT>(
-            [](const EditObjectRecord& record) { return BeginEasyShapeEdit(record.object) == 0 ? 1 : 0; })
+        .On<TM_EDIT_OBJECT>([](const EditObjectRecord& record) { return EditEasyShape(record.object) ? 1 : 0; })
         .On<TM_SWAP_OBJECT_DATA>([](ObjectRef object) {
           SwapObject(object);
           return 0;

@@ -145,7 +145,13 @@ int32_t ForwardPageCommand() {
 
 int32_t BarHit(int32_t item) {
   switch (item) {
-    case kItemApply: return ForwardPageCommand();
+    case kItemApply:
+      // The host may refuse it now (it tells the user why): Apply waits.
+      if (Host().IsOperationBlocked("apply new attributes ") != 0) {
+        Host().DisableDialogItem(gWindows.bar, kItemApply);
+        return 1;
+      }
+      return ForwardPageCommand();
     case kItemCreate:
       CreateObjectFromSpecs();
       Host().BroadcastMessage(TM_NOTIFY_SELECTION_CHANGED, nullptr);

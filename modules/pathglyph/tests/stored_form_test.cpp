@@ -4,11 +4,13 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "curve_text_make.h"
 #include "host/document_file_format.h"
 #include "host/documents.h"
+#include "host/draw_recording.h"
 #include "path_visibility.h"
 #include "pathglyph_fixture.h"
 #include "sdk/font_records.h"
@@ -311,6 +313,55 @@ TEST_F(StoredFormTest, OnlyAReadBetweenItsNoticesKeepsThePathPoints) {
   messages.Broadcast(TM_OBJECT_READ_END, &document);
   EXPECT_NE(PathOfCurveText(inside), -1);
   EXPECT_EQ(PathOfCurveText(outside), -1);
+}
+
+}  // namespace
+}  // namespace lm::pathglyph::testing
+
+namespace lm::pathglyph::testing {
+namespace {
+
+// Drawn from its stored form alone, the text is laid out again along the
+// stored points: the same glyphs, turned the same way, as the object's own
+// drawing; a form that does not read draws nothing and is still answered.
+TEST_F(StoredFormTest, TheStoredFormDrawsAsTheObjectDoes) {
+  ASSERT_NE(bound_, -1);
+  const auto glyphs = [](const host::RecordingPort& port) {
+    std::vector<std::pair<std::string, Matrix>> out;
+    const std::vector<host::DrawCall> runs = port.Of("DrawTextRun"), turns = port.Of("PushPortMatrix");
+    for (size_t i = 0; i < runs.size(); ++i)
+      out.emplace_back(runs[i].text, i < turns.size() ? turns[i].matrix : Matrix{});
+    return out;
+  };
+  std::vector<std::pair<std::string, Matrix>> live;
+  {
+    host::RecordingPort port;
+    ObjectDrawRecord draw{};
+    draw.object = bound_;
+    draw.area = Record()->objRect;
+    host_.Send(tool_, TM_OBJECT_DRAW_CONTENT, &draw);
+    live = glyphs(port);
+  }
+  ASSERT_GT(live.size(), 3u);
+  std::vector<std::byte> stored = Stored();
+  {
+    host::RecordingPort port;
+    ObjectStreamDrawRecord request{uint32_t(stored.size()), Record()->objRect, stored.data(), nullptr, nullptr};
+    EXPECT_EQ(host_.Send(tool_, TM_OBJECT_DRAW_FROM_STREAM, &request), 1);
+    const std::vector<std::pair<std::string, Matrix>> drawn = glyphs(port);
+    // The record's closing blank, which the object draws, is left out.
+    ASSERT_EQ(drawn.size() + 1, live.size());
+    EXPECT_EQ(live.back().first, " ");
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_EQ(drawn[i].first, live[i].first) << i;
+      for (int k = 0; k < 9; ++k) EXPECT_NEAR(drawn[i].second.m[k], live[i].second.m[k], 1e-3) << i << " " << k;
+    }
+  }
+  PutLong(stored, stored.size() - 4, 99);  // a font count the block cannot hold
+  host::RecordingPort port;
+  ObjectStreamDrawRecord damaged{uint32_t(stored.size()), Record()->objRect, stored.data(), nullptr, nullptr};
+  EXPECT_EQ(host_.Send(tool_, TM_OBJECT_DRAW_FROM_STREAM, &damaged), 1);
+  EXPECT_TRUE(port.Of("DrawTextRun").empty());
 }
 
 }  // namespace

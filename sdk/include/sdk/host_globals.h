@@ -106,6 +106,11 @@ struct HostGlobals {
   // Nonzero while modules are to leave the panes they dock into document
   // windows alone: their pane settings, sizes, ruler commands and layouts.
   uint8_t panesSuppressed;
+  // Bit 0 (kAttributesToWholeObjects): the inks and strokes the user applies
+  // go to objects as wholes; a text object takes them as its own (its box),
+  // its characters' styles are left as they are.
+  uint16_t attributeRecordMode;
 };
+inline constexpr uint16_t kAttributesToWholeObjects = 0x1;
 
 }  // namespace lm

@@ -125,7 +125,11 @@ class Documents {
   bool SetCurrent(DocumentRef ref);
   // While quiet, no module hears of what the documents do: the host reads a
   // file for a moment into a document that is never the user's (a preview).
+  // Nor do owners get the stored forms of a quiet read's plug-in objects:
+  // the objects keep them, and the owners draw from them
+  // (TM_OBJECT_DRAW_FROM_STREAM).
   void SetQuiet(bool quiet) { quiet_ = quiet; }
+  bool quiet() const { return quiet_; }
   // A page with one layer at `index` (0-based) of the document's pages.
   PageRef InsertPage(Document& document, size_t index);
   int32_t PageIndex(PageRef ref);  // from 1, 0 when absent

@@ -53,6 +53,7 @@ struct DcDrawing {
   DrawDestination saved;
   // The context's pixel (0, 0) in the drawing's coordinates.
   int32_t originX = 0, originY = 0;
+  bool forStream = false;  // begun by SetStreamDrawTarget
 };
 
 // Points the drawing at `raster` for `target` and answers what it replaced.

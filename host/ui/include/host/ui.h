@@ -460,6 +460,12 @@ class Ui {
   // Every installed hook hears TM_HOOK_TOOL_CHANGED with the chosen tool.
   void TellHooksToolChanged(uint32_t code);
   bool IsHookActive() const { return !hooks_.empty(); }
+  // A hook runs that a module other than `tool` installed (the host's own
+  // hooks, installed outside any module, are not counted).
+  bool IsHookOfAnotherActive(int16_t tool) const {
+    return std::any_of(hooks_.begin(), hooks_.end(),
+                       [tool](const InstalledHook& h) { return h.owner >= 0 && h.owner != tool; });
+  }
   // Around a moment when the host's own drawing would fight the hooks' marks
   // in the view (a modal dialog over it): PauseHooks toggles the running
   // hooks out (TM_HOOK_TOGGLE) and, with `showView`, shows the view as it

@@ -45,10 +45,11 @@ struct UserAction {
     kPointerDown,    // point (page points from the page's top left), modifiers
     kPointerMove,
     kPointerUp,
-    kRunFilter,  // text = the module's name or tool code, item = the filter's PiPL id, descriptor
-    kChooseInk,  // value = an entry of the current document's ink palette (from 1)
-    kDropInk,    // value = such an entry, a colour, dropped at point
-    kPickColor,  // path[0] = red, green; path[1] = blue: what the colour pop-up gives next
+    kRunFilter,          // text = the module's name or tool code, item = the filter's PiPL id, descriptor
+    kChooseInk,          // value = an entry of the current document's ink palette (from 1)
+    kApplyInkToObjects,  // value = an entry, given to the selected objects as wholes
+    kDropInk,            // value = such an entry, a colour, dropped at point
+    kPickColor,          // path[0] = red, green; path[1] = blue: what the colour pop-up gives next
     // In a dialog: item = a toolbar, value = one of its drop-down buttons,
     // pressed on its arrow; text (when given): the item then chosen in the
     // menu the button shows.

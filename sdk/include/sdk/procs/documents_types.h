@@ -666,12 +666,16 @@ struct ObjectKindNameRecord {
 
 // TM_OBJECT_DRAW_FROM_STREAM: the owner reads `size` bytes of stored data
 // from the input stream and draws them into `area` without a live object;
-// it answers 1 when the data was read.
+// it answers 1 when the data was read. The host sends it for an object it
+// holds only in its stored form (a document file read for its preview).
 struct ObjectStreamDrawRecord {
   uint32_t size;
   FixedRect area;
   const void* storedData;  // the bytes, when the host has them at hand
   void* input;
+  // Where the drawing goes, for SetStreamDrawTarget: a device context or
+  // the host's current drawing.
+  void* drawTarget = nullptr;
 };
 
 // TM_OBJECT_INIT_DATA: the owner gives a new object its default data.
