@@ -8,6 +8,7 @@
 
 #include "exportkit/document_properties.h"
 #include "exportkit/errors.h"
+#include "exportkit/filter_file.h"
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
@@ -22,6 +23,7 @@
 #include "html_text.h"
 #include "htmlkit/markup_ids.h"
 #include "htmlkit/page_slices.h"
+#include "platform/staged_file.h"
 #include "sdk/color_rgb.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/file_system_service.h"
@@ -187,7 +189,14 @@ lm::exportkit::ExportDocument* CHtmFilt::CreateOutput(lm::FileRecord& record) {
       status = fs.CreateFolder(spec);
       fs.DisposeFileSpec(spec);
     }
-    if (status == 0 || status == -48)
+    // A link, a file or another user's folder at the name is refused: the
+    // set is never written through it, nor beside it instead.
+    if (status == platform::kFileLinkInTheWay || status == platform::kFileForeignFolder ||
+        status == lm::kFileExistsStatus) {
+      PushError(kErrorFileCannotOpen, DescribeFileProblem((folder + stem).c_str(), status).c_str());
+      return nullptr;
+    }
+    if (status == 0 || status == lm::kFileDuplicate)
       target = folder + stem + "/" + file;
     else
       docOptions_.createFolder = 0;

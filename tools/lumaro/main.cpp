@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/staged_file.h"
+#include "platform/taken_folder.h"
 #include "platform/windows.h"
 #include "progress_line.h"
 #include "twain_source.h"
@@ -106,10 +107,14 @@ int main(int argc, char** argv) {
       } else if (args[i - 1] == "--settings") {
         settings = value;
       } else {
+        // Made, or taken over as a folder of the user's: the pictures go
+        // through the descriptor the run holds, never through a link.
         std::error_code error;
-        fs::create_directories(value, error);
-        if (!fs::is_directory(value)) {
-          std::fprintf(stderr, "lumaro: %s: cannot make the snapshot folder\n", value.c_str());
+        if (value.has_parent_path()) fs::create_directories(value.parent_path(), error);
+        const int taken = platform::TakeFolder(value.string());
+        if (taken != 0 && taken != EEXIST) {
+          std::fprintf(stderr, "lumaro: %s: cannot make the snapshot folder: %s\n", value.c_str(),
+                       platform::FileErrorText(taken));
           return 1;
         }
         lm::host::CommandLineDialogSettings().snapshotFolder = value;
