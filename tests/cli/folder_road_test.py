@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Every folder lumaro writes files into is made, or taken over only when it
 is a real folder of the user's: a link planted at the name of an export's
-folder (the HTML set's OUT/, its pictures' OUT/_res/, the SVG pictures'
-folder, the --snapshot folder) or another user's folder there is refused
-with a clear message, exit 1, and whatever it leads to keeps its bytes.
+folder (the HTML set's OUT/, its pictures' OUT/_res/, the --snapshot
+folder; the SVG pictures' folder in svg_pictures_test.sh) or another user's folder there is refused
+with a clear message, exit 1, and whatever it leads to keeps its bytes; a
+--settings folder of another user's is refused too.
 
 usage: folder_road_test.py LUMARO MODULE_DIR
 """
@@ -67,6 +68,17 @@ if os.geteuid() == 0:
     check("html-foreign: says why", "belongs to another user" in done.stderr, done.stderr[-300:])
     check("html-foreign: nothing written into it", os.listdir(os.path.join(case, "out")) == [],
           ", ".join(os.listdir(os.path.join(case, "out"))))
+
+    # A settings folder of another user's, open to everyone, is refused:
+    # nothing is read from it or written into it.
+    shared = path("foreign-settings")
+    os.makedirs(shared)
+    os.chown(shared, 4321, 4321)
+    os.chmod(shared, 0o777)
+    done = lumaro("convert", SAMPLE, path("from-foreign.json"), settings=shared)
+    check("foreign settings: refused", done.returncode == 1, done.stderr[-300:])
+    check("foreign settings: says why", "belongs to another user" in done.stderr, done.stderr[-300:])
+    check("foreign settings: nothing written into it", os.listdir(shared) == [], ", ".join(os.listdir(shared)))
 
 # A folder of the user's already there is taken over: a second export into
 # it works as the first did.

@@ -1,4 +1,5 @@
 // lumaro: the command-line driver of the stand-in host.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,6 +106,15 @@ int main(int argc, char** argv) {
       if (args[i - 1] == "--modules") {
         folder = value;
       } else if (args[i - 1] == "--settings") {
+        // The preferences (and the account's registry) are read from and
+        // written into DIR: another user's folder there, open to everyone
+        // or not, is refused as the font cache refuses one.
+        struct stat info {};
+        if (::stat(value.c_str(), &info) == 0 && (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())) {
+          std::fprintf(stderr, "lumaro: %s: %s\n", value.c_str(),
+                       S_ISDIR(info.st_mode) ? platform::FileErrorText(platform::kForeignFolderError) : "not a folder");
+          return 1;
+        }
         settings = value;
       } else {
         // Made, or taken over as a folder of the user's: the pictures go
