@@ -25,6 +25,7 @@
 #include "htmlkit/page_slices.h"
 #include "platform/staged_file.h"
 #include "sdk/color_rgb.h"
+#include "sdk/picture_limit.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
@@ -292,8 +293,16 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
   GetPageBounds(pageIndex, &page);
   // The objects are drawn into one picture of the page in their order, so each
   // picture shows what lies beneath its object; pictures stop at the page.
-  PagePicture picture(PixelArea(page));
   pageArea_ = PixelArea(page);
+  // The page is drawn into one picture: one past the host's limit is refused
+  // before a pixel is allocated.
+  if (const std::string problem =
+          lm::PictureSizeProblem(int64_t(pageArea_.right) - pageArea_.left, int64_t(pageArea_.bottom) - pageArea_.top);
+      !problem.empty()) {
+    PushError(kErrorCannotExportPage, problem.c_str());
+    return 0;
+  }
+  PagePicture picture(pageArea_);
   // The page's pictures are written beside its drawing, and all of them
   // before its markup.
   platform::StagedWrites writes;
