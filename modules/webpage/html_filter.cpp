@@ -186,7 +186,7 @@ lm::exportkit::ExportDocument* CHtmFilt::CreateOutput(lm::FileRecord& record) {
     const std::string stem = file.substr(0, file.find_last_of('.'));
     lm::FileSpec spec = 0;
     int32_t status = -1;
-    if (!folder.empty() && fs.NewFileSpecFromPath((folder + stem).c_str(), &spec) == 0) {
+    if (!stem.empty() && fs.NewFileSpecFromPath((folder + stem).c_str(), &spec) == 0) {
       status = fs.CreateFolder(spec);
       fs.DisposeFileSpec(spec);
     }

@@ -80,6 +80,15 @@ if os.geteuid() == 0:
     check("foreign settings: says why", "belongs to another user" in done.stderr, done.stderr[-300:])
     check("foreign settings: nothing written into it", os.listdir(shared) == [], ", ".join(os.listdir(shared)))
 
+# A bare name makes its folder in the current one, as a path does: a link
+# planted there is refused too.
+victim = victim_folder("bare-name")
+os.symlink(victim, path("bare"))
+done = lumaro("convert", SAMPLE, "bare.html")
+check("bare-name: refused", done.returncode == 1, done.stderr[-300:])
+check("bare-name: says why", LINK in done.stderr, done.stderr[-300:])
+check("bare-name: no victim changed", untouched(victim) == "", untouched(victim))
+
 # A folder of the user's already there is taken over: a second export into
 # it works as the first did.
 case = path("html-again")
