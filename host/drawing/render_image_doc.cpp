@@ -17,6 +17,7 @@
 #include "host/render.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
+#include "sdk/picture_limit.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/image_mode_service.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int16_t kBadArguments = -50, kNothingToDraw = -1, kNoMemory = -108;
 // Pixels of the largest picture made (a 30000-pixel square at most).
-constexpr int64_t kMaxPixels = int64_t(30000) * 30000;
 
 HostServices& Services() { return CurrentHost().services(); }
 
@@ -202,7 +202,7 @@ int16_t RenderToImageDoc(const RenderImageSettings* settings, ImageDoc** image, 
   source.area = OutwardToPoints(source.area);
   const PixelSize size = PictureSize(source.area, options.dpi);
   if (size.width <= 0 || size.height <= 0) return kNothingToDraw;
-  if (int64_t(size.width) * size.height > kMaxPixels) return kNoMemory;
+  if (!PictureSizeProblem(size.width, size.height).empty()) return kPictureTooLarge;
   std::unique_ptr<RasterTarget> raster;
   try {
     raster = std::make_unique<RasterTarget>(source.area, options.dpi);

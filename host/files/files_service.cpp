@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "host/pipes.h"
 #include "platform/staged_file.h"
+#include "platform/taken_folder.h"
 #include "sdk/services/file_system_service.h"
 
 namespace lm::host {
@@ -209,12 +210,14 @@ int32_t CreateFile(FileSpec spec, int32_t flags) {
 int32_t CreateFolder(FileSpec spec) {
   const std::string* path = PathOf(spec);
   if (path == nullptr) return kFileParamError;
-  if (::mkdir(path->c_str(), 0777) == 0) {
-    platform::NoteFolderMade(*path);
-    return 0;
-  }
-  if (errno == EEXIST) return kFileDuplicate;
-  return errno == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(errno);
+  // Made, or the folder of the user's already there taken over: the files
+  // written into it go through the descriptor the run holds. A link, a file
+  // or another user's folder at the name is refused.
+  const int error = platform::TakeFolder(*path);
+  if (error == 0) return 0;
+  if (error == EEXIST) return kFileDuplicate;
+  if (error == ENOTDIR) return kFileExistsStatus;
+  return error == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(error);
 }
 
 // The opaque open modes modules pass: what each asks for.
@@ -440,7 +443,7 @@ int32_t MakeTempFileSpec(FileSpec target, FileSpec* temporary) {
   // An unpredictable name, made with O_EXCL (mkstemp's) and kept open: it is
   // written through that descriptor, so nothing planted at the name is used.
   if (target != 0) platform::SweepStaleTemporaries(folder.string(), stem.substr(1));
-  std::string candidate = (folder / (stem + ".XXXXXX")).string();
+  std::string candidate = (folder / (target != 0 ? platform::TemporaryStem(stem.substr(1)) : stem + ".")).string();
   const int fd = platform::MakeTemporary(candidate);
   if (fd < 0) return errno == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(errno);
   // The file it is to replace keeps its permissions.

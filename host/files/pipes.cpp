@@ -12,6 +12,7 @@
 
 #include "host/host.h"
 #include "platform/staged_file.h"
+#include "platform/taken_folder.h"
 
 namespace lm {
 
@@ -63,6 +64,8 @@ int16_t FileStatusFromErrno(int error) {
     case EISDIR: return int16_t(kFileDuplicate);
     case ENXIO:
     case platform::kNotRegularFileError: return int16_t(platform::kFileNotAFile);
+    case ELOOP: return int16_t(platform::kFileLinkInTheWay);
+    case platform::kForeignFolderError: return int16_t(platform::kFileForeignFolder);
     default: return int16_t(kFileIoError);
   }
 }

@@ -191,8 +191,11 @@ TEST_F(FontsTest, FontFilesAndPostScriptNamesByStyle) {
   std::filesystem::remove_all(cache);
   host_.fonts().SetType1CacheFolder(cache);
   ASSERT_EQ(procs_.GetStyledFontName(&record, &files), 0);
-  EXPECT_EQ(std::filesystem::path(files.fontFile), cache / "NimbusSans-Bold.pfb");
-  EXPECT_EQ(std::filesystem::path(files.metricsFile), cache / "NimbusSans-Bold.pfm");
+  const std::filesystem::path font = files.fontFile, metrics = files.metricsFile;
+  EXPECT_EQ(font.parent_path(), cache);
+  EXPECT_EQ(font.filename().string().rfind("NimbusSans-Bold-", 0), 0u) << font;
+  EXPECT_EQ(font.extension(), ".pfb");
+  EXPECT_EQ(metrics, std::filesystem::path(font).replace_extension(".pfm"));
   EXPECT_STREQ(files.multipleMaster, "");
   std::ifstream segmented(files.fontFile, std::ios::binary);
   EXPECT_EQ(segmented.get(), 0x80);

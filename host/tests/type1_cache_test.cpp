@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host_testing/test_files.h"
 
@@ -66,8 +67,9 @@ TEST_F(Type1CacheTest, FilesPlantedAtTheCacheNamesAreReplacedNotUsed) {
   fs::create_directory(cache);
   fs::permissions(cache, fs::perms::owner_all);
   // A link to the victim at the face's name, a dangling link at its metrics'.
-  fs::create_symlink(folder_ / "victim", cache / "NimbusSans-Bold.pfb");
-  fs::create_symlink(folder_ / "nowhere", cache / "NimbusSans-Bold.pfm");
+  const std::string name = lm::host::Type1CacheName(kFace);
+  fs::create_symlink(folder_ / "victim", cache / (name + ".pfb"));
+  fs::create_symlink(folder_ / "nowhere", cache / (name + ".pfm"));
   const auto files = lm::host::Type1CacheFiles(kFace, cache);
   ASSERT_TRUE(files.has_value());
   EXPECT_EQ(Read(folder_ / "victim"), "victim");
@@ -75,6 +77,25 @@ TEST_F(Type1CacheTest, FilesPlantedAtTheCacheNamesAreReplacedNotUsed) {
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(files->fontFile)));
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(files->metricsFile)));
   EXPECT_EQ(Read(files->fontFile).substr(0, 1), "\x80");
+}
+
+// Two faces of one file name in two folders keep a copy each.
+TEST_F(Type1CacheTest, FacesOfOneNameInTwoFoldersAreCachedApart) {
+  const fs::path other = kFace.parent_path() / "NimbusSans-Regular.t1";
+  if (!fs::exists(other)) GTEST_SKIP() << other << " is not installed";
+  const fs::path cache = folder_ / "cache";
+  std::vector<std::string> copies;
+  for (const fs::path& face : {kFace, other}) {
+    const fs::path folder = folder_ / face.stem();
+    fs::create_directory(folder);
+    fs::copy_file(face, folder / "Foo.t1");
+    fs::copy_file(fs::path(face).replace_extension(".afm"), folder / "Foo.afm");
+    const auto files = lm::host::Type1CacheFiles(folder / "Foo.t1", cache);
+    ASSERT_TRUE(files.has_value());
+    copies.push_back(Read(files->fontFile));
+  }
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_NE(copies[0], copies[1]) << "each folder's Foo.t1 has its own copy";
 }
 
 TEST_F(Type1CacheTest, WithoutHomeTheCacheIsInTheUsersHomeNeverAShareOne) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -447,12 +448,23 @@ std::vector<uint8_t> PfmFromAfm(std::string_view afmText) {
   return b;
 }
 
+std::string Type1CacheName(const fs::path& fontPath) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(fontPath, error).lexically_normal();
+  uint64_t digest = 0xcbf29ce484222325ull;  // FNV-1a: stable from run to run
+  for (const char c : (error ? fontPath : absolute).string()) digest = (digest ^ uint8_t(c)) * 0x100000001b3ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+  return fontPath.stem().string() + "-" + hex;
+}
+
 std::optional<Type1CachedFiles> Type1CacheFiles(const fs::path& fontPath, const fs::path& folder) {
   fs::path afm = fontPath;
   afm.replace_extension(".afm");
   std::error_code error;
   if (!fs::exists(afm, error) || folder.empty() || !IsPrivateFolder(folder)) return std::nullopt;
-  Type1CachedFiles files{folder / fontPath.stem(), folder / fontPath.stem()};
+  const std::string name = Type1CacheName(fontPath);
+  Type1CachedFiles files{folder / name, folder / name};
   files.fontFile += ".pfb";
   files.metricsFile += ".pfm";
   if (!IsCachedFile(files.fontFile)) {

@@ -59,7 +59,9 @@ bool FileExists(const std::string& path) {
 std::string UserFileName() {
   char name[260] = {};
   platform::DWORD size = sizeof name;
-  if (platform::WNetGetUserA("", name, &size) != 0) return "User.DIC";
+  // The name becomes a file's name: one that would name a file elsewhere
+  // (a separator or a drive in it) is refused.
+  if (platform::WNetGetUserA("", name, &size) != 0 || std::strpbrk(name, "/\\:") != nullptr) return "User.DIC";
   return std::string(name) + ".DIC";
 }
 

@@ -11,6 +11,7 @@
 #include "psd_state.h"
 #include "psd_writer.h"
 #include "sdk/host_services.h"
+#include "sdk/picture_limit.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_doc_service.h"
@@ -179,9 +180,12 @@ int32_t ExportPhotoshopFile(FileRecord& record, bool replaying) {
   if (status != 0) {
     Services().fileSystem->DeleteFile(record.fileSpec);
     state.exportTargetFile = 0;
-    return AnswerRecord(
-        record, status,
-        status == -1 ? "nothing here can be drawn into an image" : "the drawing could not be made into an image");
+    const std::string why =
+        status == -1 ? std::string("nothing here can be drawn into an image")
+        : status == lm::kPictureTooLarge
+            ? "the drawing is too large for an image: at most " + std::to_string(lm::kMostPicturePixels) + " pixels"
+            : std::string("the drawing could not be made into an image");
+    return AnswerRecord(record, status, why.c_str());
   }
   status = ExportImageDocAsPsd(*image, mask, nullptr, TransparencyChannelOf(*image), 0, 0, nullptr);
   if (rendered != nullptr) Services().imageDoc->DisposeImageDoc(rendered);

@@ -102,9 +102,8 @@ const ImageDoc* PaintImageOf(ObjectRef object, Channel** mask) {
 // A new image of the export's mode, or the size refused.
 int32_t NewTarget(int16_t mode, int32_t rows, int32_t columns, Fixed horizontal, Fixed vertical, ImageDoc** out) {
   *out = nullptr;
-  if (int64_t(rows) * columns > kMostExportPixels) {
-    SetErrorDetail(std::to_string(columns) + " x " + std::to_string(rows) + " pixels; at most " +
-                   std::to_string(kMostExportPixels) + " pixels");
+  if (const std::string problem = lm::PictureSizeProblem(columns, rows); !problem.empty()) {
+    SetErrorDetail(problem);
     return kStatusTooLarge;
   }
   ImageDocService& images = *Services().imageDoc;

@@ -7,6 +7,7 @@
 
 #include "sdk/host_globals.h"
 #include "sdk/image_records.h"
+#include "sdk/picture_limit.h"
 
 namespace lm::rasterport {
 
@@ -24,9 +25,8 @@ class ExportRenderingScope {
   uint32_t savedFlags_;
 };
 
-// The most pixels an export draws into one image: the image, the library's
-// copy and the encoded file must fit in memory together.
-inline constexpr int64_t kMostExportPixels = int64_t(1) << 25;
+// The most pixels an export draws into one image: the host's one limit.
+inline constexpr int64_t kMostExportPixels = lm::kMostPicturePixels;
 
 // The image to write for a FileRecordKind (12 the current page's objects, 13
 // the selection, 14 the objects of the layers listed in the block `list`

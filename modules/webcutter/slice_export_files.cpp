@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exportkit/filter_file.h"
 #include "exportkit/message_text.h"
+#include "platform/staged_file.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_services.h"
 #include "sdk/procs/alerts_types.h"
@@ -202,6 +204,14 @@ int32_t ChooseHtmlFile(std::string& subfolder, FileSpec* html, char folder[kFold
       Files().PrepareFileSpec(copy, 0, 0);
       const int32_t answer = Files().CreateFolder(copy);
       made = answer == 0 || answer == kFolderExists;
+      // A link or another user's folder at the name is refused, never
+      // written through nor replaced by the folder beside it.
+      if (answer == platform::kFileLinkInTheWay || answer == platform::kFileForeignFolder) {
+        ShowFailure(kMsgExportFailed, exportkit::DescribeFileProblem(images.c_str(), answer).c_str());
+        Files().DisposeFileSpec(copy);
+        Files().DisposeFileSpec(chosen);
+        return 0;
+      }
     }
     if (copy != 0) Files().DisposeFileSpec(copy);
     if (made) {

@@ -8,6 +8,7 @@
 
 #include "exportkit/document_properties.h"
 #include "exportkit/errors.h"
+#include "exportkit/filter_file.h"
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
@@ -22,7 +23,9 @@
 #include "html_text.h"
 #include "htmlkit/markup_ids.h"
 #include "htmlkit/page_slices.h"
+#include "platform/staged_file.h"
 #include "sdk/color_rgb.h"
+#include "sdk/picture_limit.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
@@ -185,11 +188,18 @@ lm::exportkit::ExportDocument* CHtmFilt::CreateOutput(lm::FileRecord& record) {
     const std::string stem = file.substr(0, file.find_last_of('.'));
     lm::FileSpec spec = 0;
     int32_t status = -1;
-    if (!folder.empty() && fs.NewFileSpecFromPath((folder + stem).c_str(), &spec) == 0) {
+    if (!stem.empty() && fs.NewFileSpecFromPath((folder + stem).c_str(), &spec) == 0) {
       status = fs.CreateFolder(spec);
       fs.DisposeFileSpec(spec);
     }
-    if (status == 0 || status == -48)
+    // A link, a file or another user's folder at the name is refused: the
+    // set is never written through it, nor beside it instead.
+    if (status == platform::kFileLinkInTheWay || status == platform::kFileForeignFolder ||
+        status == lm::kFileExistsStatus) {
+      PushError(kErrorFileCannotOpen, DescribeFileProblem((folder + stem).c_str(), status).c_str());
+      return nullptr;
+    }
+    if (status == 0 || status == lm::kFileDuplicate)
       target = folder + stem + "/" + file;
     else
       docOptions_.createFolder = 0;
@@ -285,8 +295,16 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
   GetPageBounds(pageIndex, &page);
   // The objects are drawn into one picture of the page in their order, so each
   // picture shows what lies beneath its object; pictures stop at the page.
-  PagePicture picture(PixelArea(page));
   pageArea_ = PixelArea(page);
+  // The page is drawn into one picture: one past the host's limit is refused
+  // before a pixel is allocated.
+  if (const std::string problem =
+          lm::PictureSizeProblem(int64_t(pageArea_.right) - pageArea_.left, int64_t(pageArea_.bottom) - pageArea_.top);
+      !problem.empty()) {
+    PushError(kErrorCannotExportPage, problem.c_str());
+    return 0;
+  }
+  PagePicture picture(pageArea_);
   // The page's pictures are written beside its drawing, and all of them
   // before its markup.
   platform::StagedWrites writes;

@@ -14,6 +14,7 @@
 
 #include "platform/staged_file.h"
 #include "platform/system.h"
+#include "platform/taken_folder.h"
 #include "system_state.h"
 
 namespace platform {
@@ -542,11 +543,13 @@ BOOL CreateDirectoryA(LPCSTR path, void*) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return 0;
   }
-  if (::mkdir(host.c_str(), 0755) != 0) {
-    SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : DWORD(detail::ErrorFromErrno(errno)));
+  // Made through the one folder road: the run holds it, and the files
+  // staged into it go through that descriptor.
+  const int error = TakeFolder(host);
+  if (error != 0) {
+    SetLastError(error == EEXIST ? ERROR_ALREADY_EXISTS : DWORD(detail::ErrorFromErrno(error)));
     return 0;
   }
-  NoteFolderMade(host);
   return 1;
 }
 

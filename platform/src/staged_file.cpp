@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/taken_folder.h"
 #include "sdk/procs/files_types.h"
 
 namespace platform {
@@ -83,30 +84,45 @@ bool StagedFile::Fail(int error) {
   return false;
 }
 
+namespace {
+
+// The folder of `target`, open: the descriptor the run holds for a folder it
+// took, else the folder as the path names it. -1 with errno set.
+int OpenFolderOf(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const int taken = OpenTakenFolder(folder);
+  if (taken >= 0) return taken;
+  return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
 bool StagedFile::Create(const std::string& target) {
   Discard();
   error_ = 0;
   target_ = target;
-  const std::string name = NameOf(target);
-  if (name.empty() || name == "." || name == "..") return Fail(EISDIR);
+  name_ = NameOf(target);
+  if (name_.empty() || name_ == "." || name_ == "..") return Fail(EISDIR);
+  folder_ = OpenFolderOf(target);
+  if (folder_ < 0) return Fail(errno == ENOTDIR ? ENOENT : errno);
   struct stat info {};
-  bool present = ::lstat(target.c_str(), &info) == 0;
+  bool present = ::fstatat(folder_, name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
   if (present && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
     return Fail(S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFileError);
   // A link at the target is replaced by the rename, never written through;
   // the file it names keeps its bytes, and lends its mode.
   if (mode_ == 0) {
-    if (present && S_ISLNK(info.st_mode)) present = ::stat(target.c_str(), &info) == 0;
+    if (present && S_ISLNK(info.st_mode)) present = ::fstatat(folder_, name_.c_str(), &info, 0) == 0;
     mode_ = present && S_ISREG(info.st_mode) ? (info.st_mode & 07777) : NewFileMode();
   }
-  const std::string folder = FolderOf(target);
-  SweepStaleTemporaries(folder, name);
-  temporary_ = folder + "/." + name + ".XXXXXX";
-  fd_ = MakeTemporary(temporary_);
+  SweepStaleTemporariesAt(folder_, name_);
+  staged_ = TemporaryStem(name_);
+  fd_ = MakeTemporaryAt(folder_, staged_);
   if (fd_ < 0) {
-    temporary_.clear();
+    staged_.clear();
     return Fail(errno);
   }
+  temporary_ = FolderOf(target) + "/" + staged_;
   return true;
 }
 
@@ -144,7 +160,7 @@ bool StagedFile::Commit() {
   // bytes: the run waits for it with every other new file (SettleWrites),
   // not once a file.
   struct stat replaced {};
-  const bool replacing = ::lstat(target_.c_str(), &replaced) == 0;
+  const bool replacing = ::fstatat(folder_, name_.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0;
   if (error_ == 0 && replacing && ::fsync(fd_) != 0) Fail(errno);
   struct stat written {};
   if (error_ == 0 && !replacing && ::fstat(fd_, &written) != 0) Fail(errno);
@@ -155,13 +171,13 @@ bool StagedFile::Commit() {
   if (closed != 0) Fail(errno);
   stream_ = nullptr;
   fd_ = -1;
-  if (error_ == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
-  if (error_ != 0) ::unlink(temporary_.c_str());
+  if (error_ == 0 && ::renameat(folder_, staged_.c_str(), folder_, name_.c_str()) != 0) Fail(errno);
+  if (error_ != 0) ::unlinkat(folder_, staged_.c_str(), 0);
   if (lockHolder >= 0) ::close(lockHolder);
   if (error_ == 0) NoteFileWritten(target_);
   if (error_ == 0 && !replacing) NoteUnsettled(target_, written);
-  UntrackTemporary(temporary_);
-  temporary_.clear();
+  UntrackTemporary(folder_, staged_);
+  CloseFolder();
   return error_ == 0;
 }
 
@@ -172,10 +188,17 @@ void StagedFile::Discard() {
     ::close(fd_);
   stream_ = nullptr;
   fd_ = -1;
-  if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
-    UntrackTemporary(temporary_);
+  if (!staged_.empty()) {
+    ::unlinkat(folder_, staged_.c_str(), 0);
+    UntrackTemporary(folder_, staged_);
   }
+  CloseFolder();
+}
+
+void StagedFile::CloseFolder() {
+  if (folder_ >= 0) ::close(folder_);
+  folder_ = -1;
+  staged_.clear();
   temporary_.clear();
 }
 
@@ -387,6 +410,8 @@ const char* FileErrorText(int error, bool writing) {
     case kNotRegularFileError:
     case ENXIO: return "not a regular file (a FIFO, socket or device)";
     case ENAMETOOLONG: return "the name is too long";
+    case ELOOP: return "a link is in the way (it is not followed)";
+    case kForeignFolderError: return "the folder belongs to another user";
     case EEXIST: return "a file of that name exists";
     case ENOMEM: return "not enough memory";
     case EIO: return "input/output error";
@@ -404,6 +429,8 @@ int ErrnoOfFileStatus(int32_t status) {
     case lm::kFilePermission: return EACCES;
     case lm::kFileFolderNotFound: return ENOTDIR;
     case kFileNotAFile: return kNotRegularFileError;
+    case kFileLinkInTheWay: return ELOOP;
+    case kFileForeignFolder: return kForeignFolderError;
     default: return 0;
   }
 }
@@ -412,6 +439,7 @@ const char* FileStatusText(int32_t status, bool writing) {
   const int error = ErrnoOfFileStatus(status);
   if (status == lm::kFileNotFound) return "no such file";
   if (status == lm::kFileEndOfFile) return "the file ends early";
+  if (status == lm::kFileExistsStatus) return "a file of that name is in the way";
   return error != 0 ? FileErrorText(error, writing) : nullptr;
 }
 

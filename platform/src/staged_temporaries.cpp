@@ -1,5 +1,5 @@
-// The temporaries of files being written: removed when SIGINT, SIGTERM or
-// SIGHUP ends the program, and swept when a writer that ended without
+// The temporaries of files being written: removed when a signal that ends
+// the program by default (SIGINT, SIGTERM, SIGHUP, SIGPIPE, ...) ends it, and swept when a writer that ended without
 // removing its own left one.
 //
 // A writer holds an exclusive flock on its temporary for as long as it
@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -30,22 +31,34 @@ namespace platform {
 namespace {
 
 constexpr int kSlots = 64;
+constexpr size_t kRandomCharacters = 6;
+
+// The part of a file's name its temporaries carry.
+std::string CutName(const std::string& name) {
+  const std::string stem = platform::TemporaryStem(name);
+  return stem.substr(1, stem.size() - 2);
+}
 constexpr size_t kPathBytes = 4096;
 
 // Read by the signal handler: a slot's path is complete before its flag is
 // set, and the flag is cleared before the path changes.
 struct Slot {
   std::atomic<bool> used{false};
+  int folder = AT_FDCWD;  // what `path` is relative to
   char path[kPathBytes];
 };
 Slot gSlots[kSlots];
 std::mutex gSlotsLock;
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the program and that a handler
+// may catch: a pipe closed under the progress (`| head -1`) ends a run as
+// surely as Ctrl-C does.
+constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGPIPE,   SIGQUIT, SIGALRM,
+                            SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF};
 
 void RemoveTemporariesAndDie(int signal) {
   for (Slot& slot : gSlots)
-    if (slot.used.load()) ::unlink(slot.path);
+    if (slot.used.load()) ::unlinkat(slot.folder, slot.path, 0);
   // The default action then ends the program as the signal would have.
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
@@ -179,7 +192,7 @@ std::vector<std::string> TakeLeftovers(int folder, const std::string& name) {
   return entries;
 }
 
-void Track(const std::string& path) {
+void Track(int folder, const std::string& path) {
   static std::once_flag installed;
   std::call_once(installed, [] {
     RunStart();
@@ -190,6 +203,7 @@ void Track(const std::string& path) {
   for (Slot& slot : gSlots) {
     if (slot.used.load()) continue;
     std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.folder = folder;
     slot.used.store(true);
     return;
   }
@@ -197,18 +211,52 @@ void Track(const std::string& path) {
 
 }  // namespace
 
-bool StillNamed(int fd, const std::string& path) {
+bool StillNamedAt(int fd, int folder, const std::string& name) {
   struct stat made {
   }, named{};
-  return ::fstat(fd, &made) == 0 && ::lstat(path.c_str(), &named) == 0 && made.st_ino == named.st_ino &&
-         made.st_dev == named.st_dev;
+  return ::fstat(fd, &made) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         made.st_ino == named.st_ino && made.st_dev == named.st_dev;
 }
 
-int MakeTemporary(std::string& path) {
-  const std::string pattern = path;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    path = pattern;
-    const int fd = ::mkostemp(path.data(), O_CLOEXEC | O_NOFOLLOW);
+bool StillNamed(int fd, const std::string& path) { return StillNamedAt(fd, AT_FDCWD, path); }
+
+std::string TemporaryStem(const std::string& name) {
+  // The stem and its six characters fit in a name of the longest length
+  // (255 bytes): a long name is cut, never refused for its temporary.
+  constexpr size_t kLongest = 255 - 2 - kRandomCharacters;
+  std::string cut = name.substr(0, kLongest);
+  return "." + cut + ".";
+}
+
+namespace {
+
+// Six characters of the temporary's alphabet, from the system's randomness
+// (a clock and a counter where it gives none).
+void FillRandom(char* out) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[kRandomCharacters];
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes)) {
+    static std::atomic<uint64_t> counter{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t mixed = (uint64_t(now.tv_nsec) ^ (uint64_t(::getpid()) << 32)) + counter.fetch_add(0x9E3779B97F4A7C15);
+    for (unsigned char& byte : bytes) {
+      mixed = mixed * 6364136223846793005ull + 1442695040888963407ull;
+      byte = static_cast<unsigned char>(mixed >> 56);
+    }
+  }
+  for (size_t i = 0; i < kRandomCharacters; ++i) out[i] = kAlphabet[bytes[i] % 62];
+}
+
+}  // namespace
+
+int MakeTemporaryAt(int folder, std::string& name) {
+  const std::string stem = name;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    name = stem + std::string(kRandomCharacters, 'X');
+    FillRandom(name.data() + stem.size());
+    const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return -1;
     // Between the file's making and its locking, another run's sweep may
     // take it for a dead writer's. A sweeper holds the lock only while it
@@ -216,8 +264,8 @@ int MakeTemporary(std::string& path) {
     // name, and made again under another if not.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    if (StillNamed(fd, path)) {
-      Track(path);
+    if (StillNamedAt(fd, folder, name)) {
+      Track(folder, name);
       return fd;
     }
     ::close(fd);
@@ -226,22 +274,23 @@ int MakeTemporary(std::string& path) {
   return -1;
 }
 
-void UntrackTemporary(const std::string& path) {
+int MakeTemporary(std::string& path) { return MakeTemporaryAt(AT_FDCWD, path); }
+
+void UntrackTemporary(int folder, const std::string& name) {
   std::lock_guard hold(gSlotsLock);
   for (Slot& slot : gSlots)
-    if (slot.used.load() && path == slot.path) {
+    if (slot.used.load() && slot.folder == folder && name == slot.path) {
       slot.used.store(false);
       return;
     }
 }
 
-void SweepStaleTemporaries(const std::string& folder, const std::string& name) {
+void UntrackTemporary(const std::string& path) { UntrackTemporary(AT_FDCWD, path); }
+
+void SweepStaleTemporariesAt(int directory, const std::string& name) {
   const timespec start = RunStart();
-  if (KnownWithout(folder, name)) return;
-  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return;
   const uid_t user = ::geteuid();
-  for (const std::string& entry : TakeLeftovers(directory, name)) {
+  for (const std::string& entry : TakeLeftovers(directory, CutName(name))) {
     const int fd = ::openat(directory, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat info {};
@@ -256,6 +305,13 @@ void SweepStaleTemporaries(const std::string& folder, const std::string& name) {
     }
     ::close(fd);
   }
+}
+
+void SweepStaleTemporaries(const std::string& folder, const std::string& name) {
+  if (KnownWithout(folder, CutName(name))) return;
+  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return;
+  SweepStaleTemporariesAt(directory, name);
   ::close(directory);
 }
 

@@ -1,10 +1,13 @@
 #include "platform/staged_file.h"
 #include "platform/staged_writes.h"
+#include "platform/taken_folder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -278,6 +281,96 @@ TEST(StagedWritesTest, AFailedFileStopsTheRestAndIsReported) {
   EXPECT_EQ(std::adjacent_find(accounted.begin(), accounted.end()), accounted.end());
   // Every file queued before the failed one is written.
   for (int i = 0; i < 50; ++i) EXPECT_TRUE(fs::exists(folder / ("f" + std::to_string(i)))) << i;
+}
+
+// What stands at the folder's name decides: a folder of the user's is made
+// or taken; a link (to a folder or to nothing), a file or another user's
+// folder is refused and left as it was.
+TEST(TakenFolderTest, OnlyARealFolderOfTheUsersIsTaken) {
+  testing::TempFolder folder;
+  const std::string victim = folder / "victim", out = folder / "out";
+  fs::create_directory(victim);
+  Put(victim + "/out.html", "keep me");
+  struct Case {
+    const char* planted;
+    int expected;
+  } cases[] = {{"nothing", 0},           {"own folder", EEXIST}, {"link to a folder", ELOOP},
+               {"dangling link", ELOOP}, {"file", ENOTDIR},      {"foreign folder", kForeignFolderError}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.planted);
+    fs::remove_all(out);
+    const std::string planted = c.planted;
+    if (planted == "own folder") fs::create_directory(out);
+    if (planted == "link to a folder") fs::create_directory_symlink(victim, out);
+    if (planted == "dangling link") fs::create_symlink(folder / "nowhere", out);
+    if (planted == "file") Put(out, "a file");
+    if (planted == "foreign folder") {
+      fs::create_directory(out);
+      if (::chown(out.c_str(), 4321, 4321) != 0) continue;  // only the superuser gives a folder away
+    }
+    EXPECT_EQ(TakeFolder(out), c.expected);
+    const int fd = OpenTakenFolder(out);
+    EXPECT_EQ(fd >= 0, c.expected == 0 || c.expected == EEXIST) << "held only when taken";
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(Read(victim + "/out.html"), "keep me");
+    EXPECT_FALSE(fs::exists(folder / "nowhere"));
+  }
+}
+
+// Files staged into a taken folder go through the descriptor the run holds:
+// the folder moved away and a link put in its place send nothing through
+// the link; the files land in the folder taken.
+TEST(TakenFolderTest, FilesGoIntoTheFolderTakenWhateverIsPutAtItsNameSince) {
+  testing::TempFolder folder;
+  const std::string victim = folder / "victim", out = folder / "out", moved = folder / "moved";
+  fs::create_directory(victim);
+  ASSERT_EQ(TakeFolder(out), 0);
+  ASSERT_EQ(TakeFolder(out + "/_res"), 0) << "a folder inside a taken one";
+  fs::rename(out, moved);
+  fs::create_directory_symlink(victim, out);
+  EXPECT_EQ(WriteWholeFile(out + "/page.html", "page"), 0);
+  EXPECT_EQ(WriteWholeFile(out + "/_res/picture.png", "picture"), 0);
+  EXPECT_TRUE(fs::is_empty(victim));
+  EXPECT_EQ(Read(moved + "/page.html"), "page");
+  EXPECT_EQ(Read(moved + "/_res/picture.png"), "picture");
+}
+
+// A name as long as a folder holds (255 bytes) is written: the temporary
+// beside it is cut to fit, still made with O_EXCL, and gone afterwards.
+TEST(TakenFolderTest, TheLongestNamesAreWritten) {
+  testing::TempFolder folder;
+  for (size_t length : {247u, 248u, 253u, 254u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string target = folder / std::string(length - 4, 'n') + ".png";
+    EXPECT_EQ(WriteWholeFile(target, "bytes"), 0);
+    EXPECT_EQ(Read(target), "bytes");
+  }
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++entries;
+  EXPECT_EQ(entries, 5u) << "no temporary left";
+}
+
+// A pipe closed under the run (`lumaro ... | head -1`) ends it as Ctrl-C
+// does: the temporary goes first, the old file stays.
+TEST(TakenFolderTest, SignalsThatEndTheRunRemoveTheTemporary) {
+  for (int signal : {SIGPIPE, SIGQUIT, SIGUSR1, SIGALRM}) {
+    SCOPED_TRACE(signal);
+    testing::TempFolder folder;
+    const std::string target = folder / "out.png";
+    Put(target, "old");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      StagedFile file;
+      if (!file.Create(target) || !file.Write("half")) ::_exit(3);
+      ::raise(signal);
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+  }
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ check hgl-labels 0 'LBLumaro sample drawing.;' -- cat "$work/out.hgl"
 check ai-pdfinfo 0 'Page size: +612 x 792 pts' -- pdfinfo "$work/out.ai"
 check ai-title 0 '^Title: +out.ai$' -- pdfinfo "$work/out.ai"
 check ai-creator 0 '^Creator: +8.0.3 b591$' -- pdfinfo "$work/out.ai"
+# A name that is not UTF-8 (Latin-1 "bèd") is written, its letters kept in
+# the title, instead of failing as if the disk were full.
+latin=$(printf 'b\xe9d.ai')
+check ai-latin1-name 0 '^$' -- run convert "$sample" "$work/$latin"
+check ai-latin1-title 0 '^Title: +b.+d\.ai$' -- pdfinfo -enc UTF-8 "$work/$latin"
 
 # Each page of the sample as a document of its own (an export writes every
 # page into one picture), drawn by the host beside what independent readers

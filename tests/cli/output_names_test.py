@@ -30,7 +30,10 @@ TIMEOUT = 120
 
 
 def run(*args, user=None):
-    command = [LUMARO, "--modules", MODULES, "--settings", os.path.join(WORK, "settings")] + list(args)
+    # Another user's run keeps its preferences in a folder of its own: a
+    # settings folder of someone else's is refused.
+    settings = os.path.join(WORK, "settings" if user is None else "settings-%d" % user)
+    command = [LUMARO, "--modules", MODULES, "--settings", settings] + list(args)
     if user is not None:
         command = ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups"] + command
     try:
@@ -106,8 +109,8 @@ def output_names():
                     continue
                 user = nobody
                 os.chmod(WORK, 0o755)
-                os.makedirs(os.path.join(WORK, "settings"), exist_ok=True)
-                os.chmod(os.path.join(WORK, "settings"), 0o777)
+                os.makedirs(os.path.join(WORK, "settings-%d" % user), exist_ok=True)
+                os.chown(os.path.join(WORK, "settings-%d" % user), user, user)
             rc, err = run(*(before + [out] + after), user=user)
             lines = err.splitlines()
             check(name, rc == want and len(lines) >= 1 and words in err.lower() and "lumaro" in lines[0],

@@ -15,7 +15,7 @@ use_all_modules
 # The user's dictionary is made beside the driver at the first start: this
 # run's own user.
 export USER=speller-cli-$$
-trap 'rm -rf "$work"; rm -f "$(dirname "$lumaro")/$USER.DIC"' EXIT
+trap 'rm -rf "$work"; rm -f "$(dirname "$lumaro")/$USER.DIC" "$(dirname "$lumaro")/User.DIC"' EXIT
 
 letter() {  # letter OUT TEXT: the sample's settings, one text object
   /usr/bin/python3 - "$root/samples/styled-text.json" "$1" "$2" <<'PY'
@@ -74,4 +74,12 @@ cat > "$work/check.json" <<'JSON'
 JSON
 check play-check 0 'The spell check is complete' -- run play "$work/second.json" "$work/check.json" "$work/checked.json"
 check added-word-kept 0 '^Lumaro fixed$' -- chars "$work/checked.json"
+
+# A user name with path characters in it never names a file elsewhere: no
+# word list is made above the program's folder.
+escape="$(dirname "$(dirname "$(dirname "$lumaro")")")/escape-$$.DIC"
+escaped_run() { USER="../../escape-$$" run "$@"; }
+check escape-refused 0 '' -- escaped_run play "$work/second.json" "$work/check.json" "$work/escaped.json"
+check escape-nothing-above 1 '' -- test -e "$escape"
+rm -f "$escape"
 finish

@@ -190,4 +190,12 @@ touch "$work/blocked/pictures_res"
 check pictures-blocked 1 'blocked/pictures_res' -- run convert "$work/pictures.json" "$work/blocked/pictures.svg" \
   --set separatePages=0 --set imageFolder=1
 check pictures-blocked-nothing-left 0 '^pictures_res$' -- ls "$work/blocked"
+
+# A link planted at the picture folder's name is refused, not followed: the
+# folder it leads to gains nothing.
+mkdir -p "$work/linked" "$work/elsewhere"
+ln -s "$work/elsewhere" "$work/linked/pictures_res"
+check pictures-linked 1 'a link is in the way' -- run convert "$work/pictures.json" "$work/linked/pictures.svg" \
+  --set separatePages=0 --set imageFolder=1
+check pictures-linked-nothing-through-it 0 '^$' -- ls "$work/elsewhere"
 finish

@@ -36,19 +36,21 @@ def traced(folder, args):
     """Runs lumaro under strace; the names it made in `folder`, and those
     made there without O_EXCL or O_NOFOLLOW."""
     log = os.path.join(WORK, "strace.log")
-    subprocess.run(["strace", "-f", "-qq", "-e", "trace=openat,open,creat,rename,renameat,renameat2", "-o", log,
+    subprocess.run(["strace", "-f", "-qq", "-y", "-e", "trace=openat,open,creat,rename,renameat,renameat2", "-o", log,
                     LUMARO, "--modules", MODULES, "--settings", path("settings")] + args,
                    cwd=folder, capture_output=True, env=TRACED_ENV, timeout=600)
     made, loose = set(), []
     for line in open(log, errors="replace"):
-        found = re.search(r'open(?:at)?\((?:AT_FDCWD|\d+), "([^"]+)", ([A-Z_|]+)', line)
-        if not found or "O_CREAT" not in found.group(2):
+        # A name relative to an open folder (strace -y shows its path) or to
+        # the current one.
+        found = re.search(r'open(?:at)?\((?:AT_FDCWD|\d+)(?:<([^>]*)>)?, "([^"]+)", ([A-Z_|]+)', line)
+        if not found or "O_CREAT" not in found.group(3):
             continue
-        name = os.path.normpath(os.path.join(folder, found.group(1)))
+        name = os.path.normpath(os.path.join(found.group(1) or folder, found.group(2)))
         if os.path.dirname(name) != folder:
             continue
         made.add(os.path.basename(name))
-        if "O_EXCL" not in found.group(2) or "O_NOFOLLOW" not in found.group(2):
+        if "O_EXCL" not in found.group(3) or "O_NOFOLLOW" not in found.group(3):
             loose.append(line.strip())
     return made, loose
 

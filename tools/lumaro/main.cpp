@@ -1,4 +1,5 @@
 // lumaro: the command-line driver of the stand-in host.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/staged_file.h"
+#include "platform/taken_folder.h"
 #include "platform/windows.h"
 #include "progress_line.h"
 #include "twain_source.h"
@@ -113,12 +115,25 @@ int main(int argc, char** argv) {
       if (args[i - 1] == "--modules") {
         folder = value;
       } else if (args[i - 1] == "--settings") {
+        // The preferences (and the account's registry) are read from and
+        // written into DIR: another user's folder there, open to everyone
+        // or not, is refused as the font cache refuses one.
+        struct stat info {};
+        if (::stat(value.c_str(), &info) == 0 && (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())) {
+          std::fprintf(stderr, "lumaro: %s: %s\n", value.c_str(),
+                       S_ISDIR(info.st_mode) ? platform::FileErrorText(platform::kForeignFolderError) : "not a folder");
+          return 1;
+        }
         settings = value;
       } else {
+        // Made, or taken over as a folder of the user's: the pictures go
+        // through the descriptor the run holds, never through a link.
         std::error_code error;
-        fs::create_directories(value, error);
-        if (!fs::is_directory(value)) {
-          std::fprintf(stderr, "lumaro: %s: cannot make the snapshot folder\n", value.c_str());
+        if (value.has_parent_path()) fs::create_directories(value.parent_path(), error);
+        const int taken = platform::TakeFolder(value.string());
+        if (taken != 0 && taken != EEXIST) {
+          std::fprintf(stderr, "lumaro: %s: cannot make the snapshot folder: %s\n", value.c_str(),
+                       platform::FileErrorText(taken));
           return 1;
         }
         lm::host::CommandLineDialogSettings().snapshotFolder = value;

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "exportkit/errors.h"
+#include "exportkit/filter_file.h"
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
 #include "exportkit/message_text.h"
@@ -789,8 +790,9 @@ const char* HtmlDocFile::ResourcePath(char* name, const char* extension) {
       const std::string sub = (options_->createFolder != 0 ? std::string() : stem) + "_res";
       PathSpec spec(folder + sub);
       const int32_t status = spec.get() != 0 ? Fs().CreateFolder(spec.get()) : -1;
-      if (status != 0 && status != -48) {
-        PushError(exportkit::kErrorFileCannotOpen, (folder + sub).c_str());
+      if (status != 0 && status != lm::kFileDuplicate) {
+        PushError(exportkit::kErrorFileCannotOpen,
+                  exportkit::DescribeFileProblem((folder + sub).c_str(), status).c_str());
         return nullptr;
       }
       main.resourceFolder_ = folder + sub + "/";

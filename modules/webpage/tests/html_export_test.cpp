@@ -203,8 +203,7 @@ TEST_F(HtmlExportTest, APictureThatCannotBeWrittenFailsTheExport) {
     EXPECT_NE(result.status, 0) << mode;
     ASSERT_FALSE(host().alerts().shown().empty()) << mode;
     const std::string& message = host().alerts().shown().back().message;
-    EXPECT_NE(message.find("page_res/"), std::string::npos) << message;
-    EXPECT_NE(message.find("the folder does not exist"), std::string::npos) << message;
+    EXPECT_NE(message.find("page_res: a file of that name is in the way"), std::string::npos) << message;
     EXPECT_EQ(ReadTree(out.parent_path()), (Tree{{"page_res", "in the way"}})) << mode;
   }
 }

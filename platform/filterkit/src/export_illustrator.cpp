@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <ft2build.h>
@@ -320,6 +322,44 @@ void Draw(cairo_t* cr, const Scene& scene) {
     if (surface != nullptr) cairo_surface_destroy(surface);
 }
 
+// The length of the valid UTF-8 sequence at `at`, else 0.
+size_t Utf8SequenceAt(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return uint8_t(text[i]); };
+  const uint8_t lead = byte(at);
+  if (lead < 0x80) return 1;
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i)
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  const uint8_t second = byte(at + 1);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+      (lead == 0xF4 && second > 0x8F))
+    return 0;  // an overlong form, a surrogate or past U+10FFFF
+  return length;
+}
+
+// The document's metadata must be UTF-8: a name in another encoding (a
+// file named in Latin-1) keeps its letters, each byte that is no part of a
+// UTF-8 sequence read as the Latin-1 letter it is.
+std::string AsUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    if (const size_t length = Utf8SequenceAt(text, at); length != 0) {
+      out.append(text.substr(at, length));
+      at += length;
+      continue;
+    }
+    const uint8_t byte = uint8_t(text[at++]);
+    out += char(0xC0 | (byte >> 6));
+    out += char(0x80 | (byte & 0x3F));
+  }
+  return out;
+}
+
 }  // namespace
 
 bool WriteIllustrator(const Scene& scene, std::string& out) {
@@ -335,10 +375,13 @@ bool WriteIllustrator(const Scene& scene, std::string& out) {
   if (eps) {
     cairo_ps_surface_set_eps(surface, 1);
   } else {
-    if (!scene.title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, scene.title.c_str());
-    if (!scene.author.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, scene.author.c_str());
-    if (!scene.creator.empty())
-      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, scene.creator.c_str());
+    const std::pair<cairo_pdf_metadata_t, const std::string*> fields[] = {
+        {CAIRO_PDF_METADATA_TITLE, &scene.title},
+        {CAIRO_PDF_METADATA_AUTHOR, &scene.author},
+        {CAIRO_PDF_METADATA_CREATOR, &scene.creator},
+    };
+    for (const auto& [field, text] : fields)
+      if (!text->empty()) cairo_pdf_surface_set_metadata(surface, field, AsUtf8(*text).c_str());
   }
   cairo_t* cr = cairo_create(surface);
   Draw(cr, scene);

@@ -6,7 +6,9 @@
 // the writer might use is never followed, and the target is replaced by one
 // rename, so an interrupted or failed write leaves the old file (or none),
 // never half of one. A target that exists and is not a regular file (a
-// folder, a FIFO, a device) is refused before anything is made.
+// folder, a FIFO, a device) is refused before anything is made. The target's
+// folder is opened once and everything after goes through that descriptor;
+// in a folder the run took (TakeFolder), through the descriptor it holds.
 #pragma once
 
 #include <sys/types.h>
@@ -27,6 +29,11 @@ inline constexpr int kNotRegularFileError = ENODEV;
 // The host file status (beside lm::kFile…) of a FIFO, socket or device
 // where a file was asked for.
 inline constexpr int32_t kFileNotAFile = -1302;
+// The host file statuses of a link where a file or folder was to be made
+// (never followed), and of a folder of another user's where the run was to
+// write its files.
+inline constexpr int32_t kFileLinkInTheWay = -1303;
+inline constexpr int32_t kFileForeignFolder = -1304;
 
 class StagedFile {
  public:
@@ -66,9 +73,13 @@ class StagedFile {
 
  private:
   bool Fail(int error);
+  void CloseFolder();
 
   std::string target_;
-  std::string temporary_;
+  std::string name_;       // the target's name in folder_
+  std::string temporary_;  // the temporary's path, for messages
+  std::string staged_;     // the temporary's name in folder_
+  int folder_ = -1;        // the target's folder, open
   int fd_ = -1;
   std::FILE* stream_ = nullptr;
   int error_ = 0;
@@ -101,22 +112,35 @@ mode_t NewFileMode();
 // default. 0 or the errno.
 int WriteWholeFile(const std::string& target, std::string_view data, mode_t mode = 0);
 
-// Makes the temporary `path`, a name ending in "XXXXXX" that is filled in,
-// with O_EXCL (mkstemp's) and returns its descriptor, or -1 with errno set.
-// The descriptor holds a lock on the file, so that a sweep leaves it alone,
-// and SIGINT, SIGTERM and SIGHUP remove the file before they end the program
-// (handlers are installed where none is set) until it is untracked.
+// The start of the name of a temporary that stands for the file `name`:
+// ".NAME." (NAME cut so that the temporary's name is no longer than the
+// longest a folder holds); six random characters follow it.
+std::string TemporaryStem(const std::string& name);
+// Makes a temporary in the folder open as `folder` (AT_FDCWD: the current
+// one): `name`, a stem from TemporaryStem, gets six random characters and
+// the file is made with O_CREAT|O_EXCL|O_NOFOLLOW, mode 0600. Returns its
+// descriptor, or -1 with errno set. The descriptor holds a lock on the file,
+// so that a sweep leaves it alone, and a signal that ends the program
+// (SIGINT, SIGTERM, SIGHUP, SIGPIPE, ...) removes the file first (handlers
+// are installed where none is set) until it is untracked; `folder` stays
+// open until then.
+int MakeTemporaryAt(int folder, std::string& name);
+// The same for `path`, a folder and a stem, which becomes the temporary's
+// path.
 int MakeTemporary(std::string& path);
+void UntrackTemporary(int folder, const std::string& name);
 void UntrackTemporary(const std::string& path);
 // Whether the open file `fd` still has the name `path` (the name itself,
 // not a link's target): false when a sweep took the file away or something
 // else was put at the name since.
 bool StillNamed(int fd, const std::string& path);
+bool StillNamedAt(int fd, int folder, const std::string& name);
 // Removes the temporaries of `name` (".NAME.XXXXXX") in `folder` that an
 // earlier run left: regular files of the user's, older than this run, that
 // no live writer holds. The folder is read at the run's first sweep of it;
 // each name's leftovers go at that name's first sweep.
 void SweepStaleTemporaries(const std::string& folder, const std::string& name);
+void SweepStaleTemporariesAt(int folder, const std::string& name);
 
 // Whether `path` names something other than a regular file or a link to
 // one, which reading or writing would hang on or misuse (a FIFO, a socket,

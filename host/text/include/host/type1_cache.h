@@ -21,6 +21,11 @@ struct Type1CachedFiles {
 // in the user's home; empty (no cache) when there is no home.
 std::filesystem::path DefaultType1CacheFolder();
 
+// The name the cache gives the copies of the font at `fontPath`: its stem
+// and a digest of its whole absolute path, so that two fonts of one name in
+// two folders never share a copy.
+std::string Type1CacheName(const std::filesystem::path& fontPath);
+
 // The files of the face at `fontPath` in `folder`, made when missing; null
 // when the face has no .afm beside it, a file cannot be made, or `folder`
 // is not a folder of the user's own that only they can open (a missing one
