@@ -1,6 +1,7 @@
 // A double click of the user's: on a ruler guide of the current page it
 // asks for the guide's dialog (TM_GUIDE_DIALOG_REQUEST, kind 3, to whoever
-// listens); elsewhere the chosen tool takes it as TM_TOOL_DOUBLE_CLICK, and
+// listens); elsewhere the running edit hooks take it first (TM_HOOK_END: an
+// edit in place ends), then the chosen tool as TM_TOOL_DOUBLE_CLICK, and
 // what it leaves alone the host's selection tool takes as the edit of the
 // plug-in object under the point (TM_EDIT_OBJECT to its owner, or to the
 // owner of its effect for an effect object). A play
@@ -55,6 +56,9 @@ std::string Ui::DoubleClick(const UserAction& action) {
   event.clicks = 2;
   event.point = FixedPoint{DoubleToFixed(v), DoubleToFixed(h)};
   host_.procs().DocToWindowPoint(&event.point, &event.window);
+  // An edit in place hears it first: a double click ends the edit of the
+  // hook that takes it (TM_HOOK_END).
+  if (SendHookEvent(TM_HOOK_END, &event) != 0) return "";
   // What the chosen tool leaves alone the host's selection tool takes, as
   // the edit of the plug-in object under the point.
   int32_t answer = SendToolEvent(TM_TOOL_DOUBLE_CLICK, &event);

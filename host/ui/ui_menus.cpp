@@ -253,6 +253,20 @@ int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& m
   return -1;
 }
 
+std::string Ui::MenuHelp(MenuNode& item) {
+  const int16_t owner = host_.tools().Find(item.owner);
+  if (owner < 0 || !item.command) return "";
+  const size_t before = status_.texts().size();
+  MenuCommandRecord record{&item, item.number};
+  host_.tools().Send<TM_MENU_HELP>(owner, record);
+  // The last text the owner put in the status line is what the user reads.
+  const std::vector<StatusText>& texts = status_.texts();
+  for (size_t i = texts.size(); i > before; --i) {
+    if (!texts[i - 1].text.empty()) return texts[i - 1].text;
+  }
+  return "";
+}
+
 int32_t Ui::ChooseMenuItem(int32_t menuId, const std::string& text) {
   return Choose(menuId, [&](const MenuNode& item) { return NamesItem(item, text); });
 }

@@ -232,6 +232,9 @@ std::string Ui::Play(const UserAction& action) {
       // A tool its module does not carry yet says so when it is chosen.
       if (SendToolEvent(TM_TOOL_SELECTED, nullptr) == kFilterNotAvailable)
         return NotDoneBecause(host_, alerts, "the tool '" + CodeText(action.code) + "' is not available yet");
+      // The pointer rests on the tool's button as it is pressed: its tip
+      // goes to the status line.
+      SendToolEvent(TM_TOOL_SHOW_TIP, nullptr);
       // Answers after the choice are for the tool's options: the user opens
       // them as a double click on the tool does.
       if (!script_.empty()) host_.procs().DeliverMessage(tool, TM_TOOL_OPTIONS, nullptr);

@@ -178,9 +178,10 @@ void KnifeMouseDown(const WindowPoint& window) {
         ShowKnifeAlert(kStrOnlySelected);
         walked = false;
       }
-      // A press that cut nothing is told why, unless a refusal said so.
+      // A press that cut nothing is told why, unless a refusal said so; it
+      // did not do what the user asked.
       if (walked && status == 0 && walk.SaidNothingCutNothing())
-        ShowKnifeAlert(knife.subpathCount == 0 ? kStrNoKnifePath : kStrCrossedNothing);
+        ShowKnifeStop(knife.subpathCount == 0 ? kStrNoKnifePath : kStrCrossedNothing);
     }
     FreeKnifePath(knife);
   }

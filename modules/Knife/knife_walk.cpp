@@ -58,6 +58,14 @@ void ShowKnifeAlert(int32_t id) {
   Host().ShowAlert(text, ok, ToolString(nullptr), ToolString(nullptr));
 }
 
+void ShowKnifeStop(int32_t id) {
+  ToolString text;
+  text.FromResource(id);
+  ToolString ok;
+  ok.FromResource(kStrHostOk);
+  Host().ShowAlertOfKind(text, ok, ToolString(nullptr), ToolString(nullptr), kAlertStop);
+}
+
 bool KnifeWalk::Refuse(Refusal refusal) {
   if (!shown_[refusal]) {
     shown_[refusal] = true;

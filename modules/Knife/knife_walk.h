@@ -14,6 +14,9 @@ namespace lm::knife {
 
 // Shows the module's text `id` with the host's OK button.
 void ShowKnifeAlert(int32_t id);
+// The same as a stop notice: the press did nothing, and the user's action
+// ends there.
+void ShowKnifeStop(int32_t id);
 
 // One walk over the candidates of a press; each refusal alert is shown at
 // most once per walk.

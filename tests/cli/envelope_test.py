@@ -155,6 +155,13 @@ def main():
     check("the second undo gives back the plain square",
           objects(path("exit-undone-twice-out.json")) == objects(path("plain-out.json")))
 
+    # A double click in the view, away from the objects, ends the edit mode
+    # the same way.
+    run = play(path("shapes.json"), warp + [{"double-click": [60, 40]}, {"undo": 1}], "double-click-undone")
+    check("double click and undo play", run.returncode == 0, run.stderr)
+    check("the double click ended the edit: its undo keeps the envelope",
+          objects(path("double-click-undone-out.json")) == warped)
+
     # Replayed on a fresh copy: the same record.
     run = play(path("shapes.json"), [select(0), {"replay": path("steps.json")}], "replay")
     check("replay plays", run.returncode == 0, run.stderr)

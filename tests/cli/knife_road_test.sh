@@ -5,7 +5,8 @@
 # a band along the drag the page renders as before (ImageMagick), and the
 # pieces go to SVG that xmllint accepts and rsvg-convert draws as render
 # does. A drag while a text is edited is refused and changes nothing; plug-in
-# objects of a module that is not loaded are left, with one line said.
+# objects of a module that is not loaded are left, with one line said (the
+# knife cutting nothing else fails the play).
 # usage: knife_road_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
@@ -79,7 +80,9 @@ check play-edit 0 '^lumaro: .*edit\.json: The knife tool cannot be used in edit 
 check edit-unchanged 0 '' -- cmp "$work/in.json" "$work/edit-out.json"
 
 check convert-absent 0 '' -- run convert "$work/absent.json" "$work/absent-in.json"
-check play-absent 0 "^lumaro: objects of 'ZZZZ' are not expanded: their module is not loaded$" -- \
+# The knife then cuts nothing: the play fails with why, and writes nothing.
+check play-absent 1 "^lumaro: objects of 'ZZZZ' are not expanded: their module is not loaded$
+Nothing was cut: the Knife path crosses no object that it can cut\.$" -- \
   run play "$work/absent-in.json" "$work/knife.json" "$work/absent-out.json"
-check absent-unchanged 0 '' -- cmp "$work/absent-in.json" "$work/absent-out.json"
+check absent-wrote-nothing 1 '' -- test -e "$work/absent-out.json"
 finish

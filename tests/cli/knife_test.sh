@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # knife: a played drag of the knife tool cuts the shapes it crosses; the page
 # outside a band along the drag renders as before, and the pieces are written
-# as SVG. Drags that cut nothing leave the document byte for byte.
+# as SVG. Drags that cut nothing fail with the reason and write nothing.
 # usage: knife_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -61,7 +61,7 @@ fi
 
 # Nothing to cut: a click, a drag of two points, a drag over empty paper.
 # The user is told why: a press without a knife path, or a path that
-# crosses nothing the knife cuts.
+# crosses nothing the knife cuts; the play fails there and writes nothing.
 printf '[{"tool": "KNIF"}, {"press": [100, 120]}, {"release": [100, 120]}]' > "$work/click.json"
 printf '[{"tool": "KNIF"}, {"press": [40, 120]}, {"release": [560, 120]}]' > "$work/two.json"
 printf '[{"tool": "KNIF"}, {"press": [20, 20]}, {"move": [40, 30]}, {"release": [60, 25]}]' > "$work/empty.json"
@@ -69,8 +69,8 @@ no_path='^lumaro: .*: Nothing was cut: drag the Knife across the objects to cut 
 crossed_nothing='^lumaro: .*: Nothing was cut: the Knife path crosses no object that it can cut\.$'
 for case in "click $no_path" "two $no_path" "empty $crossed_nothing"; do
   name=${case%% *}
-  check "play-$name" 0 "${case#* }" -- run play "$work/first.json" "$work/$name.json" "$work/$name-out.json"
-  check "$name-unchanged" 0 '^$' -- cmp "$work/first.json" "$work/$name-out.json"
+  check "play-$name" 1 "${case#* }" -- run play "$work/first.json" "$work/$name.json" "$work/$name-out.json"
+  check "$name-wrote-nothing" 1 '' -- test -e "$work/$name-out.json"
 done
 printf '[{"tool": "KNIX"}, {"press": [40, 120]}, {"release": [560, 120]}]' > "$work/unknown.json"
 check play-unknown-tool 1 "^lumaro: .*no tool 'KNIX' in the toolbox$" -- \
@@ -81,6 +81,6 @@ check unknown-tool-wrote-nothing 1 '' -- test -e "$work/unknown-out.json"
 use_all_modules
 check all-modules-play-cut 0 '^$' -- run play "$work/first.json" "$work/cut.json" "$work/all-out.json"
 check all-modules-two-shapes-cut 0 '^9$' -- count "$work/all-out.json"
-check all-modules-click-told 0 "$no_path" -- run play "$work/first.json" "$work/click.json" "$work/all-click.json"
-check all-modules-empty-told 0 "$crossed_nothing" -- run play "$work/first.json" "$work/empty.json" "$work/all-empty.json"
+check all-modules-click-told 1 "$no_path" -- run play "$work/first.json" "$work/click.json" "$work/all-click.json"
+check all-modules-empty-told 1 "$crossed_nothing" -- run play "$work/first.json" "$work/empty.json" "$work/all-empty.json"
 finish

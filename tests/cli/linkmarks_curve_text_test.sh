@@ -24,7 +24,7 @@ palette='{"menu": ["Palettes", "URL Tag..."]}'
 field_shown() {
   "$python" -c 'import glob, json, sys
 shown = [json.load(open(p)) for p in sorted(glob.glob(sys.argv[1] + "/*.json"))]
-last = [s for s in shown if s["dialog"] == 100][-1]
+last = [s for s in shown if isinstance(s, dict) and s.get("dialog") == 100][-1]
 print("field:", [i["text"] for i in last["items"] if i["id"] == 1000][0])' "$1"
 }
 

@@ -37,7 +37,7 @@ usage_line='^usage: lumaro'
 check no-command 2 "$usage_line \[OPTIONS\] COMMAND" -- "$lumaro"
 check unknown-command 2 "^lumaro: unknown command 'frobnicate'" -- "$lumaro" frobnicate
 check unknown-command-usage 2 "$usage_line \[OPTIONS\] COMMAND" -- "$lumaro" frobnicate
-check modules-extra 2 "$usage_line modules$" -- "$lumaro" --quiet --modules "$modules" modules extra
+check modules-extra 2 "$usage_line modules \[--menus\]$" -- "$lumaro" --quiet --modules "$modules" modules extra
 check convert-no-output 2 "$usage_line convert INPUT OUTPUT" -- "$lumaro" convert only.json
 check convert-three 2 '^lumaro: convert takes 2 files' -- "$lumaro" convert a.json b.json c.json
 check convert-set-value 2 '^lumaro: --set needs a value' -- "$lumaro" convert a.json b.json --set

@@ -222,11 +222,14 @@ const Command kCommands[] = {
      "that only shows the image, such as pixelfx's Histogram (--id 16800), always\n"
      "ends as cancelled: lumaro filter exits 1 with the \"cancelled\" line.\n",
      &RunFilter},
-    {"modules", "",
+    {"modules", "[--menus]",
      "list the modules that loaded, their tool codes, the file types they import and export and "
      "their filters, and those that refused and why; then, for each extension, the modules that "
      "open it (the first takes the file) and those that write it",
-     "lumaro --modules build/modules modules", "", &RunModules},
+     "lumaro --modules build/modules modules --menus",
+     "  --menus           under each menu command, the help its module shows in the\n"
+     "                    status line when the pointer rests on it\n",
+     &RunModules},
 };
 
 constexpr const char* kGlobalOptions =

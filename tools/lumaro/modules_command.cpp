@@ -111,24 +111,31 @@ const char* GreyedText(const lm::MenuNode& item) { return item.enabled ? "" : " 
 // Every command item of the host's menus the tool owns, in submenus too,
 // as "menu 'MENU' item N TEXT", as the menus show with no document open;
 // and the host's own items that show the tool's panel (the Window menu's
-// Stroke).
-void PrintMenus(lm::host::Host& host, const lm::host::LoadedTool& tool) {
+// Stroke). With `withHelp`, each item's help under it, as its owner shows it
+// in the status line when the pointer rests on the item.
+void PrintMenus(lm::host::Host& host, const lm::host::LoadedTool& tool, bool withHelp) {
+  const auto print = [&](const char* menu, lm::MenuNode& item) {
+    if (!item.command || item.owner != tool.record.code) return;
+    std::printf("        menu '%s' item %d %s%s\n", menu, item.number, item.text.c_str(), GreyedText(item));
+    if (!withHelp) return;
+    if (const std::string help = host.ui().MenuHelp(item); !help.empty())
+      std::printf("            help \"%s\"\n", help.c_str());
+  };
   std::function<void(const char*, const lm::MenuNode&)> walk = [&](const char* menu, const lm::MenuNode& node) {
-    for (const lm::MenuNode* item : node.items) {
+    for (lm::MenuNode* item : node.items) {
       if (item->isMenu) {
         walk(menu, *item);
-        continue;
+      } else {
+        print(menu, *item);
       }
-      if (!item->command || item->owner != tool.record.code) continue;
-      std::printf("        menu '%s' item %d %s%s\n", menu, item->number, item->text.c_str(), GreyedText(*item));
     }
   };
   for (const lm::host::HostMenu& menu : host.ui().hostMenus()) {
-    for (const lm::MenuNode* item : menu.items) {
+    for (lm::MenuNode* item : menu.items) {
       if (item->isMenu) {
         walk(menu.name, *item);
-      } else if (item->command && item->owner == tool.record.code) {
-        std::printf("        menu '%s' item %d %s%s\n", menu.name, item->number, item->text.c_str(), GreyedText(*item));
+      } else {
+        print(menu.name, *item);
       }
     }
   }
@@ -140,7 +147,9 @@ void PrintMenus(lm::host::Host& host, const lm::host::LoadedTool& tool) {
 }  // namespace
 
 int RunModules(const std::vector<std::string>& args, const fs::path& folder, const fs::path& settings) {
-  if (!args.empty()) return UsageError("modules", "modules takes no arguments, not '" + args[0] + "'");
+  const bool withHelp = !args.empty() && args[0] == "--menus";
+  if (args.size() > (withHelp ? 1u : 0u))
+    return UsageError("modules", "modules takes only --menus, not '" + args[withHelp ? 1 : 0] + "'");
   if (!fs::is_directory(folder)) throw std::runtime_error(folder.string() + ": no such module folder");
   lm::host::HostOptions options;
   options.settingsDir = settings;
@@ -175,7 +184,7 @@ int RunModules(const std::vector<std::string>& args, const fs::path& folder, con
       std::printf("        tool '%s' in '%s' at %d%s\n", lm::FourCCText(palette->data.code).c_str(),
                   lm::FourCCText(palette->data.group).c_str(), palette->data.position, named.c_str());
     }
-    PrintMenus(host, *tool);
+    PrintMenus(host, *tool, withHelp);
     PrintFilters(host, *tool);
   }
   PrintExtensions(host);

@@ -292,8 +292,11 @@ TEST_F(KnifeCut, AnExpansionTheKnifeMissesLeavesThePluginObject) {
                       {"pluginSize", 8}};
   OpenShapes(json::array({probe}));
   const std::string before = Saved();
-  // Across a corner of the bounds, outside the area only at the corner's tip.
-  Play(json::array({{{"tool", "KNIF"}}, {{"press", {40, 60}}}, {{"move", {50, 55}}}, {{"release", {65, 40}}}}));
+  // Across a corner of the bounds, outside the area only at the corner's tip:
+  // the press cut nothing, and the play stops there.
+  EXPECT_THROW(
+      Play(json::array({{{"tool", "KNIF"}}, {{"press", {40, 60}}}, {{"move", {50, 55}}}, {{"release", {65, 40}}}})),
+      lm::host::PlayScriptError);
   EXPECT_EQ(Saved(), before);
 }
 
@@ -326,7 +329,8 @@ TEST_F(KnifeCut, TheDragsFeedbackIsDrawnAndErasedWithTheXorPen) {
   json script = json::array({{{"tool", "KNIF"}}, {{"press", {track[0].first, track[0].second}}}});
   for (size_t i = 1; i + 1 < track.size(); ++i) script.push_back({{"move", {track[i].first, track[i].second}}});
   script.push_back({{"release", {track.back().first, track.back().second}}});
-  Play(script);
+  // The track crosses nothing: the play stops at the release.
+  EXPECT_THROW(Play(script), lm::host::PlayScriptError);
   std::vector<lm::FixedPoint> points;
   for (const auto& [h, v] : track) points.push_back({CutTestF(v), CutTestF(h)});
   std::vector<std::vector<lm::FixedPoint>> expected;

@@ -222,6 +222,7 @@ TEST_F(KnifeTool, DragsThatCutNothingLeaveTheDocumentAsItWas) {
     json script;
     uint8_t scope;
     std::vector<std::string> alerts;
+    bool refused = false;  // the play fails at the press: it did nothing
   };
   const std::string lockedText =
       "The Knife path intersects one or more locked objects. The Knife tool does not cut locked objects.";
@@ -233,13 +234,15 @@ TEST_F(KnifeTool, DragsThatCutNothingLeaveTheDocumentAsItWas) {
        json::array({Rect(50, 60, 150, 240)}),
        json::array({{{"tool", "KNIF"}}, {{"press", {100, 100}}}, {{"release", {100, 100}}}}),
        1,
-       {noPath}},
+       {noPath},
+       true},
       {"two points",
        json::array({Rect(50, 60, 150, 240)}),
        json::array({{{"tool", "KNIF"}}, {{"press", {20, 100}}}, {{"release", {280, 100}}}}),
        1,
-       {noPath}},
-      {"over nothing", json::array({Rect(150, 60, 190, 240)}), Drag(20, 30), 1, {crossedNothing}},
+       {noPath},
+       true},
+      {"over nothing", json::array({Rect(150, 60, 190, 240)}), Drag(20, 30), 1, {crossedNothing}, true},
       {"across the bounds only",
        json::array({json{{"kind", 6},
                          {"bounds", {50.0, 60.0, 150.0, 240.0}},
@@ -248,7 +251,8 @@ TEST_F(KnifeTool, DragsThatCutNothingLeaveTheDocumentAsItWas) {
                          {"flags", {"closed"}}}}),
        json::array({{{"tool", "KNIF"}}, {{"press", {55, 55}}}, {{"move", {62, 52}}}, {{"release", {70, 51}}}}),
        1,
-       {crossedNothing}},
+       {crossedNothing},
+       true},
       {"locked objects", json::array({locked, locked2}), Drag(100, 100), 1, {lockedText}},
       {"nothing selected",
        json::array({Rect(50, 60, 150, 240)}),
@@ -263,7 +267,13 @@ TEST_F(KnifeTool, DragsThatCutNothingLeaveTheDocumentAsItWas) {
     host().undo().Clear();
     const size_t alertsBefore = host().alerts().shown().size();
     const std::string before = Saved();
-    Play(c.script);
+    bool refused = false;
+    try {
+      Play(c.script);
+    } catch (const lm::host::PlayScriptError&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, c.refused);
     EXPECT_EQ(Saved(), before);
     const std::vector<std::string> shown = Alerts();
     EXPECT_EQ(std::vector<std::string>(shown.begin() + long(alertsBefore), shown.end()), c.alerts);

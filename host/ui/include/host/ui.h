@@ -227,6 +227,10 @@ class Ui {
   // the user (the item is disabled, or missing: then the menu's items), or
   // what the owner told the user when it does not carry the command yet.
   std::string ChooseMenuItemAsRead(int32_t menuId, const std::string& label);
+  // The help of a command item, as the pointer resting on it asks for it:
+  // TM_MENU_HELP to its owner, which shows the help in the status line; the
+  // text it showed, empty when it showed none.
+  std::string MenuHelp(MenuNode& item);
   // The Edit menu's own items (ui_edit_menu.cpp): Undo, Redo, Cut, Copy and
   // Paste; *own says whether the label is one of them.
   std::string SelectAllOnPage();
