@@ -4,7 +4,8 @@
 # own size, nothing of it cut; a one-page format writes page 1 or the page
 # asked for, and says which; a presentation written as an old document
 # says it comes back an illustration; the HTML question of a name outside
-# ASCII is its own words.
+# ASCII is its own words; exporting an HTML set again leaves none of the
+# old run's pictures behind, and nothing else goes.
 source "$(dirname "$0")/lib.sh"
 convert=/usr/bin/convert
 
@@ -68,5 +69,19 @@ check "as an illustration" 0 '"kind": "illustration"' -- cat "$work/slides.json"
 mkdir "$work/web"
 check "non-ASCII page name" 0 "non-ascii character\(s\) in the file name.*Do you want to continue\?" -- \
   run convert "$sample" "$work/web/Café.html"
+
+# An HTML set exported four times into one folder: the old run's pictures
+# go, the ones the pages use stay, and a picture the set never used stays.
+mkdir "$work/again"
+run convert "$sample" "$work/again/set.html" >/dev/null 2>&1
+first=$(find "$work/again" -type f | wc -l)
+cp "$work/photo.png" "$work/again/set/_res/keep0000.png"
+for run in 2 3 4; do run convert "$sample" "$work/again/set.html" >/dev/null 2>&1; done
+check "no pictures of old runs" 0 "^$((first + 1)) files$" -- sh -c "echo \$(find '$work/again' -type f | wc -l) files"
+used=$(cat "$work"/again/set/*.html | grep -o '_res/[0-9a-z]*\.[a-z]*' | sort -u)
+missing=$(for p in $used; do [ -f "$work/again/set/$p" ] || echo "$p"; done)
+check "every picture used is there" 0 "^$(wc -w <<<"$used") used, none missing$" -- \
+  echo "$(wc -w <<<"$used") used, ${missing:-none} missing"
+check "a picture not of the set stays" 0 "" -- test -f "$work/again/set/_res/keep0000.png"
 
 finish
