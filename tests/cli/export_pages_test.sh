@@ -59,7 +59,8 @@ check "non-ASCII page name" 0 "non-ascii character\(s\) in the file name.*Do you
 mkdir "$work/again"
 run convert "$sample" "$work/again/set.html" >/dev/null 2>&1
 first=$(find "$work/again" -type f | wc -l)
-cp "$work/photo.png" "$work/again/set/_res/keep0000.png"
+$convert -size 64x48 xc:red "$work/keep.png"
+cp "$work/keep.png" "$work/again/set/_res/keep0000.png"
 for run in 2 3 4; do run convert "$sample" "$work/again/set.html" >/dev/null 2>&1; done
 check "no pictures of old runs" 0 "^$((first + 1)) files$" -- sh -c "echo \$(find '$work/again' -type f | wc -l) files"
 used=$(cat "$work"/again/set/*.html | grep -o '_res/[0-9a-z]*\.[a-z]*' | sort -u)
