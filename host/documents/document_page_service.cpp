@@ -48,6 +48,7 @@ int32_t SetCurrentPage(PageRef ref) {
   Page* page = CurrentPage(ref);
   if (page == nullptr) return kResultRefused;
   Document* document = PageServiceCurrent();
+  if (ref != document->currentPage) Docs().CountOtherPageLookUp();
   document->currentPage = ref;
   document->currentLayer = page->layers.empty() ? kNoRef : page->layers.back();
   return kResultOk;
@@ -98,7 +99,9 @@ int32_t GetPageCount() {
 PageRef GetPageByIndex(int32_t index) {
   Document* document = PageServiceCurrent();
   if (document == nullptr || index < 1 || size_t(index) > document->pages.size()) return kNoRef;
-  return document->pages[size_t(index - 1)];
+  const PageRef page = document->pages[size_t(index - 1)];
+  if (page != document->currentPage) Docs().CountOtherPageLookUp();
+  return page;
 }
 
 int32_t GetPageIndex(PageRef page) { return Docs().PageIndex(page); }

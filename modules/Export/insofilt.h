@@ -104,6 +104,7 @@ class CExInsoFilt : public ShapeFilter {
   InsoExportOptions options;
 
  private:
+  bool WritesOnePage() const;
   void WriteHeaderItems(filterkit::KitInterface* kit, const char* path);
   // False when mode 0 has no colour table: the picture then stays empty.
   bool WriteColourTable(filterkit::KitInterface* kit);

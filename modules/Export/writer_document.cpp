@@ -121,13 +121,20 @@ std::string CreationDateText(std::time_t when) {
   return text;
 }
 
+// An Illustrator file has one page: it is the current page, where the other
+// formats hold every page in turn.
+bool CExInsoFilt::WritesOnePage() const {
+  return fileRecord != nullptr && int32_t(fileRecord->formatRow) == kFormatIllustrator;
+}
+
 int32_t CExInsoFilt::CountExportObjects() {
   PageService* pages = Services().page;
   switch (fileRecord != nullptr ? fileRecord->kind : 0) {
     case kFileExportOrdinary: {
       int32_t total = 0;
-      for (int32_t p = 1; p <= pages->GetPageCount(); ++p) {
-        const PageRef page = pages->GetPageByIndex(p);
+      const bool one = WritesOnePage();
+      for (int32_t p = 1; p <= (one ? 1 : pages->GetPageCount()); ++p) {
+        const PageRef page = one ? pages->GetCurrentPage() : pages->GetPageByIndex(p);
         for (int32_t l = 1; l <= pages->GetLayerCount(page); ++l) {
           const LayerRef layer = pages->GetLayerByIndex(page, l);
           if (pages->GetLayerVisible(page, layer) != 0 && pages->IsLayerRestricted(layer) == 0 &&
@@ -308,7 +315,13 @@ bool CExInsoFilt::WriteColourTable(KitInterface* kit) {
 void CExInsoFilt::WritePages(KitInterface* kit) {
   ClearFontNameCache();
   ClearTextureTiles();
-  if (options.selectionOnly == 0 && options.objectList == 0) {
+  if (options.selectionOnly == 0 && options.objectList == 0 && WritesOnePage()) {
+    pageCount = pageNumber = 1;
+    ShapeGate::SelectPage(0);
+    ForgetTexturePattern();
+    ShapeGate::ExportPage();
+    if (KitFailed(kit)) return;
+  } else if (options.selectionOnly == 0 && options.objectList == 0) {
     pageCount = ShapeGate::GetPageCount();
     for (pageNumber = 1; pageNumber <= pageCount; ++pageNumber) {
       ShapeGate::SelectPage(pageNumber);

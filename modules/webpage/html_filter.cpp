@@ -19,6 +19,7 @@
 #include "html_export_action.h"
 #include "html_image_maps.h"
 #include "html_images.h"
+#include "html_old_pictures.h"
 #include "html_options_dialog.h"
 #include "html_text.h"
 #include "htmlkit/markup_ids.h"
@@ -111,6 +112,8 @@ int32_t CHtmFilt::Export(lm::FileRecord& record, const void* optionData) {
   }
   if (chosen != 0) fs.DisposeFileSpec(chosen);
   if (result == 0) RemoveWhatTheRunMade();
+  if (result != 0) RemoveOldPictures();
+  oldPictures_.clear();
   writtenImages_.clear();
   madeFolder_.clear();
   // Every export writes its images anew.
@@ -120,6 +123,19 @@ int32_t CHtmFilt::Export(lm::FileRecord& record, const void* optionData) {
   fonts_.Clear();
   FreeImageCache();
   return result;
+}
+
+// The pictures the set's earlier pages used and the new ones do not: the
+// new pages refer to their own, written under new names.
+void CHtmFilt::RemoveOldPictures() {
+  lm::FileSystemService& fs = *Services().fileSystem;
+  for (const std::string& path : oldPictures_) {
+    if (std::find(writtenImages_.begin(), writtenImages_.end(), path) != writtenImages_.end()) continue;
+    lm::FileSpec spec = 0;
+    if (fs.NewFileSpecFromPath(path.c_str(), &spec) != 0) continue;
+    fs.DeleteFile(spec);
+    fs.DisposeFileSpec(spec);
+  }
 }
 
 void CHtmFilt::RemoveWhatTheRunMade() {
@@ -206,6 +222,8 @@ lm::exportkit::ExportDocument* CHtmFilt::CreateOutput(lm::FileRecord& record) {
     if (status == 0) madeFolder_ = folder + stem;
   }
   if (target != original) fs.SetFileSpecPath(record.fileSpec, target.c_str());
+  // Read before the new pages replace the old ones.
+  oldPictures_ = PicturesOfOldSet(target);
   return new (std::nothrow) HtmlDocFile(*this, target.c_str());
 }
 

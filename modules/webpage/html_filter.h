@@ -109,6 +109,7 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   // A name for the next image map of the export: "map" and five digits.
   std::string MapName();
   void RemoveWhatTheRunMade();
+  void RemoveOldPictures();
 
   HtmlOptions options_;
   lm::htmlkit::HtmlDocOptions docOptions_;
@@ -124,6 +125,8 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   std::string madeFolder_;
   // The target's place is unknown to the file system: no folders this run.
   bool noFolder_ = false;
+  // The pictures the set's pages referred to before this export.
+  std::vector<std::string> oldPictures_;
   // Where the pictures of the page being written go to be written.
   platform::StagedWrites* pictureWrites_ = nullptr;
   std::string title_;

@@ -47,8 +47,18 @@ constexpr lm::DialogTemplate kTemplate = {
     int16_t(kHtmlDialogId), "HTML Options", 241, 353, lm::ResourceList(kItems), int16_t(kItemOk), int16_t(kItemCancel)};
 
 const MessageRecord kMessages[] = {
-    {0x24001, "HTML Options"}, {0x24008, "Automatically"}, {0x2400A, "Never"},           {0x24009, "Always"},
-    {0x2400E, "Table Layout"}, {0x2400D, "CSS2 Layout"},   {0x2400F, "Centered Table "},
+    {0x24001, "HTML Options"},
+    {0x24008, "Automatically"},
+    {0x2400A, "Never"},
+    {0x24009, "Always"},
+    {0x2400E, "Table Layout"},
+    {0x2400D, "CSS2 Layout"},
+    {0x2400F, "Centered Table "},
+    // The question before writing a file whose name has a character outside
+    // ASCII (the filter's kAskNonAscii).
+    {131122,
+     "You have used some non-ascii character(s)\nin the file name. Such file might not be\naccessible from some "
+     "Internet browsers.\n\nDo you want to continue?"},
 };
 
 ControlDescription Entry(uint32_t id, size_t byte, uint32_t flags) {

@@ -814,10 +814,11 @@ def exported(dxf, document):
     doc, problems = read_strictly(dxf)
     if doc is None:
         return problems
-    # Only the current page is written, and only its visible layers; a
-    # layer the page shares with its master page holds the master's objects.
+    # Page 1 alone is written (convert writes page 1 of a one-page format),
+    # and only its visible layers; a layer the page shares with its master
+    # page holds the master's objects.
     source = json.load(open(document))
-    page = source["pages"][source["document"].get("currentPage", 0)]
+    page = source["pages"][0]
     master = next((p for p in source["pages"] if p.get("master")), {"layers": []})
     objects = [o for layer in page["layers"] if layer.get("visible", True)
                for o in (master["layers"][layer["layer"]] if "layer" in layer else layer).get("objects", [])]

@@ -94,7 +94,7 @@ sys.stdout.buffer.write((b"  0\nSECTION\n" if int(sys.argv[1]) % 2 else b"") + b
   answers "random-$seed" "$work/random.dxf"
 done
 
-check export-default 0 '^$' -- run convert "$sample" "$work/out.dxf"
+check export-default 0 '^(lumaro: .*: page 1 of 3 written \(the .[a-z]+ file holds one page; --page N writes another\))?$' -- run convert "$sample" "$work/out.dxf"
 endings() {  # endings FILE: how every line of the file ends (crlf, lf or cr), or "mixed"
   py -c '
 import sys
@@ -104,7 +104,7 @@ print("crlf" if crlf == lf == cr > 0 else "lf" if cr == 0 < lf else "cr" if lf =
 }
 # The default option text: CR LF after every line.
 check export-crlf 0 '^crlf$' -- endings "$work/out.dxf"
-check export-unix 0 '^$' -- run convert "$sample" "$work/unix.dxf" --set os=unix
+check export-unix 0 '^(lumaro: .*: page 1 of 3 written \(the .[a-z]+ file holds one page; --page N writes another\))?$' -- run convert "$sample" "$work/unix.dxf" --set os=unix
 check unix-lf 0 '^lf$' -- endings "$work/unix.dxf"
 if py -c 'import ezdxf' 2>/dev/null; then
   # The sample's current page, read by ezdxf's ordinary reader: audit
@@ -160,10 +160,11 @@ if py -c 'import ezdxf' 2>/dev/null; then
   # polylines of two points.
   for doc in "$root"/samples/*.json; do
     name=$(basename "$doc" .json)
-    check "all-modules-export-$name" 0 '^$' -- run convert "$doc" "$work/all-$name.dxf"
+    check "all-modules-export-$name" 0 '^(lumaro: .*: page 1 of [0-9]+ written \(the .dxf file holds one page; --page N writes another\))?$' -- \
+      run convert "$doc" "$work/all-$name.dxf"
     check "all-modules-export-read-$name" 0 '^ok$' -- py "$oracle" exported "$work/all-$name.dxf" "$doc"
   done
-  check all-modules-export-lines 0 '^$' -- run convert "$sample" "$work/all-lines.dxf" --set lines=asLines
+  check all-modules-export-lines 0 '^(lumaro: .*: page 1 of 3 written \(the .[a-z]+ file holds one page; --page N writes another\))?$' -- run convert "$sample" "$work/all-lines.dxf" --set lines=asLines
   check all-modules-export-lines-read 0 '^ok$' -- py "$oracle" exported "$work/all-lines.dxf" "$sample"
   # The drawing imported at 1:1 lies on the sheet that render draws.
   for version in R12 R2000 R2018; do

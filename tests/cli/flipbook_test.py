@@ -335,12 +335,13 @@ if run.returncode == 0:
         diff = np.abs(region - expected).max()
         check("page %d holds frame %d" % (n, n), diff <= 1, "difference %d" % diff)
 # The raster module stays the GIF's first importer: a page a frame too,
-# but each holding the frame's picture alone, on the document's own page
-# size rather than the GIF's.
+# but each holding the frame's picture alone, on a page of that picture's
+# size rather than all on the GIF's.
 run = lumaro("convert", path("anim.gif"), path("plain.json"))
 plain = json.load(open(path("plain.json")))["pages"] if run.returncode == 0 else []
-check("a plain convert keeps its importer", len(plain) == FRAMES and all(
-    p["rect"] != [0.0, 0.0, 40.0, 60.0] and [len(layer["objects"]) for layer in p["layers"]] == [1] for p in plain),
+check("a plain convert keeps its importer", len(plain) == FRAMES and
+      any(p["rect"] != [0.0, 0.0, 40.0, 60.0] for p in plain) and
+      all([len(layer["objects"]) for layer in p["layers"]] == [1] for p in plain),
       run.stderr or str([(p["rect"], [len(layer["objects"]) for layer in p["layers"]]) for p in plain]))
 open(path("text.gif"), "wb").write(b"not a picture at all")
 run = lumaro("convert", "--importer", "flipbook", path("text.gif"), path("text.json"))

@@ -95,8 +95,8 @@ done
 row unknown-key-lists-keys 2 "the \.jpg exporter has no option 'quality'; its options: .*compres \(1 to 100, default 80" \
   "$out/k.jpg" absent -- run convert "$sample" "$out/k.jpg" --set quality=2
 row help-maps-compres 0 "compres 70 is about" - - -- run convert --help
-row unknown-option 2 '^lumaro: convert has no option --page$' "$out/page.svg" absent -- \
-  run convert "$sample" "$out/page.svg" --page 2
+row unknown-option 2 '^lumaro: convert has no option --dpi$' "$out/page.svg" absent -- \
+  run convert "$sample" "$out/page.svg" --dpi 2
 row render-unknown-option 2 '^lumaro: render has no option --zoom$' "$out/page.png" absent -- \
   run render "$sample" "$out/page.png" --zoom 2
 

@@ -17,7 +17,7 @@ use_modules Export
 sample="$(dirname "$0")/../../samples/sample.json"
 
 for ext in ai hgl; do
-  check "convert-$ext" 0 '^$' -- run convert "$sample" "$work/out.$ext"
+  check "convert-$ext" 0 '^(lumaro: .*: page 1 of 3 written \(the .[a-z]+ file holds one page; --page N writes another\))?$' -- run convert "$sample" "$work/out.$ext"
 done
 # The kit writes no DRW, WPG or IGES of its own: the export is refused and
 # no file is made (never the kit's call trace under the format's name).
@@ -79,7 +79,7 @@ done
 
 # The preview pop-up's second item is TIFF: the file is then EPS behind a
 # DOS EPS header.
-check preview-convert 0 '^$' -- run convert "$sample" "$work/preview.ai" --set 129:317=2
+check preview-convert 0 '^(lumaro: .*: page 1 of 3 written \(the .[a-z]+ file holds one page; --page N writes another\))?$' -- run convert "$sample" "$work/preview.ai" --set 129:317=2
 # The DOS EPS header's words: the magic, the PostScript section from byte 32
 # up to the TIFF, the TIFF up to the end of the file, no checksum.
 words=$(od -An -tu4 -N32 "$work/preview.ai" | tr -s ' \n' ' ')
@@ -105,13 +105,14 @@ check folder-in-the-way-kept 0 '' -- test -d "$work/taken.ai"
 
 # With every module loaded, as users run it.
 use_all_modules
-check all-modules-hgl 0 '^$' -- run convert "$sample" "$work/all.hgl"
+check all-modules-hgl 0 '^(lumaro: .*: page 1 of 3 written \(the .[a-z]+ file holds one page; --page N writes another\))?$' -- run convert "$sample" "$work/all.hgl"
 check all-modules-hgl-start 0 '^IN;PS11176,8636;' -- head -c 16 "$work/all.hgl"
 
 # The Illustrator file keeps text as text in its fonts: the sample's body of
 # a serif run with a sans word lists both fonts, embedded, in pdffonts, and
-# pdftotext reads the words back.
-check ai-text 0 '^$' -- run convert "$sample" "$work/fonts.ai"
+# pdftotext reads the words back. The file holds one page: the Text page.
+check ai-text 0 '^lumaro: .*: page 3 of 3 written \(the .ai file holds one page' -- \
+  run convert "$sample" "$work/fonts.ai" --page 3
 check ai-font-serif 0 '^[A-Z]{6}\+DejaVuSerif +TrueType .* yes yes ' -- pdffonts "$work/fonts.ai"
 check ai-font-sans 0 '^[A-Z]{6}\+DejaVuSans +TrueType .* yes yes ' -- pdffonts "$work/fonts.ai"
 check ai-words 0 '^Body text in a serif face, with a sans word inside\.$' -- pdftotext "$work/fonts.ai" -

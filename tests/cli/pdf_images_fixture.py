@@ -19,7 +19,11 @@ def main():
             t, l, b, r = picture[key]
             picture[key] = [t + top, l + left, b + top, r + left]
         if document is None:
+            # A Letter page: an imported picture's own page is its size.
             document = source
+            document["document"]["pageSize"] = [612.0, 792.0]
+            document["document"]["extent"] = [0.0, 0.0, 792.0, 612.0]
+            document["pages"][0]["rect"] = [0.0, 0.0, 792.0, 612.0]
             page = document["pages"][0]["layers"][0]
             page["objects"] = []
         page["objects"].append(picture)

@@ -154,7 +154,7 @@ fi
 # A drawing is drawn into the file's one layer, its coverage the layer's
 # transparency: laid over white, the layer is the host's own rendering (edge
 # colours, un-matted into the file and matted back, within 2 %).
-check write-drawing 0 '^$' -- run convert "$sample" drawing.psd
+check write-drawing 0 '^(lumaro: .*: page 1 of 3 written \(the .[a-z]+ file holds one page; --page N writes another\))?$' -- run convert "$sample" drawing.psd
 check render-drawing 0 '^$' -- run render "$sample" drawing.png
 drawing_layer() {
   $im "drawing.psd[1]" -background white -flatten drawing_layer.png &&

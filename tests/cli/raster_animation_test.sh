@@ -63,7 +63,9 @@ check pages-frame-delays 0 '^100 100 100 $' -- /usr/bin/identify -format '%T ' "
 
 # 3. Without --exporter the first GIF writer writes one picture; a name no
 #    GIF writer has is refused with the names there are, and nothing is written.
-check slides-one-picture 0 '^$' -- run convert "$work/slides.json" "$work/still.gif"
+#    The one picture is page 1's, and convert names the writer of every page.
+check slides-one-picture 0 '^lumaro: .*still.gif: page 1 of 3 written \(--exporter "GIF Animated" writes every page' -- \
+  run convert "$work/slides.json" "$work/still.gif"
 check still-one-frame 0 '^1$' -- /usr/bin/identify -format '%n\n' "$work/still.gif[0]"
 check exporter-unknown 2 "--exporter GIF Anim: no export type of .gif has that name; they are 'GIF/JPEG', 'GIF Animated'" \
   -- run convert "$work/slides.json" "$work/none.gif" --exporter "GIF Anim"

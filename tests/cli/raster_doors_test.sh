@@ -13,7 +13,7 @@ use_all_modules
 python=/usr/bin/python3
 
 # The preview pop-up's second item asks for the TIFF preview.
-check eps-preview 0 '^$' -- run convert "$sample" "$work/preview.ai" --set 129:317=2
+check eps-preview 0 '^(lumaro: .*: page 1 of 3 written \(the .[a-z]+ file holds one page; --page N writes another\))?$' -- run convert "$sample" "$work/preview.ai" --set 129:317=2
 check tiff-extracted 0 '^$' -- "$python" -c '
 import struct, sys
 data = open(sys.argv[1], "rb").read()

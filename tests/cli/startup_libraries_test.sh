@@ -8,7 +8,7 @@
 # usage: startup_libraries_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
-check convert 0 '^$' -- env LD_DEBUG=files LD_DEBUG_OUTPUT="$work/ld" \
+check convert 0 '^(lumaro: .*: page 1 of 3 written \(the .[a-z]+ file holds one page; --page N writes another\))?$' -- env LD_DEBUG=files LD_DEBUG_OUTPUT="$work/ld" \
   "$lumaro" --quiet --modules "$modules" convert "$sample" "$work/out.bmp"
 cat "$work"/ld.* 2>/dev/null | sed -n 's/.*file=\([^ ]*\) .*/\1/p' | sort -u > "$work/files.txt"
 check wrote-bitmap 0 'BMP' -- /usr/bin/identify "$work/out.bmp"

@@ -29,7 +29,7 @@ constexpr const char* kSetOption =
 const Command kCommands[] = {
     {"convert",
      "INPUT OUTPUT [--to FORMAT] [--from FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--importer MODULE] "
-     "[--exporter TYPE]",
+     "[--exporter TYPE] [--page N]",
      "read a document or an importable file, write any exportable format (by OUTPUT)",
      "lumaro convert samples/sample.json sample.pdf",
      "  --to FORMAT       write FORMAT (an extension, as json or svg) whatever\n"
@@ -41,6 +41,8 @@ const Command kCommands[] = {
      "  --exporter TYPE   write with the export type of this name (as lumaro\n"
      "                    modules lists it, without its patterns, as \"GIF Animated\")\n"
      "                    where several write the format\n"
+     "  --page N          the page, from 1 (default 1), an exporter of one page\n"
+     "                    writes; convert says which page it wrote of several\n"
      "\n"
      "Some exporters write more than OUTPUT; convert prints a line \"wrote FILE\" for\n"
      "each file written whenever OUTPUT is not the only one. SVG writes a document\n"

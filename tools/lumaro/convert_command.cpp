@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -40,6 +41,7 @@ constexpr const char* kSharedDocumentFormat = "lmv";
 
 struct ConvertArgs : OutputChoice {
   fs::path input;
+  int32_t page = 0;  // --page N; 0: the first
 };
 
 std::string Lower(std::string text) {
@@ -73,8 +75,23 @@ std::string WithValues(const std::string& format, const std::string& key) {
 // Null with a message on stderr when the words are not a convert command.
 std::optional<ConvertArgs> Parse(const std::vector<std::string>& args) {
   ConvertArgs parsed;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--page") {
+      rest.push_back(args[i]);
+      continue;
+    }
+    const std::string value = i + 1 < args.size() ? args[++i] : "";
+    char* end = nullptr;
+    const long page = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || page < 1 || page > 1000000) {
+      UsageError("convert", "--page wants a page number from 1, not '" + value + "'");
+      return std::nullopt;
+    }
+    parsed.page = int32_t(page);
+  }
   const std::optional<std::vector<fs::path>> files =
-      ParseWriteArguments("convert", args, {"an INPUT", "an OUTPUT"}, parsed);
+      ParseWriteArguments("convert", rest, {"an INPUT", "an OUTPUT"}, parsed);
   if (!files) return std::nullopt;
   parsed.input = (*files)[0];
   parsed.output = (*files)[1];
@@ -239,6 +256,25 @@ uint32_t ChooseExporter(lm::host::Files& files, const std::vector<uint32_t>& exp
                       "they are " + names);
 }
 
+// An export that read no page but the current one of a document of several
+// wrote that page alone: which one it was, and how to write the others.
+void NoteOnePageWritten(lm::host::Host& host, const OutputChoice& args, uint32_t type) {
+  lm::PageService& pages = *host.services().page;
+  const int32_t count = pages.GetPageCount();
+  if (count <= 1) return;
+  const int32_t page = pages.GetPageIndex(pages.GetCurrentPage());
+  lm::host::Files& files = host.files();
+  std::string others;
+  for (const uint32_t other : files.ExportersFor(args.format))
+    if (other != type)
+      others +=
+          (others.empty() ? "--exporter \"" : "\" or \"") + TypeName(files.Type(lm::kFileTypeExport, other)->record);
+  const std::string how = others.empty() ? "the ." + args.format + " file holds one page; --page N writes another"
+                                         : others + "\" writes every page; --page N writes another";
+  std::fprintf(stderr, "lumaro: %s: page %d of %d written (%s)\n", args.output.string().c_str(), int(page), int(count),
+               how.c_str());
+}
+
 }  // namespace
 
 void RefuseSpecialFile(const fs::path& path, bool writing) {
@@ -322,6 +358,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   files.SetFileOperationMode(lm::kFileOperationBatch);
   files.ForgetAskedOptionKeys();
   const size_t alerts = host.alerts().shown().size();
+  const uint64_t pageLookUps = host.documents().otherPageLookUps();
   const lm::host::FileOperationResult result = args.layers.empty()
                                                    ? files.ExportFile(args.output.string(), type)
                                                    : files.ExportLayers(args.output.string(), type, listed);
@@ -365,6 +402,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   // What the exporter told the user of a file it wrote: a warning line.
   if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
     std::fprintf(stderr, "lumaro: %s: %s\n", args.output.string().c_str(), said.c_str());
+  if (args.layers.empty() && host.documents().otherPageLookUps() == pageLookUps) NoteOnePageWritten(host, args, type);
   // An exporter that wrote other files than OUTPUT (a file a page, a folder
   // of pictures) names each.
   written.Print();
@@ -375,6 +413,21 @@ void StartModules(lm::host::Host& host, const fs::path& modules) {
   // host still reads and writes its own documents.
   if (fs::is_directory(modules)) host.tools().LoadFolder(modules);
   host.tools().StartAll();
+}
+
+// An exporter of one page writes the current one: page 1, or the page
+// asked for, whichever page the file read kept current. The document format
+// keeps every page and its own current one.
+void ChoosePage(lm::host::Host& host, const ConvertArgs& args) {
+  if (args.format == kDocumentFormat && args.page == 0) return;
+  if (args.format == kDocumentFormat) throw OptionMistake("--page is for exporters; a host document keeps every page");
+  lm::PageService& pages = *host.services().page;
+  const int32_t count = pages.GetPageCount();
+  const int32_t page = std::max(args.page, 1);
+  if (page > count)
+    throw OptionMistake("--page " + std::to_string(page) + ": the document has " + std::to_string(count) +
+                        (count == 1 ? " page" : " pages"));
+  pages.SetCurrentPage(pages.GetPageByIndex(page));
 }
 
 int RunConvert(const std::vector<std::string>& words, const fs::path& modules, const fs::path& settings) {
@@ -403,6 +456,7 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
     for (size_t alert = alerts; alert < host.alerts().shown().size(); ++alert)
       if (const std::string said = lm::host::AlertsSince(host, alert, alert + 1); !said.empty())
         std::fprintf(stderr, "lumaro: %s: %s\n", args->input.string().c_str(), said.c_str());
+    ChoosePage(host, *args);
     WriteOutput(host, *args);
     if (toStdout) streams.WriteOutput();
   } catch (const OptionMistake& e) {

@@ -10,6 +10,7 @@
 #include "sdk/byte_order.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_services.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/tool_string.h"
@@ -86,6 +87,9 @@ void WarnLeftOut(const ExportWalk& walk) {
   const int32_t texts = walk.textsLeft();
   const int32_t others = walk.leftForDrawing() - texts;
   std::vector<std::string> parts;
+  // The file keeps no slide show: its pages come back as an illustration's.
+  if (Services().document->GetLayoutType() == kLayoutSlides)
+    parts.push_back("the presentation (the file opens as an illustration)");
   if (texts > 0) parts.push_back(count(texts, "text object"));
   if (others > 0) parts.push_back(count(others, texts > 0 ? "other object" : "object"));
   if (walk.namesLeft() > 0) parts.push_back("the names of " + count(walk.namesLeft(), "object"));

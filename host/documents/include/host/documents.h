@@ -107,6 +107,11 @@ class Documents {
   const std::vector<DocumentRef>& documentOrder() const { return order_; }
   Document* current() { return FindDocument(current_); }
   DocumentRef currentRef() const { return current_; }
+  // How often a tool asked for a page other than the current one (by its
+  // number, or by making it current): an exporter that did wrote more than
+  // the current page.
+  uint64_t otherPageLookUps() const { return otherPageLookUps_; }
+  void CountOtherPageLookUp() { ++otherPageLookUps_; }
   // 1 stands for the selected objects; any other live object for itself.
   std::vector<ObjectRef> Targets(ObjectRef object);
   // The one object a query means: the object, or the only selected one.
@@ -297,6 +302,7 @@ class Documents {
   std::weak_ptr<int> aliveToken() const { return alive_; }
 
  private:
+  uint64_t otherPageLookUps_ = 0;
   void FreeObjectTree(ObjectRef ref);
   // Whether the object may become a member of the group.
   bool MayJoin(const DrawingObject* group, ObjectRef ref);
