@@ -163,7 +163,7 @@ TEST_F(DxfBlocksTest, BlockTableReadsOnlyWhatBlocksHold) {
   EXPECT_EQ(Units(Member(*objects[1], 0).points), (Points{{0, 0}, {3, 0}}));
 }
 
-TEST_F(DxfBlocksTest, BadBlocksAreBadDataAndLeaveNothingBehind) {
+TEST_F(DxfBlocksTest, BadBlocksAreBadDataAndLeaveNothingBehindButEndlessInsertsAreLeftOut) {
   const std::string self = Block("SELF", 0, 0, Line(0, 0, 1, 0) + Insert("SELF", 1, 0));
   const std::string ring = Block("A", 0, 0, Insert("B", 0, 0)) + Block("B", 0, 0, Line(0, 0, 1, 1) + Insert("A", 0, 0));
   std::string deep;
@@ -173,11 +173,8 @@ TEST_F(DxfBlocksTest, BadBlocksAreBadDataAndLeaveNothingBehind) {
     const char* what;
     std::string blocks, entities;
   } const cases[] = {
-      {"a block that inserts itself", self, Insert("SELF", 0, 0)},
-      {"two blocks that insert each other", ring, Insert("A", 0, 0)},
       {"blocks nested deeper than 64", deep, Insert("D0", 0, 0)},
       {"an undefined block", "", Insert("NONE", 0, 0)},
-      {"a DIMENSION of an undefined block", "", Pairs({{0, "DIMENSION"}, {2, "*D9"}})},
       {"an attribute list without SEQEND", Block("M", 0, 0, Line(0, 0, 1, 0)),
        Insert("M", 0, 0, {{66, "1"}}) + Pairs({{0, "ATTRIB"}, {1, "A"}, {0, "LINE"}})},
   };
@@ -187,6 +184,25 @@ TEST_F(DxfBlocksTest, BadBlocksAreBadDataAndLeaveNothingBehind) {
     EXPECT_EQ(Stream().lastError, kStatusBadData);
     // Only the line before the failing entity stays (the driver removes it with the rest).
     EXPECT_EQ(Objects().size(), 1u);
+  }
+  // An insert of a block inside itself would never end, and a dimension
+  // whose block the file lacks has nothing to draw: those are left out, and
+  // counted for the import's report, not the whole file.
+  const struct {
+    const char* what;
+    std::string blocks, entities;
+    int32_t recursive;
+  } leftOut[] = {
+      {"a block that inserts itself", self, Insert("SELF", 0, 0), 1},
+      {"two blocks that insert each other", ring, Insert("A", 0, 0), 1},
+      {"a DIMENSION of an undefined block", "", Pairs({{0, "DIMENSION"}, {2, "*D9"}}), 0},
+  };
+  for (const auto& c : leftOut) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Read(c.blocks, Line(0, 0, 2, 2) + c.entities), 0);
+    EXPECT_EQ(Import().recursiveInsertsLeftOut, c.recursive);
+    EXPECT_EQ(Import().leftOut.size(), c.recursive != 0 ? 0u : 1u);
+    EXPECT_EQ(Units(Objects().at(0)->points), (Points{{0, 0}, {2, 2}}));
   }
 }
 
@@ -489,10 +505,17 @@ TEST_F(DxfBlocksTest, TextsArePlacedByTheirJustificationAndTurnedWithTheirBlock)
   const double down = angle(Block("T", 0, 0, plain), Insert("T", 5, 5, {{50, "270"}}));
   EXPECT_NEAR(up, own, 0.01);
   EXPECT_NEAR(std::fmod(down - up + 360, 360), 180, 0.01);
-  // Colour 0 in a block on a layer of colour 7 takes the default text ink.
+  // Colour 0 in a block on a layer of colour 7 takes the default text ink,
+  // or black where the host has none (a text without ink draws nothing).
   ASSERT_EQ(Read(Block("C", 0, 0, Pairs({{0, "TEXT"}, {62, "0"}, {40, "1"}, {1, "C"}})), Insert("C", 0, 0)), 0);
   const host::TextContent& byBlock = Member(*Objects().at(0), 0).extras().text;
-  EXPECT_EQ(byBlock.styles.at(size_t(byBlock.runs.at(0).style)).ink, engine.host.globals().hostContext->defaultTextInk);
+  const InkRef ink = byBlock.styles.at(size_t(byBlock.runs.at(0).style)).ink;
+  const InkRef defaultInk = engine.host.globals().hostContext->defaultTextInk;
+  if (defaultInk != 0) {
+    EXPECT_EQ(ink, defaultInk);
+  } else {
+    EXPECT_NE(ink, 0) << "an ink of its own, black";
+  }
 }
 
 TEST_F(DxfBlocksTest, SplineFramesBecomeBezierPaths) {

@@ -130,7 +130,9 @@ TEST_F(ImportOptionsTest, AnImportCountsItsEntitiesAndSetsTheRulers) {
     int16_t unitCode;
     Fixed unitScale;
   } const cases[] = {{false, {0, 0}, kUnitsPoints, kUnitCodePoint, kFixedOne},
-                     {true, {10692 * kFixedOne, 15120 * kFixedOne}, kUnitsCentimetres, kUnitCodeCentimetre, 0x1C58B1}};
+                     // The header's extents are unset (1e20): the lines' own extents place
+                     // the drawing, and the zero point goes to the middle of that page.
+                     {true, {396 * kFixedOne, 306 * kFixedOne}, kUnitsCentimetres, kUnitCodeCentimetre, 0x1C58B1}};
   for (const Case& c : cases) {
     engine.host.procs().NewDocumentOfKind(kDocumentIllustration);
     if (c.centimetresAndCentre)
