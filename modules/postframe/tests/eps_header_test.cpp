@@ -140,8 +140,15 @@ TEST_F(EpsHeaderTest, BoundingBoxes) {
     EXPECT_EQ(box.bottom, c.box.bottom);
     EXPECT_EQ(box.right, c.box.right);
   }
+  // (atend) takes the trailer's box; a trailer without one gives none.
   const Parsed atEnd = Parse("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n%%EndComments\n");
-  EXPECT_TRUE(atEnd.boxFound) << "(atend) counts as found";
+  EXPECT_FALSE(atEnd.boxFound);
+  const Parsed trailer = Parse(
+      "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n%%EndComments\nnewpath\n%%Trailer\n"
+      "%%BoundingBox: 10 20 110 70\n%%EOF\n");
+  EXPECT_TRUE(trailer.boxFound);
+  EXPECT_EQ(trailer.info.bounds[2], 70);
+  EXPECT_EQ(trailer.info.bounds[3], 110);
   const Parsed twice = Parse("%!PS\n%%BoundingBox: 1 2 3 4\n%%BoundingBox: 0 0 612 792\n");
   EXPECT_EQ(twice.info.bounds[2], 792) << "the last one wins";
   EXPECT_FALSE(Parse("%!PS\n%%Title: no box\n").boxFound);
