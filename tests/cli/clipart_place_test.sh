@@ -100,9 +100,10 @@ red_box() {
     -format '%@' info:
 }
 # The second cell (Red.lmv: 51 pixels a cell, the grid 2 pixels into the
-# palette) against the document rendered on its own and fitted by
-# ImageMagick into the cell's 42-pixel square (its page is 612 by 792).
-check library-render 0 '^$' -- run render "$work/lib/Red.lmv" "$work/red.png"
+# palette) against the document rendered on its own at the cell's scale
+# (its page of 612 by 792 in 42 pixels), so that pens thinner than a pixel
+# are drawn alike in both, and fitted into the cell's square.
+check library-render 0 '^$' -- run render "$work/lib/Red.lmv" "$work/red.png" --dpi 3.8181818
 check library-preview-drawn 0 '^alike$' -- "$python" -c '
 import re, sys
 def box(text):

@@ -4,7 +4,7 @@
 # same, and a name the host's characters cannot hold still opens.
 source "$(dirname "$0")/lib.sh"
 /usr/bin/python3 -c 'import sys, ezdxf
-doc = ezdxf.new("R2000"); doc.header["$DWGCODEPAGE"] = "ANSI_1252"
+doc = ezdxf.new("R2000"); doc.header["$DWGCODEPAGE"] = "ANSI_1252"; doc.header["$INSUNITS"] = 0
 doc.layers.add("Sh\u00e9pes \u20ac")
 doc.modelspace().add_line((0, 0), (100, 100), dxfattribs={"layer": "Sh\u00e9pes \u20ac"})
 doc.saveas(sys.argv[1], encoding="cp1252")' "$work/cp1252.dxf"

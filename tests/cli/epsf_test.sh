@@ -47,8 +47,7 @@ done
 printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: (atend)\n%%%%EndComments\n%s\n%%%%Trailer\n%%%%BoundingBox: 10 20 110 70\n%%%%EOF\n' \
   'newpath 10 20 moveto 110 20 lineto 110 70 lineto closepath fill showpage' >"$work/atend.eps"
 check convert-atend 0 '' -- run convert "$work/atend.eps" "$work/atend.json"
-read -r count kind width height _ < <(object_of "$work/atend.json")
-check atend-bounds 0 '^1 52 100 50$' -- echo "$count $kind $width $height"
+check atend-bounds 0 '^1 52 100 50 ' -- object_of "$work/atend.json"
 
 # The dialog's answer on the command line: a reference keeps no PostScript.
 check convert-reference 0 '' -- run convert "$work/shapes.eps" "$work/reference.json" --set 306=1

@@ -105,6 +105,7 @@ if /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
   "$python" -c '
 import ezdxf, sys
 drawing = ezdxf.new("R2000")
+drawing.header["$INSUNITS"] = 0  # no units named: the import says nothing of them
 drawing.modelspace().add_line((0, 0), (10, 5))
 drawing.saveas(sys.argv[1])' "$work/line.dxf"
   mkdir -p "$work/settings"
