@@ -39,7 +39,7 @@ check ai-creator 0 '^Creator: +8.0.3 b591$' -- pdfinfo "$work/out.ai"
 # A name that is not UTF-8 (Latin-1 "bèd") is written, its letters kept in
 # the title, instead of failing as if the disk were full.
 latin=$(printf 'b\xe9d.ai')
-check ai-latin1-name 0 '^$' -- run convert "$sample" "$work/$latin"
+check ai-latin1-name 0 'the \.ai file holds one page' -- run convert "$sample" "$work/$latin"
 check ai-latin1-title 0 '^Title: +b.+d\.ai$' -- pdfinfo -enc UTF-8 "$work/$latin"
 
 # Each page of the sample as a document of its own (an export writes every

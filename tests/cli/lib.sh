@@ -40,11 +40,11 @@ check() {
 matches() {
   local pattern=$1 rest=$2 line hit
   if [[ $pattern != *$'\n'* ]]; then
-    grep -qE -- "$pattern" <<<"$rest"
+    grep -qaE -- "$pattern" <<<"$rest"
     return
   fi
   while IFS= read -r line; do
-    hit=$(grep -nE -m1 -- "$line" <<<"$rest") || return 1
+    hit=$(grep -naE -m1 -- "$line" <<<"$rest") || return 1
     rest=$(tail -n +$((${hit%%:*} + 1)) <<<"$rest")
   done <<<"$pattern"
 }
