@@ -255,19 +255,25 @@ int MakeTemporaryAt(int folder, std::string& name) {
   for (int attempt = 0; attempt < 64; ++attempt) {
     name = stem + std::string(kRandomCharacters, 'X');
     FillRandom(name.data() + stem.size());
+    // The name is tracked before the file is made: a signal between the two
+    // would otherwise leave the file behind (any thread may take it).
+    Track(folder, name);
     const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return -1;
+    if (fd < 0) {
+      const int error = errno;
+      UntrackTemporary(folder, name);
+      if (error == EEXIST) continue;
+      errno = error;
+      return -1;
+    }
     // Between the file's making and its locking, another run's sweep may
     // take it for a dead writer's. A sweeper holds the lock only while it
     // decides, so the wait is short; the file is kept if it still has its
     // name, and made again under another if not.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    if (StillNamedAt(fd, folder, name)) {
-      Track(folder, name);
-      return fd;
-    }
+    if (StillNamedAt(fd, folder, name)) return fd;
+    UntrackTemporary(folder, name);
     ::close(fd);
   }
   errno = EEXIST;
