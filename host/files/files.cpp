@@ -60,9 +60,10 @@ Files::~Files() {
   outputs_.clear();
   for (auto& [ref, file] : files_) ::close(file.fd);
   for (auto& [path, temporary] : temporaries_) {
-    ::unlink(path.c_str());
+    ::unlinkat(temporary.folder, temporary.name.c_str(), 0);
     ::close(temporary.fd);
-    platform::UntrackTemporary(path);
+    platform::UntrackTemporary(temporary.folder, temporary.name);
+    ::close(temporary.folder);
   }
 }
 
@@ -90,7 +91,7 @@ bool Files::SetSpecPath(FileSpec spec, std::string path) {
     struct stat info {};
     const Temporary* temporary = TemporaryAt(found->second);
     if (temporary != nullptr && ::fstat(temporary->fd, &info) == 0 && info.st_size == 0) {
-      ::unlink(found->second.c_str());
+      ::unlinkat(temporary->folder, temporary->name.c_str(), 0);
       ForgetTemporary(found->second);
     }
   }
@@ -129,18 +130,19 @@ void Files::KeepTemporary(const std::string& path, Temporary temporary) {
 const Files::Temporary* Files::TemporaryAt(const std::string& path) {
   auto found = temporaries_.find(path);
   if (found == temporaries_.end()) return nullptr;
-  if (platform::StillNamed(found->second.fd, path)) return &found->second;
-  ::close(found->second.fd);
-  platform::UntrackTemporary(path);
-  temporaries_.erase(found);
+  const Temporary& temporary = found->second;
+  if (platform::StillNamedAt(temporary.fd, temporary.folder, temporary.name)) return &temporary;
+  ForgetTemporary(path);
   return nullptr;
 }
 
 void Files::ForgetTemporary(const std::string& path) {
   auto found = temporaries_.find(path);
   if (found == temporaries_.end()) return;
-  ::close(found->second.fd);
-  platform::UntrackTemporary(path);
+  Temporary& temporary = found->second;
+  ::close(temporary.fd);
+  platform::UntrackTemporary(temporary.folder, temporary.name);
+  ::close(temporary.folder);
   temporaries_.erase(found);
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "host/files.h"
@@ -57,13 +58,6 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-// A regular file or a link (the link itself, whatever it names): what a
-// rename may replace.
-bool IsFileOrLink(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode));
-}
-
 bool IsFolder(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -73,6 +67,44 @@ std::string FolderOf(const std::string& path) {
   const fs::path parent = fs::path(path).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
 }
+
+// A name in its folder, the folder open: the descriptor the run holds for a
+// folder it took (an export's own folder), else the folder as the path names
+// it now. Everything done to the name goes through that descriptor.
+class FolderEntry {
+ public:
+  explicit FolderEntry(const std::string& path) : name_(fs::path(path).filename().string()), owned_(true) {
+    const std::string folder = FolderOf(path);
+    folder_ = platform::OpenTakenFolder(folder);
+    if (folder_ < 0) folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) error_ = errno == ENOTDIR ? ENOENT : errno;
+  }
+  // The entry `name` of a folder another owner keeps open.
+  FolderEntry(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+  ~FolderEntry() {
+    if (owned_ && folder_ >= 0) ::close(folder_);
+  }
+  FolderEntry(const FolderEntry&) = delete;
+  FolderEntry& operator=(const FolderEntry&) = delete;
+
+  int folder() const { return folder_; }
+  const char* name() const { return name_.c_str(); }
+  // 0, or the errno that kept the folder from opening.
+  int error() const { return error_; }
+  // The entry itself (a link is not followed); false when there is none.
+  bool Stat(struct stat& info) const { return ::fstatat(folder_, name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0; }
+  // Whether what the entry names (a link followed) is a FIFO, socket or device.
+  bool NamesSpecial() const {
+    struct stat info {};
+    return ::fstatat(folder_, name_.c_str(), &info, 0) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+  }
+
+ private:
+  int folder_ = -1;
+  std::string name_;
+  bool owned_ = false;
+  int error_ = 0;
+};
 
 // --- specifications
 
@@ -356,17 +388,35 @@ intptr_t GetNativeFileHandle(FileRef file) {
   return open == nullptr ? -1 : open->fd;
 }
 
+// The entry of `path`: through the folder its temporary was made in, else
+// through the folder `near` keeps open when `path` is in the same folder,
+// else its folder opened now.
+std::unique_ptr<FolderEntry> EntryOf(const std::string& path, const Files::Temporary* temporary,
+                                     const Files::Temporary* near, const std::string& nearPath) {
+  if (temporary != nullptr) return std::make_unique<FolderEntry>(temporary->folder, temporary->name);
+  if (near != nullptr && FolderOf(path) == FolderOf(nearPath))
+    return std::make_unique<FolderEntry>(near->folder, fs::path(path).filename().string());
+  return std::make_unique<FolderEntry>(path);
+}
+
 int32_t DeleteFile(FileSpec spec) {
   const std::string* path = PathOf(spec);
   if (path == nullptr) return kFileParamError;
-  CurrentFiles().ForgetTemporary(*path);
-  if (::unlink(path->c_str()) != 0) {
-    if (errno == EISDIR || errno == EPERM) {
-      if (::rmdir(path->c_str()) == 0) return 0;
+  // Through the folder the host's temporary was made in, else the one the
+  // run took, as a rename goes.
+  const Files::Temporary* temporary = CurrentFiles().TemporaryAt(*path);
+  const std::unique_ptr<FolderEntry> entry = EntryOf(*path, temporary, nullptr, "");
+  if (entry->error() != 0) return entry->error() == ENOENT ? kFileNotFound : FileStatusFromErrno(entry->error());
+  if (::unlinkat(entry->folder(), entry->name(), 0) != 0) {
+    const int error = errno;
+    if (temporary != nullptr) CurrentFiles().ForgetTemporary(*path);
+    if (error == EISDIR || error == EPERM) {
+      if (::unlinkat(entry->folder(), entry->name(), AT_REMOVEDIR) == 0) return 0;
       return errno == ENOTEMPTY || errno == EEXIST ? kFileBusy : FileStatusFromErrno(errno);
     }
-    return errno == ENOENT ? kFileNotFound : FileStatusFromErrno(errno);
+    return error == ENOENT ? kFileNotFound : FileStatusFromErrno(error);
   }
+  if (temporary != nullptr) CurrentFiles().ForgetTemporary(*path);
   CurrentFiles().ForgetCreatorAndType(*path);
   return 0;
 }
@@ -377,19 +427,27 @@ int32_t RenameFile(FileSpec spec, const char* newName) {
   const std::string plain = PlainPath(newName);
   const std::string target =
       plain.find('/') != std::string::npos ? plain : (fs::path(*path).parent_path() / plain).string();
-  if (!Exists(*path)) return kFileNotFound;
   const Files::Temporary* temporary = CurrentFiles().TemporaryAt(*path);
+  const Files::Temporary* onto = CurrentFiles().TemporaryAt(target);
+  // Both names go through folder descriptors: the temporary's own folder,
+  // or the one the run took, never a path looked up again.
+  const std::unique_ptr<FolderEntry> from = EntryOf(*path, temporary, onto, target);
+  const std::unique_ptr<FolderEntry> to = EntryOf(target, onto, temporary, *path);
+  if (from->error() != 0) return from->error() == ENOENT ? kFileNotFound : FileStatusFromErrno(from->error());
+  if (to->error() != 0) return to->error() == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(to->error());
+  struct stat info {};
+  if (!from->Stat(info)) return kFileNotFound;
   // The host's temporary replaces whatever file another writer put at the
   // target meanwhile, in one step; so does a file moved onto a temporary.
-  const bool replaces = temporary != nullptr || CurrentFiles().TemporaryAt(target) != nullptr;
-  if (Exists(target) && (!replaces || !IsFileOrLink(target)))
-    return !IsFolder(target) && platform::IsSpecialFile(target) ? platform::kFileNotAFile : kFileDuplicate;
+  const bool replaces = temporary != nullptr || onto != nullptr;
+  if (to->Stat(info) && (!replaces || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))))
+    return !S_ISDIR(info.st_mode) && to->NamesSpecial() ? platform::kFileNotAFile : kFileDuplicate;
   if (temporary != nullptr) {
     // Complete on the disk, with the mode of the file it replaces, before it takes the name.
     if (::fchmod(temporary->fd, mode_t(temporary->mode)) != 0 || ::fsync(temporary->fd) != 0)
       return FileStatusFromErrno(errno);
   }
-  if (::rename(path->c_str(), target.c_str()) != 0) return FileStatusFromErrno(errno);
+  if (::renameat(from->folder(), from->name(), to->folder(), to->name()) != 0) return FileStatusFromErrno(errno);
   if (temporary != nullptr) platform::NoteFileWritten(target);
   CurrentFiles().ForgetTemporary(*path);
   CurrentFiles().ForgetTemporary(target);
@@ -428,31 +486,40 @@ int32_t CopyFile(FileSpec source, FileSpec destination, FileCopyProgress progres
 int32_t MakeTempFileSpec(FileSpec target, FileSpec* temporary) {
   if (temporary == nullptr) return kFileParamError;
   *temporary = 0;
-  fs::path folder;
-  std::string stem = "lumaro";
+  std::string targetPath;
   if (target != 0) {
     const std::string* path = PathOf(target);
     if (path == nullptr) return kFileParamError;
-    folder = FolderOf(*path);
-    stem = "." + fs::path(*path).filename().string();
+    targetPath = *path;
   } else {
     std::error_code error;
-    folder = fs::temp_directory_path(error);
+    const fs::path folder = fs::temp_directory_path(error);
     if (error) return kFileFolderNotFound;
+    targetPath = (folder / "lumaro").string();
   }
+  // The target's folder, open: the temporary is made, renamed and removed
+  // through it (the descriptor the run holds where it took the folder).
+  FolderEntry entry(targetPath);
+  if (entry.error() != 0) return entry.error() == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(entry.error());
+  const int folder = ::fcntl(entry.folder(), F_DUPFD_CLOEXEC, 0);
+  if (folder < 0) return FileStatusFromErrno(errno);
   // An unpredictable name, made with O_EXCL (mkstemp's) and kept open: it is
   // written through that descriptor, so nothing planted at the name is used.
-  if (target != 0) platform::SweepStaleTemporaries(folder.string(), stem.substr(1));
-  std::string candidate = (folder / (target != 0 ? platform::TemporaryStem(stem.substr(1)) : stem + ".")).string();
-  const int fd = platform::MakeTemporary(candidate);
-  if (fd < 0) return errno == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(errno);
+  if (target != 0) platform::SweepStaleTemporariesAt(folder, entry.name());
+  std::string name = target != 0 ? platform::TemporaryStem(entry.name()) : std::string("lumaro.");
+  const int fd = platform::MakeTemporaryAt(folder, name);
+  if (fd < 0) {
+    const int error = errno;
+    ::close(folder);
+    return error == ENOENT ? kFileFolderNotFound : FileStatusFromErrno(error);
+  }
   // The file it is to replace keeps its permissions.
   struct stat replaced {};
-  const std::string* targetPath = target != 0 ? PathOf(target) : nullptr;
-  const mode_t mode = targetPath != nullptr && ::stat(targetPath->c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)
+  const mode_t mode = target != 0 && ::fstatat(folder, entry.name(), &replaced, 0) == 0 && S_ISREG(replaced.st_mode)
                           ? replaced.st_mode & 07777
                           : platform::NewFileMode();
-  CurrentFiles().KeepTemporary(candidate, {fd, unsigned(mode)});
+  const std::string candidate = (fs::path(FolderOf(targetPath)) / name).string();
+  CurrentFiles().KeepTemporary(candidate, {fd, unsigned(mode), folder, name});
   *temporary = CurrentFiles().NewSpec(candidate);
   return *temporary != 0 ? 0 : kResultOutOfMemory;
 }

@@ -424,3 +424,43 @@ TEST_F(FilesTest, TheOpenFilesDialogAnswersItsOptionBox) {
 }
 
 }  // namespace
+
+// A folder the run took (an export's own folder) swapped for a link to
+// another folder after the check: the export framework's road (a temporary
+// beside the target, the old file moved aside, the temporary renamed onto
+// the target, the old one deleted) still writes into the folder it took,
+// and the folder the link leads to keeps its bytes and its names.
+TEST_F(FilesTest, AFolderSwappedForALinkAfterItWasTakenGetsNothingThroughIt) {
+  namespace stdfs = std::filesystem;
+  stdfs::create_directory(Path("victim"));
+  Write("victim/out.html", "the victim's own bytes");
+  ASSERT_EQ(fs().CreateFolder(Spec(Path("out"))), 0);
+  Write("out/out.html", "old");
+  stdfs::rename(Path("out"), Path("taken"));
+  stdfs::create_directory_symlink(Path("victim"), Path("out"));
+
+  const std::string target = Path("out/out.html");
+  const FileSpec old = Spec(target);
+  FileSpec temporary = 0, aside = 0;
+  ASSERT_EQ(fs().MakeTempFileSpec(old, &temporary), 0);
+  ASSERT_EQ(fs().CreateFile(temporary, lm::kCreateFileKeepExisting), 0);
+  FileRef file = 0;
+  ASSERT_EQ(fs().OpenFile(temporary, 2178, &file), 0);
+  int32_t count = 3;
+  ASSERT_EQ(fs().WriteFile(file, &count, "new"), 0);
+  ASSERT_EQ(fs().CloseFile(file), 0);
+  ASSERT_EQ(fs().MakeTempFileSpec(old, &aside), 0);
+  char asidePath[512];
+  ASSERT_EQ(fs().GetFileSpecPath(aside, asidePath, sizeof asidePath), 0);
+  EXPECT_EQ(fs().RenameFile(old, asidePath), 0);
+  EXPECT_EQ(fs().RenameFile(temporary, target.c_str()), 0);
+  EXPECT_EQ(fs().DeleteFile(old), 0);
+
+  EXPECT_EQ(Read("victim/out.html"), "the victim's own bytes");
+  std::vector<std::string> victimNames, takenNames;
+  for (const auto& entry : stdfs::directory_iterator(Path("victim"))) victimNames.push_back(entry.path().filename());
+  for (const auto& entry : stdfs::directory_iterator(Path("taken"))) takenNames.push_back(entry.path().filename());
+  EXPECT_EQ(victimNames, std::vector<std::string>{"out.html"});
+  EXPECT_EQ(takenNames, std::vector<std::string>{"out.html"}) << "the old file moved aside is gone";
+  EXPECT_EQ(Read("taken/out.html"), "new");
+}

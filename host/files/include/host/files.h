@@ -98,10 +98,14 @@ class Files {
 
   // --- temporaries the host made (MakeTempFileSpec) and keeps open: they
   // are written through this descriptor, never opened again by name, and
-  // removed when the session ends with them unused.
+  // removed when the session ends with them unused. Their folder stays open
+  // beside them: the temporary is renamed and removed through it, so the
+  // folder swapped for a link meanwhile sends nothing elsewhere.
   struct Temporary {
     int fd = -1;
     unsigned mode = 0;  // the permissions the file gets when it becomes its target
+    int folder = -1;    // the folder it was made in, open (owned)
+    std::string name;   // its name in that folder
   };
   void KeepTemporary(const std::string& path, Temporary temporary);
   // Null when `path` is no kept temporary, or no longer the file made
@@ -200,6 +204,11 @@ class Files {
                                    uint32_t kind = kFileImportNewDocument << 16);
   FileOperationResult ExportFile(const std::string& path, uint32_t typeId, uint32_t kind = kFileExportOrdinary,
                                  HostHandle32 dataBlock = 0);
+  // A save to a named path without a dialog (TM_FILE_BY_PATH): the tool of
+  // the export type writes with its defaults; `optionText` is handed on in
+  // the path record for the writers that read one (DXF, Photoshop). A path
+  // longer than the record holds is refused.
+  FileOperationResult ExportByPath(const std::string& path, uint32_t typeId, const std::string& optionText = "");
   // An export of only the listed layers of the current page, in list order
   // (a record of kind 14 whose data block lists them).
   FileOperationResult ExportLayers(const std::string& path, uint32_t typeId, const std::vector<LayerRef>& layers);
