@@ -196,9 +196,10 @@ int32_t Tools::Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2) 
   }
   LoadedTool* tool = Get(toolId);
   if (tool == nullptr || tool->state != ToolState::Running) return kResultRefused;
-  // A file export and a module's export of a document (a replayed export
-  // action among them) both draw for output.
-  const bool export_ = code == TM_FILE_EXPORT || code == TM_EXPORT_DOCUMENT || IsExportStep(code, data);
+  // A file export, a save by path and a module's export of a document (a
+  // replayed export action among them) all draw for output.
+  const bool export_ =
+      code == TM_FILE_EXPORT || code == TM_FILE_BY_PATH || code == TM_EXPORT_DOCUMENT || IsExportStep(code, data);
   exporting_ += export_ ? 1 : 0;
   const int32_t answer = Deliver(*tool, code, data, data2);
   exporting_ -= export_ ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "host/memory_families.h"
 #include "host/pipes.h"
 #include "host/tools.h"
+#include "sdk/file_messages.h"
 
 namespace lm::host {
 namespace {
@@ -105,6 +106,41 @@ FileOperationResult Files::ExportFile(const std::string& path, uint32_t typeId, 
   record.dataBlock = dataBlock;
   result.answer = host_.tools().Send<TM_FILE_EXPORT>(type->toolId, record);
   DecodeFileRequest(record, result);
+  return result;
+}
+
+FileOperationResult Files::ExportByPath(const std::string& path, uint32_t typeId, const std::string& optionText) {
+  FileOperationResult result;
+  const RegisteredFileType* type = Type(kFileTypeExport, typeId);
+  if (type == nullptr) {
+    result.refusal = "no such export type";
+    return result;
+  }
+  if (path.empty() || path.size() >= sizeof(PathExportRecord::path) || path.find('\0') != std::string::npos) {
+    result.refusal = "a path of 1 to " + std::to_string(sizeof(PathExportRecord::path) - 1) +
+                     " bytes is saved by path, not one of " + std::to_string(path.size());
+    return result;
+  }
+  // The record and its option text in one block, the text terminated.
+  std::vector<uint64_t> block((sizeof(PathExportRecord) + optionText.size() + 1 + 7) / 8, 0);
+  auto* record = reinterpret_cast<PathExportRecord*>(block.data());
+  std::memcpy(record->path, path.data(), path.size());
+  // The raster module's row is the one it registered the type with.
+  record->exportRow = int16_t(type->record.formatId);
+  record->optionTextSize = uint32_t(optionText.size());
+  std::memcpy(reinterpret_cast<char*>(record) + sizeof(PathExportRecord), optionText.data(), optionText.size());
+  FileByPathRequest request{};
+  request.kind = kFileByPathExport;
+  request.result = -1;
+  request.path = record;
+  result.answer = host_.tools().Send<TM_FILE_BY_PATH>(type->toolId, request);
+  if (request.done == 1) {
+    result.status = kFileDone;
+    return result;
+  }
+  // A tool cancelled by its user answers -128, as its file export does.
+  result.status = request.result == -128 ? kFileCancelled : kFileFailed;
+  result.error = int16_t(request.result);
   return result;
 }
 

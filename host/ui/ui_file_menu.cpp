@@ -49,6 +49,19 @@ std::string Ui::ChooseFileMenuItem(const std::string& label, bool* own) {
   *own = NamesMenuItem("Export...", label);
   if (!*own) return "";
   Files& files = host_.files();
+  // With --snapshot, the dialog's list of formats is kept beside its pictures.
+  CommandLineDialogs& settings = CommandLineDialogSettings();
+  if (!settings.snapshotFolder.empty()) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%02zu-host-export-formats.txt", settings.snapshots.size() + 1);
+    const std::string list = (settings.snapshotFolder / name).string();
+    std::string lines;
+    for (const std::string& line : ExportDialogFormats()) lines += line + "\n";
+    if (platform::WriteWholeFile(list, lines) != 0)
+      settings.problems.push_back(list + ": cannot write the export dialog's formats");
+    else
+      settings.snapshots.push_back(list);
+  }
   const FileDialogAnswer answer = files.TakeDialogAnswer(FileDialogKind::Save, "Export", "");
   // A cancelled dialog does nothing.
   if (answer.status != 0 || answer.path.empty()) return "";
@@ -63,6 +76,22 @@ std::string Ui::ChooseFileMenuItem(const std::string& label, bool* own) {
   if (result.status == 0 || result.status == kFileCancelled) return "";
   if (!result.message.empty()) return result.message;
   return !result.refusal.empty() ? result.refusal : "the export of \"" + answer.path + "\" failed";
+}
+
+std::vector<std::string> Ui::ExportDialogFormats() {
+  std::vector<std::string> lines;
+  for (const RegisteredFileType& type : host_.files().Types(kFileTypeExport)) {
+    const LoadedTool* tool = host_.tools().Get(type.toolId);
+    std::string line(type.record.name, strnlen(type.record.name, sizeof type.record.name));
+    if (tool != nullptr) line += "\tmodule " + tool->name();
+    // The level byte stays as it was where the module does not answer.
+    constexpr uint8_t kNoAnswer = 0xFF;
+    uint8_t level = kNoAnswer;
+    host_.tools().Send<TM_FILE_FORMAT_LEVEL>(type.toolId, level);
+    if (level != kNoAnswer) line += "\tlevel " + std::to_string(level);
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 // A new illustration becomes the current document, and the wizard module

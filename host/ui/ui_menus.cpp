@@ -20,6 +20,7 @@
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/align_records.h"
+#include "sdk/file_messages.h"
 #include "sdk/filter_records.h"
 #include "sdk/place_object.h"
 #include "sdk/text_exchange.h"
@@ -244,6 +245,15 @@ int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& m
     item->enabled = true;
     UpdateMenuEntries(menuId);
     if (!Live(item) || !item->enabled) return -1;
+    // An export command is greyed while the document holds nothing its
+    // module writes; a module that does not answer leaves it enabled.
+    nothingToExport_ = false;
+    if (menuId == kExportHostMenu) {
+      uint8_t exportable = 1;
+      host_.tools().Send<TM_FILE_HAS_EXPORTABLE>(owner, exportable);
+      nothingToExport_ = exportable == 0;
+      if (nothingToExport_) return -1;
+    }
     host_.tools().Send<TM_MENU_ENABLE>(owner, record);
     if (!Live(item) || !item->enabled) return -1;
     record = {item, item->number};
@@ -319,6 +329,8 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
     return NotDoneBecause(host_, alerts, "\"" + label + "\" is not available yet");
   if (chosen) return "";
   const std::string name = "the menu \"" + std::string(menu->name) + "\"";
+  if (found && menuId == kExportHostMenu && nothingToExport_)
+    return name + " has no enabled item \"" + label + "\": the document holds nothing it writes";
   if (found) return name + " has no enabled item \"" + label + "\"";
   std::string items;
   for (const MenuNode* item : CommandItems(*menu))

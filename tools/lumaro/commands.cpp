@@ -29,7 +29,7 @@ constexpr const char* kSetOption =
 const Command kCommands[] = {
     {"convert",
      "INPUT OUTPUT [--to FORMAT] [--from FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--importer MODULE] "
-     "[--exporter TYPE] [--page N]",
+     "[--exporter TYPE] [--page N] [--by-path [--path-options TEXT]]",
      "read a document or an importable file, write any exportable format (by OUTPUT)",
      "lumaro convert samples/sample.json sample.pdf",
      "  --to FORMAT       write FORMAT (an extension, as json or svg) whatever\n"
@@ -43,6 +43,12 @@ const Command kCommands[] = {
      "                    where several write the format\n"
      "  --page N          the page, from 1 (default 1), an exporter of one page\n"
      "                    writes; convert says which page it wrote of several\n"
+     "  --by-path         save OUTPUT as a script's save to a named path does: no\n"
+     "                    dialog, the exporter's own defaults (the raster, DXF, EPS,\n"
+     "                    Photoshop and PDF exporters save so; HTML does not)\n"
+     "  --path-options TEXT  the labelled numbers that save hands the writer: DXF\n"
+     "                    \"os,N,lines,N,circles,N\" (os 1 DOS, 2 Unix, else Macintosh;\n"
+     "                    lines or circles 1: written as such, else as polylines)\n"
      "\n"
      "Some exporters write more than OUTPUT; convert prints a line \"wrote FILE\" for\n"
      "each file written whenever OUTPUT is not the only one. SVG writes a document\n"

@@ -145,9 +145,15 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
                                                          const std::vector<std::string>& files, OutputChoice& choice) {
   std::vector<fs::path> given;
   for (size_t i = 0; i < args.size(); ++i) {
-    const bool fromOption = args[i] == "--from" && std::string_view(command) == "convert";
-    if (args[i] == "--to" || fromOption || args[i] == "--set" || args[i] == "--layers" || args[i] == "--importer" ||
-        args[i] == "--exporter") {
+    const bool converting = std::string_view(command) == "convert";
+    const bool fromOption = args[i] == "--from" && converting;
+    if (args[i] == "--by-path" && converting) {
+      choice.byPath = true;
+      continue;
+    }
+    const bool pathOptions = args[i] == "--path-options" && converting;
+    if (args[i] == "--to" || fromOption || pathOptions || args[i] == "--set" || args[i] == "--layers" ||
+        args[i] == "--importer" || args[i] == "--exporter") {
       if (i + 1 >= args.size()) {
         UsageError(command, args[i] + " needs a value");
         return std::nullopt;
@@ -157,6 +163,8 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
         choice.format = Lower(value[0] == '.' ? value.substr(1) : value);
       } else if (args[i - 1] == "--from") {
         choice.from = Lower(value[0] == '.' ? value.substr(1) : value);
+      } else if (args[i - 1] == "--path-options") {
+        choice.pathOptions = value;
       } else if (args[i - 1] == "--importer") {
         choice.importer = value;
       } else if (args[i - 1] == "--exporter") {
@@ -188,6 +196,15 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
     UsageError(command, given.size() < files.size()
                             ? std::string(command) + " needs " + wanted
                             : std::string(command) + " takes " + std::to_string(files.size()) + " files");
+    return std::nullopt;
+  }
+  if (!choice.pathOptions.empty() && !choice.byPath) {
+    UsageError(command, "--path-options is for --by-path");
+    return std::nullopt;
+  }
+  if (choice.byPath && (!choice.sets.empty() || !choice.layers.empty())) {
+    UsageError(command, std::string("--by-path writes the whole page with the exporter's defaults; ") +
+                            (choice.sets.empty() ? "--layers" : "--set") + " is for its dialog's export");
     return std::nullopt;
   }
   choice.output = given.back();
@@ -275,6 +292,32 @@ void NoteOnePageWritten(lm::host::Host& host, const OutputChoice& args, uint32_t
                how.c_str());
 }
 
+// The save to a named path that scripts use: no dialog, the writer's
+// defaults, and what it reads of the path record's option text.
+void WriteByPath(lm::host::Host& host, const OutputChoice& args, uint32_t type) {
+  if (const std::string unused = UnusedDialogAnswers(); !unused.empty()) throw std::runtime_error(unused);
+  const bool existed = fs::exists(args.output);
+  const WrittenFiles written(args.output);
+  lm::host::Files& files = host.files();
+  files.SetFileOperationMode(lm::kFileOperationBatch);
+  const size_t alerts = host.alerts().shown().size();
+  const lm::host::FileOperationResult result = files.ExportByPath(args.output.string(), type, args.pathOptions);
+  files.SetFileOperationMode(0);
+  EndProgressLine();
+  const std::string said = lm::host::AlertsSince(host, alerts);
+  if (!result.refusal.empty() || result.status != lm::kFileDone) {
+    std::error_code ignored;
+    if (!existed) fs::remove(args.output, ignored);
+    written.RemoveEmptyFolders();
+    const std::string why = result.status == lm::kFileFailed && result.refusal.empty() && result.error == -1
+                                ? "the ." + args.format + " exporter does not save by path"
+                                : FileFailureReason(result, true, said);
+    throw std::runtime_error(args.output.string() + ": " + why);
+  }
+  if (!said.empty()) std::fprintf(stderr, "lumaro: %s: %s\n", args.output.string().c_str(), said.c_str());
+  written.Print();
+}
+
 }  // namespace
 
 void RefuseSpecialFile(const fs::path& path, bool writing) {
@@ -351,6 +394,10 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     text += files.Type(lm::kFileTypeExport, type)->options.optionText;
     if (!files.SetOptionText(lm::kFileTypeExport, type, text))
       throw std::runtime_error("the --set options are too long");
+  }
+  if (args.byPath) {
+    WriteByPath(host, args, type);
+    return;
   }
   const std::vector<lm::LayerRef> listed = LayersNamed(host, args.layers);
   const bool existed = fs::exists(args.output);

@@ -24,11 +24,14 @@ struct OutputChoice {
   std::string importer;             // the module that imports the input; empty: the host's choice
   std::string exporter;             // the export type's name where several write the format; empty: the first
   std::string from;                 // the input's format when it is "-" (standard input)
+  bool byPath = false;              // --by-path: the exporter's save by path, with no dialog
+  std::string pathOptions;          // --path-options TEXT: the text that save hands the writer
 };
 
 // The words of a command that writes a document: `files` names the files it
 // takes (the last is the output), the rest are --to FORMAT, --set
-// KEY=VALUE, --layers A,B,..., --importer MODULE and --exporter TYPE. Null after a usage
+// KEY=VALUE, --layers A,B,..., --importer MODULE, --exporter TYPE, and for
+// convert --by-path and --path-options TEXT. Null after a usage
 // error on stderr.
 std::optional<std::vector<std::filesystem::path>> ParseWriteArguments(const char* command,
                                                                       const std::vector<std::string>& args,

@@ -266,6 +266,10 @@ class Ui {
   // user highlights (previews() keeps what it showed).
   std::string RunOpenDialog();
   const std::vector<ShownPreview>& previews() const { return previews_; }
+  // The formats File > Export... offers, a line each: the type's name, its
+  // module and the format level that module speaks (TM_FILE_FORMAT_LEVEL)
+  // where it answers one.
+  std::vector<std::string> ExportDialogFormats();
   // The commands the host lists for tools that register no menu item
   // (ui_file_menu.cpp): File > Acquire > the import tool's "TIFF...".
   void ListHostCommands();
@@ -599,6 +603,9 @@ class Ui {
   // *found (when given) says whether an item matched, enabled or not.
   int32_t Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& match, bool* chosen = nullptr,
                  bool* found = nullptr);
+  // Set by Choose when an Export menu item was greyed because its module
+  // found nothing in the document that it writes.
+  bool nothingToExport_ = false;
   // The document point of a pointer action on the current page; "" or why not.
   std::string PointOnPage(const UserAction& action, double& h, double& v);
   // The selection's first object put on the clipboard as a picture; an error text, or "".
