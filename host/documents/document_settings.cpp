@@ -14,6 +14,7 @@
 #include "document_ops.h"
 #include "document_services.h"
 #include "host/broker.h"
+#include "host/converted_records.h"
 #include "host/document_file_codecs.h"
 #include "host/host.h"
 #include "host/text.h"
@@ -42,6 +43,9 @@ int32_t NoteConversion(int32_t call, int32_t format, int32_t word) {
   Document* document = SettingsCurrent();
   if (document == nullptr) return kResultRefused;
   document->conversionNotes.push_back({call, format, word});
+  // A document converted from a version 3 file: its gradient fills and
+  // stroke effects are brought to their owners' current layouts, once.
+  if (call == 1 && format == kVersion3DocumentFormat) UpgradeConvertedRecords(CurrentHost(), *document, format);
   return kResultOk;
 }
 int32_t NoteConvertedFormat(int32_t format, int32_t word) { return NoteConversion(1, format, word); }

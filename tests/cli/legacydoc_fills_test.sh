@@ -3,7 +3,8 @@
 # rectangle renders red on its left and blue on its right, the hatch ink
 # holds the three stored hatches and the hatch rectangle shows their lines
 # (blue across, green down, red at 45 degrees); saved and opened again, both inks come back
-# (the gradient byte for byte, the hatches within 0.01 degree); a hatch chain
+# (the gradient byte for byte, the hatches within 0.01 degree), the gradient
+# with the colour table its module builds; a hatch chain
 # that loops and a gradient record cut short open with one warning and the
 # other objects kept.
 # usage: legacydoc_fills_test.sh LUMARO MODULE_DIR
@@ -44,6 +45,11 @@ if what == "read":
     assert (version, kind, stops) == (223, 2, 2), (version, kind, stops)
     assert points == [0.5, 0.5, 0.5, 1.0], points
     assert rgb_of(g, 852) == (65535, 0, 0) and rgb_of(g, 912) == (0, 0, 65535), (rgb_of(g, 852), rgb_of(g, 912))
+    # Brought to the gradient module's current layout as it opened: its
+    # colour table built (flag 0x1000), red planes at 80, blue at 592.
+    flags = struct.unpack_from("<I", g, 12)[0]
+    table = (g[80], g[80 + 255], g[336], g[336 + 255], g[592], g[592 + 255])
+    assert flags & 0x1000 and table == (255, 0, 0, 0, 0, 255), (hex(flags), table)
     h = hatches(first["htch"])
     want = [(1, 0, 6, 2, (0, 0, 65535)), (2, 45, 8 * 0.5 ** 0.5, -2 * 0.5 ** 0.5, (65535, 0, 0)),
             (1, 90, 5, 1, (0, 32768, 0))]
@@ -110,8 +116,9 @@ ink_types() {
   py -c "import base64, json, sys
 print(sorted((i['type'], len(base64.b64decode(i['data']))) for i in json.load(open(sys.argv[1]))['inks'] if i['type'] in ('ObFl', 'htch')))" "$1"
 }
-# The loop is walked once: three hatches; the cut gradient is left out.
-check hatchloop-walked-once 0 "^\[\('ObFl', 1028\), \('htch', 320\)\]$" -- ink_types "$work/hatchloop.json"
+# The loop is walked once: three hatches; the cut gradient is left out. The
+# gradient of two stops is held as its module holds it (848 + 60 x 2 bytes).
+check hatchloop-walked-once 0 "^\[\('ObFl', 968\), \('htch', 320\)\]$" -- ink_types "$work/hatchloop.json"
 check gradientcut-left-out 0 "^\[\('htch', 320\)\]$" -- ink_types "$work/gradientcut.json"
 # A composite of the gradient and the hatch rectangle has no record of its
 # own: it is saved as what the host draws, each member's outline with the

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "../neon_messages.h"
+#include "host/broker.h"
 #include "neon_fixture.h"
 #include "sdk/byte_order.h"
 #include "sdk/gradient_records.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/services/doc_internals_suite.h"
 #include "sdk/stroke_effect_messages.h"
 #include "sdk/text_tool_messages.h"
 
@@ -103,6 +105,37 @@ TEST_F(NeonTest, Version223UpgradesToTwoLayersAndTheOldestBecomes223First) {
   Send(TM_EFFECT_RECORD_UPGRADE, &other);
   EXPECT_EQ(other.converted, current);
   procs().FreeMemBlock(current);
+}
+
+// A document a converter built from a version 3 file: the host brings each
+// neon stroke up layout by layout (the oldest to 223, then to the current
+// one) when the converter reports the format, and leaves a current one as
+// it is.
+TEST_F(NeonTest, ADocumentConvertedFromVersion3HasItsNeonStrokesBroughtUp) {
+  const NeonRecordOld oldest{F(9), Rgb(65535, 0, 0), Rgb(0, 0, 65535), 40, 0, 0, 1, 2, F(0.25)};
+  host::Documents& documents = host_.host().documents();
+  host::Document& document = *documents.current();
+  const auto bytes = [](const void* data, size_t size) {
+    const auto* from = static_cast<const std::byte*>(data);
+    return std::vector<std::byte>(from, from + size);
+  };
+  const StrokeRef old = documents.AddStroke(document, kNeonOwner, bytes(&oldest, sizeof oldest), 0, {});
+  MemBlock current = NewDefaultNeonRecord();
+  const std::vector<std::byte> currentBytes = bytes(current, procs().GetBlockSize(current));
+  procs().FreeMemBlock(current);
+  const StrokeRef kept = documents.AddStroke(document, kNeonOwner, currentBytes, 0, {});
+  void* table = nullptr;
+  ASSERT_EQ(host_.host().broker().Acquire(kDocInternalsSuiteName, kDocInternalsSuiteVersion, &table), 0);
+  EXPECT_EQ(static_cast<DocInternalsSuite*>(table)->NoteConvertedFormat(kVersion3DocumentFormat, 0), 0);
+
+  const host::Stroke& upgraded = *documents.FindStroke(old);
+  ASSERT_GE(upgraded.data.size(), sizeof(NeonHeader));
+  const NeonHeader& h = *Header(upgraded.data.data());
+  EXPECT_EQ(h.version, 2015);
+  EXPECT_EQ(h.layerCount, 2);
+  EXPECT_EQ(h.width, F(9));
+  EXPECT_EQ(h.cap, 1) << "the oldest record's cap, kept through both steps";
+  EXPECT_EQ(documents.FindStroke(kept)->data, currentBytes);
 }
 
 TEST_F(NeonTest, RecordsThatDoNotHoldTheirLayoutAreRefused) {
