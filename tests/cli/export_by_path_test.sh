@@ -62,6 +62,7 @@ check long-path-refused 1 'bytes is saved by path' -- run convert "$sample" "$lo
 check options-need-by-path 2 '--path-options is for --by-path' -- \
   run convert "$sample" "$work/x.dxf" --path-options "os,2"
 check set-not-with-by-path 2 '--set is for its dialog' -- run convert "$sample" "$work/x.png" --by-path --set reso=72
+check json-not-by-path 2 '--by-path is for exporters' -- run convert "$sample" "$work/x.json" --by-path
 
 # An empty page: the raster and Photoshop commands of the Export menu are
 # greyed, with the reason; with the page's objects the command runs.

@@ -375,6 +375,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   if (args.format == kDocumentFormat) {
     if (!args.sets.empty()) throw std::runtime_error("--set is for exporters; a host document has no options");
     if (!args.layers.empty()) throw OptionMistake("--layers is for exporters; a host document keeps every layer");
+    if (args.byPath) throw OptionMistake("--by-path is for exporters; the host saves its own documents itself");
     if (const std::string unused = UnusedDialogAnswers(); !unused.empty()) throw std::runtime_error(unused);
     try {
       lm::host::SaveDocumentFile(host, document, args.output);
