@@ -49,18 +49,16 @@ std::string Ui::ChooseFileMenuItem(const std::string& label, bool* own) {
   *own = NamesMenuItem("Export...", label);
   if (!*own) return "";
   Files& files = host_.files();
-  // With --snapshot, the dialog's list of formats is kept beside its pictures.
+  // With --snapshot, the dialog's list of formats is kept beside its
+  // pictures (a text, as the open dialog's previews have; not a picture
+  // of the numbered run).
   CommandLineDialogs& settings = CommandLineDialogSettings();
   if (!settings.snapshotFolder.empty()) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%02zu-host-export-formats.txt", settings.snapshots.size() + 1);
-    const std::string list = (settings.snapshotFolder / name).string();
+    const std::string list = (settings.snapshotFolder / "host-export-formats.txt").string();
     std::string lines;
     for (const std::string& line : ExportDialogFormats()) lines += line + "\n";
     if (platform::WriteWholeFile(list, lines) != 0)
       settings.problems.push_back(list + ": cannot write the export dialog's formats");
-    else
-      settings.snapshots.push_back(list);
   }
   const FileDialogAnswer answer = files.TakeDialogAnswer(FileDialogKind::Save, "Export", "");
   // A cancelled dialog does nothing.

@@ -86,7 +86,7 @@ check objects-export-wrote 0 '^BMP3?$' -- /usr/bin/identify -format '%m\n' "$wor
 # 10 for the raster module's, 0 for the Photoshop module's.
 printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}]' "$work/dialog.png" >"$work/dialog.json"
 check export-dialog 0 '' -- run --snapshot "$work/shots" play "$sample" "$work/dialog.json" "$work/dialog-out.json"
-formats=$(cat "$work"/shots/*-host-export-formats.txt 2>/dev/null)
+formats=$(cat "$work/shots/host-export-formats.txt" 2>/dev/null)
 check raster-level 0 $'^PNG.*\tmodule rasterport\tlevel 10$' -- echo "$formats"
 check photoshop-level 0 $'\tmodule photolayers\tlevel 0$' -- echo "$formats"
 check no-level-unanswered 0 $'\tmodule cadbridge$' -- echo "$formats"
