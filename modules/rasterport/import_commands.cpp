@@ -440,6 +440,17 @@ int32_t ReadImageObject(FileSpec file, int32_t row, uint32_t index, ObjectRef* o
   return ReadAndPlace(request, placement, out);
 }
 
+int32_t AcquireRowOfFile(FileSpec file, int32_t fallback) {
+  FileSystemService& files = *Services().fileSystem;
+  FileRef ref = 0;
+  if (files.OpenFile(file, kOpenToCount, &ref) != 0) return fallback;
+  int32_t format = 0;
+  const bool described = InspectRasterFile(files.GetNativeFileHandle(ref), &format, nullptr, nullptr) == 0;
+  files.CloseFile(ref);
+  const int32_t row = described && (format & 0xFF) != 0 ? FindAcquireRowByFormat(uint32_t(format & 0xFF)) : -1;
+  return row >= 0 ? row : fallback;
+}
+
 uint8_t ReadRasterFileSize(FileSpec file, int32_t row, int16_t size[2]) {
   size[0] = size[1] = 0;
   if (row < 0 || row >= kAcquireRowCount || AcquireFormatTable[row].formatCode == 0) return 0;
