@@ -103,6 +103,8 @@ std::string Filters::RunUserAction(const std::string& module, int32_t id,
   options.mask = EditedSelection(host_, image);
   FilterRunResult run = Run(key, *image, options);
   if (scripted != nullptr) actions.DisposeDescriptor(scripted);
+  // A view's end is the cancel code: shown and closed, it did what it does.
+  if (run.result == kResultCancelled && IsView(key, *info->pipl)) return "";
   if (run.result != 0) return WhyNot(info->pipl->name, run);
   if (host_.actions().IsRecording()) {
     RecordedStep step;
@@ -114,6 +116,16 @@ std::string Filters::RunUserAction(const std::string& module, int32_t id,
     host_.actions().Record(std::move(step));
   }
   return "";
+}
+
+bool Filters::IsView(FilterKey key, const Pipl& pipl) {
+  const int16_t mode = pipl.TakesMode(kModeGray) ? int16_t(kModeGray) : int16_t(kModeRGB);
+  ImageDocService& images = *host_.services().imageDoc;
+  ImageDoc* image = nullptr;
+  if (images.NewImageDocEx(mode, 4, 4, 0, &image) != 0 || image == nullptr) return false;
+  const int16_t result = Run(key, *image).result;
+  images.DisposeImageDoc(image);
+  return result == kResultCancelled;
 }
 
 int32_t Filters::PlayFilterStep(RecordedStep& step, bool withDialog) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/alerts.h"
 #include "host/broker.h"
 #include "host/documents.h"
 #include "host/host.h"
@@ -138,7 +139,8 @@ uint32_t GetDialogPrivateDataSize(DialogWindow* window) {
 uint8_t CommitDialogEdits(DialogWindow* window, int32_t /*mode*/) {
   DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr) return 0;
-  bool allNumbers = true;
+  bool allNumbers = true, allInRange = true;
+  std::string refusal;
   for (DialogItem& item : live->items) {
     if (!item.numeric) continue;
     if (item.mayBeEmpty && item.text.empty()) {
@@ -154,9 +156,19 @@ uint8_t CommitDialogEdits(DialogWindow* window, int32_t /*mode*/) {
       continue;
     }
     item.value = HasRange(item) ? std::clamp(typed, item.minimum, item.maximum) : typed;
-    if (item.value != typed) item.text = FormatNumber(item, item.value);
+    if (item.value == typed) continue;
+    const std::string typedText = item.text;
+    item.text = FormatNumber(item, item.value);
+    // What the user could not have typed (a hidden or disabled field) is only brought into range.
+    if (!item.visible || !item.enabled) continue;
+    // A number out of the field's range is refused with the range, as an
+    // answer given on the command line is, and the nearest value it takes
+    // is put in its place for the user to confirm or change.
+    if (allInRange) refusal = ValueRefusal(*live, item, typedText);
+    allInRange = false;
   }
-  return allNumbers ? 1 : 0;
+  if (!allInRange) CurrentHost().alerts().ShowRefusal(refusal, {"OK", "", ""});
+  return allNumbers && allInRange ? 1 : 0;
 }
 
 // Item set-up.

@@ -61,6 +61,15 @@ printf '[{"select": [%s]}, {"menu": ["Palettes", "Blend..."]}, {"dialog": [%s, 4
   "$both" "$count" "$apply" > "$work/blend-by-ids.json"
 check blend-by-ids 0 '^$' -- run play "$shapes" "$work/blend-by-ids.json" "$work/blended.json"
 check blend-made-a-group 0 '^99 -$' -- first "$work/blended.json"
+# A count typed out of the field's range (3 to 999) is refused with the
+# range, as --set refuses it, and nothing is blended or written.
+for typed in 1 1000; do
+  printf '[{"select": [%s]}, {"menu": ["Palettes", "Blend..."]}, {"dialog": [%s, "%s"]}, {"dialog": [%s]}]' \
+    "$both" "$count" "$typed" "$apply" > "$work/blend-$typed.json"
+  check "blend-refuses-$typed" 1 "item $count \(# of shapes\) of dialog [0-9]+ takes 3 to 999, not $typed" -- \
+    run play "$shapes" "$work/blend-$typed.json" "$work/blend-$typed-out.json"
+  check "blend-refused-$typed-writes-nothing" 1 '' -- test -e "$work/blend-$typed-out.json"
+done
 
 # Bind Text: the sample's title bound to a circle by a click on it.
 drawing=$root/modules/pathglyph/tests/data/drawing.json
