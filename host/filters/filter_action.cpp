@@ -14,6 +14,7 @@
 #include "host/images.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "platform/status_words.h"
 
 namespace lm::host {
 namespace {
@@ -68,7 +69,11 @@ std::string WhyNot(const std::string& name, const FilterRunResult& run) {
   switch (run.result) {
     case kFilterNotAvailable: why = name + " is not available yet"; break;
     case kResultCancelled: why = name + " was cancelled"; break;
-    default: why = name + " failed (error " + std::to_string(run.result) + ")";
+    default:
+      // What the host found wrong says it best; else the code's own words.
+      return name + " failed: " +
+             (run.problems.empty() ? platform::StatusPhrase(run.result)
+                                   : run.problems.front() + " (error " + std::to_string(run.result) + ")");
   }
   if (!run.problems.empty()) why += ": " + run.problems.front();
   return why;

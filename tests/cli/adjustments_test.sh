@@ -134,6 +134,10 @@ convert -size 100x80 gradient:black-white -depth 8 "PNG8:$work/small.png" && con
 check analyzer-writes-nothing 1 'Analyzer\.\.\. only shows the image and changes nothing' -- \
   run filter "$work/small.png" "$work/none-analyzer.png" --module pixelfx --id 18000
 [ -e "$work/none-analyzer.png" ] && fail analyzer-writes-nothing "the output was written"
+# On an RGB picture, which it does not take, the play says so in words.
+echo '[{"filter": ["pixelfx", 18000]}, {"dialog": [1]}]' > "$work/analyzer-rgb.json"
+check analyzer-rgb-refused 1 'Analyzer\.\.\. failed: Analyzer\.\.\. does not work on RGB images; it takes Gray and Duotone images \(error -30101\)$' -- \
+  run play "$work/rgb.png" "$work/analyzer-rgb.json" "$work/analyzer-rgb-out.png"
 # In a played script: a click in the picture's row 40 draws that row.
 cat > "$work/analyzer.json" <<JSON
 [{"filter": ["pixelfx", 18000]}, {"dialog": [100, {"press": [50, 45]}]}, {"dialog": [100, {"release": [50, 45]}]},
