@@ -125,6 +125,14 @@ fi
 printf '[{"menu": ["Modify", "Extrude"]}]' > "$work/no-item.json"
 check missing-item-lists-the-menu 1 'the menu "Modify" has no item "Extrude" \(its items: .*"Extrude\.\.\."' -- \
   run play "$shapes" "$work/no-item.json" "$work/no-item-out.json"
+# The host's own items are named with the modules': File's New... to
+# Export..., Window's Stroke.
+printf '[{"menu": ["File", "Nothing"]}]' > "$work/no-file-item.json"
+check missing-item-lists-host-items 1 '"File" has no item "Nothing" \(its items: "New\.\.\.", "Open\.\.\.", "Place\.\.\.", "Export\.\.\."' -- \
+  run play "$shapes" "$work/no-file-item.json" "$work/no-file-item-out.json"
+printf '[{"menu": ["Window", "Nothing"]}]' > "$work/no-window-item.json"
+check missing-item-lists-stroke 1 '"Window" has no item "Nothing" \(its items: "Stroke"' -- \
+  run play "$shapes" "$work/no-window-item.json" "$work/no-window-item-out.json"
 printf '[{"menu": ["Effects", "Extrude..."]}]' > "$work/no-menu.json"
 check missing-menu-lists-the-menus 1 'no host menu "Effects" \(the menus: .*"Modify"' -- \
   run play "$shapes" "$work/no-menu.json" "$work/no-menu-out.json"
