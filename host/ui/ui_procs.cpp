@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "host/alerts.h"
 #include "host/broker.h"
@@ -143,6 +144,7 @@ uint8_t CommitDialogEdits(DialogWindow* window, int32_t /*mode*/) {
   std::string refusal;
   for (DialogItem& item : live->items) {
     if (!item.numeric) continue;
+    const bool typedByUser = std::exchange(item.typed, false);
     if (item.mayBeEmpty && item.text.empty()) {
       item.value = 0;
       continue;
@@ -159,8 +161,9 @@ uint8_t CommitDialogEdits(DialogWindow* window, int32_t /*mode*/) {
     if (item.value == typed) continue;
     const std::string typedText = item.text;
     item.text = FormatNumber(item, item.value);
-    // What the user could not have typed (a hidden or disabled field) is only brought into range.
-    if (!item.visible || !item.enabled) continue;
+    // A value the module put there (its settings, a descriptor's) is only
+    // brought into range: the user did not type it.
+    if (!typedByUser || !item.visible || !item.enabled) continue;
     // A number out of the field's range is refused with the range, as an
     // answer given on the command line is, and the nearest value it takes
     // is put in its place for the user to confirm or change.
@@ -488,6 +491,7 @@ void SetDialogItemValue(DialogWindow* window, int32_t item, double value) {
     return;
   }
   target->value = value;
+  target->typed = false;
   if (target->numeric) target->text = FormatNumber(*target, value);
   if (target->strokeChooser) RefreshStrokeEntries(*target);
   Changed(window, target);
@@ -523,6 +527,7 @@ void SetDialogItemText(DialogWindow* window, int32_t item, const char* text) {
   }
   if (DialogItem* target = live->Item(item)) {
     target->text = text ? text : "";
+    target->typed = false;
     target->caret = target->selectionAnchor = -1;
     Changed(live, target);
   }
