@@ -161,7 +161,8 @@ void RefuseView(lm::host::Host& host, const std::string& module, int32_t id) {
     if (tool->name() != module && lm::FourCCText(tool->record.code) != module) continue;
     for (const lm::host::Pipl& pipl : tool->pipls) {
       if (pipl.kind != lm::kPiplKindFilter || int32_t(pipl.resourceId) != id) continue;
-      if (host.filters().IsView({tool->record.code, id}, pipl))
+      // Only an entry of the View menu is tried: any other filter runs once, for its file.
+      if (pipl.category == "View" && host.filters().IsView({tool->record.code, id}, pipl))
         throw std::runtime_error(pipl.name + " only shows the image and changes nothing, so no file is written (" +
                                  "lumaro play shows it)");
     }
