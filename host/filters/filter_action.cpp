@@ -14,6 +14,7 @@
 #include "host/images.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "platform/status_words.h"
 
 namespace lm::host {
 namespace {
@@ -68,7 +69,11 @@ std::string WhyNot(const std::string& name, const FilterRunResult& run) {
   switch (run.result) {
     case kFilterNotAvailable: why = name + " is not available yet"; break;
     case kResultCancelled: why = name + " was cancelled"; break;
-    default: why = name + " failed (error " + std::to_string(run.result) + ")";
+    default:
+      // What the host found wrong says it best; else the code's own words.
+      return name + " failed: " +
+             (run.problems.empty() ? platform::StatusPhrase(run.result)
+                                   : run.problems.front() + " (error " + std::to_string(run.result) + ")");
   }
   if (!run.problems.empty()) why += ": " + run.problems.front();
   return why;
@@ -103,6 +108,8 @@ std::string Filters::RunUserAction(const std::string& module, int32_t id,
   options.mask = EditedSelection(host_, image);
   FilterRunResult run = Run(key, *image, options);
   if (scripted != nullptr) actions.DisposeDescriptor(scripted);
+  // A view's end is the cancel code: shown and closed, it did what it does.
+  if (run.result == kResultCancelled && IsView(key, *info->pipl)) return "";
   if (run.result != 0) return WhyNot(info->pipl->name, run);
   if (host_.actions().IsRecording()) {
     RecordedStep step;
@@ -114,6 +121,16 @@ std::string Filters::RunUserAction(const std::string& module, int32_t id,
     host_.actions().Record(std::move(step));
   }
   return "";
+}
+
+bool Filters::IsView(FilterKey key, const Pipl& pipl) {
+  const int16_t mode = pipl.TakesMode(kModeGray) ? int16_t(kModeGray) : int16_t(kModeRGB);
+  ImageDocService& images = *host_.services().imageDoc;
+  ImageDoc* image = nullptr;
+  if (images.NewImageDocEx(mode, 4, 4, 0, &image) != 0 || image == nullptr) return false;
+  const int16_t result = Run(key, *image).result;
+  images.DisposeImageDoc(image);
+  return result == kResultCancelled;
 }
 
 int32_t Filters::PlayFilterStep(RecordedStep& step, bool withDialog) {

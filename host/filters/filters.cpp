@@ -12,6 +12,30 @@
 #include "host/ui.h"
 
 namespace lm::host {
+namespace {
+
+constexpr const char* kModeNames[kImageModeCount] = {"Bitmap",  "Gray", "Indexed Color", "RGB",
+                                                     "CMYK",    "HSL",  "HSB",           "Multichannel",
+                                                     "Duotone", "Lab",  "two-channel",   "six-channel"};
+
+std::string ModeName(int16_t mode) {
+  return mode >= 0 && mode < kImageModeCount ? kModeNames[mode] : "mode " + std::to_string(mode);
+}
+
+// "; it takes Gray and RGB images", from the filter's own list of modes.
+std::string TakenModes(const Pipl& pipl) {
+  std::string list;
+  int16_t last = -1;
+  for (int16_t mode = 0; mode < kImageModeCount; ++mode) {
+    if (!pipl.TakesMode(mode)) continue;
+    if (last >= 0) list += list.empty() ? ModeName(last) : ", " + ModeName(last);
+    last = mode;
+  }
+  if (last < 0) return "";
+  return "; it takes " + (list.empty() ? "" : list + " and ") + ModeName(last) + " images";
+}
+
+}  // namespace
 
 Filters::Filters(Host& host) : host_(host) { InstallUserAction(); }
 
@@ -113,7 +137,8 @@ FilterRunResult Filters::Run(FilterKey key, ImageDoc& image, const FilterRunOpti
   }
   if (!info->pipl->TakesMode(image.mode)) {
     refused.result = kFilterBadMode;
-    refused.problems.push_back(info->pipl->name + " does not work on images of mode " + std::to_string(image.mode));
+    refused.problems.push_back(info->pipl->name + " does not work on " + ModeName(image.mode) + " images" +
+                               TakenModes(*info->pipl));
     return refused;
   }
   if (EntryFor(*info) == nullptr) {

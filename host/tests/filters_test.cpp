@@ -328,7 +328,7 @@ TEST_F(FiltersTest, RunsTheHostRefuses) {
   images_.push_back(cmyk);
   const FilterRunResult wrongMode = filters().Run(kPass, *cmyk);
   EXPECT_EQ(wrongMode.result, lm::kFilterBadMode);
-  EXPECT_THAT(wrongMode.problems, ElementsAre(HasSubstr("does not work on images of mode 4")));
+  EXPECT_THAT(wrongMode.problems, ElementsAre(HasSubstr("does not work on CMYK images; it takes ")));
   const FilterRunResult unknown = filters().Run({filterprobe::kCode, filterprobe::kUnlistedId}, *cmyk);
   EXPECT_EQ(unknown.result, lm::kFilterBadParameters);
   EXPECT_TRUE(unknown.selectors.empty());

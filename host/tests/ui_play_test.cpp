@@ -98,7 +98,9 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"menu": ["Text", "Insert Word..."]}])",
        "action 0 (menu): the menu \"Text\" has no enabled item \"Insert Word...\"$"},
       {R"([{"menu": ["Text", "Insert Words"]}])",
-       "action 0 (menu): the menu \"Text\" has no item \"Insert Words\" (its items: \"Insert Word...\")$"},
+       // The host's own items of the menu come first, then the modules'.
+       "action 0 (menu): the menu \"Text\" has no item \"Insert Words\" (its items: \"Convert to Text\", \"Link "
+       "Frames\", \"Wrap Around\", \"Flow When Idle\", \"Insert Word...\")$"},
       {R"([{"menu": ["Modify", "x"]}])", "action 0 (menu): the menu \"Modify\" has no item \"x\" (its items: none)$"},
       {R"([{"tool": "none"}])", "action 0 (tool): no tool 'none' in the toolbox"},
       {R"([{"release": [0, 0]}])", "action 0 (release): the pointer is not down"},

@@ -183,6 +183,7 @@ bool IsButtonLike(DialogItemKind kind) {
 
 void TypeIntoItem(DialogItem& item, std::string text) {
   item.text = std::move(text);
+  item.typed = true;
   item.caret = item.selectionAnchor = -1;
   if (!item.numeric) return;
   if (item.mayBeEmpty && item.text.empty()) {
@@ -727,6 +728,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
         char text[64];
         std::snprintf(text, sizeof text, "%.*f", int(item->decimals), action.value);
         item->text = text;
+        item->typed = true;
       }
       Event(window, item->id, TM_DIALOG_CHANGED);
       if (Live(&window) && !window.closed) Event(window, item->id, TM_DIALOG_ITEM_HIT);

@@ -20,6 +20,7 @@
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "platform/staged_file.h"
+#include "platform/status_words.h"
 #include "sdk/file_messages.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -131,7 +132,7 @@ std::string Ui::PlaceChosenRaster() {
   files.DisposeSpec(request.file);
   if (request.status != 0 || request.image == nullptr)
     return NotDoneBecause(host_, alerts,
-                          "\"" + path + "\" could not be placed (error " + std::to_string(request.error) + ")");
+                          "\"" + path + "\" could not be placed: " + platform::StatusPhrase(request.error, false));
   const ImageDoc& image = *request.image;
   const auto points = [](int32_t pixels, Fixed resolution) {
     return resolution > 0 ? double(pixels) * 72.0 / FixedToDouble(resolution) : double(pixels);

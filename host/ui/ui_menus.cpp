@@ -199,6 +199,22 @@ const HostMenu* Ui::FindHostMenu(int32_t menuId) const {
 
 namespace {
 
+// The items the host carries out itself (ChooseMenuItemAsRead and the
+// choosers it calls), which no module lays in its menu: a label that names
+// no item lists them with the modules' items.
+std::vector<std::string_view> HostOwnItems(int32_t menuId) {
+  switch (menuId) {
+    case kFileHostMenu: return {"New...", "Open...", "Place...", "Export..."};
+    case kEditHostMenu: return {"Undo", "Redo", "Cut", "Copy", "Paste", "Clear", "Duplicate", "Select All"};
+    case kArrangeHostMenu: return {"Cut Along Top Object", "Lock", "Unlock", "Group", "Ungroup"};
+    case kTextHostMenu: return {"Convert to Text", "Link Frames", "Wrap Around", "Flow When Idle"};
+    case kViewMenuId: return {"Rulers", "Refresh", "Hide Palettes", "Show Palettes"};
+    case kWindowHostMenu: return {"Stroke"};
+    case kLayoutHostMenu: return {"Slide Transition/NAME"};
+    default: return {};
+  }
+}
+
 // The command items of a host menu, those of its submenus among them.
 std::vector<MenuNode*> CommandItems(const HostMenu& menu) {
   std::vector<MenuNode*> commands;
@@ -332,9 +348,14 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
   if (found && menuId == kExportHostMenu && nothingToExport_)
     return name + " has no enabled item \"" + label + "\": the document holds nothing it writes";
   if (found) return name + " has no enabled item \"" + label + "\"";
+  const std::vector<std::string_view> own = HostOwnItems(menuId);
+  std::vector<std::string> labels(own.begin(), own.end());
+  for (const MenuNode* item : CommandItems(*menu)) {
+    std::string one = MenuLabel(item->text);
+    if (std::find(labels.begin(), labels.end(), one) == labels.end()) labels.push_back(std::move(one));
+  }
   std::string items;
-  for (const MenuNode* item : CommandItems(*menu))
-    items += (items.empty() ? "\"" : ", \"") + MenuLabel(item->text) + "\"";
+  for (const std::string& one : labels) items += (items.empty() ? "\"" : ", \"") + one + "\"";
   return name + " has no item \"" + label + "\" (its items: " + (items.empty() ? "none" : items) + ")";
 }
 

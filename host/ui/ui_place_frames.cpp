@@ -11,6 +11,7 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/ui.h"
+#include "platform/status_words.h"
 #include "sdk/fixed.h"
 #include "sdk/services/gif_image_suite.h"
 #include "ui_internal.h"
@@ -69,7 +70,7 @@ std::optional<std::string> PlaceGifFrames(Host& host, const std::string& path, c
   GifImage* image = nullptr;
   const int32_t status = gifs->GetFrameImage(path.c_str(), &options, &image);
   if (status != kGifOk || image == nullptr)
-    return "the frames of \"" + path + "\" could not be read (error " + std::to_string(status) + ")";
+    return "the frames of \"" + path + "\" could not be read: " + platform::StatusPhrase(status, false);
   const Fixed width = IntToFixed(gifs->GetWidth(image)), height = IntToFixed(gifs->GetHeight(image));
   const Fixed top = page.top + (page.bottom - page.top - height) / 2;
   const Fixed left = page.left + (page.right - page.left - width) / 2;

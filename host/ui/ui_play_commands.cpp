@@ -22,6 +22,7 @@
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
 #include "host/undo.h"
+#include "platform/status_words.h"
 #include "platform/strings.h"
 #include "sdk/draw_port.h"
 #include "sdk/object_transformed.h"
@@ -117,8 +118,11 @@ std::string SetSelectionProperty(Host& host, const std::string& label, const std
   host.tools().SendToAll(TM_SET_SELECTION_PROPERTY, &record);
   if (record.handled == 0) return "no module keeps custom properties";
   if (record.status == 0) return "";
-  return NotDoneBecause(host, alerts,
-                        "the property \"" + label + "\" was not set (" + std::to_string(record.status) + ")");
+  // Refused without a word: the first selected object defines no property of that label.
+  const std::string why = record.status == kResultRefused
+                              ? "the selected object has no property labelled \"" + label + "\" (error -1)"
+                              : platform::StatusPhrase(record.status);
+  return NotDoneBecause(host, alerts, "the property \"" + label + "\" was not set: " + why);
 }
 
 // A stroke effect of a module's kind follows a scaled object: its owner makes

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "host/alerts.h"
 #include "host/broker.h"
 #include "host/documents.h"
 #include "host/host.h"
@@ -138,9 +140,11 @@ uint32_t GetDialogPrivateDataSize(DialogWindow* window) {
 uint8_t CommitDialogEdits(DialogWindow* window, int32_t /*mode*/) {
   DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr) return 0;
-  bool allNumbers = true;
+  bool allNumbers = true, allInRange = true;
+  std::string refusal;
   for (DialogItem& item : live->items) {
     if (!item.numeric) continue;
+    const bool typedByUser = std::exchange(item.typed, false);
     if (item.mayBeEmpty && item.text.empty()) {
       item.value = 0;
       continue;
@@ -154,9 +158,20 @@ uint8_t CommitDialogEdits(DialogWindow* window, int32_t /*mode*/) {
       continue;
     }
     item.value = HasRange(item) ? std::clamp(typed, item.minimum, item.maximum) : typed;
-    if (item.value != typed) item.text = FormatNumber(item, item.value);
+    if (item.value == typed) continue;
+    const std::string typedText = item.text;
+    item.text = FormatNumber(item, item.value);
+    // A value the module put there (its settings, a descriptor's) is only
+    // brought into range: the user did not type it.
+    if (!typedByUser || !item.visible || !item.enabled) continue;
+    // A number out of the field's range is refused with the range, as an
+    // answer given on the command line is, and the nearest value it takes
+    // is put in its place for the user to confirm or change.
+    if (allInRange) refusal = ValueRefusal(*live, item, typedText);
+    allInRange = false;
   }
-  return allNumbers ? 1 : 0;
+  if (!allInRange) CurrentHost().alerts().ShowRefusal(refusal, {"OK", "", ""});
+  return allNumbers && allInRange ? 1 : 0;
 }
 
 // Item set-up.
@@ -476,6 +491,7 @@ void SetDialogItemValue(DialogWindow* window, int32_t item, double value) {
     return;
   }
   target->value = value;
+  target->typed = false;
   if (target->numeric) target->text = FormatNumber(*target, value);
   if (target->strokeChooser) RefreshStrokeEntries(*target);
   Changed(window, target);
@@ -511,6 +527,7 @@ void SetDialogItemText(DialogWindow* window, int32_t item, const char* text) {
   }
   if (DialogItem* target = live->Item(item)) {
     target->text = text ? text : "";
+    target->typed = false;
     target->caret = target->selectionAnchor = -1;
     Changed(live, target);
   }

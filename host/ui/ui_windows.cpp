@@ -68,7 +68,9 @@ void Pull(DialogItem& item, UINT message, WPARAM wParam) {
   PushScope reading;
   switch (message) {
     case WM_SETTEXT:
+      // Module code set the control's text: nothing the user typed.
       if (item.kind != DialogItemKind::kPopup) TypeIntoItem(item, WindowText(item.window));
+      item.typed = false;
       break;
     case BM_SETCHECK:
       if (IsCheck(item.kind)) item.value = CallWindowProcA(item.controlProc, item.window, BM_GETCHECK, 0, 0) != 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/status_words.h"
 #include "save_to_web.h"
 #include "sdk/file_messages.h"
 #include "sdk/sdk.h"
@@ -115,7 +116,7 @@ int32_t ExportReplacing(const ImageSuites& suites, ObjectRef object, FileSpec ta
 }
 
 std::string ErrorText(const char* seriesFile, int32_t status) {
-  return "Could not save the image " + std::string(seriesFile) + " (error " + std::to_string(status) + ").";
+  return "Could not save the image " + std::string(seriesFile) + ": " + platform::StatusPhrase(status) + ".";
 }
 
 void ExportSeries(const ImageSuites& suites, const SaveToWebOptions& options, int32_t count) {
@@ -225,7 +226,7 @@ void ExportPage(SaveToWebOptions& options) {
   if (html < 0) {
     Tell("Could not save the web page because the HTML export is not available.");
   } else if (const int32_t status = Host().SendToolMessage(html, 0, TM_EXPORT_DOCUMENT, &message); status != 0) {
-    Tell("Could not save the web page (error " + std::to_string(status) + ").");
+    Tell("Could not save the web page: " + platform::StatusPhrase(status) + ".");
   }
   files.DisposeFileSpec(chosen);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blend_palette.h"
+#include "blend_queries.h"
 #include "module_state.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
@@ -14,6 +15,9 @@ namespace lm::morphsteps {
 namespace {
 
 ActionService& Actions() { return *Services().action; }
+
+constexpr int32_t kStrBlendOperation = 1108;  // "blend"
+constexpr int32_t kStrNothingToBlend = 1244;  // why a selection cannot be blended
 
 // A recorded count outside the palette's range is refused, as the steps
 // would be cut to 16 bits or run for very long. `where` names the count in
@@ -152,6 +156,13 @@ void BlendAction::OnResetParameters() {
 
 int32_t BlendAction::OnRun() {
   if (IsBlendBlocked()) return 0;
+  // A selection the palette would not blend (its Apply is disabled then):
+  // the step fails with the reason rather than doing nothing in silence.
+  if (ClassifySelection(0) == 0) {
+    Host().ShowErrorAlert(0, ToolString().FromResource(kStrBlendOperation),
+                          ToolString().FromResource(kStrNothingToBlend));
+    return kResultRefused;
+  }
   SelectBlendSource(command);
   StoreLastApplied(command.settings);
   RunBlend(command);

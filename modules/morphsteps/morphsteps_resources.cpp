@@ -35,6 +35,7 @@ constexpr lm::StringResource kStrings[] = {
     {1241, "Undo Bind To Path"},
     {1242, "Redo Bind To Path"},
     {1243, "the path has no length"},
+    {1244, "the selection is neither two or more objects that can be blended nor a blend group"},
     {1500, "Set the number of objects to create"},
     {1501, "Circles color wheel to assign blend colors"},
     {1502, "Circle color wheel clockwise"},

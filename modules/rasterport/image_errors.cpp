@@ -5,6 +5,7 @@
 
 #include "imaging/errors.h"
 #include "platform/staged_file.h"
+#include "platform/status_words.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/tool_string.h"
 
@@ -118,9 +119,16 @@ std::string FailureSentence(const std::string& start, int16_t code) {
   } else if (reason[0] != '\0') {
     sentence = reason;  // a reason of its own sentence stands alone
   } else {
-    // No reason of its own: the sentence ends after "Could not ...".
+    // No reason of its own: the host's words for the code follow "because",
+    // or, without any, the sentence ends after "Could not ...".
     const size_t because = sentence.rfind(" because");
-    if (because != std::string::npos) sentence.erase(because);
+    const char* words = platform::StatusWords(code);
+    if (words != nullptr && because != std::string::npos) {
+      sentence.erase(because + 8);
+      sentence += std::string(" ") + words;
+    } else if (because != std::string::npos) {
+      sentence.erase(because);
+    }
     sentence += " (error " + std::to_string(code) + ")";
   }
   std::string detail;

@@ -1,5 +1,6 @@
 #include "import_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -140,6 +141,31 @@ int32_t OpenPageAfterLast(PageRef* made) {
   return *made == kNoRef ? kStatusNoMemory : pages.SetCurrentPage(*made);
 }
 
+// A picture opened as a document gives its page the picture's own size, so
+// that nothing of it is cut: the first sizes the document, a later one only
+// its own page (a file's images may differ in size), the extent growing to
+// hold the largest.
+void SizePageToImage(ObjectRef object, bool first) {
+  FixedRect frame{};
+  if (Services().object->GetObjectFrameRect(object, &frame) != 0) return;
+  const Fixed width = frame.right - frame.left, height = frame.bottom - frame.top;
+  if (width <= 0 || height <= 0) return;
+  DocumentService& documents = *Services().document;
+  const FixedRect page{0, 0, height, width};
+  if (first) {
+    documents.SetDocumentExtent(&page);
+    documents.SetPageSize(width, height);
+    return;
+  }
+  FixedRect extent{};
+  documents.GetDocumentExtent(&extent);
+  extent.bottom = std::max(extent.bottom, height);
+  extent.right = std::max(extent.right, width);
+  documents.SetDocumentExtent(&extent);
+  PageService& pages = *Services().page;
+  pages.SetPageRect(pages.GetCurrentPage(), &page);
+}
+
 // A request for image `index` of the file alone.
 ImportRequest OneImageRequest(uint32_t mode, FileSpec file, int32_t row, uint32_t index) {
   ImportRequest request;
@@ -247,6 +273,7 @@ int32_t HandleFileImport(FileRecord& record) {
     placement.keepOnLayer = 1;
     ObjectRef object = kNoObject;
     if (error == 0) error = ReadAndPlace(request, placement, &object);
+    if (error == 0 && pagePerImage) SizePageToImage(object, n == request.firstImage);
     // An image that could not be read leaves no empty page behind.
     if (error != 0 && made != kNoRef) pages.DeletePages(pages.GetPageCount(), 1);
   }
@@ -411,6 +438,17 @@ int32_t ReadImageObject(FileSpec file, int32_t row, uint32_t index, ObjectRef* o
   placement.file = file;
   placement.fromImage = 1;
   return ReadAndPlace(request, placement, out);
+}
+
+int32_t AcquireRowOfFile(FileSpec file, int32_t fallback) {
+  FileSystemService& files = *Services().fileSystem;
+  FileRef ref = 0;
+  if (files.OpenFile(file, kOpenToCount, &ref) != 0) return fallback;
+  int32_t format = 0;
+  const bool described = InspectRasterFile(files.GetNativeFileHandle(ref), &format, nullptr, nullptr) == 0;
+  files.CloseFile(ref);
+  const int32_t row = described && (format & 0xFF) != 0 ? FindAcquireRowByFormat(uint32_t(format & 0xFF)) : -1;
+  return row >= 0 ? row : fallback;
 }
 
 uint8_t ReadRasterFileSize(FileSpec file, int32_t row, int16_t size[2]) {

@@ -27,6 +27,9 @@ int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row);
 // transparency mask the reading made (or null); both are the caller's.
 int32_t ReadImageDocument(FileSpec file, int32_t row, uint32_t index, ImageDoc** out, Channel** transparency);
 int32_t ReadImageObject(FileSpec file, int32_t row, uint32_t index, ObjectRef* out);
+// The import row of the format the file is in (as the library describes
+// it), or `fallback` when no row the library reads names it.
+int32_t AcquireRowOfFile(FileSpec file, int32_t fallback);
 // 1 when the library could describe the file; size = {height, width}.
 uint8_t ReadRasterFileSize(FileSpec file, int32_t row, int16_t size[2]);
 // Reads the first image of the TIFF that lies `length` bytes from `offset`

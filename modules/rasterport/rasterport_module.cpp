@@ -64,7 +64,9 @@ int32_t FileImport(FileRecord& record) {
 
 int32_t PlaceRaster(PlaceRasterFile& request) {
   NoCancelPolling noPolling;
-  const int32_t row = FindAcquireRowByCommand(118);
+  // The TIFF row reads TIFF alone: any other picture the import side reads
+  // is read by its own format's row, so that Place takes every one of them.
+  const int32_t row = AcquireRowOfFile(request.file, FindAcquireRowByCommand(118));
   int32_t error = 0;
   if (request.maximumSize != nullptr) {
     int16_t size[2] = {};

@@ -71,7 +71,8 @@ int32_t DeletePageRange(const DeleteRange& range) {
   if (low < 1 || high > items) return kResultRefused;
   // Checked before anything goes: the document keeps at least one page.
   if (items - (high - low + 1) < 1) {
-    Host().ShowAlert(ModuleText(kStrDeleteAllRefused), ModuleText(kHostOkText), "", "");
+    // A stop alert: the user is told that what they asked for was not done.
+    Host().ShowAlertOfKind(ModuleText(kStrDeleteAllRefused), ModuleText(kHostOkText), "", "", kAlertStop);
     return 0;
   }
   UndoService& undo = *Services().undo;

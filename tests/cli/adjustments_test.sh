@@ -128,18 +128,23 @@ for row in "17000 levels" "17010 curves" "17020 brightness-contrast" "17030 colo
   done
 done
 
-# The Analyzer changes nothing: it ends as cancelled and writes no output.
+# The Analyzer changes nothing: the filter command writes no output and
+# says why; in a play its OK ends it well.
 convert -size 100x80 gradient:black-white -depth 8 "PNG8:$work/small.png" && convert "$work/small.png" -type Grayscale "$work/small.png"
-check analyzer-cancelled 1 'Analyzer\.\.\. was cancelled' -- \
+check analyzer-writes-nothing 1 'Analyzer\.\.\. only shows the image and changes nothing' -- \
   run filter "$work/small.png" "$work/none-analyzer.png" --module pixelfx --id 18000
 [ -e "$work/none-analyzer.png" ] && fail analyzer-writes-nothing "the output was written"
+# On an RGB picture, which it does not take, the play says so in words.
+echo '[{"filter": ["pixelfx", 18000]}, {"dialog": [1]}]' > "$work/analyzer-rgb.json"
+check analyzer-rgb-refused 1 'Analyzer\.\.\. failed: Analyzer\.\.\. does not work on RGB images; it takes Gray and Duotone images \(error -30101\)$' -- \
+  run play "$work/rgb.png" "$work/analyzer-rgb.json" "$work/analyzer-rgb-out.png"
 # In a played script: a click in the picture's row 40 draws that row.
 cat > "$work/analyzer.json" <<JSON
 [{"filter": ["pixelfx", 18000]}, {"dialog": [100, {"press": [50, 45]}]}, {"dialog": [100, {"release": [50, 45]}]},
  {"dialog": [150]}, {"dialog": [1]}]
 JSON
 rm -rf "$work/snap-analyzer"
-check analyzer-play 1 'Analyzer\.\.\. was cancelled' -- \
+check analyzer-play 0 '^$' -- \
   run --snapshot "$work/snap-analyzer" play "$work/small.png" "$work/analyzer.json" "$work/analyzer-out.png"
 check analyzer-snapshot 0 '5286\.png' -- ls "$work/snap-analyzer"
 # The picture (item 100 at 4, 4) holds the image pixel for pixel below its
@@ -164,7 +169,7 @@ print(' '.join(out))" "$work/snap-analyzer" "$work/small.png"
 convert -size 256x256 gradient:black-white -rotate -90 -depth 8 "$work/even.png"
 echo '[{"filter": ["pixelfx", 18000]}, {"dialog": [1]}]' > "$work/analyzer-even.json"
 rm -rf "$work/snap-even"
-check analyzer-even-play 1 'Analyzer\.\.\. was cancelled' -- \
+check analyzer-even-play 0 '^$' -- \
   run --snapshot "$work/snap-even" play "$work/even.png" "$work/analyzer-even.json" "$work/analyzer-even-out.png"
 spread() {  # spread SNAPSHOT_DIR: the largest distance between the dots of one graph column
   "$python" -c "

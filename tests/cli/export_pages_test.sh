@@ -4,7 +4,8 @@
 # and says which; a presentation written as an old document
 # says it comes back an illustration; the HTML question of a name outside
 # ASCII is its own words; exporting an HTML set again leaves none of the
-# old run's pictures behind, and nothing else goes.
+# old run's pictures behind, and nothing else goes; a picture opened as a
+# document keeps a page of its own size.
 source "$(dirname "$0")/lib.sh"
 convert=/usr/bin/convert
 
@@ -68,5 +69,20 @@ missing=$(for p in $used; do [ -f "$work/again/set/$p" ] || echo "$p"; done)
 check "every picture used is there" 0 "^$(wc -w <<<"$used") used, none missing$" -- \
   echo "$(wc -w <<<"$used") used, ${missing:-none} missing"
 check "a picture not of the set stays" 0 "" -- test -f "$work/again/set/_res/keep0000.png"
+
+# A picture opened as a document is drawn on a page of its own size,
+# nothing of it cut: a 640 x 480 picture (and a two-image TIFF of two
+# sizes) to PDF gives pages of the pictures' sizes in points, and the page
+# drawn at 72 dpi is the picture itself.
+$convert -size 640x480 gradient:red-blue "$work/photo.png"
+$convert -size 300x200 xc:green "$work/small.png"
+$convert "$work/photo.png" "$work/small.png" "$work/two.tif"
+check "picture to pdf" 0 "" -- run convert "$work/photo.png" "$work/photo.pdf"
+check "picture's page" 0 "Page size: +640 x 480 pts" -- pdfinfo "$work/photo.pdf"
+pdftoppm -r 72 -png "$work/photo.pdf" "$work/drawn"
+check "nothing cut" 0 "^0$" -- differing "$work/drawn-1.png" "$work/photo.png"
+check "two pictures to pdf" 0 "" -- run convert "$work/two.tif" "$work/two.pdf"
+check "each picture's page" 0 $'Page +1 size: +640 x 480 pts\nPage +2 size: +300 x 200 pts' -- \
+  pdfinfo -f 1 -l 2 "$work/two.pdf"
 
 finish

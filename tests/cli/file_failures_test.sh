@@ -47,6 +47,8 @@ htm-option    SAMPLE                out.htm                       iLineEnding=x 
 swf-folder    SAMPLE                missing/out.swf               -        missing/out.swf: the export failed: The file cannot be opened: $work/missing/out.swf: the folder does not exist
 ai-taken      SAMPLE                taken.ai                      -        taken.ai: (the export failed: The file cannot be saved: )?a folder of that name is in the way
 png-folder    SAMPLE                missing/out.png               -        missing/out.png: Could not export the image because cannot create the file \(the folder does not exist\)\.
+jpg-folder    SAMPLE                missing/out.jpg               -        missing/out.jpg: Could not export the image because the folder does not exist \(error -120\)\.
+gif-folder    SAMPLE                missing/out.gif               -        missing/out.gif: Could not export the image because the folder does not exist \(error -120\)\.
 psd-folder    SAMPLE                missing/out.psd               -        missing/out.psd: the export failed: the folder does not exist
 dxf-folder    SAMPLE                missing/out.dxf               -        missing/out.dxf: the export failed: the folder does not exist
 lms-folder    SAMPLE                missing/out.LMS               -        missing/out.LMS: the export failed: the folder does not exist

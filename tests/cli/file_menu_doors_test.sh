@@ -2,8 +2,8 @@
 # The File menu's New... and Place... through lumaro play, every module
 # loaded: New... makes a document that the wizard module's Document Setup
 # sets up (pages, size and margins read from the output by Python; a
-# cancelled wizard leaves the host's blank page), and Place... puts a TIFF
-# made by ImageMagick in the middle of the page as a paint object of its
+# cancelled wizard leaves the host's blank page), and Place... puts a TIFF,
+# PNG, JPEG or BMP made by ImageMagick in the middle of the page as a paint object of its
 # pixels (the render read back by Pillow).
 # usage: file_menu_doors_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -40,14 +40,20 @@ import json, sys
 doc = json.load(open(sys.argv[1]))
 print(len(doc['pages']), sum(len(l['objects']) for p in doc['pages'] for l in p['layers']))" "$work/cancel-out.json"
 
-# Place...: a 40 by 20 pixel TIFF at 72 pixels an inch, red on the left and
-# blue on the right, lands in the middle of the 612 by 792 point page.
+# Place...: a 40 by 20 pixel picture at 72 pixels an inch, red on the left
+# and blue on the right, lands in the middle of the 612 by 792 point page,
+# whichever format the import side reads it in.
 convert -size 20x20 'xc:rgb(220,30,30)' -size 20x20 'xc:rgb(30,40,210)' +append -density 72 -units PixelsPerInch \
-  -depth 8 -compress none "$work/place.tif"
-printf '[{"menu": ["File", "Place..."]}, {"file": {"paths": ["%s"]}}]' "$work/place.tif" >"$work/place.json"
-check place 0 '' -- play "$sample" "$work/place.json" "$work/place-out.json"
-check place-render 0 '' -- run render "$work/place-out.json" "$work/place.png" --page 1
-check place-pixels 0 '^ok$' -- "$python" - "$work/place-out.json" "$work/place.png" <<'PY'
+  -depth 8 "$work/place.ppm"
+convert "$work/place.ppm" -compress none "$work/place.tif"
+convert "$work/place.ppm" "$work/place.png"
+convert "$work/place.ppm" -quality 100 -sampling-factor 1x1 "$work/place.jpg"
+convert "$work/place.ppm" BMP3:"$work/place.bmp"
+for format in tif png jpg bmp; do
+  printf '[{"menu": ["File", "Place..."]}, {"file": {"paths": ["%s"]}}]' "$work/place.$format" >"$work/place.json"
+  check "place $format" 0 '' -- play "$sample" "$work/place.json" "$work/place-$format.json"
+  check "place $format render" 0 '' -- run render "$work/place-$format.json" "$work/place-$format.png" --page 1
+  check "place $format pixels" 0 '^ok$' -- "$python" - "$work/place-$format.json" "$work/place-$format.png" <<'PY'
 import json, sys
 import numpy as np
 from PIL import Image
@@ -62,6 +68,7 @@ assert (abs(left - [220, 30, 30]) <= 8).all(), left.mean(axis=(0, 1))
 assert (abs(right - [30, 40, 210]) <= 8).all(), right.mean(axis=(0, 1))
 print("ok")
 PY
+done
 
 # A file that is no raster image is not placed, and the run says so.
 echo "not a picture" >"$work/text.tif"

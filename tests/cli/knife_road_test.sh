@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # knife road: with every module loaded, a drag of the knife cuts a gradient
 # rectangle, an oval with a placed pattern and an arc, each in two, and
-# leaves the curve text it crosses (its module does not expand it); outside
+# leaves the curve text whose box it crosses between two characters (a drag
+# across its characters cuts their outlines: curve_text_doors_test); outside
 # a band along the drag the page renders as before (ImageMagick), and the
 # pieces go to SVG that xmllint accepts and rsvg-convert draws as render
 # does. A drag while a text is edited is refused and changes nothing; plug-in

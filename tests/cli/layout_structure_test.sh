@@ -202,16 +202,14 @@ check add-replayed-frames 0 "^'Outro' 1 \[0, 1, 'Layer 1'\]
 '' 1 \[0, 1, 'Layer 1'\]
 6$" -- "$python" -c "$frames" "$work/add-replayed.json"
 
-# Deleting all three pages is refused with its alert; Merge Layers on the
-# master's shared Background is not offered, and nothing changes.
+# Deleting all three pages is refused with its alert.
 cat >"$work/refused.json" <<'JSON'
 [{"menu": ["Palettes", "Document Layout..."]},
  {"menu": ["Layout", "Delete..."]},
  {"dialog": [314, 1]}, {"dialog": [315, 3]}, {"dialog": [1]}]
 JSON
-check play-refused 0 '^lumaro: .*refused.json: You cannot delete all the items.$' -- run play "$sample" "$work/refused.json" "$work/refused-out.json"
-count='
-import json, sys
-print(len(json.load(open(sys.argv[1]))["pages"]))'
-check nothing-deleted 0 '^4$' -- "$python" -c "$count" "$work/refused-out.json"
+# The refusal fails the play, which writes nothing.
+check play-refused 1 '^lumaro: .*refused.json: action 1 \(menu\): You cannot delete all the items.$' -- \
+  run play "$sample" "$work/refused.json" "$work/refused-out.json"
+check nothing-written 1 '' -- test -e "$work/refused-out.json"
 finish

@@ -72,8 +72,9 @@ PY
 }
 check threshold-rgb-matches-numpy 0 '' -- threshold_model "$work/rgb.png" "$work/rgb-t.png" 120
 
-# The Histogram view changes nothing: it ends as cancelled and writes no output.
-check histogram-cancelled 1 'Histogram\.\.\. was cancelled' -- \
+# The Histogram view changes nothing: the filter command writes no output
+# and says why.
+check histogram-writes-nothing 1 'Histogram\.\.\. only shows the image and changes nothing' -- \
   run filter "$work/rgb.png" "$work/none-histogram.png" --module pixelfx --id 16800
 [ -e "$work/none-histogram.png" ] && fail histogram-writes-nothing "the output was written"
 check histogram-in-help 0 '16800' -- run filter --help
@@ -89,7 +90,8 @@ print(items[203].strip(), items[205].strip(), items[209].strip())" "$1"
 for c in 0 1 2; do
   echo "[{\"filter\": [\"pixelfx\", 16800], \"descriptor\": {\"hchn\": $((c + 1))}}, {\"dialog\": [1]}]" > "$work/hist$c.json"
   rm -rf "$work/snap$c"
-  check "histogram-channel-$c" 1 'Histogram\.\.\. was cancelled' -- \
+  # Its OK is the view's normal end: the play goes on and ends well.
+  check "histogram-channel-$c" 0 '^$' -- \
     run --snapshot "$work/snap$c" play "$work/rgb.png" "$work/hist$c.json" "$work/hist$c.png"
   ours=$(figures "$(ls "$work/snap$c"/*-5218.json | head -1)")
   numpy=$("$python" -c "

@@ -378,6 +378,16 @@ json.dump(steps, open(sys.argv[2], "w"))' "$work/blend-steps.json" "$work/shapes
     -- run play "$work/canon.json" "$work/replay-$shapes.json" "$work/replayed-$shapes.json"
   check "replay-$shapes-writes-nothing" 1 '' -- test -e "$work/replayed-$shapes.json"
 done
+# Replayed on a selection it cannot blend (nothing, or one shape), the
+# Blend step fails the play with the reason and nothing is written.
+for selected in '' '"/pages/0/layers/0/objects/0"'; do
+  printf '[{"select": [%s]}, {"replay": "%s"}]' "$selected" "$work/blend-steps.json" >"$work/replay-unblendable.json"
+  rm -f "$work/unblended.json"
+  check "replay-unblendable-${#selected}" 1 \
+    "action 26329\) was refused: Could not blend because the selection is neither two or more objects that can be blended nor a blend group\.$" \
+    -- run play "$work/canon.json" "$work/replay-unblendable.json" "$work/unblended.json"
+  check "replay-unblendable-${#selected}-writes-nothing" 1 '' -- test -e "$work/unblended.json"
+done
 # The steps between the square and the circle do not turn: each step's
 # outline starts in the top left quarter of its box, where the square's
 # outline starts.

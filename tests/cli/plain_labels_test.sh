@@ -61,6 +61,15 @@ printf '[{"select": [%s]}, {"menu": ["Palettes", "Blend..."]}, {"dialog": [%s, 4
   "$both" "$count" "$apply" > "$work/blend-by-ids.json"
 check blend-by-ids 0 '^$' -- run play "$shapes" "$work/blend-by-ids.json" "$work/blended.json"
 check blend-made-a-group 0 '^99 -$' -- first "$work/blended.json"
+# A count typed out of the field's range (3 to 999) is refused with the
+# range, as --set refuses it, and nothing is blended or written.
+for typed in 1 1000; do
+  printf '[{"select": [%s]}, {"menu": ["Palettes", "Blend..."]}, {"dialog": [%s, "%s"]}, {"dialog": [%s]}]' \
+    "$both" "$count" "$typed" "$apply" > "$work/blend-$typed.json"
+  check "blend-refuses-$typed" 1 "item $count \(# of shapes\) of dialog [0-9]+ takes 3 to 999, not $typed" -- \
+    run play "$shapes" "$work/blend-$typed.json" "$work/blend-$typed-out.json"
+  check "blend-refused-$typed-writes-nothing" 1 '' -- test -e "$work/blend-$typed-out.json"
+done
 
 # Bind Text: the sample's title bound to a circle by a click on it.
 drawing=$root/modules/pathglyph/tests/data/drawing.json
@@ -116,6 +125,14 @@ fi
 printf '[{"menu": ["Modify", "Extrude"]}]' > "$work/no-item.json"
 check missing-item-lists-the-menu 1 'the menu "Modify" has no item "Extrude" \(its items: .*"Extrude\.\.\."' -- \
   run play "$shapes" "$work/no-item.json" "$work/no-item-out.json"
+# The host's own items are named with the modules': File's New... to
+# Export..., Window's Stroke.
+printf '[{"menu": ["File", "Nothing"]}]' > "$work/no-file-item.json"
+check missing-item-lists-host-items 1 '"File" has no item "Nothing" \(its items: "New\.\.\.", "Open\.\.\.", "Place\.\.\.", "Export\.\.\."' -- \
+  run play "$shapes" "$work/no-file-item.json" "$work/no-file-item-out.json"
+printf '[{"menu": ["Window", "Nothing"]}]' > "$work/no-window-item.json"
+check missing-item-lists-stroke 1 '"Window" has no item "Nothing" \(its items: "Stroke"' -- \
+  run play "$shapes" "$work/no-window-item.json" "$work/no-window-item-out.json"
 printf '[{"menu": ["Effects", "Extrude..."]}]' > "$work/no-menu.json"
 check missing-menu-lists-the-menus 1 'no host menu "Effects" \(the menus: .*"Modify"' -- \
   run play "$shapes" "$work/no-menu.json" "$work/no-menu-out.json"

@@ -132,9 +132,14 @@ check acquire-align 0 '^$' -- run play start.json align.json aligned.json
 tops() {
   py -c '
 import json
-print([o["frame"][0] for o in json.load(open("aligned.json"))["pages"][0]["layers"][0]["objects"]])'
+objects = lambda name: json.load(open(name))["pages"][0]["layers"][0]["objects"]
+acquired, aligned = objects("acquired.json"), objects("aligned.json")
+first = acquired[1]["frame"][0]
+want = [acquired[0]["frame"][0]] + [first] * 3
+got = [o["frame"][0] for o in aligned]
+print("aligned" if got == want and acquired[2]["frame"][0] != first else "differ: %s %s" % (got, want))'
 }
-check acquire-selected 0 '^\[0\.0, 369\.0, 369\.0, 369\.0\]$' -- tops
+check acquire-selected 0 '^aligned$' -- tops
 printf '[%s, {"menu": ["Edit", "Undo"]}]' "$acquire" >undo.json
 check acquire-undone 0 '^$' -- run play start.json undo.json undone.json
 check acquire-undone-alike 0 '^True$' -- same_pages start.json undone.json

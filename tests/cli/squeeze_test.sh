@@ -29,24 +29,31 @@ for picture in colour.png grey.png inks.tif; do
     -- /usr/bin/python3 "$here/postscript_images.py" "$work/$name-jpeg.ps" "$work/$picture"
 done
 
-# Ghostscript draws both forms as the host draws the page.
+# Ghostscript draws both forms as the host draws the page, which is the
+# picture's own size. The host turns inks into colours without a colour
+# profile, and so does Ghostscript with UseFastColor. The JPEG form may
+# differ on the two rows each side of the colour band's sharp edge, where
+# the decoder's smoothing of the halved colour planes mixes the two sides;
+# the run-length form nowhere.
 for ps in colour colour-jpeg inks inks-jpeg; do
   name=${ps%-jpeg}
   [ -e "$work/$name-host.png" ] || check "png-$name" 0 '' -- run render "$work/$name.json" "$work/$name-host.png"
   read -r width height < <(/usr/bin/identify -format '%w %h\n' "$work/$name-host.png")
-  check "drawn-$ps" 0 '^same$' -- /usr/bin/python3 - "$work/$ps.ps" "$work/$name-host.png" "$width" "$height" <<'PY'
+  share=0.001
+  [ "$ps" = "$name" ] || share=0.05
+  check "drawn-$ps" 0 '^same$' -- /usr/bin/python3 - "$work/$ps.ps" "$work/$name-host.png" "$width" "$height" "$share" <<'PY'
 import subprocess, sys
 import numpy as np
 from PIL import Image
-ps, png, width, height = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+ps, png, width, height, share = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5])
 out = ps + ".png"
-subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72",
+subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-dUseFastColor",
                 "-dDEVICEWIDTHPOINTS=%d" % width, "-dDEVICEHEIGHTPOINTS=%d" % height, "-dFIXEDMEDIA",
                 "-sOutputFile=" + out, ps], check=True)
 a = np.asarray(Image.open(out).convert("RGB"), dtype=int)
 b = np.asarray(Image.open(png).convert("RGB"), dtype=int)
 off = (np.abs(a - b).max(axis=2) > 24).mean() if a.shape == b.shape else 1
-print("same" if off < 0.01 else "differ %s %s %.4f" % (a.shape, b.shape, off))
+print("same" if off <= share else "differ %s %s %.4f" % (a.shape, b.shape, off))
 PY
 done
 

@@ -182,7 +182,7 @@ check bad-names-write-nothing 0 '^$' -- bash -c "ls -A '$work/bad'; find '$work'
 # stops the series with one line; the file before it stays, none after it
 # is written.
 rm -rf "$work/web"/* && mkdir "$work/web/web2.jpg"
-check series-stops 0 '^lumaro: .*Could not save the image web2.jpg \(error -?[0-9]+\)\.$' -- \
+check series-stops 0 '^lumaro: .*Could not save the image web2.jpg: [a-z].* \(error -?[0-9]+\)\.$' -- \
   play "$work/three.json" "$work/web.json" "$work/stop-out.json"
 check series-stops-files 0 '^web1.jpg web2.jpg $' -- bash -c "cd '$work/web' && printf '%s ' * && test -d web2.jpg"
 rmdir "$work/web/web2.jpg"

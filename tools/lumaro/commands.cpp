@@ -227,8 +227,8 @@ const Command kCommands[] = {
      "IN is a host document or any file a module imports; the filter runs with its\n"
      "dialog answered by the --set values or its defaults. A filter that fails, is\n"
      "cancelled, is not available or refuses the image's mode writes nothing. A view\n"
-     "that only shows the image, such as pixelfx's Histogram (--id 16800), always\n"
-     "ends as cancelled: lumaro filter exits 1 with the \"cancelled\" line.\n",
+     "that only shows the image, such as pixelfx's Histogram (--id 16800), writes\n"
+     "nothing either: lumaro filter exits 1 and says so (lumaro play shows it).\n",
      &RunFilter},
     {"modules", "[--menus]",
      "list the modules that loaded, their tool codes, the file types they import and export and "

@@ -154,6 +154,21 @@ int32_t FilterIdNamed(lm::host::Host& host, const std::string& module, const std
                       (known.empty() ? "" : "; its filters: " + known));
 }
 
+// A view (the Histogram) shows the image and changes nothing: the filter
+// command, whose one result is the file it writes, refuses it.
+void RefuseView(lm::host::Host& host, const std::string& module, int32_t id) {
+  for (const auto& tool : host.tools().all()) {
+    if (tool->name() != module && lm::FourCCText(tool->record.code) != module) continue;
+    for (const lm::host::Pipl& pipl : tool->pipls) {
+      if (pipl.kind != lm::kPiplKindFilter || int32_t(pipl.resourceId) != id) continue;
+      // Only an entry of the View menu is tried: any other filter runs once, for its file.
+      if (pipl.category == "View" && host.filters().IsView({tool->record.code, id}, pipl))
+        throw std::runtime_error(pipl.name + " only shows the image and changes nothing, so no file is written (" +
+                                 "lumaro play shows it)");
+    }
+  }
+}
+
 }  // namespace
 
 int RunFilter(const std::vector<std::string>& words, const fs::path& modules, const fs::path& settings) {
@@ -169,6 +184,7 @@ int RunFilter(const std::vector<std::string>& words, const fs::path& modules, co
     ReadInput(host, args->input, args->importer);
     if (args->page > 0) SelectOnPage(host, args->page);
     const int32_t id = args->idName.empty() ? args->id : FilterIdNamed(host, args->module, args->idName);
+    RefuseView(host, args->module, id);
     lm::host::UserAction action(lm::host::UserAction::Kind::kRunFilter, id);
     action.text = args->module;
     action.descriptor = args->descriptor;

@@ -198,6 +198,11 @@ TEST_F(EngineTest, FailureSentencesCarryTheirDetailOnce) {
             "Could not open the file because the file format is not supported (CALS).");
   // The detail is used up; a code without a reason ends the sentence early.
   EXPECT_EQ(FailureSentence("Could not export the image because", -1), "Could not export the image (error -1).");
+  // A code the host words is said in words, the code after them.
+  EXPECT_EQ(FailureSentence("Could not export the image because", -120),
+            "Could not export the image because the folder does not exist (error -120).");
+  EXPECT_EQ(FailureSentence("Could not export the image because", -54),
+            "Could not export the image because permission to write there is denied (error -54).");
   SetErrorDetail("40000 x 10 pixels");
   AddErrorDetail("only image 1 could be read");
   EXPECT_EQ(FailureSentence(open, kStatusTooLarge),

@@ -123,6 +123,11 @@ class Filters {
   // step (kFilterStepOwner) with the descriptor the filter left.
   std::string RunUserAction(const std::string& module, int32_t id,
                             const std::vector<std::pair<uint32_t, int32_t>>& descriptor);
+  // Whether the entry is a view (the Histogram): one that only shows the
+  // image, whose every run, its dialog's OK included, ends with the cancel
+  // code so that no pass runs. Run without its dialog on a small image, a
+  // view still ends cancelled; any other filter cannot be cancelled then.
+  bool IsView(FilterKey key, const Pipl& pipl);
   // Plays a recorded filter step on the same image the user action takes:
   // with the filter's dialog when `withDialog`, else from the descriptor.
   int32_t PlayFilterStep(RecordedStep& step, bool withDialog);

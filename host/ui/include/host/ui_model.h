@@ -71,6 +71,7 @@ struct DialogItem {
   platform::WNDPROC controlProc = nullptr;  // the control's own procedure, under the host's
   bool mayBeEmpty = false;                  // a number field that commits empty, as 0
   bool masked = false;                      // a secret: only GetDialogItemText hands out its text
+  bool typed = false;                       // the user typed its text since it was last set or committed
   // A tab item's pictures: the image of each tab in `tabPictures` (-1 none).
   std::vector<int32_t> tabImages;
   std::shared_ptr<platform::ImageListData> tabPictures;
