@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "mattekit/matte.h"
+#include "psd_fill.h"
 #include "psd_state.h"
 #include "psd_zip.h"
 #include "sdk/byte_order.h"
@@ -62,6 +62,16 @@ struct LayerHeader {
   uint8_t maskDefaultColor = 0, maskFlags = 0;
   uint8_t userDensity = 255, vectorDensity = 255;
   uint8_t name[256] = {};
+  // A solid colour layer's colour and vector mask.
+  PsdFill fill;
+  uint8_t solidFill = 0;
+  // A fill layer of any kind (colour, gradient, pattern): the pixels it
+  // holds are already cut by its vector mask.
+  uint8_t fillLayer = 0;
+  // The layer holds no pixels of its own but a solid colour this reader
+  // paints: over its rectangle, or the canvas when it has none, cut by its
+  // vector mask.
+  uint8_t paintFill = 0;
 };
 
 // Layers this import cannot compose (held ZIP-compressed, or changed by an
@@ -223,11 +233,23 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
     if (key == Key("lfx2") || key == Key("lmfx")) header.effects = EffectsShown(data + at + 12, length) ? 1 : 0;
     if (key == Key("iOpa") && length >= 1) header.fillOpacity = data[at + 12];
     if (IsVectorKey(key)) header.drawn = 1;
+    if (key == Key("SoCo") || key == Key("GdFl") || key == Key("PtFl") || key == Key("vscg")) header.fillLayer = 1;
+    if (key == Key("SoCo")) header.solidFill = ReadSolidFillColour(data + at + 12, length, header.fill) ? 1 : 0;
+    if (key == Key("vmsk") || key == Key("vsms"))
+      header.fill.vectorMask.assign(data + at + 12, data + at + 12 + length);
     if ((key == Key("lsct") || key == Key("lsdk")) && length >= 4) header.section = LoadBE32(data + at + 12);
     used = at + 12 + length;
     firstBlock = false;
   }
   return 0;
+}
+
+// A layer without pixels of its own: an empty rectangle, or colour and
+// transparency channels that hold only their compression word.
+bool HoldsNoPixels(const LayerHeader& h) {
+  return h.bottom <= h.top || h.right <= h.left ||
+         std::all_of(h.channels, h.channels + h.channelCount,
+                     [](const ChannelInfo& c) { return c.id < kTransparencyId || c.length <= 2; });
 }
 
 int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header) {
@@ -276,6 +298,9 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   }
   if (int16_t e = in.Bytes(extra.data(), extraLength)) return e;
   if (ParseExtraData(extra, header) != 0) return Damaged(state, "a layer's extra data overruns its record");
+  uint8_t values[4];
+  header.paintFill =
+      header.solidFill != 0 && HoldsNoPixels(header) && FillChannelValues(header.fill, state.mode, values) ? 1 : 0;
   return 0;
 }
 
@@ -286,6 +311,8 @@ int16_t ImageChannelOf(int16_t id, int16_t colours, bool transparencyBefore) {
   const int32_t channel = id + (transparencyBefore && id >= colours ? 1 : 0);
   return channel < kMostKeptPsdChannels ? int16_t(channel) : int16_t(-1);
 }
+
+Rect32 RecordRect(const PsdLayerRecord& record) { return {record.top, record.left, record.bottom, record.right}; }
 
 int16_t NewGreyDoc(int32_t rows, int32_t cols, uint8_t fill, ImageDoc** out) {
   ImageDocService& images = *Services().imageDoc;
@@ -357,10 +384,12 @@ struct SectionContext {
 int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionContext& context,
                           const LayerHeader& header, PsdLayerRecord& record, int16_t imageRows, int16_t imageCols,
                           ProgressSuite* progress, double& done, double total) {
-  record.top = std::max(header.top, 0);
-  record.left = std::max(header.left, 0);
-  record.bottom = std::min<int32_t>(header.bottom, imageRows);
-  record.right = std::min<int32_t>(header.right, imageCols);
+  // A fill without a rectangle of its own covers the canvas.
+  const bool canvasFill = header.paintFill != 0 && (header.bottom <= header.top || header.right <= header.left);
+  record.top = canvasFill ? 0 : std::max(header.top, 0);
+  record.left = canvasFill ? 0 : std::max(header.left, 0);
+  record.bottom = canvasFill ? imageRows : std::min<int32_t>(header.bottom, imageRows);
+  record.right = canvasFill ? imageCols : std::min<int32_t>(header.right, imageCols);
   record.hRes = state.hRes;
   record.vRes = state.vRes;
   record.opacity = (header.opacity * header.fillOpacity + 127) / 255;
@@ -385,6 +414,8 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
     if (id == kTransparencyId) transparency = true;
     if (target >= 0) channelCount = std::max<int16_t>(channelCount, int16_t(target + 1));
   }
+  // A painted fill's shape goes in a transparency channel of its own.
+  if (header.paintFill != 0 && !transparency) channelCount = std::max<int16_t>(channelCount, int16_t(colours + 1));
   ImageDocService& images = *Services().imageDoc;
   if (visible && header.unusable == 0) {
     state.rows = int16_t(record.bottom - record.top);
@@ -430,6 +461,15 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
     state.rowOriginTop = state.rowOriginLeft = 0;
     if (status != 0) return status;
     done += double(std::max<int64_t>(rows, 0));
+  }
+  if (record.image != nullptr && header.paintFill != 0) {
+    if (int16_t e = PaintSolidFill(header.fill, *record.image, RecordRect(record), imageRows, imageCols)) return e;
+    transparency = true;
+  } else if (record.image != nullptr && record.mask == nullptr && header.fillLayer == 0 &&
+             !header.fill.vectorMask.empty()) {
+    // A pixel layer's vector mask that the writer rendered into no mask
+    // channel: its shape becomes the layer's mask.
+    if (int16_t e = MaskOfVectorMask(header.fill, RecordRect(record), imageRows, imageCols, &record.mask)) return e;
   }
   if (record.image != nullptr) {
     ImageDoc& image = *record.image;
@@ -505,7 +545,8 @@ bool NoteWhatIsNotComposed(const std::vector<LayerHeader>& headers, PsdLayerSet&
     // that hold only their compression word.
     const bool noPixels =
         std::all_of(h.channels, h.channels + h.channelCount, [](const ChannelInfo& c) { return c.length <= 2; });
-    unrendered = unrendered || (h.drawn != 0 && (h.bottom <= h.top || h.right <= h.left || noPixels));
+    unrendered =
+        unrendered || (h.drawn != 0 && h.paintFill == 0 && (h.bottom <= h.top || h.right <= h.left || noPixels));
   }
   std::string& why = out.mergedBecause;
   why.clear();
@@ -514,7 +555,7 @@ bool NoteWhatIsNotComposed(const std::vector<LayerHeader>& headers, PsdLayerSet&
   };
   add(adjustment, "adjustment layers");
   add(effects, "layer effects");
-  add(unrendered, "fill or shape layers the file holds no pixels of");
+  add(unrendered, "gradient or pattern fills the file holds no pixels of");
   return !why.empty();
 }
 
@@ -690,70 +731,11 @@ void PsdLayerSet::DisposeAll() {
   records.clear();
 }
 
-int32_t BlendCodeOfKey(uint32_t key) {
-  struct Entry {
-    const char* key;
-    int32_t code;
-  };
-  // Dissolve, which scatters the layer's pixels by chance, is none of the
-  // host's modes: like any key not here it is drawn Normal, and said so.
-  static constexpr Entry kTable[] = {
-      {"norm", kPaintBlendNormal},      {"mul ", kPaintBlendMultiply},    {"scrn", kPaintBlendScreen},
-      {"over", kPaintBlendOverlay},     {"sLit", kPaintBlendSoftLight},   {"hLit", kPaintBlendHardLight},
-      {"dark", kPaintBlendDarken},      {"lite", kPaintBlendLighten},     {"diff", kPaintBlendDifference},
-      {"div ", kPaintBlendColorDodge},  {"idiv", kPaintBlendColorBurn},   {"smud", kPaintBlendExclusion},
-      {"hue ", kPaintBlendHue},         {"sat ", kPaintBlendSaturation},  {"colr", kPaintBlendColor},
-      {"lum ", kPaintBlendLuminosity},  {"lbrn", kPaintBlendLinearBurn},  {"lddg", kPaintBlendLinearDodge},
-      {"vLit", kPaintBlendVividLight},  {"lLit", kPaintBlendLinearLight}, {"pLit", kPaintBlendPinLight},
-      {"hMix", kPaintBlendHardMix},     {"fsub", kPaintBlendSubtract},    {"fdiv", kPaintBlendDivide},
-      {"dkCl", kPaintBlendDarkerColor}, {"lgCl", kPaintBlendLighterColor}};
-  for (const Entry& e : kTable) {
-    if (LoadBE32(reinterpret_cast<const uint8_t*>(e.key)) == key) return e.code;
-  }
-  return 0;
-}
-
-bool IsAdjustmentKey(uint32_t key) {
-  static constexpr const char* kKeys[] = {"levl", "curv", "brit", "blnc", "hue ", "selc", "thrs", "nvrt", "post",
-                                          "hue2", "CgEd", "expA", "vibA", "mixr", "clrL", "blwh", "phfl", "grdm"};
-  return std::any_of(std::begin(kKeys), std::end(kKeys),
-                     [key](const char* k) { return LoadBE32(reinterpret_cast<const uint8_t*>(k)) == key; });
-}
-
 int16_t PsdReadLayerSection(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize,
                             ProgressSuite* progress, PsdLayerSet& out, PsdImportOptions& options,
                             bool useGivenOptions) {
   SectionContext context{&out, &options, useGivenOptions, buffer, bufferSize};
   return ReadSection(pipe, state, buffer, bufferSize, progress, &context);
-}
-
-int16_t MatteLayersOverWhite(PsdLayerSet& layers) {
-  ChannelService& channels = *Services().channel;
-  for (PsdLayerRecord& record : layers.records) {
-    if (record.skip != 0 || record.image == nullptr) continue;
-    ImageDoc& image = *record.image;
-    const int16_t colours = Host().GetModeChannelCount(image.mode);
-    if (image.channelCount <= colours) continue;
-    const Rect32 all{0, 0, image.height, image.width};
-    std::vector<uint8_t> alpha, plane;
-    try {
-      alpha.resize(size_t(image.width) * size_t(image.height));
-      plane.resize(alpha.size());
-    } catch (const std::bad_alloc&) {
-      return -108;
-    }
-    if (int32_t e = channels.ReadChannelRect(image.channels[colours].channel, &all, alpha.data(), image.width, 1))
-      return int16_t(e);
-    for (int16_t c = 0; c < image.channelCount; ++c) {
-      if (c == colours) continue;
-      Channel* channel = image.channels[c].channel;
-      if (int32_t e = channels.ReadChannelRect(channel, &all, plane.data(), image.width, 1)) return int16_t(e);
-      mattekit::MatteInterleaved(image.height, image.width, 1, plane.data(), image.width, alpha.data(), image.width,
-                                 plane.data(), image.width);
-      if (int32_t e = channels.WriteChannelRect(channel, &all, plane.data(), image.width, 1)) return int16_t(e);
-    }
-  }
-  return 0;
 }
 
 int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& options, PsdPathList& paths,
@@ -806,6 +788,7 @@ int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& o
   }
   if (state.image != nullptr) images.DisposeImageDoc(state.image);
   state.image = nullptr;
+  if (status == 0) status = ConvertLabLayersToRgb(out);
   if (status == 0 && state.layersLoaded != 0) status = ClipLayersToTheirBase(out);
   if (status == 0 && state.layersLoaded != 0) status = MatteLayersOverWhite(out);
   char display[256] = {};

@@ -37,6 +37,8 @@ struct Layer {
   uint32_t infoValue = 0;   // its one word
   std::string laterKey;     // a block after a four-byte one, when set
   std::vector<uint8_t> laterData = {0, 0};
+  // Blocks after that one, each key with its data.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> moreBlocks;
   int64_t extraLengthChange = 0;
 
   int32_t Pixels() const { return (bottom - top) * (right - left); }
@@ -73,6 +75,7 @@ std::vector<uint8_t> LayerSection(const std::vector<Layer>& layers) {
       extra.Text("8BIM").Text("lyid").U32(4).U32(7);
       extra.Text("8BIM").Text(l.laterKey).U32(uint32_t(l.laterData.size())).Raw(l.laterData);
     }
+    for (const auto& [key, data] : l.moreBlocks) extra.Text("8BIM").Text(key).U32(uint32_t(data.size())).Raw(data);
     records.U32(uint32_t(int64_t(extra.data.size()) + l.extraLengthChange)).Raw(extra.data);
   }
   for (const Layer& l : layers)
@@ -299,6 +302,65 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(Row(image, 0, 1), std::vector<uint8_t>(4, c.merged ? 200 : 20));
   }
+}
+
+TEST_F(PsdLayersTest, FillLayersWithoutPixelsArePaintedAndVectorMasksCutPixelLayers) {
+  // A colour fill with no rectangle of its own over the canvas, cut to its
+  // left half by its vector mask; a pixel layer whose vector mask (the
+  // right half) no mask channel holds. The merged image is vouched for, so
+  // anything not composed would bring it in instead.
+  const auto half = [](double left, double right) { return psdtest::VectorMaskBlock({{0, left, 1, right}}); };
+  Layer base;
+  base.right = 4;
+  base.bottom = 3;
+  base.Colours(3, 20);
+  base.moreBlocks = {{"vmsk", half(0.5, 1)}};
+  Layer fill;
+  fill.bottom = fill.right = 0;
+  for (int16_t id : {-1, 0, 1, 2}) fill.channels.push_back({id, {}});
+  fill.laterKey = "SoCo";
+  fill.laterData = psdtest::SolidColourBlock(10, 200, 250);
+  fill.moreBlocks = {{"vmsk", half(0, 0.5)}};
+  PsdFile file = File({base, fill});
+  file.resources = psdtest::Resource(1057, "", {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+  ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  const auto members = Members(objects[0]);
+  ASSERT_EQ(members.size(), 2u) << "the layers, not the merged image";
+  lm::ImageDoc* mask = MaskOf(members[0]);
+  ASSERT_NE(mask, nullptr) << "the pixel layer's vector mask";
+  EXPECT_EQ(Row(mask, 0, 2), (std::vector<uint8_t>{0, 0, 255, 255}));
+  lm::ImageDoc* painted = ImageOf(members[1]);
+  ASSERT_NE(painted, nullptr);
+  ASSERT_EQ(painted->width, 4) << "the canvas";
+  ASSERT_EQ(painted->height, 3);
+  ASSERT_EQ(painted->channelCount, 4);
+  EXPECT_EQ(painted->lastIsTransparency, -1);
+  EXPECT_EQ(Row(painted, 3, 1), (std::vector<uint8_t>{255, 255, 0, 0}));
+  EXPECT_EQ(Row(painted, 0, 1), (std::vector<uint8_t>{10, 10, 255, 255})) << "matted over white";
+  EXPECT_EQ(Row(painted, 2, 1), (std::vector<uint8_t>{250, 250, 255, 255}));
+}
+
+TEST_F(PsdLayersTest, ALabPictureComesInAsRgb) {
+  // Lab white, black and a strong red (L 54, a +81, b +70 is sRGB's red).
+  PsdFile file;
+  file.mode = lm::kModeLab;
+  file.rows = 1;
+  file.cols = 3;
+  file.image = {255, 0, 138, 128, 128, 209, 128, 128, 198};
+  ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  lm::ImageDoc* image = ImageOf(FirstPaint(objects[0]));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->mode, lm::kModeRGB);
+  const std::vector<uint8_t> red = Row(image, 0, 0), green = Row(image, 1, 0), blue = Row(image, 2, 0);
+  EXPECT_EQ(red[0], 255);
+  EXPECT_EQ(green[1], 0);
+  EXPECT_GE(red[2], 240);
+  EXPECT_LE(green[2], 20);
+  EXPECT_LE(blue[2], 20);
 }
 
 TEST_F(PsdLayersTest, FillOpacityLiesUnderTheLayersOpacity) {
