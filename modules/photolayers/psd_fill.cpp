@@ -82,6 +82,7 @@ std::vector<Outline> ReadOutlines(const uint8_t* records, uint64_t count, int32_
   };
   std::vector<Knot> knots;
   int16_t operation = 1;
+  bool closed = true;
   const auto finish = [&] {
     if (knots.size() < 2) {
       knots.clear();
@@ -90,7 +91,9 @@ std::vector<Outline> ReadOutlines(const uint8_t* records, uint64_t count, int32_
     Outline outline;
     outline.operation = operation;
     outline.points.push_back(knots[0].anchor);
-    for (size_t i = 0; i < knots.size(); ++i) {
+    // An open subpath is filled as if closed by a straight line back to
+    // its first knot, which the polygon's last edge is.
+    for (size_t i = 0; i + (closed ? 0 : 1) < knots.size(); ++i) {
       const Knot& from = knots[i];
       const Knot& to = knots[(i + 1) % knots.size()];
       AddCubic(outline.points, from.anchor, from.leaving, to.preceding, to.anchor);
@@ -104,6 +107,7 @@ std::vector<Outline> ReadOutlines(const uint8_t* records, uint64_t count, int32_
     if (selector == 0 || selector == 3) {
       finish();
       operation = int16_t(LoadBE16(r + 4));
+      closed = selector == 0;
     } else if (selector == 1 || selector == 2 || selector == 4 || selector == 5) {
       knots.push_back({KnotPoint(r + 2, rows, cols), KnotPoint(r + 10, rows, cols), KnotPoint(r + 18, rows, cols)});
     } else if (selector == 8) {

@@ -72,6 +72,8 @@ struct LayerHeader {
   // paints: over its rectangle, or the canvas when it has none, cut by its
   // vector mask.
   uint8_t paintFill = 0;
+  // A shape layer's stroke is switched on: a painted fill is drawn without it.
+  uint8_t stroked = 0;
 };
 
 // Layers this import cannot compose (held ZIP-compressed, or changed by an
@@ -230,6 +232,11 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
       break;
     }
     if (IsAdjustmentKey(key)) header.unusable = header.adjustment = 1;
+    if (key == Key("vstk")) {
+      uint64_t from = 0;
+      bool enabled = false;
+      header.stroked = FindBoolItem(data + at + 12, length, "strokeEnabled", from, enabled) && enabled ? 1 : 0;
+    }
     if (key == Key("lfx2") || key == Key("lmfx")) header.effects = EffectsShown(data + at + 12, length) ? 1 : 0;
     if (key == Key("iOpa") && length >= 1) header.fillOpacity = data[at + 12];
     if (IsVectorKey(key)) header.drawn = 1;
@@ -532,11 +539,12 @@ int16_t ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLaye
 }
 
 // A shown adjustment layer changes what the layers below it look like,
-// and layer effects, and fill or shape layers the writer left without
-// pixels, draw what no channel holds, none of which placed objects can.
-// True when the file has any, which are named in `out.mergedBecause`.
-bool NoteWhatIsNotComposed(const std::vector<LayerHeader>& headers, PsdLayerSet& out) {
-  bool adjustment = false, effects = false, unrendered = false;
+// and layer effects, gradient and pattern fills and shape strokes the
+// writer left without pixels draw what no channel holds, none of which
+// placed objects can. What the file shows of them, in words; empty when
+// nothing.
+std::string WhatIsNotComposed(const std::vector<LayerHeader>& headers) {
+  bool adjustment = false, effects = false, unrendered = false, strokes = false;
   for (const LayerHeader& h : headers) {
     if ((h.flags & 2) != 0) continue;
     adjustment = adjustment || h.adjustment != 0;
@@ -547,16 +555,17 @@ bool NoteWhatIsNotComposed(const std::vector<LayerHeader>& headers, PsdLayerSet&
         std::all_of(h.channels, h.channels + h.channelCount, [](const ChannelInfo& c) { return c.length <= 2; });
     unrendered =
         unrendered || (h.drawn != 0 && h.paintFill == 0 && (h.bottom <= h.top || h.right <= h.left || noPixels));
+    strokes = strokes || (h.paintFill != 0 && h.stroked != 0);
   }
-  std::string& why = out.mergedBecause;
-  why.clear();
+  std::string why;
   const auto add = [&why](bool present, const char* what) {
     if (present) why += (why.empty() ? "" : ", ") + std::string(what);
   };
   add(adjustment, "adjustment layers");
   add(effects, "layer effects");
-  add(unrendered, "gradient or pattern fills the file holds no pixels of");
-  return !why.empty();
+  add(unrendered, "gradient, pattern or other fills the file holds no pixels of");
+  add(strokes, "strokes of shape layers the file holds no pixels of");
+  return why;
 }
 
 // The layer info: records, then every layer's channel data.
@@ -590,7 +599,14 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
   // pixels, draw what no channel holds, none of which placed objects can:
   // when the file vouches for its merged image as its composite, that
   // image comes in in their place.
-  if (state.mergedIsComposite != 0 && NoteWhatIsNotComposed(headers, *context.out)) return kLayersUnreadable;
+  // The merged image comes in in their place when the file vouches for it;
+  // else the layers come in without them, and the user is told what.
+  std::string notComposed = WhatIsNotComposed(headers);
+  if (!notComposed.empty() && state.mergedIsComposite != 0) {
+    context.out->mergedBecause = std::move(notComposed);
+    return kLayersUnreadable;
+  }
+  context.out->notComposed = std::move(notComposed);
   const int16_t imageRows = state.rows, imageCols = state.cols, imageChannels = state.channels;
   double done = 0;
   for (size_t i = 0; i < headers.size(); ++i) {
@@ -618,7 +634,10 @@ int16_t ReadLayerInfoOrNot(InputPipe* pipe, PsdReadState& state, const SectionCo
                            ProgressSuite* progress, bool& unreadable) {
   const int16_t status = ReadLayerInfo(pipe, state, context, length, progress);
   unreadable = status == kLayersUnreadable;
-  if (unreadable) context.out->DisposeAll();
+  if (unreadable) {
+    context.out->DisposeAll();
+    context.out->notComposed.clear();
+  }
   return unreadable ? 0 : status;
 }
 
@@ -742,6 +761,7 @@ int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& o
                             bool useGivenOptions, const char** refusal) {
   out.DisposeAll();
   out.mergedBecause.clear();
+  out.notComposed.clear();
   out.globalMaskOpacity = -1;
   char path[256] = {};
   if (file != 0) Services().fileSystem->GetFileSpecPath(file, path, sizeof path);

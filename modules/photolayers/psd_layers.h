@@ -54,6 +54,9 @@ struct PsdLayerSet {
   // When the file's layers could not be composed and its merged image came
   // in in their place: what they hold that was not composed.
   std::string mergedBecause;
+  // When the layers came in though some of what they show was not
+  // composed (the file vouches for no merged image): what that is.
+  std::string notComposed;
   PsdLayerSet() = default;
   PsdLayerSet(const PsdLayerSet&) = delete;
   PsdLayerSet& operator=(const PsdLayerSet&) = delete;

@@ -45,6 +45,24 @@ TEST(PsdVectorMask, ShapesMeetByTheirOperations) {
   EXPECT_EQ(CoverageRow({0, 0, 0, 3}), std::vector<uint8_t>(8, X));
 }
 
+TEST(PsdVectorMask, AnOpenSubpathClosesWithAStraightLine) {
+  // Knots at the top left, top right and bottom right of a 2 x 8 canvas;
+  // the handles between the last and the first would bow a closing curve
+  // out to the bottom left corner.
+  psdtest::Bytes b;
+  b.U32(3).U32(0).U16(3).U16(3).U16(1).Raw(std::vector<uint8_t>(20, 0));
+  const uint32_t one = 1u << 24;
+  const uint32_t knots[3][6] = {{one, 0, 0, 0, 0, 0}, {0, one, 0, one, 0, one}, {one, one, one, one, one, 0}};
+  for (const auto& knot : knots) {
+    b.U16(4);
+    for (uint32_t word : knot) b.U32(word);
+  }
+  const auto coverage = lm::photolayers::VectorMaskCoverage(b.data, 2, 8, lm::Rect32{0, 0, 2, 8});
+  ASSERT_EQ(coverage.size(), 16u);
+  EXPECT_EQ(coverage[8], 0) << "the bottom left lies below the diagonal";
+  EXPECT_EQ(coverage[7], 255);
+}
+
 TEST(PsdVectorMask, AnAreaIsTheCanvasPartItCovers) {
   // The left half of a 4 x 8 canvas, seen through columns 2..5 of rows 1..2.
   const auto part = lm::photolayers::VectorMaskCoverage(VectorMaskBlock({{0, 0, 1, 0.5}}), 4, 8, {1, 2, 3, 6});

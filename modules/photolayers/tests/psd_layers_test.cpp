@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/alerts.h"
 #include "host/ui.h"
 #include "psd_fixture.h"
 #include "psd_layers.h"
@@ -262,19 +263,43 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
     uint8_t flags;
     std::vector<uint8_t> resources;
     bool merged;
+    const char* note;       // the words of the one line the user is told, if any
     bool noPixels = false;  // the layer's rectangle empty, its channels their compression words alone
   } const cases[] = {
-      {"a levels layer, the merged image vouched for", "levl", "", {}, 0, version(1), true},
-      {"an exposure layer in a later block", "", "expA", {0, 0}, 0, version(1), true},
-      {"a hidden adjustment changes nothing", "curv", "", {}, 2, version(1), false},
-      {"a merged image that is a stand-in", "levl", "", {}, 0, version(0), false},
-      {"no version resource", "hue2", "", {}, 0, {}, false},
-      {"a shown drop shadow", "", "lfx2", effects(1, 1), 0, version(1), true},
-      {"effects switched off as a whole", "", "lfx2", effects(0, 1), 0, version(1), false},
-      {"an effect switched off", "", "lfx2", effects(1, 0), 0, version(1), false},
-      // A colour fill layer: drawn from its pixels, or left without any.
-      {"a colour fill with its pixels", "", "SoCo", {0, 0}, 0, version(1), false},
-      {"a colour fill without pixels", "", "SoCo", {0, 0}, 0, version(1), true, true},
+      {"a levels layer, the merged image vouched for",
+       "levl",
+       "",
+       {},
+       0,
+       version(1),
+       true,
+       "come in as the file's merged image: Lumaro does not compose its adjustment layers"},
+      {"an exposure layer in a later block", "", "expA", {0, 0}, 0, version(1), true, "adjustment layers"},
+      {"a hidden adjustment changes nothing", "curv", "", {}, 2, version(1), false, nullptr},
+      {"a merged image that is a stand-in",
+       "levl",
+       "",
+       {},
+       0,
+       version(0),
+       false,
+       "come in without what Lumaro does not compose of them: adjustment layers"},
+      {"no version resource", "hue2", "", {}, 0, {}, false, "without what Lumaro does not compose"},
+      {"a shown drop shadow", "", "lfx2", effects(1, 1), 0, version(1), true, "layer effects"},
+      {"effects switched off as a whole", "", "lfx2", effects(0, 1), 0, version(1), false, nullptr},
+      {"an effect switched off", "", "lfx2", effects(1, 0), 0, version(1), false, nullptr},
+      // A colour fill layer: drawn from its pixels, or left without any
+      // (and without a colour to paint).
+      {"a colour fill with its pixels", "", "SoCo", {0, 0}, 0, version(1), false, nullptr},
+      {"a colour fill without pixels",
+       "",
+       "SoCo",
+       {0, 0},
+       0,
+       version(1),
+       true,
+       "fills the file holds no pixels of",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -295,7 +320,13 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
     PsdFile file = File({base, adjustment});
     file.resources = c.resources;
     modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    const size_t alerts = modules.host().alerts().shown().size();
     ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+    const auto& shown = modules.host().alerts().shown();
+    ASSERT_EQ(shown.size() - alerts, c.note != nullptr ? 1u : 0u);
+    if (c.note != nullptr) {
+      EXPECT_NE(shown.back().message.find(c.note), std::string::npos) << shown.back().message;
+    }
     const auto objects = TopObjects();
     ASSERT_EQ(objects.size(), 1u) << "one object: the merged image, or the layers";
     lm::ImageDoc* image = ImageOf(FirstPaint(objects[0]));
@@ -340,6 +371,21 @@ TEST_F(PsdLayersTest, FillLayersWithoutPixelsArePaintedAndVectorMasksCutPixelLay
   EXPECT_EQ(Row(painted, 3, 1), (std::vector<uint8_t>{255, 255, 0, 0}));
   EXPECT_EQ(Row(painted, 0, 1), (std::vector<uint8_t>{10, 10, 255, 255})) << "matted over white";
   EXPECT_EQ(Row(painted, 2, 1), (std::vector<uint8_t>{250, 250, 255, 255}));
+  // With its stroke switched on it would be drawn without it: the merged
+  // image comes in instead.
+  Bytes stroke;
+  stroke.U32(2).U32(16).U32(0).U32(0).Text("null").U32(1).U32(13).Text("strokeEnabled").Text("bool").U8(1);
+  fill.moreBlocks.push_back({"vstk", stroke.data});
+  PsdFile stroked = File({base, fill});
+  stroked.resources = file.resources;
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(Import(stroked.Build()), lm::kFileDone);
+  const auto merged = TopObjects();
+  ASSERT_EQ(merged.size(), 1u);
+  lm::ImageDoc* image = ImageOf(FirstPaint(merged[0]));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(Row(image, 0, 1), std::vector<uint8_t>(4, 200));
+  EXPECT_NE(modules.host().alerts().shown().back().message.find("strokes of shape layers"), std::string::npos);
 }
 
 TEST_F(PsdLayersTest, ALabPictureComesInAsRgb) {
