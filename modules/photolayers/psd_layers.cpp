@@ -525,7 +525,8 @@ int16_t ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLaye
       open.pop_back();
       records[i].groupFirst = int32_t(first);
       const bool hidden = (headers[i].flags & 2) != 0;
-      const int32_t opacity = headers[i].opacity;
+      // A group's fill opacity fades its members as its opacity does.
+      const int32_t opacity = (headers[i].opacity * headers[i].fillOpacity + 127) / 255;
       for (size_t m = first + 1; m < i; ++m) {
         if (hidden) records[m].visible = 0;
         records[m].opacity = (records[m].opacity * opacity + 127) / 255;

@@ -463,11 +463,14 @@ TEST_F(PsdLayersTest, GroupsHideAndFadeTheirMembersAndSwitchedOffMasksAreLeftOut
     bool hidden;
     int32_t opacity;
     bool masked;
+    uint8_t groupFill = 255;  // the group's fill opacity ('iOpa'), fading its members too
   } const cases[] = {
       {"a shown group", 0, 255, 0, false, 255, true},
       {"a hidden group hides its members", 2, 255, 0, true, 255, true},
       {"a group at half opacity", 0, 128, 0, false, 128, true},
       {"a mask switched off", 0, 255, 2, false, 255, false},
+      {"a group at half fill opacity", 0, 255, 0, false, 120, true, 120},
+      {"a group's opacity over its fill opacity", 0, 128, 0, false, 64, true, 128},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -486,6 +489,10 @@ TEST_F(PsdLayersTest, GroupsHideAndFadeTheirMembersAndSwitchedOffMasksAreLeftOut
     member.channels.push_back({-2, std::vector<uint8_t>(12, 100)});
     std::vector<Layer> layers{base};
     for (const Layer& l : Grouped({member}, c.groupFlags, c.groupOpacity)) layers.push_back(l);
+    if (c.groupFill != 255) {
+      layers.back().laterKey = "iOpa";
+      layers.back().laterData = {c.groupFill, 0, 0, 0};
+    }
     ASSERT_EQ(Import(File(layers).Build()), lm::kFileDone);
     const auto objects = TopObjects();
     ASSERT_EQ(objects.size(), 1u);
