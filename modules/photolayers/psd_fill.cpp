@@ -15,18 +15,29 @@
 namespace lm::photolayers {
 namespace {
 
-// A double item of a descriptor: its four-character key as the descriptor
-// writes it (a zero length word, then the key), 'doub' and the value.
-bool FindDouble(const uint8_t* data, uint64_t size, const char (&key)[5], double& value) {
+// Where the value of descriptor item `key` of `type` starts: after its key
+// as the descriptor writes it (a length word, 0 for a four-character key,
+// then the key) and its type; null when the block holds none with `need`
+// bytes of value.
+const uint8_t* FindItem(const uint8_t* data, uint64_t size, const std::string& key, const char* type, size_t need) {
   std::string pattern(4, '\0');
-  pattern += std::string(key, 4) + "doub";
+  if (key.size() != 4) StoreBE32(reinterpret_cast<uint8_t*>(pattern.data()), uint32_t(key.size()));
+  pattern += key + type;
   const auto* end = data + size;
   const auto* found = std::search(data, end, pattern.begin(), pattern.end());
-  if (found == end || end - found < std::ptrdiff_t(pattern.size() + 8)) return false;
-  const uint8_t* at = found + pattern.size();
+  if (found == end || size_t(end - found) < pattern.size() + need) return nullptr;
+  return found + pattern.size();
+}
+
+bool DoubleAt(const uint8_t* at, double& value) {
+  if (at == nullptr) return false;
   const uint64_t bits = uint64_t(LoadBE32(at)) << 32 | LoadBE32(at + 4);
   std::memcpy(&value, &bits, sizeof value);
   return std::isfinite(value);
+}
+
+bool FindDouble(const uint8_t* data, uint64_t size, const char (&key)[5], double& value) {
+  return DoubleAt(FindItem(data, size, std::string(key, 4), "doub", 8), value);
 }
 
 bool FindAll(const uint8_t* data, uint64_t size, std::initializer_list<const char*> keys, double* out) {
@@ -54,6 +65,7 @@ struct Point {
 struct Outline {
   std::vector<Point> points;
   int16_t operation = 1;
+  bool closed = true;
 };
 
 Point KnotPoint(const uint8_t* p, int32_t rows, int32_t cols) {
@@ -90,6 +102,7 @@ std::vector<Outline> ReadOutlines(const uint8_t* records, uint64_t count, int32_
     }
     Outline outline;
     outline.operation = operation;
+    outline.closed = closed;
     outline.points.push_back(knots[0].anchor);
     // An open subpath is filled as if closed by a straight line back to
     // its first knot, which the polygon's last edge is.
@@ -152,24 +165,41 @@ std::vector<float> Rasterise(const std::vector<const Outline*>& group, const Rec
 
 }  // namespace
 
-bool ReadSolidFillColour(const uint8_t* data, uint64_t size, PsdFill& fill) {
-  fill.model = 0;
-  double* c = fill.components;
+bool ReadSolidFillColour(const uint8_t* data, uint64_t size, PsdColour& colour) {
+  colour.model = 0;
+  double* c = colour.components;
   if (FindAll(data, size, {"Rd  ", "Grn ", "Bl  "}, c)) {
-    fill.model = kFillRgb;
+    colour.model = kFillRgb;
   } else if (FindAll(data, size, {"Cyn ", "Mgnt", "Ylw ", "Blck"}, c)) {
-    fill.model = kFillCmyk;
+    colour.model = kFillCmyk;
   } else if (FindAll(data, size, {"Lmnc", "A   ", "B   "}, c)) {
-    fill.model = kFillLab;
+    colour.model = kFillLab;
   } else if (FindAll(data, size, {"Gry "}, c)) {
-    fill.model = kFillGrey;
+    colour.model = kFillGrey;
   }
-  return fill.model != 0;
+  return colour.model != 0;
 }
 
-bool FillChannelValues(const PsdFill& fill, int16_t mode, uint8_t out[4]) {
-  const double* c = fill.components;
-  switch (fill.model) {
+bool ReadShapeStroke(const uint8_t* data, uint64_t size, PsdFill& fill) {
+  const uint8_t* enabled = FindItem(data, size, "strokeEnabled", "bool", 1);
+  if (enabled == nullptr || *enabled == 0) return false;
+  const uint8_t* fillEnabled = FindItem(data, size, "fillEnabled", "bool", 1);
+  fill.fillEnabled = fillEnabled == nullptr || *fillEnabled != 0 ? 1 : 0;
+  // Unit doubles: the unit's four characters before the value.
+  double value = 0;
+  if (const uint8_t* at = FindItem(data, size, "strokeStyleLineWidth", "UntF", 12);
+      DoubleAt(at ? at + 4 : nullptr, value))
+    fill.strokeWidth = std::max(value, 0.0);
+  if (const uint8_t* at = FindItem(data, size, "strokeStyleOpacity", "UntF", 12);
+      DoubleAt(at ? at + 4 : nullptr, value))
+    fill.strokeOpacity = std::clamp(value / 100.0, 0.0, 1.0);
+  fill.stroke = ReadSolidFillColour(data, size, fill.strokeColour) ? 1 : 0;
+  return true;
+}
+
+bool ColourChannelValues(const PsdColour& colour, int16_t mode, uint8_t out[4]) {
+  const double* c = colour.components;
+  switch (colour.model) {
     case kFillRgb:
       if (mode != kModeRGB) return false;
       for (int i = 0; i < 3; ++i) out[i] = Byte(c[i]);
@@ -190,6 +220,45 @@ bool FillChannelValues(const PsdFill& fill, int16_t mode, uint8_t out[4]) {
       return true;
     default: return false;
   }
+}
+
+bool StrokeChannelValues(const PsdFill& fill, int16_t mode, uint8_t out[4]) {
+  return fill.stroke != 0 && ColourChannelValues(fill.strokeColour, mode, out);
+}
+
+std::vector<uint8_t> StrokeCoverage(const std::vector<uint8_t>& block, int32_t canvasRows, int32_t canvasCols,
+                                    const Rect32& area, double width) {
+  const int32_t cols = std::max(area.right - area.left, 0), rows = std::max(area.bottom - area.top, 0);
+  std::vector<uint8_t> coverage(size_t(cols) * size_t(rows), 0);
+  if (block.size() < kVectorHead) return coverage;
+  bool initialFill = false;
+  const std::vector<Outline> outlines = ReadOutlines(block.data() + kVectorHead, (block.size() - kVectorHead) / kRecord,
+                                                     canvasRows, canvasCols, initialFill);
+  const double half = width / 2;
+  for (const Outline& outline : outlines) {
+    const std::vector<Point>& p = outline.points;
+    const size_t edges = outline.closed ? p.size() : p.size() - 1;
+    for (size_t i = 0; i < edges; ++i) {
+      const Point a = p[i], b = p[(i + 1) % p.size()];
+      // The pixels near the edge, each covered by how far its centre lies
+      // within half the width of it (one pixel of smoothing).
+      const int32_t top = std::max(int32_t(std::floor(std::min(a.y, b.y) - half - 1)) - area.top, 0);
+      const int32_t bottom = std::min(int32_t(std::ceil(std::max(a.y, b.y) + half + 1)) - area.top, rows);
+      const int32_t left = std::max(int32_t(std::floor(std::min(a.x, b.x) - half - 1)) - area.left, 0);
+      const int32_t right = std::min(int32_t(std::ceil(std::max(a.x, b.x) + half + 1)) - area.left, cols);
+      const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+      for (int32_t r = top; r < bottom; ++r) {
+        for (int32_t c = left; c < right; ++c) {
+          const double x = area.left + c + 0.5, y = area.top + r + 0.5;
+          const double t = length2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+          const double d = std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+          uint8_t& out = coverage[size_t(r) * size_t(cols) + size_t(c)];
+          out = std::max(out, uint8_t(std::lround(std::clamp(half + 0.5 - d, 0.0, 1.0) * 255.0)));
+        }
+      }
+    }
+  }
+  return coverage;
 }
 
 std::vector<uint8_t> VectorMaskCoverage(const std::vector<uint8_t>& block, int32_t canvasRows, int32_t canvasCols,
@@ -252,14 +321,40 @@ int16_t PaintSolidFill(const PsdFill& fill, ImageDoc& image, const Rect32& area,
                        int32_t canvasCols) {
   ChannelService& channels = *Services().channel;
   const int16_t colours = Host().GetModeChannelCount(image.mode);
-  uint8_t values[4] = {};
-  if (!FillChannelValues(fill, image.mode, values) || image.channelCount <= colours) return -1;
-  for (int16_t c = 0; c < colours; ++c) {
-    if (int32_t e = channels.FillChannel(image.channels[c].channel, values[c])) return int16_t(e);
-  }
-  std::vector<uint8_t> coverage;
+  uint8_t values[4] = {}, strokeValues[4] = {};
+  if (!ColourChannelValues(fill.colour, image.mode, values) || image.channelCount <= colours) return -1;
+  const bool stroked = StrokeChannelValues(fill, image.mode, strokeValues);
+  std::vector<uint8_t> coverage, stroke;
   if (int16_t e = CoverageOf(fill, area, canvasRows, canvasCols, coverage)) return e;
   const Rect32 all{0, 0, image.height, image.width};
+  if (!stroked) {
+    for (int16_t c = 0; c < colours; ++c) {
+      if (int32_t e = channels.FillChannel(image.channels[c].channel, values[c])) return int16_t(e);
+    }
+    return int16_t(channels.WriteChannelRect(image.channels[colours].channel, &all, coverage.data(), image.width, 1));
+  }
+  std::vector<uint8_t> plane;
+  try {
+    stroke = StrokeCoverage(fill.vectorMask, canvasRows, canvasCols, area, fill.strokeWidth);
+    plane.resize(coverage.size());
+  } catch (const std::bad_alloc&) {
+    return -108;
+  }
+  // The stroke over the fill: its share of each pixel, and the whole's.
+  std::vector<float> strokeShare(coverage.size());
+  for (size_t p = 0; p < coverage.size(); ++p) {
+    const float s = float(stroke[p] / 255.0 * fill.strokeOpacity);
+    const float f = fill.fillEnabled != 0 ? coverage[p] / 255.0f : 0.0f;
+    const float alpha = s + f * (1 - s);
+    strokeShare[p] = alpha > 0 ? s / alpha : 0.0f;
+    coverage[p] = uint8_t(std::lround(alpha * 255.0f));
+  }
+  for (int16_t c = 0; c < colours; ++c) {
+    for (size_t p = 0; p < plane.size(); ++p)
+      plane[p] = uint8_t(std::lround(values[c] + (strokeValues[c] - values[c]) * strokeShare[p]));
+    if (int32_t e = channels.WriteChannelRect(image.channels[c].channel, &all, plane.data(), image.width, 1))
+      return int16_t(e);
+  }
   return int16_t(channels.WriteChannelRect(image.channels[colours].channel, &all, coverage.data(), image.width, 1));
 }
 

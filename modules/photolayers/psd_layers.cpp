@@ -72,7 +72,8 @@ struct LayerHeader {
   // paints: over its rectangle, or the canvas when it has none, cut by its
   // vector mask.
   uint8_t paintFill = 0;
-  // A shape layer's stroke is switched on: a painted fill is drawn without it.
+  // A shape layer's stroke is switched on (painted with the fill when its
+  // colour was read).
   uint8_t stroked = 0;
 };
 
@@ -232,16 +233,12 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
       break;
     }
     if (IsAdjustmentKey(key)) header.unusable = header.adjustment = 1;
-    if (key == Key("vstk")) {
-      uint64_t from = 0;
-      bool enabled = false;
-      header.stroked = FindBoolItem(data + at + 12, length, "strokeEnabled", from, enabled) && enabled ? 1 : 0;
-    }
+    if (key == Key("vstk")) header.stroked = ReadShapeStroke(data + at + 12, length, header.fill) ? 1 : 0;
     if (key == Key("lfx2") || key == Key("lmfx")) header.effects = EffectsShown(data + at + 12, length) ? 1 : 0;
     if (key == Key("iOpa") && length >= 1) header.fillOpacity = data[at + 12];
     if (IsVectorKey(key)) header.drawn = 1;
     if (key == Key("SoCo") || key == Key("GdFl") || key == Key("PtFl") || key == Key("vscg")) header.fillLayer = 1;
-    if (key == Key("SoCo")) header.solidFill = ReadSolidFillColour(data + at + 12, length, header.fill) ? 1 : 0;
+    if (key == Key("SoCo")) header.solidFill = ReadSolidFillColour(data + at + 12, length, header.fill.colour) ? 1 : 0;
     if (key == Key("vmsk") || key == Key("vsms"))
       header.fill.vectorMask.assign(data + at + 12, data + at + 12 + length);
     if ((key == Key("lsct") || key == Key("lsdk")) && length >= 4) header.section = LoadBE32(data + at + 12);
@@ -307,7 +304,10 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   if (ParseExtraData(extra, header) != 0) return Damaged(state, "a layer's extra data overruns its record");
   uint8_t values[4];
   header.paintFill =
-      header.solidFill != 0 && HoldsNoPixels(header) && FillChannelValues(header.fill, state.mode, values) ? 1 : 0;
+      header.solidFill != 0 && HoldsNoPixels(header) && ColourChannelValues(header.fill.colour, state.mode, values) ? 1
+                                                                                                                    : 0;
+  // A stroke in a colour of another mode is not painted (and said so).
+  if (!StrokeChannelValues(header.fill, state.mode, values)) header.fill.stroke = 0;
   return 0;
 }
 
@@ -556,7 +556,7 @@ std::string WhatIsNotComposed(const std::vector<LayerHeader>& headers) {
         std::all_of(h.channels, h.channels + h.channelCount, [](const ChannelInfo& c) { return c.length <= 2; });
     unrendered =
         unrendered || (h.drawn != 0 && h.paintFill == 0 && (h.bottom <= h.top || h.right <= h.left || noPixels));
-    strokes = strokes || (h.paintFill != 0 && h.stroked != 0);
+    strokes = strokes || (h.paintFill != 0 && h.stroked != 0 && h.fill.stroke == 0);
   }
   std::string why;
   const auto add = [&why](bool present, const char* what) {

@@ -2,6 +2,7 @@
 // by their shape operations, and fill colours in the file's own mode.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "psd_fill.h"
@@ -69,14 +70,47 @@ TEST(PsdVectorMask, AnAreaIsTheCanvasPartItCovers) {
   EXPECT_EQ(part, (std::vector<uint8_t>{255, 255, 0, 0, 255, 255, 0, 0}));
 }
 
+TEST(PsdVectorMask, AStrokeIsCentredOnTheOutline) {
+  // The left half of a 4 x 8 canvas outlined 2 pixels wide, seen in row 1:
+  // a pixel whose centre lies half a pixel from an edge is covered, one
+  // and a half pixels away not.
+  const auto block = VectorMaskBlock({{0, 0, 1, 0.5}});
+  const auto row = lm::photolayers::StrokeCoverage(block, 4, 8, {1, 0, 2, 8}, 2.0);
+  EXPECT_EQ(row, (std::vector<uint8_t>{255, 0, 0, 255, 255, 0, 0, 0}));
+  // Its descriptor: switched on, the fill off, 3 pixels wide, in an RGB colour.
+  psdtest::Bytes b;
+  b.U32(2).U32(16).U32(0).U32(0).Text("null").U32(4);
+  b.U32(13).Text("strokeEnabled").Text("bool").U8(1).U32(11).Text("fillEnabled").Text("bool").U8(0);
+  const double width = 3.0;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &width, sizeof bits);
+  b.U32(20).Text("strokeStyleLineWidth").Text("UntF#Pxl").U32(uint32_t(bits >> 32)).U32(uint32_t(bits));
+  b.U32(18).Text("strokeStyleContent").Text("Objc").Raw(psdtest::SolidColourBlock(255, 0, 128));
+  PsdFill fill;
+  ASSERT_TRUE(lm::photolayers::ReadShapeStroke(b.data.data(), b.data.size(), fill));
+  EXPECT_EQ(fill.stroke, 1);
+  EXPECT_EQ(fill.fillEnabled, 0);
+  EXPECT_EQ(fill.strokeWidth, 3.0);
+  uint8_t values[4] = {};
+  ASSERT_TRUE(lm::photolayers::StrokeChannelValues(fill, lm::kModeRGB, values));
+  EXPECT_EQ(std::vector<uint8_t>(values, values + 3), (std::vector<uint8_t>{255, 0, 128}));
+  EXPECT_FALSE(lm::photolayers::StrokeChannelValues(fill, lm::kModeCMYK, values));
+  // Switched off, there is no stroke.
+  const std::vector<uint8_t> off{0,   0,   0,   13,  's', 't', 'r', 'o', 'k', 'e', 'E',
+                                 'n', 'a', 'b', 'l', 'e', 'd', 'b', 'o', 'o', 'l', 0};
+  PsdFill none;
+  EXPECT_FALSE(lm::photolayers::ReadShapeStroke(off.data(), off.size(), none));
+  EXPECT_EQ(none.stroke, 0);
+}
+
 TEST(PsdFillColour, TheColourComesInTheFilesOwnMode) {
   const std::vector<uint8_t> rgb = psdtest::SolidColourBlock(10.2, 200.0, 255.0);
-  PsdFill fill;
-  ASSERT_TRUE(lm::photolayers::ReadSolidFillColour(rgb.data(), rgb.size(), fill));
+  lm::photolayers::PsdColour colour;
+  ASSERT_TRUE(lm::photolayers::ReadSolidFillColour(rgb.data(), rgb.size(), colour));
   uint8_t bytes[4] = {};
-  ASSERT_TRUE(lm::photolayers::FillChannelValues(fill, lm::kModeRGB, bytes));
+  ASSERT_TRUE(lm::photolayers::ColourChannelValues(colour, lm::kModeRGB, bytes));
   EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 3), (std::vector<uint8_t>{10, 200, 255}));
-  EXPECT_FALSE(lm::photolayers::FillChannelValues(fill, lm::kModeGray, bytes)) << "no conversion the file names";
+  EXPECT_FALSE(lm::photolayers::ColourChannelValues(colour, lm::kModeGray, bytes)) << "no conversion the file names";
   struct Case {
     uint8_t model;
     std::vector<double> components;
@@ -88,15 +122,15 @@ TEST(PsdFillColour, TheColourComesInTheFilesOwnMode) {
       {lm::photolayers::kFillLab, {50, -10, 20}, lm::kModeLab, {128, 118, 148}},
   };
   for (const Case& c : cases) {
-    PsdFill other;
+    lm::photolayers::PsdColour other;
     other.model = c.model;
     std::copy(c.components.begin(), c.components.end(), other.components);
     uint8_t out[4] = {};
-    ASSERT_TRUE(lm::photolayers::FillChannelValues(other, c.mode, out));
+    ASSERT_TRUE(lm::photolayers::ColourChannelValues(other, c.mode, out));
     EXPECT_EQ(std::vector<uint8_t>(out, out + c.want.size()), c.want) << int(c.model);
   }
   const std::vector<uint8_t> nothing{0, 0, 0, 16, 'R', 'd'};
-  EXPECT_FALSE(lm::photolayers::ReadSolidFillColour(nothing.data(), nothing.size(), fill));
+  EXPECT_FALSE(lm::photolayers::ReadSolidFillColour(nothing.data(), nothing.size(), colour));
 }
 
 }  // namespace
