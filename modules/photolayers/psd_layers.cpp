@@ -55,6 +55,12 @@ struct LayerHeader {
   ChannelInfo channels[kMaxPsdChannels];
   int32_t blendMode = kPaintBlendNormal;
   uint8_t unknownBlend = 0;
+  // The record's blend key is neither pass-through nor normal: for a group,
+  // its members are composed on their own and then blended, which objects
+  // placed one by one are not.
+  uint8_t isolatingBlend = 0;
+  // The layer knocks out the layers below it in its group.
+  uint8_t knockout = 0;
   uint8_t opacity = 255, clipping = 0, flags = 0;
   uint8_t hasUserMask = 0;
   int32_t maskSize = 0;
@@ -236,6 +242,7 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
     if (key == Key("vstk")) header.stroked = ReadShapeStroke(data + at + 12, length, header.fill) ? 1 : 0;
     if (key == Key("lfx2") || key == Key("lmfx")) header.effects = EffectsShown(data + at + 12, length) ? 1 : 0;
     if (key == Key("iOpa") && length >= 1) header.fillOpacity = data[at + 12];
+    if (key == Key("knko") && length >= 1) header.knockout = data[at + 12] != 0 ? 1 : 0;
     if (IsVectorKey(key)) header.drawn = 1;
     if (key == Key("SoCo") || key == Key("GdFl") || key == Key("PtFl") || key == Key("vscg")) header.fillLayer = 1;
     if (key == Key("SoCo")) header.solidFill = ReadSolidFillColour(data + at + 12, length, header.fill.colour) ? 1 : 0;
@@ -286,6 +293,7 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   // one starts is too: the section cannot be read on.
   if (signature != kBlendSignature) return Damaged(state, "a layer record lacks its blend signature");
   header.blendMode = BlendCodeOfKey(key);
+  header.isolatingBlend = key != Key("pass") && key != Key("norm") ? 1 : 0;
   if (header.blendMode == 0) {
     header.blendMode = kPaintBlendNormal;
     header.unknownBlend = 1;
@@ -545,9 +553,12 @@ int16_t ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLaye
 // placed objects can. What the file shows of them, in words; empty when
 // nothing.
 std::string WhatIsNotComposed(const std::vector<LayerHeader>& headers) {
-  bool adjustment = false, effects = false, unrendered = false, strokes = false;
+  bool adjustment = false, effects = false, unrendered = false, strokes = false, groupBlends = false, knockout = false;
   for (const LayerHeader& h : headers) {
     if ((h.flags & 2) != 0) continue;
+    const bool group = h.section == 1 || h.section == 2;
+    groupBlends = groupBlends || (group && h.isolatingBlend != 0);
+    knockout = knockout || h.knockout != 0;
     adjustment = adjustment || h.adjustment != 0;
     effects = effects || h.effects != 0;
     // A fill or shape layer without pixels: an empty rectangle, or channels
@@ -566,6 +577,8 @@ std::string WhatIsNotComposed(const std::vector<LayerHeader>& headers) {
   add(effects, "layer effects");
   add(unrendered, "gradient, pattern or other fills the file holds no pixels of");
   add(strokes, "strokes of shape layers the file holds no pixels of");
+  add(groupBlends, "blend modes of groups");
+  add(knockout, "knockouts");
   return why;
 }
 

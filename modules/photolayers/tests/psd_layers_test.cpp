@@ -290,6 +290,8 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
       {"an effect switched off", "", "lfx2", effects(1, 0), 0, version(1), false, nullptr},
       // A colour fill layer: drawn from its pixels, or left without any
       // (and without a colour to paint).
+      {"a knockout", "", "knko", {1, 0, 0, 0}, 0, version(1), true, "knockouts"},
+      {"no knockout", "", "knko", {0, 0, 0, 0}, 0, version(1), false, nullptr},
       {"a colour fill with its pixels", "", "SoCo", {0, 0}, 0, version(1), false, nullptr},
       {"a colour fill without pixels",
        "",
@@ -529,6 +531,38 @@ TEST_F(PsdLayersTest, GroupsHideAndFadeTheirMembersAndSwitchedOffMasksAreLeftOut
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(Row(mask, 0, 0), std::vector<uint8_t>(4, 0)) << "outside the group's mask: its default colour";
   EXPECT_EQ(Row(mask, 0, 1), (std::vector<uint8_t>{255, 0, 255, 0}));
+}
+
+TEST_F(PsdLayersTest, AGroupThatBlendsItsMembersAsOneBringsInTheMergedImage) {
+  // Pass-through and normal groups lay their members over what is below
+  // one by one, as placed objects are; a multiply group does not.
+  for (const char* key : {"pass", "norm", "mul "}) {
+    SCOPED_TRACE(key);
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    Layer base;
+    base.right = 4;
+    base.bottom = 3;
+    base.Colours(3, 20);
+    Layer member = base;
+    member.channels.clear();
+    member.Colours(3, 60);
+    std::vector<Layer> layers{base};
+    for (const Layer& l : Grouped({member}, 0, 255)) layers.push_back(l);
+    layers.back().key = key;
+    PsdFile file = File(layers);
+    file.resources = psdtest::Resource(1057, "", {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    const size_t alerts = modules.host().alerts().shown().size();
+    ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+    const bool merged = std::string(key) == "mul ";
+    const auto objects = TopObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(Members(objects[0]).size(), merged ? 0u : 2u);
+    const auto& shown = modules.host().alerts().shown();
+    ASSERT_EQ(shown.size() - alerts, merged ? 1u : 0u);
+    if (merged) {
+      EXPECT_NE(shown.back().message.find("blend modes of groups"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(PsdLayersTest, ClippedLayersShowOnlyWhereTheirBaseCovers) {
