@@ -441,6 +441,15 @@ TEST_F(PsdLayersTest, FillOpacityLiesUnderTheLayersOpacity) {
   }
 }
 
+// A layer over the whole 4 x 3 file, channel c holding `base + c`.
+Layer Whole(uint8_t base) {
+  Layer layer;
+  layer.right = 4;
+  layer.bottom = 3;
+  layer.Colours(3, base);
+  return layer;
+}
+
 // A group in the file: its divider below its members, its own record above.
 std::vector<Layer> Grouped(const std::vector<Layer>& members, uint8_t flags, uint8_t opacity) {
   Layer divider;
@@ -477,13 +486,8 @@ TEST_F(PsdLayersTest, GroupsHideAndFadeTheirMembersAndSwitchedOffMasksAreLeftOut
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
-    Layer base;
-    base.right = 4;
-    base.bottom = 3;
-    base.Colours(3, 20);
-    Layer member = base;
-    member.channels.clear();
-    member.Colours(3, 60);
+    const Layer base = Whole(20);
+    Layer member = Whole(60);
     member.mask = true;
     member.maskBottom = 3;
     member.maskRight = 4;
@@ -539,15 +543,8 @@ TEST_F(PsdLayersTest, AGroupThatBlendsItsMembersAsOneBringsInTheMergedImage) {
   for (const char* key : {"pass", "norm", "mul "}) {
     SCOPED_TRACE(key);
     modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
-    Layer base;
-    base.right = 4;
-    base.bottom = 3;
-    base.Colours(3, 20);
-    Layer member = base;
-    member.channels.clear();
-    member.Colours(3, 60);
-    std::vector<Layer> layers{base};
-    for (const Layer& l : Grouped({member}, 0, 255)) layers.push_back(l);
+    std::vector<Layer> layers{Whole(20)};
+    for (const Layer& l : Grouped({Whole(60)}, 0, 255)) layers.push_back(l);
     layers.back().key = key;
     PsdFile file = File(layers);
     file.resources = psdtest::Resource(1057, "", {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
