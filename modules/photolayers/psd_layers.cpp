@@ -67,6 +67,8 @@ struct LayerHeader {
   int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
   uint8_t maskDefaultColor = 0, maskFlags = 0;
   uint8_t userDensity = 255, vectorDensity = 255;
+  // A mask's edge is feathered (blurred), which the mask channel does not hold.
+  uint8_t feathered = 0;
   uint8_t name[256] = {};
   // A solid colour layer's colour and vector mask.
   PsdFill fill;
@@ -198,9 +200,15 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
         if (at < uint64_t(header.maskSize)) out = m[at];
         at += 1;
       };
+      // A feather (a double of pixels) blurs its mask's edge.
+      const auto feather = [&] {
+        if (at + 8 <= uint64_t(header.maskSize) && (LoadBE32(m + at) & 0x7FFFFFFF) != 0) header.feathered = 1;
+        at += 8;
+      };
       if ((which & 1) != 0) byte(header.userDensity);
-      if ((which & 2) != 0) at += 8;  // the user mask's feather
+      if ((which & 2) != 0) feather();
       if ((which & 4) != 0) byte(header.vectorDensity);
+      if ((which & 8) != 0) feather();
     }
   }
   used += uint64_t(header.maskSize);
@@ -553,12 +561,18 @@ int16_t ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLaye
 // placed objects can. What the file shows of them, in words; empty when
 // nothing.
 std::string WhatIsNotComposed(const std::vector<LayerHeader>& headers) {
-  bool adjustment = false, effects = false, unrendered = false, strokes = false, groupBlends = false, knockout = false;
+  bool adjustment = false, effects = false, unrendered = false, strokes = false, groupBlends = false, knockout = false,
+       feathers = false, densities = false;
   for (const LayerHeader& h : headers) {
     if ((h.flags & 2) != 0) continue;
     const bool group = h.section == 1 || h.section == 2;
     groupBlends = groupBlends || (group && h.isolatingBlend != 0);
     knockout = knockout || h.knockout != 0;
+    feathers = feathers || h.feathered != 0;
+    // A vector mask of its own density over a layer mask of another: the
+    // mask channel holds them together at neither.
+    densities = densities ||
+                (h.hasUserMask != 0 && !h.fill.vectorMask.empty() && h.vectorDensity < 255 && h.userDensity != 255);
     adjustment = adjustment || h.adjustment != 0;
     effects = effects || h.effects != 0;
     // A fill or shape layer without pixels: an empty rectangle, or channels
@@ -579,6 +593,8 @@ std::string WhatIsNotComposed(const std::vector<LayerHeader>& headers) {
   add(strokes, "strokes of shape layers the file holds no pixels of");
   add(groupBlends, "blend modes of groups");
   add(knockout, "knockouts");
+  add(feathers, "mask feathers");
+  add(densities, "densities of vector masks over layer masks");
   return why;
 }
 

@@ -32,11 +32,12 @@ struct Layer {
   bool mask = false;
   int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
   uint8_t maskDefault = 0, maskFlags = 0;
-  uint32_t maskBytes = 20;  // the mask data's size: 20, or 36 with the real mask's rectangle after it
-  int rangePairs = 0;       // blending-range pairs after the grey ranges
-  std::string infoKey;      // the first additional-information block, when set
-  uint32_t infoValue = 0;   // its one word
-  std::string laterKey;     // a block after a four-byte one, when set
+  uint32_t maskBytes = 20;        // the mask data's size: 20, or 36 with the real mask's rectangle after it
+  std::vector<uint8_t> maskTail;  // when set, the mask data's bytes after its flags (maskBytes = 18 + their count)
+  int rangePairs = 0;             // blending-range pairs after the grey ranges
+  std::string infoKey;            // the first additional-information block, when set
+  uint32_t infoValue = 0;         // its one word
+  std::string laterKey;           // a block after a four-byte one, when set
   std::vector<uint8_t> laterData = {0, 0};
   // Blocks after that one, each key with its data.
   std::vector<std::pair<std::string, std::vector<uint8_t>>> moreBlocks;
@@ -62,8 +63,12 @@ std::vector<uint8_t> LayerSection(const std::vector<Layer>& layers) {
     Bytes extra;
     if (l.mask) {
       extra.U32(l.maskBytes).U32(uint32_t(l.maskTop)).U32(uint32_t(l.maskLeft)).U32(uint32_t(l.maskBottom));
-      extra.U32(uint32_t(l.maskRight)).U8(l.maskDefault).U8(l.maskFlags).U16(0);
-      extra.Raw(std::vector<uint8_t>(l.maskBytes - 20, 0x5A));
+      extra.U32(uint32_t(l.maskRight)).U8(l.maskDefault).U8(l.maskFlags);
+      if (l.maskTail.empty()) {
+        extra.U16(0).Raw(std::vector<uint8_t>(l.maskBytes - 20, 0x5A));
+      } else {
+        extra.Raw(l.maskTail);
+      }
     } else {
       extra.U32(0);
     }
@@ -558,6 +563,59 @@ TEST_F(PsdLayersTest, AGroupThatBlendsItsMembersAsOneBringsInTheMergedImage) {
     ASSERT_EQ(shown.size() - alerts, merged ? 1u : 0u);
     if (merged) {
       EXPECT_NE(shown.back().message.find("blend modes of groups"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(PsdLayersTest, FeatheredMasksAndTwoDensitiesBringInTheMergedImage) {
+  // The mask's parameters after its flags (bit 4 set): which are given
+  // (1 user density, 2 user feather, 4 vector density, 8 vector feather),
+  // then each, a feather as a double of pixels.
+  const auto parameters = [](uint8_t which, double feather, uint8_t density) {
+    Bytes b;
+    b.U8(which);
+    if ((which & 1) != 0) b.U8(density);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &feather, sizeof bits);
+    if ((which & 2) != 0) b.U32(uint32_t(bits >> 32)).U32(uint32_t(bits));
+    if ((which & 4) != 0) b.U8(density);
+    b.U8(0);
+    return b.data;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> tail;
+    bool vectorMask;
+    const char* note;
+  } const cases[] = {
+      {"a feathered layer mask", parameters(2, 6.0, 0), false, "mask feathers"},
+      {"a feather of nothing", parameters(2, 0.0, 0), false, nullptr},
+      {"a vector mask's density over a layer mask's", parameters(5, 0, 128), true, "densities of vector masks"},
+      {"a layer mask's density alone", parameters(1, 0, 128), true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    Layer member = Whole(60);
+    member.mask = true;
+    member.maskBottom = 3;
+    member.maskRight = 4;
+    member.maskFlags = 0x10;
+    member.maskTail = c.tail;
+    member.maskBytes = uint32_t(18 + c.tail.size());
+    member.channels.push_back({-2, std::vector<uint8_t>(12, 100)});
+    if (c.vectorMask) member.moreBlocks = {{"vmsk", psdtest::VectorMaskBlock({{0, 0, 1, 1}})}};
+    PsdFile file = File({Whole(20), member});
+    file.resources = psdtest::Resource(1057, "", {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    const size_t alerts = modules.host().alerts().shown().size();
+    ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+    const auto objects = TopObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(Members(objects[0]).size(), c.note != nullptr ? 0u : 2u);
+    const auto& shown = modules.host().alerts().shown();
+    ASSERT_EQ(shown.size() - alerts, c.note != nullptr ? 1u : 0u);
+    if (c.note != nullptr) {
+      EXPECT_NE(shown.back().message.find(c.note), std::string::npos) << shown.back().message;
     }
   }
 }
