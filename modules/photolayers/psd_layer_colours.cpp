@@ -1,6 +1,7 @@
-// Colour passes over the layers read: Lab pictures become RGB ones (the
-// host draws and mattes RGB, so a Lab layer's lightness would otherwise be
-// all that is seen), and colours are matted over white.
+// Colour passes over the layers read: Lab layers with a transparency
+// become RGB ones (the host keeps such colours matted over white and draws
+// them by un-matting RGB, which a Lab matte would not undo), and colours
+// are matted over white.
 #include <new>
 #include <vector>
 
@@ -13,11 +14,13 @@
 
 namespace lm::photolayers {
 
-int16_t ConvertLabLayersToRgb(PsdLayerSet& layers) {
+int16_t ConvertClearLabLayersToRgb(PsdLayerSet& layers) {
   ChannelService& channels = *Services().channel;
   ImageModeService* modes = Services().imageMode;
   for (PsdLayerRecord& record : layers.records) {
-    if (record.image == nullptr || record.image->mode != kModeLab) continue;
+    if (record.image == nullptr || record.image->mode != kModeLab ||
+        (record.image->imageFlags & kImageHasTransparency) == 0)
+      continue;
     if (modes == nullptr || modes->ConvertPixels == nullptr) return -1;
     ImageDoc& image = *record.image;
     const Rect32 all{0, 0, image.height, image.width};

@@ -838,7 +838,7 @@ int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& o
   }
   if (state.image != nullptr) images.DisposeImageDoc(state.image);
   state.image = nullptr;
-  if (status == 0) status = ConvertLabLayersToRgb(out);
+  if (status == 0) status = ConvertClearLabLayersToRgb(out);
   if (status == 0 && state.layersLoaded != 0) status = ClipLayersToTheirBase(out);
   if (status == 0 && state.layersLoaded != 0) status = MatteLayersOverWhite(out);
   char display[256] = {};

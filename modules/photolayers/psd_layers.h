@@ -107,8 +107,9 @@ int16_t TakeGroupMask(PsdLayerRecord& member, const PsdLayerRecord& group);
 // base's visibility.
 int16_t ClipLayersToTheirBase(PsdLayerSet& layers);
 
-// Turns every Lab layer (and a Lab merged image) into RGB.
-int16_t ConvertLabLayersToRgb(PsdLayerSet& layers);
+// Turns every Lab layer with a transparency into RGB; opaque Lab pictures
+// stay Lab, which the host draws in their colours.
+int16_t ConvertClearLabLayersToRgb(PsdLayerSet& layers);
 
 // Composes every layer's colours over white by its transparency channel.
 int16_t MatteLayersOverWhite(PsdLayerSet& layers);

@@ -395,21 +395,33 @@ TEST_F(PsdLayersTest, FillLayersWithoutPixelsArePaintedAndVectorMasksCutPixelLay
   EXPECT_NE(modules.host().alerts().shown().back().message.find("strokes of shape layers"), std::string::npos);
 }
 
-TEST_F(PsdLayersTest, ALabPictureComesInAsRgb) {
-  // Lab white, black and a strong red (L 54, a +81, b +70 is sRGB's red).
-  PsdFile file;
+TEST_F(PsdLayersTest, ALabLayerWithATransparencyComesInAsRgbAndAnOpaqueOneStaysLab) {
+  // Lab white, black and a strong red (L 54, a +81, b +70 is sRGB's red),
+  // as an opaque merged picture and as a layer of which the first pixel is clear.
+  PsdFile flat;
+  flat.mode = lm::kModeLab;
+  flat.rows = 1;
+  flat.cols = 3;
+  flat.image = {255, 0, 138, 128, 128, 209, 128, 128, 198};
+  ASSERT_EQ(Import(flat.Build()), lm::kFileDone);
+  lm::ImageDoc* image = ImageOf(FirstPaint(TopObjects().at(0)));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->mode, lm::kModeLab) << "kept for the paint tools and the writer";
+  EXPECT_EQ(Row(image, 2, 0), (std::vector<uint8_t>{128, 128, 198}));
+
+  Layer layer;
+  layer.bottom = 1;
+  layer.right = 3;
+  layer.channels = {{-1, {0, 255, 255}}, {0, {255, 0, 138}}, {1, {128, 128, 209}}, {2, {128, 128, 198}}};
+  PsdFile file = File({layer});
   file.mode = lm::kModeLab;
-  file.rows = 1;
-  file.cols = 3;
-  file.image = {255, 0, 138, 128, 128, 209, 128, 128, 198};
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
   ASSERT_EQ(Import(file.Build()), lm::kFileDone);
-  const auto objects = TopObjects();
-  ASSERT_EQ(objects.size(), 1u);
-  lm::ImageDoc* image = ImageOf(FirstPaint(objects[0]));
+  image = ImageOf(FirstPaint(TopObjects().at(0)));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->mode, lm::kModeRGB);
   const std::vector<uint8_t> red = Row(image, 0, 0), green = Row(image, 1, 0), blue = Row(image, 2, 0);
-  EXPECT_EQ(red[0], 255);
+  EXPECT_EQ(red[0], 255) << "the clear pixel matted over white";
   EXPECT_EQ(green[1], 0);
   EXPECT_GE(red[2], 240);
   EXPECT_LE(green[2], 20);
