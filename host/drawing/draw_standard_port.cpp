@@ -500,6 +500,11 @@ std::vector<uint8_t> PixelMapToRgba(const PixelMapRecord& image, const uint8_t* 
           CmykToRgb(inks, out);
           break;
         }
+        case kModeLab: {
+          const uint8_t lab[3] = {p[0], p[image.planeStep], p[2 * image.planeStep]};
+          LabToRgb(lab, out);
+          break;
+        }
         case kModeIndexed:
           for (int c = 0; c < 3; ++c) out[c] = table ? table[c * 256 + p[0]] : p[0];
           break;

@@ -80,4 +80,17 @@ TEST(IndexPixels, IndexedMapToRgbaTakesTheTableAndTheMask) {
   }
 }
 
+TEST(IndexPixels, LabMapsAreDrawnInTheirColours) {
+  // Planes of white, black and sRGB's red (L 54, a +81, b +70), not their lightness.
+  const uint8_t planes[9] = {255, 0, 138, 128, 128, 209, 128, 128, 198};
+  const lm::PixelMapRecord map{1, 0, 0, 1, 3, lm::kModeLab, 3, 1, 3, planes, {}};
+  const std::vector<uint8_t> rgba = lm::host::PixelMapToRgba(map, nullptr, nullptr);
+  ASSERT_EQ(rgba.size(), 12u);
+  EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 8),
+            (std::vector<uint8_t>{255, 255, 255, 255, 0, 0, 0, 255}));
+  EXPECT_GE(rgba[8], 240);
+  EXPECT_LE(rgba[9], 20);
+  EXPECT_LE(rgba[10], 20);
+}
+
 }  // namespace

@@ -74,6 +74,14 @@ void ReportMergedImage(const PsdLayerSet& layers) {
   Host().ShowAlert(text.c_str(), ToolString().FromResource(kImportAlertOk), "", "");
 }
 
+// Layers that came in without some of what they show (the file holds no
+// merged image to take instead): the user is told what, in one line.
+void ReportNotComposed(const PsdLayerSet& layers) {
+  if (layers.notComposed.empty()) return;
+  const std::string text = "The layers come in without what Lumaro does not compose of them: " + layers.notComposed;
+  Host().ShowAlert(text.c_str(), ToolString().FromResource(kImportAlertOk), "", "");
+}
+
 }  // namespace
 
 const char* PsdFailureReason(int16_t status, const char* refusal) {
@@ -240,6 +248,7 @@ void ImportPhotoshopFile(FileRecord& record) {
   if (status == 0) {
     ReportUnknownBlends(layers);
     ReportMergedImage(layers);
+    ReportNotComposed(layers);
     record.status = kFileDone;
     return;
   }

@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "mattekit/matte.h"
+#include "psd_fill.h"
 #include "psd_state.h"
 #include "psd_zip.h"
 #include "sdk/byte_order.h"
@@ -55,13 +55,34 @@ struct LayerHeader {
   ChannelInfo channels[kMaxPsdChannels];
   int32_t blendMode = kPaintBlendNormal;
   uint8_t unknownBlend = 0;
+  // The record's blend key is neither pass-through nor normal: for a group,
+  // its members are composed on their own and then blended, which objects
+  // placed one by one are not.
+  uint8_t isolatingBlend = 0;
+  // The layer knocks out the layers below it in its group.
+  uint8_t knockout = 0;
   uint8_t opacity = 255, clipping = 0, flags = 0;
   uint8_t hasUserMask = 0;
   int32_t maskSize = 0;
   int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
   uint8_t maskDefaultColor = 0, maskFlags = 0;
   uint8_t userDensity = 255, vectorDensity = 255;
+  // A mask's edge is feathered (blurred), which the mask channel does not hold.
+  uint8_t feathered = 0;
   uint8_t name[256] = {};
+  // A solid colour layer's colour and vector mask.
+  PsdFill fill;
+  uint8_t solidFill = 0;
+  // A fill layer of any kind (colour, gradient, pattern): the pixels it
+  // holds are already cut by its vector mask.
+  uint8_t fillLayer = 0;
+  // The layer holds no pixels of its own but a solid colour this reader
+  // paints: over its rectangle, or the canvas when it has none, cut by its
+  // vector mask.
+  uint8_t paintFill = 0;
+  // A shape layer's stroke is switched on (painted with the fill when its
+  // colour was read).
+  uint8_t stroked = 0;
 };
 
 // Layers this import cannot compose (held ZIP-compressed, or changed by an
@@ -179,9 +200,15 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
         if (at < uint64_t(header.maskSize)) out = m[at];
         at += 1;
       };
+      // A feather (a double of pixels) blurs its mask's edge.
+      const auto feather = [&] {
+        if (at + 8 <= uint64_t(header.maskSize) && (LoadBE32(m + at) & 0x7FFFFFFF) != 0) header.feathered = 1;
+        at += 8;
+      };
       if ((which & 1) != 0) byte(header.userDensity);
-      if ((which & 2) != 0) at += 8;  // the user mask's feather
+      if ((which & 2) != 0) feather();
       if ((which & 4) != 0) byte(header.vectorDensity);
+      if ((which & 8) != 0) feather();
     }
   }
   used += uint64_t(header.maskSize);
@@ -220,14 +247,28 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
       break;
     }
     if (IsAdjustmentKey(key)) header.unusable = header.adjustment = 1;
+    if (key == Key("vstk")) header.stroked = ReadShapeStroke(data + at + 12, length, header.fill) ? 1 : 0;
     if (key == Key("lfx2") || key == Key("lmfx")) header.effects = EffectsShown(data + at + 12, length) ? 1 : 0;
     if (key == Key("iOpa") && length >= 1) header.fillOpacity = data[at + 12];
+    if (key == Key("knko") && length >= 1) header.knockout = data[at + 12] != 0 ? 1 : 0;
     if (IsVectorKey(key)) header.drawn = 1;
+    if (key == Key("SoCo") || key == Key("GdFl") || key == Key("PtFl") || key == Key("vscg")) header.fillLayer = 1;
+    if (key == Key("SoCo")) header.solidFill = ReadSolidFillColour(data + at + 12, length, header.fill.colour) ? 1 : 0;
+    if (key == Key("vmsk") || key == Key("vsms"))
+      header.fill.vectorMask.assign(data + at + 12, data + at + 12 + length);
     if ((key == Key("lsct") || key == Key("lsdk")) && length >= 4) header.section = LoadBE32(data + at + 12);
     used = at + 12 + length;
     firstBlock = false;
   }
   return 0;
+}
+
+// A layer without pixels of its own: an empty rectangle, or colour and
+// transparency channels that hold only their compression word.
+bool HoldsNoPixels(const LayerHeader& h) {
+  return h.bottom <= h.top || h.right <= h.left ||
+         std::all_of(h.channels, h.channels + h.channelCount,
+                     [](const ChannelInfo& c) { return c.id < kTransparencyId || c.length <= 2; });
 }
 
 int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header) {
@@ -260,6 +301,7 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   // one starts is too: the section cannot be read on.
   if (signature != kBlendSignature) return Damaged(state, "a layer record lacks its blend signature");
   header.blendMode = BlendCodeOfKey(key);
+  header.isolatingBlend = key != Key("pass") && key != Key("norm") ? 1 : 0;
   if (header.blendMode == 0) {
     header.blendMode = kPaintBlendNormal;
     header.unknownBlend = 1;
@@ -276,6 +318,12 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   }
   if (int16_t e = in.Bytes(extra.data(), extraLength)) return e;
   if (ParseExtraData(extra, header) != 0) return Damaged(state, "a layer's extra data overruns its record");
+  uint8_t values[4];
+  header.paintFill =
+      header.solidFill != 0 && HoldsNoPixels(header) && ColourChannelValues(header.fill.colour, state.mode, values) ? 1
+                                                                                                                    : 0;
+  // A stroke in a colour of another mode is not painted (and said so).
+  if (!StrokeChannelValues(header.fill, state.mode, values)) header.fill.stroke = 0;
   return 0;
 }
 
@@ -286,6 +334,8 @@ int16_t ImageChannelOf(int16_t id, int16_t colours, bool transparencyBefore) {
   const int32_t channel = id + (transparencyBefore && id >= colours ? 1 : 0);
   return channel < kMostKeptPsdChannels ? int16_t(channel) : int16_t(-1);
 }
+
+Rect32 RecordRect(const PsdLayerRecord& record) { return {record.top, record.left, record.bottom, record.right}; }
 
 int16_t NewGreyDoc(int32_t rows, int32_t cols, uint8_t fill, ImageDoc** out) {
   ImageDocService& images = *Services().imageDoc;
@@ -357,10 +407,12 @@ struct SectionContext {
 int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionContext& context,
                           const LayerHeader& header, PsdLayerRecord& record, int16_t imageRows, int16_t imageCols,
                           ProgressSuite* progress, double& done, double total) {
-  record.top = std::max(header.top, 0);
-  record.left = std::max(header.left, 0);
-  record.bottom = std::min<int32_t>(header.bottom, imageRows);
-  record.right = std::min<int32_t>(header.right, imageCols);
+  // A fill without a rectangle of its own covers the canvas.
+  const bool canvasFill = header.paintFill != 0 && (header.bottom <= header.top || header.right <= header.left);
+  record.top = canvasFill ? 0 : std::max(header.top, 0);
+  record.left = canvasFill ? 0 : std::max(header.left, 0);
+  record.bottom = canvasFill ? imageRows : std::min<int32_t>(header.bottom, imageRows);
+  record.right = canvasFill ? imageCols : std::min<int32_t>(header.right, imageCols);
   record.hRes = state.hRes;
   record.vRes = state.vRes;
   record.opacity = (header.opacity * header.fillOpacity + 127) / 255;
@@ -385,6 +437,8 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
     if (id == kTransparencyId) transparency = true;
     if (target >= 0) channelCount = std::max<int16_t>(channelCount, int16_t(target + 1));
   }
+  // A painted fill's shape goes in a transparency channel of its own.
+  if (header.paintFill != 0 && !transparency) channelCount = std::max<int16_t>(channelCount, int16_t(colours + 1));
   ImageDocService& images = *Services().imageDoc;
   if (visible && header.unusable == 0) {
     state.rows = int16_t(record.bottom - record.top);
@@ -430,6 +484,15 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
     state.rowOriginTop = state.rowOriginLeft = 0;
     if (status != 0) return status;
     done += double(std::max<int64_t>(rows, 0));
+  }
+  if (record.image != nullptr && header.paintFill != 0) {
+    if (int16_t e = PaintSolidFill(header.fill, *record.image, RecordRect(record), imageRows, imageCols)) return e;
+    transparency = true;
+  } else if (record.image != nullptr && record.mask == nullptr && header.fillLayer == 0 &&
+             !header.fill.vectorMask.empty()) {
+    // A pixel layer's vector mask that the writer rendered into no mask
+    // channel: its shape becomes the layer's mask.
+    if (int16_t e = MaskOfVectorMask(header.fill, RecordRect(record), imageRows, imageCols, &record.mask)) return e;
   }
   if (record.image != nullptr) {
     ImageDoc& image = *record.image;
@@ -478,7 +541,8 @@ int16_t ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLaye
       open.pop_back();
       records[i].groupFirst = int32_t(first);
       const bool hidden = (headers[i].flags & 2) != 0;
-      const int32_t opacity = headers[i].opacity;
+      // A group's fill opacity fades its members as its opacity does.
+      const int32_t opacity = (headers[i].opacity * headers[i].fillOpacity + 127) / 255;
       for (size_t m = first + 1; m < i; ++m) {
         if (hidden) records[m].visible = 0;
         records[m].opacity = (records[m].opacity * opacity + 127) / 255;
@@ -492,30 +556,46 @@ int16_t ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLaye
 }
 
 // A shown adjustment layer changes what the layers below it look like,
-// and layer effects, and fill or shape layers the writer left without
-// pixels, draw what no channel holds, none of which placed objects can.
-// True when the file has any, which are named in `out.mergedBecause`.
-bool NoteWhatIsNotComposed(const std::vector<LayerHeader>& headers, PsdLayerSet& out) {
-  bool adjustment = false, effects = false, unrendered = false;
+// and layer effects, gradient and pattern fills and shape strokes the
+// writer left without pixels draw what no channel holds, none of which
+// placed objects can. What the file shows of them, in words; empty when
+// nothing.
+std::string WhatIsNotComposed(const std::vector<LayerHeader>& headers) {
+  bool adjustment = false, effects = false, unrendered = false, strokes = false, groupBlends = false, knockout = false,
+       feathers = false, densities = false;
   for (const LayerHeader& h : headers) {
     if ((h.flags & 2) != 0) continue;
+    const bool group = h.section == 1 || h.section == 2;
+    groupBlends = groupBlends || (group && h.isolatingBlend != 0);
+    knockout = knockout || h.knockout != 0;
+    feathers = feathers || h.feathered != 0;
+    // A vector mask of its own density over a layer mask of another: the
+    // mask channel holds them together at neither.
+    densities = densities ||
+                (h.hasUserMask != 0 && !h.fill.vectorMask.empty() && h.vectorDensity < 255 && h.userDensity != 255);
     adjustment = adjustment || h.adjustment != 0;
     effects = effects || h.effects != 0;
     // A fill or shape layer without pixels: an empty rectangle, or channels
     // that hold only their compression word.
     const bool noPixels =
         std::all_of(h.channels, h.channels + h.channelCount, [](const ChannelInfo& c) { return c.length <= 2; });
-    unrendered = unrendered || (h.drawn != 0 && (h.bottom <= h.top || h.right <= h.left || noPixels));
+    unrendered =
+        unrendered || (h.drawn != 0 && h.paintFill == 0 && (h.bottom <= h.top || h.right <= h.left || noPixels));
+    strokes = strokes || (h.paintFill != 0 && h.stroked != 0 && h.fill.stroke == 0);
   }
-  std::string& why = out.mergedBecause;
-  why.clear();
+  std::string why;
   const auto add = [&why](bool present, const char* what) {
     if (present) why += (why.empty() ? "" : ", ") + std::string(what);
   };
   add(adjustment, "adjustment layers");
   add(effects, "layer effects");
-  add(unrendered, "fill or shape layers the file holds no pixels of");
-  return !why.empty();
+  add(unrendered, "gradient, pattern or other fills the file holds no pixels of");
+  add(strokes, "strokes of shape layers the file holds no pixels of");
+  add(groupBlends, "blend modes of groups");
+  add(knockout, "knockouts");
+  add(feathers, "mask feathers");
+  add(densities, "densities of vector masks over layer masks");
+  return why;
 }
 
 // The layer info: records, then every layer's channel data.
@@ -549,7 +629,14 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
   // pixels, draw what no channel holds, none of which placed objects can:
   // when the file vouches for its merged image as its composite, that
   // image comes in in their place.
-  if (state.mergedIsComposite != 0 && NoteWhatIsNotComposed(headers, *context.out)) return kLayersUnreadable;
+  // The merged image comes in in their place when the file vouches for it;
+  // else the layers come in without them, and the user is told what.
+  std::string notComposed = WhatIsNotComposed(headers);
+  if (!notComposed.empty() && state.mergedIsComposite != 0) {
+    context.out->mergedBecause = std::move(notComposed);
+    return kLayersUnreadable;
+  }
+  context.out->notComposed = std::move(notComposed);
   const int16_t imageRows = state.rows, imageCols = state.cols, imageChannels = state.channels;
   double done = 0;
   for (size_t i = 0; i < headers.size(); ++i) {
@@ -577,7 +664,10 @@ int16_t ReadLayerInfoOrNot(InputPipe* pipe, PsdReadState& state, const SectionCo
                            ProgressSuite* progress, bool& unreadable) {
   const int16_t status = ReadLayerInfo(pipe, state, context, length, progress);
   unreadable = status == kLayersUnreadable;
-  if (unreadable) context.out->DisposeAll();
+  if (unreadable) {
+    context.out->DisposeAll();
+    context.out->notComposed.clear();
+  }
   return unreadable ? 0 : status;
 }
 
@@ -690,36 +780,6 @@ void PsdLayerSet::DisposeAll() {
   records.clear();
 }
 
-int32_t BlendCodeOfKey(uint32_t key) {
-  struct Entry {
-    const char* key;
-    int32_t code;
-  };
-  // Dissolve, which scatters the layer's pixels by chance, is none of the
-  // host's modes: like any key not here it is drawn Normal, and said so.
-  static constexpr Entry kTable[] = {
-      {"norm", kPaintBlendNormal},      {"mul ", kPaintBlendMultiply},    {"scrn", kPaintBlendScreen},
-      {"over", kPaintBlendOverlay},     {"sLit", kPaintBlendSoftLight},   {"hLit", kPaintBlendHardLight},
-      {"dark", kPaintBlendDarken},      {"lite", kPaintBlendLighten},     {"diff", kPaintBlendDifference},
-      {"div ", kPaintBlendColorDodge},  {"idiv", kPaintBlendColorBurn},   {"smud", kPaintBlendExclusion},
-      {"hue ", kPaintBlendHue},         {"sat ", kPaintBlendSaturation},  {"colr", kPaintBlendColor},
-      {"lum ", kPaintBlendLuminosity},  {"lbrn", kPaintBlendLinearBurn},  {"lddg", kPaintBlendLinearDodge},
-      {"vLit", kPaintBlendVividLight},  {"lLit", kPaintBlendLinearLight}, {"pLit", kPaintBlendPinLight},
-      {"hMix", kPaintBlendHardMix},     {"fsub", kPaintBlendSubtract},    {"fdiv", kPaintBlendDivide},
-      {"dkCl", kPaintBlendDarkerColor}, {"lgCl", kPaintBlendLighterColor}};
-  for (const Entry& e : kTable) {
-    if (LoadBE32(reinterpret_cast<const uint8_t*>(e.key)) == key) return e.code;
-  }
-  return 0;
-}
-
-bool IsAdjustmentKey(uint32_t key) {
-  static constexpr const char* kKeys[] = {"levl", "curv", "brit", "blnc", "hue ", "selc", "thrs", "nvrt", "post",
-                                          "hue2", "CgEd", "expA", "vibA", "mixr", "clrL", "blwh", "phfl", "grdm"};
-  return std::any_of(std::begin(kKeys), std::end(kKeys),
-                     [key](const char* k) { return LoadBE32(reinterpret_cast<const uint8_t*>(k)) == key; });
-}
-
 int16_t PsdReadLayerSection(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize,
                             ProgressSuite* progress, PsdLayerSet& out, PsdImportOptions& options,
                             bool useGivenOptions) {
@@ -727,39 +787,11 @@ int16_t PsdReadLayerSection(InputPipe* pipe, PsdReadState& state, uint8_t* buffe
   return ReadSection(pipe, state, buffer, bufferSize, progress, &context);
 }
 
-int16_t MatteLayersOverWhite(PsdLayerSet& layers) {
-  ChannelService& channels = *Services().channel;
-  for (PsdLayerRecord& record : layers.records) {
-    if (record.skip != 0 || record.image == nullptr) continue;
-    ImageDoc& image = *record.image;
-    const int16_t colours = Host().GetModeChannelCount(image.mode);
-    if (image.channelCount <= colours) continue;
-    const Rect32 all{0, 0, image.height, image.width};
-    std::vector<uint8_t> alpha, plane;
-    try {
-      alpha.resize(size_t(image.width) * size_t(image.height));
-      plane.resize(alpha.size());
-    } catch (const std::bad_alloc&) {
-      return -108;
-    }
-    if (int32_t e = channels.ReadChannelRect(image.channels[colours].channel, &all, alpha.data(), image.width, 1))
-      return int16_t(e);
-    for (int16_t c = 0; c < image.channelCount; ++c) {
-      if (c == colours) continue;
-      Channel* channel = image.channels[c].channel;
-      if (int32_t e = channels.ReadChannelRect(channel, &all, plane.data(), image.width, 1)) return int16_t(e);
-      mattekit::MatteInterleaved(image.height, image.width, 1, plane.data(), image.width, alpha.data(), image.width,
-                                 plane.data(), image.width);
-      if (int32_t e = channels.WriteChannelRect(channel, &all, plane.data(), image.width, 1)) return int16_t(e);
-    }
-  }
-  return 0;
-}
-
 int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& options, PsdPathList& paths,
                             bool useGivenOptions, const char** refusal) {
   out.DisposeAll();
   out.mergedBecause.clear();
+  out.notComposed.clear();
   out.globalMaskOpacity = -1;
   char path[256] = {};
   if (file != 0) Services().fileSystem->GetFileSpecPath(file, path, sizeof path);
@@ -806,6 +838,7 @@ int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& o
   }
   if (state.image != nullptr) images.DisposeImageDoc(state.image);
   state.image = nullptr;
+  if (status == 0) status = ConvertClearLabLayersToRgb(out);
   if (status == 0 && state.layersLoaded != 0) status = ClipLayersToTheirBase(out);
   if (status == 0 && state.layersLoaded != 0) status = MatteLayersOverWhite(out);
   char display[256] = {};

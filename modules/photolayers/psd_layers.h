@@ -54,6 +54,9 @@ struct PsdLayerSet {
   // When the file's layers could not be composed and its merged image came
   // in in their place: what they hold that was not composed.
   std::string mergedBecause;
+  // When the layers came in though some of what they show was not
+  // composed (the file vouches for no merged image): what that is.
+  std::string notComposed;
   PsdLayerSet() = default;
   PsdLayerSet(const PsdLayerSet&) = delete;
   PsdLayerSet& operator=(const PsdLayerSet&) = delete;
@@ -103,6 +106,10 @@ int16_t TakeGroupMask(PsdLayerRecord& member, const PsdLayerRecord& group);
 // layer below it: its transparency times its mask) in its mask, and the
 // base's visibility.
 int16_t ClipLayersToTheirBase(PsdLayerSet& layers);
+
+// Turns every Lab layer with a transparency into RGB; opaque Lab pictures
+// stay Lab, which the host draws in their colours.
+int16_t ConvertClearLabLayersToRgb(PsdLayerSet& layers);
 
 // Composes every layer's colours over white by its transparency channel.
 int16_t MatteLayersOverWhite(PsdLayerSet& layers);

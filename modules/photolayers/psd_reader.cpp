@@ -160,8 +160,7 @@ int16_t PsdReadHeader(InputPipe* pipe, PsdReadState& state) {
   }
   if (status == 0) status = host.ReadPipeShort(pipe, &mode);
   if (status == 0 && (mode > kModeLab || mode == kModeHSL || mode == kModeHSB)) {
-    state.refusal = mode == kModeMultichannel ? "a multichannel document, which this reader does not take"
-                                              : "an unknown colour mode";
+    state.refusal = "an unknown colour mode";
     status = kPsdNotReadable;
   }
   if (status != 0) return status;
@@ -311,8 +310,8 @@ int16_t JudgePsdKind(PsdReadState& state) {
   const bool bitmap = state.mode == kModeBitmap && state.depth == 1;
   // 16-bit colour, grey and Lab samples come in at 8 bits, as the raster
   // import brings in deep PNG and TIFF files.
-  const bool colourMode = state.mode >= kModeGray && state.mode <= kModeLab && state.mode != kModeHSL &&
-                          state.mode != kModeHSB && state.mode != kModeMultichannel;
+  const bool colourMode =
+      state.mode >= kModeGray && state.mode <= kModeLab && state.mode != kModeHSL && state.mode != kModeHSB;
   const bool deep = state.depth == 16 || state.depth == 32;
   const bool eightBit = colourMode && (state.depth == 8 || (deep && state.mode != kModeIndexed));
   const bool sizeOk = state.rows >= 1 && state.rows <= kMaxPsdSide && state.cols >= 1 && state.cols <= kMaxPsdSide;

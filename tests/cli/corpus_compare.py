@@ -39,7 +39,9 @@ def eight_bit(image):
 
 def flattened(image):
     """The picture over white as an int16 array of RGB."""
-    image = eight_bit(image).convert("RGBA")
+    image = eight_bit(image)
+    # Pillow turns Lab into RGBA with every pixel transparent: its RGB first.
+    image = (image.convert("RGB") if image.mode == "LAB" else image).convert("RGBA")
     white = Image.new("RGBA", image.size, (255, 255, 255, 255))
     return numpy.asarray(Image.alpha_composite(white, image).convert("RGB"), numpy.int16)
 

@@ -47,10 +47,17 @@ SAMPLE = [
     "mask-density-layermask.psd", "descriptors/stroke-color-descriptors-gray.psd", "semi-transparent-layers.psd",
     "blend-modes/hard-mix.psd", "blend-modes/vivid-light.psd",
     "16bit5x5.psd", "32bit5x5.psd", "colormodes/4x4_16bit_grayscale.psd", "colormodes/4x4_32bit_grayscale.psd",
+    # Fill and shape layers without pixels, vector masks, Lab and multichannel pictures, group fill opacity,
+    # and what comes in as the merged image (knockouts, mask feathers).
+    "layers-minimal/solid-color-fill.psd", "note.psd", "masks/2.psd", "vector-mask.psd", "pen-text.psd",
+    "colormodes/4x4_8bit_lab.psd", "colormodes/4x4_16bit_multichannel.psd", "passthrough_fill_blendmode.psd",
+    "transparency/knockout-isolated-groups.psd", "layer_mask_data.psd",
 ]
 
-# Of the sample, files whose layers (16 and 32 bits, ZIP with prediction) must come in as layers.
-LAYERED = {"16bit5x5.psd", "32bit5x5.psd", "2layers.psd"}
+# Of the sample, files whose layers (16 and 32 bits, ZIP with prediction, painted fills, vector masks) must come in
+# as layers.
+LAYERED = {"16bit5x5.psd", "32bit5x5.psd", "2layers.psd", "note.psd", "masks/2.psd", "vector-mask.psd",
+           "passthrough_fill_blendmode.psd"}
 
 
 def reference(file):

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host.h"
@@ -48,6 +50,40 @@ inline std::vector<uint8_t> Resource(uint16_t id, const std::string& name, const
   if (name.size() % 2 == 0) b.U8(0);
   b.U32(uint32_t(data.size())).Raw(data);
   if (data.size() % 2 == 1) b.U8(0);
+  return b.data;
+}
+
+// A vector mask block (version 3, `flags`) of rectangles, each a closed
+// subpath of four corner knots given as fractions of the canvas {top, left,
+// bottom, right} with how it meets the ones before it.
+struct MaskRect {
+  double top, left, bottom, right;
+  int16_t operation = 1;
+};
+inline std::vector<uint8_t> VectorMaskBlock(const std::vector<MaskRect>& rects, uint32_t flags = 0) {
+  const auto fraction = [](double v) { return uint32_t(int32_t(v * 16777216.0)); };
+  Bytes b;
+  b.U32(3).U32(flags).U16(6).Raw(std::vector<uint8_t>(24, 0));
+  for (const MaskRect& r : rects) {
+    b.U16(0).U16(4).U16(uint16_t(r.operation)).Raw(std::vector<uint8_t>(20, 0));
+    const double corners[4][2] = {{r.top, r.left}, {r.top, r.right}, {r.bottom, r.right}, {r.bottom, r.left}};
+    for (const auto& corner : corners) {
+      b.U16(1);
+      for (int i = 0; i < 3; ++i) b.U32(fraction(corner[0])).U32(fraction(corner[1]));
+    }
+  }
+  return b.data;
+}
+
+// A solid colour block of an RGB colour: version 16, then its descriptor.
+inline std::vector<uint8_t> SolidColourBlock(double red, double green, double blue) {
+  Bytes b;
+  b.U32(16).U32(0).U32(0).Text("null").U32(1).U32(0).Text("Clr Objc").U32(0).U32(0).Text("RGBC").U32(3);
+  for (auto [key, value] : {std::pair{"Rd  ", red}, {"Grn ", green}, {"Bl  ", blue}}) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    b.U32(0).Text(key).Text("doub").U32(uint32_t(bits >> 32)).U32(uint32_t(bits));
+  }
   return b.data;
 }
 

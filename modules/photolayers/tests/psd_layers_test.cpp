@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/alerts.h"
 #include "host/ui.h"
 #include "psd_fixture.h"
 #include "psd_layers.h"
@@ -31,12 +32,15 @@ struct Layer {
   bool mask = false;
   int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
   uint8_t maskDefault = 0, maskFlags = 0;
-  uint32_t maskBytes = 20;  // the mask data's size: 20, or 36 with the real mask's rectangle after it
-  int rangePairs = 0;       // blending-range pairs after the grey ranges
-  std::string infoKey;      // the first additional-information block, when set
-  uint32_t infoValue = 0;   // its one word
-  std::string laterKey;     // a block after a four-byte one, when set
+  uint32_t maskBytes = 20;        // the mask data's size: 20, or 36 with the real mask's rectangle after it
+  std::vector<uint8_t> maskTail;  // when set, the mask data's bytes after its flags (maskBytes = 18 + their count)
+  int rangePairs = 0;             // blending-range pairs after the grey ranges
+  std::string infoKey;            // the first additional-information block, when set
+  uint32_t infoValue = 0;         // its one word
+  std::string laterKey;           // a block after a four-byte one, when set
   std::vector<uint8_t> laterData = {0, 0};
+  // Blocks after that one, each key with its data.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> moreBlocks;
   int64_t extraLengthChange = 0;
 
   int32_t Pixels() const { return (bottom - top) * (right - left); }
@@ -59,8 +63,12 @@ std::vector<uint8_t> LayerSection(const std::vector<Layer>& layers) {
     Bytes extra;
     if (l.mask) {
       extra.U32(l.maskBytes).U32(uint32_t(l.maskTop)).U32(uint32_t(l.maskLeft)).U32(uint32_t(l.maskBottom));
-      extra.U32(uint32_t(l.maskRight)).U8(l.maskDefault).U8(l.maskFlags).U16(0);
-      extra.Raw(std::vector<uint8_t>(l.maskBytes - 20, 0x5A));
+      extra.U32(uint32_t(l.maskRight)).U8(l.maskDefault).U8(l.maskFlags);
+      if (l.maskTail.empty()) {
+        extra.U16(0).Raw(std::vector<uint8_t>(l.maskBytes - 20, 0x5A));
+      } else {
+        extra.Raw(l.maskTail);
+      }
     } else {
       extra.U32(0);
     }
@@ -73,6 +81,7 @@ std::vector<uint8_t> LayerSection(const std::vector<Layer>& layers) {
       extra.Text("8BIM").Text("lyid").U32(4).U32(7);
       extra.Text("8BIM").Text(l.laterKey).U32(uint32_t(l.laterData.size())).Raw(l.laterData);
     }
+    for (const auto& [key, data] : l.moreBlocks) extra.Text("8BIM").Text(key).U32(uint32_t(data.size())).Raw(data);
     records.U32(uint32_t(int64_t(extra.data.size()) + l.extraLengthChange)).Raw(extra.data);
   }
   for (const Layer& l : layers)
@@ -259,19 +268,45 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
     uint8_t flags;
     std::vector<uint8_t> resources;
     bool merged;
+    const char* note;       // the words of the one line the user is told, if any
     bool noPixels = false;  // the layer's rectangle empty, its channels their compression words alone
   } const cases[] = {
-      {"a levels layer, the merged image vouched for", "levl", "", {}, 0, version(1), true},
-      {"an exposure layer in a later block", "", "expA", {0, 0}, 0, version(1), true},
-      {"a hidden adjustment changes nothing", "curv", "", {}, 2, version(1), false},
-      {"a merged image that is a stand-in", "levl", "", {}, 0, version(0), false},
-      {"no version resource", "hue2", "", {}, 0, {}, false},
-      {"a shown drop shadow", "", "lfx2", effects(1, 1), 0, version(1), true},
-      {"effects switched off as a whole", "", "lfx2", effects(0, 1), 0, version(1), false},
-      {"an effect switched off", "", "lfx2", effects(1, 0), 0, version(1), false},
-      // A colour fill layer: drawn from its pixels, or left without any.
-      {"a colour fill with its pixels", "", "SoCo", {0, 0}, 0, version(1), false},
-      {"a colour fill without pixels", "", "SoCo", {0, 0}, 0, version(1), true, true},
+      {"a levels layer, the merged image vouched for",
+       "levl",
+       "",
+       {},
+       0,
+       version(1),
+       true,
+       "come in as the file's merged image: Lumaro does not compose its adjustment layers"},
+      {"an exposure layer in a later block", "", "expA", {0, 0}, 0, version(1), true, "adjustment layers"},
+      {"a hidden adjustment changes nothing", "curv", "", {}, 2, version(1), false, nullptr},
+      {"a merged image that is a stand-in",
+       "levl",
+       "",
+       {},
+       0,
+       version(0),
+       false,
+       "come in without what Lumaro does not compose of them: adjustment layers"},
+      {"no version resource", "hue2", "", {}, 0, {}, false, "without what Lumaro does not compose"},
+      {"a shown drop shadow", "", "lfx2", effects(1, 1), 0, version(1), true, "layer effects"},
+      {"effects switched off as a whole", "", "lfx2", effects(0, 1), 0, version(1), false, nullptr},
+      {"an effect switched off", "", "lfx2", effects(1, 0), 0, version(1), false, nullptr},
+      // A colour fill layer: drawn from its pixels, or left without any
+      // (and without a colour to paint).
+      {"a knockout", "", "knko", {1, 0, 0, 0}, 0, version(1), true, "knockouts"},
+      {"no knockout", "", "knko", {0, 0, 0, 0}, 0, version(1), false, nullptr},
+      {"a colour fill with its pixels", "", "SoCo", {0, 0}, 0, version(1), false, nullptr},
+      {"a colour fill without pixels",
+       "",
+       "SoCo",
+       {0, 0},
+       0,
+       version(1),
+       true,
+       "fills the file holds no pixels of",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -292,13 +327,105 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
     PsdFile file = File({base, adjustment});
     file.resources = c.resources;
     modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    const size_t alerts = modules.host().alerts().shown().size();
     ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+    const auto& shown = modules.host().alerts().shown();
+    ASSERT_EQ(shown.size() - alerts, c.note != nullptr ? 1u : 0u);
+    if (c.note != nullptr) {
+      EXPECT_NE(shown.back().message.find(c.note), std::string::npos) << shown.back().message;
+    }
     const auto objects = TopObjects();
     ASSERT_EQ(objects.size(), 1u) << "one object: the merged image, or the layers";
     lm::ImageDoc* image = ImageOf(FirstPaint(objects[0]));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(Row(image, 0, 1), std::vector<uint8_t>(4, c.merged ? 200 : 20));
   }
+}
+
+TEST_F(PsdLayersTest, FillLayersWithoutPixelsArePaintedAndVectorMasksCutPixelLayers) {
+  // A colour fill with no rectangle of its own over the canvas, cut to its
+  // left half by its vector mask; a pixel layer whose vector mask (the
+  // right half) no mask channel holds. The merged image is vouched for, so
+  // anything not composed would bring it in instead.
+  const auto half = [](double left, double right) { return psdtest::VectorMaskBlock({{0, left, 1, right}}); };
+  Layer base;
+  base.right = 4;
+  base.bottom = 3;
+  base.Colours(3, 20);
+  base.moreBlocks = {{"vmsk", half(0.5, 1)}};
+  Layer fill;
+  fill.bottom = fill.right = 0;
+  for (int16_t id : {-1, 0, 1, 2}) fill.channels.push_back({id, {}});
+  fill.laterKey = "SoCo";
+  fill.laterData = psdtest::SolidColourBlock(10, 200, 250);
+  fill.moreBlocks = {{"vmsk", half(0, 0.5)}};
+  PsdFile file = File({base, fill});
+  file.resources = psdtest::Resource(1057, "", {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+  ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  const auto members = Members(objects[0]);
+  ASSERT_EQ(members.size(), 2u) << "the layers, not the merged image";
+  lm::ImageDoc* mask = MaskOf(members[0]);
+  ASSERT_NE(mask, nullptr) << "the pixel layer's vector mask";
+  EXPECT_EQ(Row(mask, 0, 2), (std::vector<uint8_t>{0, 0, 255, 255}));
+  lm::ImageDoc* painted = ImageOf(members[1]);
+  ASSERT_NE(painted, nullptr);
+  ASSERT_EQ(painted->width, 4) << "the canvas";
+  ASSERT_EQ(painted->height, 3);
+  ASSERT_EQ(painted->channelCount, 4);
+  EXPECT_EQ(painted->lastIsTransparency, -1);
+  EXPECT_EQ(Row(painted, 3, 1), (std::vector<uint8_t>{255, 255, 0, 0}));
+  EXPECT_EQ(Row(painted, 0, 1), (std::vector<uint8_t>{10, 10, 255, 255})) << "matted over white";
+  EXPECT_EQ(Row(painted, 2, 1), (std::vector<uint8_t>{250, 250, 255, 255}));
+  // With its stroke switched on it would be drawn without it: the merged
+  // image comes in instead.
+  Bytes stroke;
+  stroke.U32(2).U32(16).U32(0).U32(0).Text("null").U32(1).U32(13).Text("strokeEnabled").Text("bool").U8(1);
+  fill.moreBlocks.push_back({"vstk", stroke.data});
+  PsdFile stroked = File({base, fill});
+  stroked.resources = file.resources;
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(Import(stroked.Build()), lm::kFileDone);
+  const auto merged = TopObjects();
+  ASSERT_EQ(merged.size(), 1u);
+  lm::ImageDoc* image = ImageOf(FirstPaint(merged[0]));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(Row(image, 0, 1), std::vector<uint8_t>(4, 200));
+  EXPECT_NE(modules.host().alerts().shown().back().message.find("strokes of shape layers"), std::string::npos);
+}
+
+TEST_F(PsdLayersTest, ALabLayerWithATransparencyComesInAsRgbAndAnOpaqueOneStaysLab) {
+  // Lab white, black and a strong red (L 54, a +81, b +70 is sRGB's red),
+  // as an opaque merged picture and as a layer of which the first pixel is clear.
+  PsdFile flat;
+  flat.mode = lm::kModeLab;
+  flat.rows = 1;
+  flat.cols = 3;
+  flat.image = {255, 0, 138, 128, 128, 209, 128, 128, 198};
+  ASSERT_EQ(Import(flat.Build()), lm::kFileDone);
+  lm::ImageDoc* image = ImageOf(FirstPaint(TopObjects().at(0)));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->mode, lm::kModeLab) << "kept for the paint tools and the writer";
+  EXPECT_EQ(Row(image, 2, 0), (std::vector<uint8_t>{128, 128, 198}));
+
+  Layer layer;
+  layer.bottom = 1;
+  layer.right = 3;
+  layer.channels = {{-1, {0, 255, 255}}, {0, {255, 0, 138}}, {1, {128, 128, 209}}, {2, {128, 128, 198}}};
+  PsdFile file = File({layer});
+  file.mode = lm::kModeLab;
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+  image = ImageOf(FirstPaint(TopObjects().at(0)));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->mode, lm::kModeRGB);
+  const std::vector<uint8_t> red = Row(image, 0, 0), green = Row(image, 1, 0), blue = Row(image, 2, 0);
+  EXPECT_EQ(red[0], 255) << "the clear pixel matted over white";
+  EXPECT_EQ(green[1], 0);
+  EXPECT_GE(red[2], 240);
+  EXPECT_LE(green[2], 20);
+  EXPECT_LE(blue[2], 20);
 }
 
 TEST_F(PsdLayersTest, FillOpacityLiesUnderTheLayersOpacity) {
@@ -331,6 +458,15 @@ TEST_F(PsdLayersTest, FillOpacityLiesUnderTheLayersOpacity) {
   }
 }
 
+// A layer over the whole 4 x 3 file, channel c holding `base + c`.
+Layer Whole(uint8_t base) {
+  Layer layer;
+  layer.right = 4;
+  layer.bottom = 3;
+  layer.Colours(3, base);
+  return layer;
+}
+
 // A group in the file: its divider below its members, its own record above.
 std::vector<Layer> Grouped(const std::vector<Layer>& members, uint8_t flags, uint8_t opacity) {
   Layer divider;
@@ -355,22 +491,20 @@ TEST_F(PsdLayersTest, GroupsHideAndFadeTheirMembersAndSwitchedOffMasksAreLeftOut
     bool hidden;
     int32_t opacity;
     bool masked;
+    uint8_t groupFill = 255;  // the group's fill opacity ('iOpa'), fading its members too
   } const cases[] = {
       {"a shown group", 0, 255, 0, false, 255, true},
       {"a hidden group hides its members", 2, 255, 0, true, 255, true},
       {"a group at half opacity", 0, 128, 0, false, 128, true},
       {"a mask switched off", 0, 255, 2, false, 255, false},
+      {"a group at half fill opacity", 0, 255, 0, false, 120, true, 120},
+      {"a group's opacity over its fill opacity", 0, 128, 0, false, 64, true, 128},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
-    Layer base;
-    base.right = 4;
-    base.bottom = 3;
-    base.Colours(3, 20);
-    Layer member = base;
-    member.channels.clear();
-    member.Colours(3, 60);
+    const Layer base = Whole(20);
+    Layer member = Whole(60);
     member.mask = true;
     member.maskBottom = 3;
     member.maskRight = 4;
@@ -378,6 +512,10 @@ TEST_F(PsdLayersTest, GroupsHideAndFadeTheirMembersAndSwitchedOffMasksAreLeftOut
     member.channels.push_back({-2, std::vector<uint8_t>(12, 100)});
     std::vector<Layer> layers{base};
     for (const Layer& l : Grouped({member}, c.groupFlags, c.groupOpacity)) layers.push_back(l);
+    if (c.groupFill != 255) {
+      layers.back().laterKey = "iOpa";
+      layers.back().laterData = {c.groupFill, 0, 0, 0};
+    }
     ASSERT_EQ(Import(File(layers).Build()), lm::kFileDone);
     const auto objects = TopObjects();
     ASSERT_EQ(objects.size(), 1u);
@@ -414,6 +552,84 @@ TEST_F(PsdLayersTest, GroupsHideAndFadeTheirMembersAndSwitchedOffMasksAreLeftOut
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(Row(mask, 0, 0), std::vector<uint8_t>(4, 0)) << "outside the group's mask: its default colour";
   EXPECT_EQ(Row(mask, 0, 1), (std::vector<uint8_t>{255, 0, 255, 0}));
+}
+
+TEST_F(PsdLayersTest, AGroupThatBlendsItsMembersAsOneBringsInTheMergedImage) {
+  // Pass-through and normal groups lay their members over what is below
+  // one by one, as placed objects are; a multiply group does not.
+  for (const char* key : {"pass", "norm", "mul "}) {
+    SCOPED_TRACE(key);
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    std::vector<Layer> layers{Whole(20)};
+    for (const Layer& l : Grouped({Whole(60)}, 0, 255)) layers.push_back(l);
+    layers.back().key = key;
+    PsdFile file = File(layers);
+    file.resources = psdtest::Resource(1057, "", {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    const size_t alerts = modules.host().alerts().shown().size();
+    ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+    const bool merged = std::string(key) == "mul ";
+    const auto objects = TopObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(Members(objects[0]).size(), merged ? 0u : 2u);
+    const auto& shown = modules.host().alerts().shown();
+    ASSERT_EQ(shown.size() - alerts, merged ? 1u : 0u);
+    if (merged) {
+      EXPECT_NE(shown.back().message.find("blend modes of groups"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(PsdLayersTest, FeatheredMasksAndTwoDensitiesBringInTheMergedImage) {
+  // The mask's parameters after its flags (bit 4 set): which are given
+  // (1 user density, 2 user feather, 4 vector density, 8 vector feather),
+  // then each, a feather as a double of pixels.
+  const auto parameters = [](uint8_t which, double feather, uint8_t density) {
+    Bytes b;
+    b.U8(which);
+    if ((which & 1) != 0) b.U8(density);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &feather, sizeof bits);
+    if ((which & 2) != 0) b.U32(uint32_t(bits >> 32)).U32(uint32_t(bits));
+    if ((which & 4) != 0) b.U8(density);
+    b.U8(0);
+    return b.data;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> tail;
+    bool vectorMask;
+    const char* note;
+  } const cases[] = {
+      {"a feathered layer mask", parameters(2, 6.0, 0), false, "mask feathers"},
+      {"a feather of nothing", parameters(2, 0.0, 0), false, nullptr},
+      {"a vector mask's density over a layer mask's", parameters(5, 0, 128), true, "densities of vector masks"},
+      {"a layer mask's density alone", parameters(1, 0, 128), true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    Layer member = Whole(60);
+    member.mask = true;
+    member.maskBottom = 3;
+    member.maskRight = 4;
+    member.maskFlags = 0x10;
+    member.maskTail = c.tail;
+    member.maskBytes = uint32_t(18 + c.tail.size());
+    member.channels.push_back({-2, std::vector<uint8_t>(12, 100)});
+    if (c.vectorMask) member.moreBlocks = {{"vmsk", psdtest::VectorMaskBlock({{0, 0, 1, 1}})}};
+    PsdFile file = File({Whole(20), member});
+    file.resources = psdtest::Resource(1057, "", {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    const size_t alerts = modules.host().alerts().shown().size();
+    ASSERT_EQ(Import(file.Build()), lm::kFileDone);
+    const auto objects = TopObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(Members(objects[0]).size(), c.note != nullptr ? 0u : 2u);
+    const auto& shown = modules.host().alerts().shown();
+    ASSERT_EQ(shown.size() - alerts, c.note != nullptr ? 1u : 0u);
+    if (c.note != nullptr) {
+      EXPECT_NE(shown.back().message.find(c.note), std::string::npos) << shown.back().message;
+    }
+  }
 }
 
 TEST_F(PsdLayersTest, ClippedLayersShowOnlyWhereTheirBaseCovers) {

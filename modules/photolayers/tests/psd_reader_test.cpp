@@ -106,6 +106,23 @@ TEST_F(PsdReaderTest, RawRowsGoToTheirChannelsAndExtraChannelsAreAdded) {
   images().DisposeImageDoc(image);
 }
 
+TEST_F(PsdReaderTest, MultichannelFilesKeepTheirChannelsAtEightAndSixteenBits) {
+  for (uint16_t depth : {8, 16}) {
+    PsdFile file;
+    file.mode = lm::kModeMultichannel;
+    file.channels = 2;
+    file.depth = depth;
+    file.FillRaw();
+    lm::ImageDoc* image = nullptr;
+    ASSERT_EQ(Acquire(file.Build(), &image), 0) << depth;
+    EXPECT_EQ(image->mode, lm::kModeMultichannel);
+    EXPECT_EQ(image->channelCount, 2);
+    // Raw 16-bit samples pair the bytes FillRaw writes: 0x0001 and so on.
+    EXPECT_EQ(Row(image, 1, 1), depth == 8 ? (std::vector<uint8_t>{60, 61, 62}) : (std::vector<uint8_t>{60, 62, 64}));
+    images().DisposeImageDoc(image);
+  }
+}
+
 TEST_F(PsdReaderTest, PackBitsRowsAndDuotoneAsGrey) {
   PsdFile file;
   file.mode = 8;
