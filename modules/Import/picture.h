@@ -40,6 +40,7 @@ struct CControlAtt {
   CColorDef auxiliaryColour;
   uint8_t transparency = 0;
   uint8_t opacity = 255;  // of the objects drawn next: 255 opaque
+  int16_t blendMode = 1;  // of the images drawn next: a paint object's blend mode
   int32_t clipFlag = 1;
   double miterLimit = 0.0;
 };
@@ -307,6 +308,11 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
   // instead, and no layer is made.
   obj::CObjBase* collector = nullptr;
   std::unique_ptr<CImageCellArray> currentImage;
+  // The opacity of the next image's cells, a byte each, when one was given.
+  struct Transparency {
+    int32_t columns = 0, rows = 0;
+    std::vector<uint8_t> opacity;
+  } nextImageTransparency;
   CTextDef textDef;
 
  private:
