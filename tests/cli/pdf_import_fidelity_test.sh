@@ -52,10 +52,11 @@ check blend-mode-named 0 '^PDF warning: blend mode Screen of shapes and text dra
 check blend-mode-kept 0 '^0$' -- bash -c "'$lumaro' --quiet --modules '$modules' render '$work/blend.json' \
   '$work/blend-through.png' && '$lumaro' --quiet --modules '$modules' render '$work/blend.pdf' '$work/blend-straight.png' \
   && compare -metric AE '$work/blend-through.png' '$work/blend-straight.png' null: 2>&1"
-# Greek in an embedded font, which text records cannot carry, is drawn as
-# the font's own glyphs instead of '?'; the Latin beside it stays text (the
-# Greek, not in the text, is counted missing, so the measure fails on it).
-check embedded-glyphs 1 '^glyphs.pdf: 1 pages, 0 off .*; text 5/10 characters, 0 extra' \
+# Greek, which text records cannot carry, is drawn as glyphs instead of '?':
+# in an embedded font its own, in a standard one those of the face that
+# stands in for it; the Latin beside it stays text (the Greek, not in the
+# text, is counted missing, so the measure fails on it).
+check greek-glyphs 1 '^glyphs.pdf: 1 pages, 0 off .*; text 5/13 characters, 0 extra' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/glyphs.pdf"
 check glyphs-latin-text 0 '"chars": " Alpha"' -- bash -c \
   "'$lumaro' --quiet --modules '$modules' convert '$work/glyphs.pdf' '$work/glyphs.json' && cat '$work/glyphs.json'"

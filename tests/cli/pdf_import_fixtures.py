@@ -4,7 +4,7 @@ its own, images with soft, stencil and colour-key masks, a cross-reference
 table that points wrong, a content stream with an operator given the wrong
 operands, and beside the folder text filled with a shading (drawn in one
 colour), images and a shape drawn with blend modes (the shape as Normal) and
-Greek in an embedded font (drawn as its glyphs' outlines).
+Greek in an embedded font and in a standard one (drawn as glyph outlines).
 
 usage: pdf_import_fixtures.py FOLDER
 """
@@ -138,8 +138,9 @@ def glyphs():
                   b"".join(b"<%04X> <%04X>\n" % (g, ord(c)) for g, c in sorted(dict(zip(gids, text)).items())) +
                   b"endbfchar endcmap CMapName currentdict /CMap defineresource pop end end")
     program = pathlib.Path(path).read_bytes()
-    content = b"BT /F 40 Tf 1 0 0 1 15 40 Tm <" + shown + b"> Tj ET"
-    objects = page(content, b"<< /Font << /F 5 0 R >> >>", b"0 0 360 110")
+    # Below it Greek in Helvetica, not embedded, by glyph names.
+    content = b"BT /F 40 Tf 1 0 0 1 15 60 Tm <" + shown + b"> Tj /H 40 Tf 1 0 0 1 15 15 Tm (\x01\x02 \x03) Tj ET"
+    objects = page(content, b"<< /Font << /F 5 0 R /H 10 0 R >> >>", b"0 0 360 110")
     objects.append(b"<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H"
                    b" /DescendantFonts [6 0 R] /ToUnicode 8 0 R >>")
     widths = b" ".join(b"%d [%d]" % (g, round(font["hmtx"][font.getGlyphName(g)][0] * 1000 / 2048)) for g in set(gids))
@@ -150,6 +151,8 @@ def glyphs():
                    b" /ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 9 0 R >>")
     objects.append(stream(b"", to_unicode))
     objects.append(stream(b"/Length1 %d" % len(program), program))
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica"
+                   b" /FirstChar 1 /LastChar 3 /Widths [580 570 500] /Encoding << /Differences [1 /alpha /beta /gamma] >> >>")
     return pdf(objects)
 
 

@@ -371,7 +371,18 @@ class RecordDevice : public OutputDev {
     std::string characters;
     if (!AppendHostCharacters(characters, u, uLen) || uLen == 0) {
       FlushText();
-      if (DrawGlyph(state, at, code, colour(), opacity)) return;
+      std::optional<GlyphContours> glyph = glyphs_.Outline(*state->getFont(), xref_, code);
+      // A font that is not embedded is drawn in an installed face, as its
+      // substitute is: the one that stands in for its text where it has
+      // the character, else the first that has it.
+      if (!glyph && uLen == 1) {
+        const HostFace face = HostFaceOf(*state->getFont());
+        glyph = glyphs_.Installed(u[0], face.family, face.bold, face.italic);
+      }
+      if (glyph) {
+        DrawGlyph(state, at, *glyph, colour(), opacity);
+        return;
+      }
     }
     // Glyphs placed apart from where the string's last one ended start a
     // string of their own, so that spacing by position survives.
@@ -625,12 +636,10 @@ class RecordDevice : public OutputDev {
     return std::clamp(spacing, -0.5, 0.5);
   }
 
-  // The glyph of `code` as the filled outline of its embedded font, its
-  // origin at `at`; false when the font has no outline for it.
-  bool DrawGlyph(GfxState* state, Point at, CharCode code, Rgb colour, uint8_t opacity) {
-    const std::optional<GlyphContours> contours = glyphs_.Outline(*state->getFont(), xref_, code);
-    if (!contours) return false;
-    if (contours->empty()) return true;
+  // A glyph's contours filled, its origin at `at`, in the text's size and
+  // direction.
+  void DrawGlyph(GfxState* state, Point at, const GlyphContours& contours, Rgb colour, uint8_t opacity) {
+    if (contours.empty()) return;
     double m11, m12, m21, m22;
     state->getFontTransMat(&m11, &m12, &m21, &m22);
     const double scaling = state->getHorizScaling();
@@ -640,13 +649,12 @@ class RecordDevice : public OutputDev {
     out_.Opacity(opacity);
     out_.BeginFigure();
     std::vector<Point> placed;
-    for (const std::vector<Point>& chain : *contours) {
+    for (const std::vector<Point>& chain : contours) {
       placed.clear();
       for (const Point& g : chain) placed.push_back({at.x + g.x * m11 + g.y * m21, at.y + g.x * m12 + g.y * m22});
       out_.RegionOutline(placed, true);
     }
     out_.EndFigure();
-    return true;
   }
 
   void FlushText() {

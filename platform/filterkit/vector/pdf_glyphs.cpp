@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include "platform/fonts.h"
+
 namespace filterkit::detail {
 
 struct GlyphOutlines::Library {
@@ -32,6 +34,20 @@ struct GlyphOutlines::Font {
 
 namespace {
 
+// A straight segment from the chain's end to `to`, as a cubic one.
+void AppendLine(std::vector<Point>& chain, Point to) {
+  const Point from = chain.back();
+  chain.push_back({from.x + (to.x - from.x) / 3, from.y + (to.y - from.y) / 3});
+  chain.push_back({from.x + 2 * (to.x - from.x) / 3, from.y + 2 * (to.y - from.y) / 3});
+  chain.push_back(to);
+}
+
+// Closes the last chain with a straight segment back to its start.
+void CloseLast(GlyphContours& contours) {
+  if (!contours.empty() && contours.back().size() > 1 && !(contours.back().back() == contours.back().front()))
+    AppendLine(contours.back(), contours.back().front());
+}
+
 // The glyph of a simple font's code: by the glyph name its encoding gives
 // (Type 1 and CFF faces keep their names), else through the face's own
 // character map.
@@ -50,28 +66,17 @@ struct Decomposer {
   double scale = 1;
   Point last{};
   Point At(const FT_Vector* v) const { return {double(v->x) * scale, double(v->y) * scale}; }
-  void Line(Point to) {
-    auto& chain = contours.back();
-    const Point from = chain.back();
-    chain.push_back({from.x + (to.x - from.x) / 3, from.y + (to.y - from.y) / 3});
-    chain.push_back({from.x + 2 * (to.x - from.x) / 3, from.y + 2 * (to.y - from.y) / 3});
-    chain.push_back(to);
-  }
-  void Close() {
-    if (!contours.empty() && contours.back().size() > 1 && !(contours.back().back() == contours.back().front()))
-      Line(contours.back().front());
-  }
 };
 
 int OutlineMoveTo(const FT_Vector* to, void* user) {
   auto* d = static_cast<Decomposer*>(user);
-  d->Close();
+  CloseLast(d->contours);
   d->contours.push_back({d->At(to)});
   return 0;
 }
 int OutlineLineTo(const FT_Vector* to, void* user) {
   auto* d = static_cast<Decomposer*>(user);
-  if (!d->contours.empty()) d->Line(d->At(to));
+  if (!d->contours.empty()) AppendLine(d->contours.back(), d->At(to));
   return 0;
 }
 int OutlineConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
@@ -94,7 +99,55 @@ int OutlineCubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to
   return 0;
 }
 
+// An installed face's glyph outline as closed cubic chains.
+GlyphContours ContoursOf(const platform::GlyphPath& path) {
+  GlyphContours contours;
+  for (const platform::OutlineSegment& segment : path) {
+    const auto at = [&](int i) { return Point{segment.p[i].x, segment.p[i].y}; };
+    switch (segment.kind) {
+      case platform::OutlineSegment::kMove:
+        CloseLast(contours);
+        contours.push_back({at(0)});
+        break;
+      case platform::OutlineSegment::kLine:
+        if (!contours.empty()) AppendLine(contours.back(), at(0));
+        break;
+      case platform::OutlineSegment::kCubic:
+        if (!contours.empty()) contours.back().insert(contours.back().end(), {at(0), at(1), at(2)});
+        break;
+      case platform::OutlineSegment::kClose: CloseLast(contours); break;
+    }
+  }
+  CloseLast(contours);
+  std::erase_if(contours, [](const std::vector<Point>& chain) { return chain.size() < 7; });
+  return contours;
+}
+
+// The glyph of `character` in the face of `family`, if it has one.
+std::optional<GlyphContours> FaceGlyph(uint32_t character, const std::string& family, bool bold, bool italic) {
+  const std::optional<platform::FaceLocation> location = platform::LocateFace(family, bold, italic);
+  if (!location) return std::nullopt;
+  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  const uint32_t glyph = face != nullptr ? face->GlyphIndex(character) : 0;
+  if (glyph == 0) return std::nullopt;
+  return ContoursOf(face->Outline(glyph, 1.0));
+}
+
 }  // namespace
+
+std::optional<GlyphContours> GlyphOutlines::Installed(uint32_t character, const std::string& family, bool bold,
+                                                      bool italic) {
+  const auto key = std::make_tuple(character, family, bold, italic);
+  if (const auto known = installed_.find(key); known != installed_.end()) return known->second;
+  std::optional<GlyphContours> contours = FaceGlyph(character, family, bold, italic);
+  if (!contours) {
+    for (const std::string& other : platform::InstalledFamilies()) {
+      if (other == family) continue;
+      if ((contours = FaceGlyph(character, other, bold, italic))) break;
+    }
+  }
+  return installed_.emplace(key, std::move(contours)).first->second;
+}
 
 GlyphOutlines::GlyphOutlines() : library_(std::make_unique<Library>()) {}
 GlyphOutlines::~GlyphOutlines() = default;
@@ -143,7 +196,7 @@ std::optional<GlyphContours> GlyphOutlines::Outline(GfxFont& font, XRef* xref, C
   d.scale = 1.0 / (entry.face->units_per_EM > 0 ? entry.face->units_per_EM : 1000);
   const FT_Outline_Funcs funcs{&OutlineMoveTo, &OutlineLineTo, &OutlineConicTo, &OutlineCubicTo, 0, 0};
   if (FT_Outline_Decompose(&entry.face->glyph->outline, &funcs, &d) != 0) return std::nullopt;
-  d.Close();
+  CloseLast(d.contours);
   std::erase_if(d.contours, [](const std::vector<Point>& chain) { return chain.size() < 7; });
   return std::move(d.contours);
 }

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,12 +36,18 @@ class GlyphOutlines {
   // not embedded or FreeType cannot read it, or the code has no glyph. An
   // empty set for a glyph without contours (a space).
   std::optional<GlyphContours> Outline(GfxFont& font, XRef* xref, CharCode code);
+  // The contours of `character` in the installed face of `family` (of the
+  // weight and slant asked for) when it has a glyph for it, else in the first
+  // installed family that has one, as a substitute for a font that is not
+  // embedded is drawn; none when no installed face has it.
+  std::optional<GlyphContours> Installed(uint32_t character, const std::string& family, bool bold, bool italic);
 
  private:
   struct Library;
   struct Font;
   std::unique_ptr<Library> library_;
   std::map<std::pair<int, int>, std::unique_ptr<Font>> fonts_;  // by the font's object number
+  std::map<std::tuple<uint32_t, std::string, bool, bool>, std::optional<GlyphContours>> installed_;
 };
 
 }  // namespace filterkit::detail
