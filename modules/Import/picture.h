@@ -261,6 +261,9 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
   // Gives a placed-to-be object that is not opaque a transparency object of
   // its opacity's grey over its bounds (its stroke included).
   void SeeThrough(const obj::CObjBase& builder);
+  // An image that is not opaque takes the opacity as its paint object's own,
+  // which its blend mode and mask compose with; false for other objects.
+  bool OwnOpacity(const obj::CObjBase& builder) const;
   // The object itself, or a clip group of it and copies of the regions
   // that do not hold it (only a rectangle region holds what lies inside
   // its bounds); `flag` 0 when a region holds it whole and none clips it.

@@ -107,7 +107,8 @@ def pattern_text():
 
 def blend():
     # A red image multiplied over blue and yellow, a grey one in Difference
-    # over both, and a small square in Screen, which shapes are not drawn in.
+    # at 70 % over both, and a small square in Screen, which shapes are not
+    # drawn in.
     red = bytes([220, 30, 30] * 64)
     content = (b"0.2 0.4 0.9 rg 0 0 300 200 re f 1 1 0 rg 150 0 150 200 re f /G gs q 200 0 0 120 50 40 cm /Im Do Q"
                b" /D gs q 60 0 0 160 120 20 cm /Grey Do Q /S gs 0.5 g 5 5 8 8 re f")
@@ -116,7 +117,7 @@ def blend():
     objects.append(b"<< /Type /ExtGState /BM /Multiply >>")
     objects.append(stream(b"/Type /XObject /Subtype /Image /Width 8 /Height 8 /BitsPerComponent 8 /ColorSpace /DeviceRGB",
                           red))
-    objects.append(b"<< /Type /ExtGState /BM /Difference >>")
+    objects.append(b"<< /Type /ExtGState /BM /Difference /ca 0.7 >>")
     objects.append(b"<< /Type /ExtGState /BM [/Screen /Normal] >>")
     objects.append(stream(b"/Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace /DeviceGray",
                           bytes([90, 160, 200, 40])))
