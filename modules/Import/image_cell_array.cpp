@@ -207,7 +207,9 @@ void CImageCellArray::FillChannels() {
 
 void CImageCellArray::WritePixels(const uint8_t* data, size_t size) {
   if (data == nullptr || image == nullptr) return;
-  WriteBand(data, size, rows, columns, depth, 0, false);
+  // Rows go bottom up along a mirrored second edge, as bands of them do.
+  WriteBand(data, size, rows, columns, depth, 0, flipY != 0);
+  rowsFlipped_ = flipY != 0;
   fillPending_ = false;  // every pixel is written
 }
 

@@ -1,6 +1,6 @@
 """PDF files as other writers make them, for the PDF import's checks against
 poppler: text in standard fonts with typographic characters and with widths of
-its own, images with soft, stencil and colour-key masks, a cross-reference
+its own, images with soft, stencil and colour-key masks (mirrored too), a cross-reference
 table that points wrong, a content stream with an operator given the wrong
 operands, and beside the folder text filled with a shading (drawn in one
 colour), images and a shape drawn with blend modes (the shape as Normal) and
@@ -82,7 +82,9 @@ def masks():
     content = (b"0.2 0.4 0.9 rg 0 0 300 200 re f\n"
                b"q 120 0 0 120 20 40 cm /Soft Do Q\n"
                b"q 120 0 0 120 160 40 cm /Keyed Do Q\n"
-               b"q 60 0 0 60 100 130 cm /Masked Do Q\n")
+               b"q 60 0 0 60 100 130 cm /Masked Do Q\n"
+               # The soft-masked image mirrored across each axis.
+               b"q -60 0 0 36 90 2 cm /Soft Do Q q 60 0 0 -36 230 38 cm /Soft Do Q\n")
     image = b"/Type /XObject /Subtype /Image /Width 8 /Height 8 /BitsPerComponent 8 "
     objects = page(content, b"<< /XObject << /Soft 5 0 R /Keyed 7 0 R /Masked 8 0 R >> >>", b"0 0 300 200")
     objects += [stream(image + b"/ColorSpace /DeviceRGB /SMask 6 0 R", red),
