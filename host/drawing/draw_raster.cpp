@@ -434,7 +434,15 @@ void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>
   cairo_translate(cr_, FixedToDouble(h), FixedToDouble(v));
   cairo_scale(cr_, scale, scale);
   cairo_set_source_surface(cr_, image, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr_), smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+  // Pixels drawn larger than the device's keep their edges (or are smoothed
+  // when asked); drawn smaller, each device pixel takes the average of the
+  // pixels it covers, as one sample of them would lose fine lines and text.
+  cairo_matrix_t toDevice;
+  cairo_get_matrix(cr_, &toDevice);
+  const bool smaller = std::hypot(toDevice.xx, toDevice.yx) < 0.99 || std::hypot(toDevice.xy, toDevice.yy) < 0.99;
+  cairo_pattern_set_filter(cairo_get_source(cr_), smaller  ? CAIRO_FILTER_GOOD
+                                                  : smooth ? CAIRO_FILTER_BILINEAR
+                                                           : CAIRO_FILTER_NEAREST);
   const int32_t mode = CurrentHost().images().PaintBlendOf(state.currentObject).mode;
   cairo_rectangle(cr_, 0, 0, columns, rows);
   if (IsPixelBlendMode(mode)) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "host/documents.h"
@@ -641,6 +642,47 @@ TEST_F(RenderTest, PaintObjectsDrawTheirImagesThroughTheirMasks) {
     EXPECT_EQ(masked.Rgb(55, 35), (lm::host::RgbPixel{255, 255, 255})) << c.mode;
     host.services().object->DeleteObject(object);
   }
+}
+
+// Drawn smaller than its pixels, an image's fine lines keep their share of
+// each device pixel instead of one sample's black or white; drawn larger, its
+// pixels keep their edges.
+TEST_F(RenderTest, PaintObjectsDrawnSmallerAverageTheirPixels) {
+  lm::ImageDocService& images = *host.services().imageDoc;
+  lm::ChannelService& channels = *host.services().channel;
+  // 40 x 40 pixels of black and white columns, one pixel wide each.
+  lm::ImageDoc* image = nullptr;
+  ASSERT_EQ(images.NewImageDoc(lm::kModeGray, 40, 40, &image), 0);
+  std::vector<uint8_t> columns(40 * 40);
+  for (size_t i = 0; i < columns.size(); ++i) columns[i] = i % 2 == 0 ? 0 : 255;
+  const lm::Rect32 all{0, 0, 40, 40};
+  ASSERT_EQ(channels.WriteChannelRect(image->channels[0].channel, &all, columns.data(), 40, 1), 0);
+  const lm::ObjectRef object = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectPaint, object), 0);
+  ASSERT_EQ(host.services().page->PlaceObjectAt(nullptr, object), 0);
+  host.images().SetPaintImage(object, image);
+  struct Case {
+    int side;       // of the frame, in points
+    int low, high;  // the range the grey of every pixel inside lies in
+  } cases[] = {{10, 96, 160}, {80, 0, 255}};
+  for (const Case& c : cases) {
+    const FixedRect frame{RenderF(0), RenderF(0), RenderF(c.side), RenderF(c.side)};
+    ASSERT_EQ(procs().SetObjectFrame(object, &frame), 0);
+    lm::host::RasterTarget raster({0, 0, RenderF(100), RenderF(100)}, 72);
+    drawing().SetRaster(&raster);
+    ASSERT_EQ(drawing().DrawPage(page, nullptr), 0);
+    drawing().SetRaster(nullptr);
+    const int side = c.side;
+    std::set<int> greys;
+    for (int y = 1; y + 1 < side; ++y)
+      for (int x = 1; x + 1 < side; ++x) greys.insert(raster.Rgb(x, y).r);
+    EXPECT_GE(*greys.begin(), c.low) << side;
+    EXPECT_LE(*greys.rbegin(), c.high) << side;
+    if (c.low == 0) {
+      EXPECT_TRUE(greys.count(0) == 1 && greys.count(255) == 1) << side;  // edges kept
+    }
+  }
+  host.services().object->DeleteObject(object);
 }
 
 TEST_F(DcTest, AContextMovedByItsViewportOriginIsDrawnWhereItsPixelsAre) {

@@ -237,6 +237,23 @@ int32_t CImport::OnOpacity(uint8_t* record) {
   return 0;
 }
 
+int32_t CImport::OnBlendMode(uint8_t* record) {
+  const int16_t mode = RecordPayload(record).I16(0);
+  // A mode the host has no procedure for draws Normal.
+  if (CPicture* p = picture()) p->blendMode = IsPaintBlendMode(mode) ? mode : int16_t(kPaintBlendNormal);
+  return 0;
+}
+
+int32_t CImport::OnImageTransparency(uint8_t* record) {
+  const RecordPayload payload(record);
+  const int32_t columns = payload.I32(0), rows = payload.I32(4);
+  if (columns < 0 || rows < 0) ThrowDamagedRecord();
+  const int64_t cells = int64_t(columns) * rows;
+  const uint8_t* opacity = payload.Bytes(8, cells);
+  if (CPicture* p = picture()) p->nextImageTransparency = {columns, rows, {opacity, opacity + cells}};
+  return 0;
+}
+
 int32_t CImport::OnClipRectangle(uint8_t* record) {
   const RecordPayload payload(record);
   const DPoint a = payload.RawPoint(0), b = payload.RawPoint(24);

@@ -2,16 +2,32 @@
 // primitives it packs into GENERALIZED DRAWING PRIMITIVE records (Bezier
 // paths, rounded rectangles, images sent band by band); and CELL ARRAY, the
 // raster image of a parallelogram.
+#include <utility>
+
 #include "default_importer.h"
 #include "image_records.h"
 #include "import_errors.h"
 #include "import_ids.h"
 #include "sdk/byte_order.h"
+#include "suite_table.h"
 
 namespace lm::import {
 namespace {
 
 constexpr int32_t kCubicPathKind = 3;
+
+// The next image's transparency, when it was given for an image of this
+// one's size, and the picture's blend mode go with the image's paint object;
+// the transparency serves that one image alone, drawn or not.
+void TakeTransparencyAndBlend(CPicture& p, CImageCellArray* image) {
+  const CPicture::Transparency transparency = std::exchange(p.nextImageTransparency, {});
+  if (image == nullptr || image->paint.object == -1) return;
+  if (!transparency.opacity.empty() && uint32_t(transparency.columns) == image->columns &&
+      uint32_t(transparency.rows) == image->rows)
+    image->TakeTransparency(transparency.opacity.data(), transparency.opacity.size());
+  if (p.blendMode != kPaintBlendNormal && Suites().objectTransparency != nullptr)
+    Suites().objectTransparency->SetBlendMode(image->paint.object, p.blendMode);
+}
 
 }  // namespace
 
@@ -128,9 +144,14 @@ int32_t CImport::OnBeginImage(uint8_t* record) {
 
 int32_t CImport::OnEndImage(uint8_t*) {
   CPicture* p = picture();
-  if (p == nullptr || p->currentImage == nullptr) return 0;
+  if (p == nullptr) return 0;
   std::unique_ptr<CImageCellArray> image = std::move(p->currentImage);
+  if (image == nullptr) {
+    TakeTransparencyAndBlend(*p, nullptr);
+    return 0;
+  }
   image->ApplyTransform();
+  TakeTransparencyAndBlend(*p, image.get());
   if (image->paint.object != -1) AddObject(image->paint, kApplyImage);
   return 0;
 }
@@ -149,17 +170,19 @@ int32_t CImport::OnCellArray(uint8_t* record) {
   if (p == nullptr) return 0;
   CImageCellArray band(MapPoint(pr.x, pr.y), MapPoint(qr.x, qr.y), MapPoint(rr.x, rr.y), AxisRecord{});
   band.Init(uint32_t(rows), uint32_t(columns), 3, depth, 1, 1);
-  if (p->currentImage == nullptr &&
-      !CornersWithinDrawing(MapPoint(pr.x, pr.y), MapPoint(qr.x, qr.y), MapPoint(rr.x, rr.y)))
-    return 0;
   if (p->currentImage != nullptr) {
     p->currentImage->AppendRows(cells, available, band);
+    return 0;
+  }
+  if (!CornersWithinDrawing(MapPoint(pr.x, pr.y), MapPoint(qr.x, qr.y), MapPoint(rr.x, rr.y))) {
+    TakeTransparencyAndBlend(*p, nullptr);
     return 0;
   }
   band.CreateImage(p->colourTable, White(), Black(), true);
   try {
     band.WritePixels(cells, available);
     band.ApplyTransform();
+    TakeTransparencyAndBlend(*p, &band);
   } catch (...) {
     band.paint.Release(true);
     throw;

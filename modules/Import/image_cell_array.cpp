@@ -207,7 +207,9 @@ void CImageCellArray::FillChannels() {
 
 void CImageCellArray::WritePixels(const uint8_t* data, size_t size) {
   if (data == nullptr || image == nullptr) return;
-  WriteBand(data, size, rows, columns, depth, 0, false);
+  // Rows go bottom up along a mirrored second edge, as bands of them do.
+  WriteBand(data, size, rows, columns, depth, 0, flipY != 0);
+  rowsFlipped_ = flipY != 0;
   fillPending_ = false;  // every pixel is written
 }
 
@@ -239,6 +241,7 @@ void CImageCellArray::AppendRows(const uint8_t* data, size_t size, const CCellAr
   }
   FillChannels();
   WriteBand(source, size, bandRows, bandColumns, band.depth, top, flipY != 0);
+  rowsFlipped_ = flipY != 0;
   rowsDone += bandRows;
 }
 
@@ -322,6 +325,31 @@ void CImageCellArray::ApplyTransform() {
   FixedPoint position{};
   pointP.ToFixed(position);
   paint.SetTransform(position, FixedPoint{0, 0}, rotationSine, rotationCosine, ShearFactor(), 0.0, false);
+}
+
+bool CImageCellArray::TakeTransparency(const uint8_t* opacity, size_t size) {
+  ImageDocSuite* docs = Suites().imageDoc;
+  ChannelSuite* channels = Suites().channel;
+  ObjectTransparencySuite* transparency = Suites().objectTransparency;
+  const size_t cells = size_t(rows) * size_t(columns);
+  if (paint.object == -1 || docs == nullptr || channels == nullptr || transparency == nullptr || size < cells)
+    return false;
+  // The mask's rows go where the image's went.
+  std::vector<uint8_t> work(opacity, opacity + cells);
+  if (rowsFlipped_) FlipRowsVertically(work.data(), columns, rows);
+  if (flipX != 0) ReverseRowsAndPixels(work.data(), columns, rows, columns, 1);
+  ImageDoc* mask = nullptr;
+  if (docs->CreateImageDoc(int16_t(kCellGray), int32_t(rows), int32_t(columns), 0, &mask) != 0 || mask == nullptr)
+    return false;
+  Channel* plane = nullptr;
+  const Rect32 all{0, 0, int32_t(rows), int32_t(columns)};
+  if (docs->GetImageChannel(mask, 0, &plane) != 0 ||
+      channels->WriteChannelRect(plane, &all, work.data(), int32_t(columns), 1) != 0 ||
+      transparency->SetTransparencyMask(paint.object, mask, 0) != 0) {
+    docs->DisposeImageDoc(mask);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace lm::import

@@ -49,6 +49,10 @@ class CImageCellArray : public gdp::CParallelogram, public CCellArrayAtt {
   // Places the paint object into the frame; channels nothing was written to
   // get their fill first.
   void ApplyTransform();
+  // The paint object takes `opacity` (a byte a cell, rows in the order the
+  // cells came, 0 clear) as its transparency mask, turned and mirrored as
+  // the cells were; false when the host refuses it.
+  bool TakeTransparency(const uint8_t* opacity, size_t size);
 
   obj::CPaintObj paint;
   ImageDoc* image = nullptr;
@@ -56,6 +60,7 @@ class CImageCellArray : public gdp::CParallelogram, public CCellArrayAtt {
 
  private:
   bool fillPending_ = false;
+  bool rowsFlipped_ = false;  // the bands' rows were written bottom up
   void DiscardImage(bool attached);
   // Fills the channels with 255 when no write has covered them yet.
   void FillChannels();

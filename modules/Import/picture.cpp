@@ -206,7 +206,7 @@ void CPicture::AddObject(obj::CObjBase& builder) {
   builder.RecalcBounds(true);
   uint8_t flag = 0;
   obj::CObjBase placed = ClipToRegions(builder, flag);
-  SeeThrough(placed);
+  if (!OwnOpacity(builder)) SeeThrough(placed);
   if (guideLayerFlag) {
     // The guide layer is current: the object goes there as it is.
     if (Suites().page != nullptr) {
@@ -225,6 +225,15 @@ void CPicture::AddObject(obj::CObjBase& builder) {
   }
   if (layerCount == 0 || layerStack.empty()) BeginLayer(1, nullptr, false);
   PlaceOnLayer(*layerStack.back(), placed);
+}
+
+bool CPicture::OwnOpacity(const obj::CObjBase& builder) const {
+  PaintObjectSuite* paint = Suites().paintObject;
+  ObjectTransparencySuite* transparency = Suites().objectTransparency;
+  int32_t isPaint = 0;
+  return opacity != 255 && paint != nullptr && transparency != nullptr && builder.object != -1 &&
+         paint->IsPaintObject(builder.object, &isPaint) == 0 && isPaint != 0 &&
+         transparency->SetOpacity(builder.object, opacity) == 0;
 }
 
 void CPicture::SeeThrough(const obj::CObjBase& builder) {

@@ -40,6 +40,7 @@ struct CControlAtt {
   CColorDef auxiliaryColour;
   uint8_t transparency = 0;
   uint8_t opacity = 255;  // of the objects drawn next: 255 opaque
+  int16_t blendMode = 1;  // of the images drawn next: a paint object's blend mode
   int32_t clipFlag = 1;
   double miterLimit = 0.0;
 };
@@ -260,6 +261,9 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
   // Gives a placed-to-be object that is not opaque a transparency object of
   // its opacity's grey over its bounds (its stroke included).
   void SeeThrough(const obj::CObjBase& builder);
+  // An image that is not opaque takes the opacity as its paint object's own,
+  // which its blend mode and mask compose with; false for other objects.
+  bool OwnOpacity(const obj::CObjBase& builder) const;
   // The object itself, or a clip group of it and copies of the regions
   // that do not hold it (only a rectangle region holds what lies inside
   // its bounds); `flag` 0 when a region holds it whole and none clips it.
@@ -307,6 +311,11 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
   // instead, and no layer is made.
   obj::CObjBase* collector = nullptr;
   std::unique_ptr<CImageCellArray> currentImage;
+  // The opacity of the next image's cells, a byte each, when one was given.
+  struct Transparency {
+    int32_t columns = 0, rows = 0;
+    std::vector<uint8_t> opacity;
+  } nextImageTransparency;
   CTextDef textDef;
 
  private:

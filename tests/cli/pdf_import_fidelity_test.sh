@@ -5,7 +5,9 @@
 # typographic quotes, dashes, the euro and a ligature comes in as those
 # characters in the faces that stand in for the fonts, each run as long as
 # the file's widths make it; images with soft, stencil and colour-key masks
-# show what lies below where the mask hides them; a damaged cross-reference
+# show what lies below as far as the mask hides them, and images are blended
+# in the file's blend modes; a glyph of an embedded font that text records
+# cannot carry is drawn as its outline; a damaged cross-reference
 # table and an operator with the wrong operands are drawn past with one line
 # on stderr each; text filled with a shading is drawn in its middle colour;
 # `render` draws a PDF straight as it draws its document.
@@ -41,9 +43,23 @@ check bad-operands-warn 0 "^PDF warning: Too many \(5\) args to 'sc' operator \(
 # edges that the gradient leaves different counted up to 5 %.
 check pattern-text 0 'total: 1 files, 1 pages, 0 failing; characters missing 0 of 6' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --off 5 "$work/pattern-text.pdf"
-# A blend mode the import cannot carry is named once.
-check blend-mode-named 0 '^PDF warning: blend mode Multiply drawn as Normal$' \
+# Images are blended as the file says; a shape's blend mode, which the host
+# cannot draw, is named once and the shape drawn Normal.
+check blend-modes 0 'total: 1 files, 1 pages, 0 failing' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/blend.pdf"
+check blend-mode-named 0 '^PDF warning: blend mode Screen of shapes and text drawn as Normal$' \
   -- run convert "$work/blend.pdf" "$work/blend.json"
+check blend-mode-kept 0 '^0$' -- bash -c "'$lumaro' --quiet --modules '$modules' render '$work/blend.json' \
+  '$work/blend-through.png' && '$lumaro' --quiet --modules '$modules' render '$work/blend.pdf' '$work/blend-straight.png' \
+  && compare -metric AE '$work/blend-through.png' '$work/blend-straight.png' null: 2>&1"
+# Greek, which text records cannot carry, is drawn as glyphs instead of '?':
+# in an embedded font its own, in a standard one those of the face that
+# stands in for it; the Latin beside it stays text (the Greek, not in the
+# text, is counted missing, so the measure fails on it).
+check greek-glyphs 1 '^glyphs.pdf: 1 pages, 0 off .*; text 5/13 characters, 0 extra' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/glyphs.pdf"
+check glyphs-latin-text 0 '"chars": " Alpha"' -- bash -c \
+  "'$lumaro' --quiet --modules '$modules' convert '$work/glyphs.pdf' '$work/glyphs.json' && cat '$work/glyphs.json'"
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.
 check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straight.png"

@@ -1,9 +1,10 @@
 """PDF files as other writers make them, for the PDF import's checks against
 poppler: text in standard fonts with typographic characters and with widths of
-its own, images with soft, stencil and colour-key masks, a cross-reference
+its own, images with soft, stencil and colour-key masks (mirrored too), a cross-reference
 table that points wrong, a content stream with an operator given the wrong
 operands, and beside the folder text filled with a shading (drawn in one
-colour) and an image drawn with a blend mode (drawn as Normal).
+colour), images and a shape drawn with blend modes (the shape as Normal) and
+Greek in an embedded font and in a standard one (drawn as glyph outlines).
 
 usage: pdf_import_fixtures.py FOLDER
 """
@@ -73,13 +74,17 @@ def widths():
 def masks():
     w = h = 8
     red = bytes([220, 30, 30] * (w * h))
-    soft = bytes(255 if (x + y) % 8 < 4 else 0 for y in range(h) for x in range(w))
+    # A soft mask of graded opacity: a cut at half its range shows the cells
+    # near the middle wholly or not at all.
+    soft = bytes(((x + y) % 8) * 32 + 16 for y in range(h) for x in range(w))
     keyed = b"".join(bytes([0, 200, 0] if (x // 2 + y // 2) % 2 else [255, 255, 255]) for y in range(h) for x in range(w))
     stencil = bytes(0b11110000 if y < 4 else 0b00001111 for y in range(h))
     content = (b"0.2 0.4 0.9 rg 0 0 300 200 re f\n"
                b"q 120 0 0 120 20 40 cm /Soft Do Q\n"
                b"q 120 0 0 120 160 40 cm /Keyed Do Q\n"
-               b"q 60 0 0 60 100 130 cm /Masked Do Q\n")
+               b"q 60 0 0 60 100 130 cm /Masked Do Q\n"
+               # The soft-masked image mirrored across each axis.
+               b"q -60 0 0 36 90 2 cm /Soft Do Q q 60 0 0 -36 230 38 cm /Soft Do Q\n")
     image = b"/Type /XObject /Subtype /Image /Width 8 /Height 8 /BitsPerComponent 8 "
     objects = page(content, b"<< /XObject << /Soft 5 0 R /Keyed 7 0 R /Masked 8 0 R >> >>", b"0 0 300 200")
     objects += [stream(image + b"/ColorSpace /DeviceRGB /SMask 6 0 R", red),
@@ -103,13 +108,54 @@ def pattern_text():
 
 
 def blend():
-    # A red image multiplied over blue and yellow.
+    # A red image multiplied over blue and yellow, a grey one in Difference
+    # at 70 % over both, and a small square in Screen, which shapes are not
+    # drawn in.
     red = bytes([220, 30, 30] * 64)
-    content = b"0.2 0.4 0.9 rg 0 0 300 200 re f 1 1 0 rg 150 0 150 200 re f /G gs q 200 0 0 120 50 40 cm /Im Do Q"
-    objects = page(content, b"<< /ExtGState << /G 5 0 R >> /XObject << /Im 6 0 R >> >>", b"0 0 300 200")
+    content = (b"0.2 0.4 0.9 rg 0 0 300 200 re f 1 1 0 rg 150 0 150 200 re f /G gs q 200 0 0 120 50 40 cm /Im Do Q"
+               b" /D gs q 60 0 0 160 120 20 cm /Grey Do Q /S gs 0.5 g 5 5 8 8 re f")
+    objects = page(content, b"<< /ExtGState << /G 5 0 R /D 7 0 R /S 8 0 R >> /XObject << /Im 6 0 R /Grey 9 0 R >> >>",
+                   b"0 0 300 200")
     objects.append(b"<< /Type /ExtGState /BM /Multiply >>")
     objects.append(stream(b"/Type /XObject /Subtype /Image /Width 8 /Height 8 /BitsPerComponent 8 /ColorSpace /DeviceRGB",
                           red))
+    objects.append(b"<< /Type /ExtGState /BM /Difference /ca 0.7 >>")
+    objects.append(b"<< /Type /ExtGState /BM [/Screen /Normal] >>")
+    objects.append(stream(b"/Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace /DeviceGray",
+                          bytes([90, 160, 200, 40])))
+    return pdf(objects)
+
+
+def glyphs():
+    # Greek in an embedded TrueType font (Identity-H, glyph ids as codes),
+    # which the host's character set cannot hold, beside Latin it can.
+    from fontTools.ttLib import TTFont
+    path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    font = TTFont(path)
+    cmap = font.getBestCmap()
+    text = "Ωμέγα Alpha"
+    gids = [font.getGlyphID(cmap[ord(c)]) for c in text]
+    shown = b"".join(b"%04X" % g for g in gids)
+    to_unicode = (b"/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /U def"
+                  b" 1 begincodespacerange <0000> <FFFF> endcodespacerange %d beginbfchar\n" % len(set(gids)) +
+                  b"".join(b"<%04X> <%04X>\n" % (g, ord(c)) for g, c in sorted(dict(zip(gids, text)).items())) +
+                  b"endbfchar endcmap CMapName currentdict /CMap defineresource pop end end")
+    program = pathlib.Path(path).read_bytes()
+    # Below it Greek in Helvetica, not embedded, by glyph names.
+    content = b"BT /F 40 Tf 1 0 0 1 15 60 Tm <" + shown + b"> Tj /H 40 Tf 1 0 0 1 15 15 Tm (\x01\x02 \x03) Tj ET"
+    objects = page(content, b"<< /Font << /F 5 0 R /H 10 0 R >> >>", b"0 0 360 110")
+    objects.append(b"<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H"
+                   b" /DescendantFonts [6 0 R] /ToUnicode 8 0 R >>")
+    widths = b" ".join(b"%d [%d]" % (g, round(font["hmtx"][font.getGlyphName(g)][0] * 1000 / 2048)) for g in set(gids))
+    objects.append(b"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDToGIDMap /Identity"
+                   b" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                   b" /FontDescriptor 7 0 R /W [" + widths + b"] >>")
+    objects.append(b"<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232]"
+                   b" /ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 9 0 R >>")
+    objects.append(stream(b"", to_unicode))
+    objects.append(stream(b"/Length1 %d" % len(program), program))
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica"
+                   b" /FirstChar 1 /LastChar 3 /Widths [580 570 500] /Encoding << /Differences [1 /alpha /beta /gamma] >> >>")
     return pdf(objects)
 
 
@@ -134,6 +180,7 @@ def main():
     (folder.parent / "blend.pdf").write_bytes(blend())
     (folder / "damaged-xref.pdf").write_bytes(pdf(shapes(), xref=False))
     (folder / "bad-operands.pdf").write_bytes(bad_operands())
+    (folder.parent / "glyphs.pdf").write_bytes(glyphs())
 
 
 if __name__ == "__main__":

@@ -168,6 +168,8 @@ constexpr RecordCodeName kNames[] = {
     {0x57d, "GRADIENT_STOPS"},
     {0x57e, "GRADIENT_TYPE"},
     {0x5f7, "OPACITY"},
+    {0x5f8, "IMAGE_TRANSPARENCY"},
+    {0x5f9, "BLEND_MODE"},
     {0x5fa, "TEXT_SIZE_KIND_ATTRIBUTE"},
     {0x5fb, "TEXT_EXTENSION_1"},
     {0x5fc, "TEXT_EXTENSION_2"},

@@ -156,6 +156,16 @@ void RecordEmitter::Opacity(uint8_t opacity) {
   if (Changed(sent_.opacity, int16_t(opacity))) Send(I16Record(kOpacity, int16_t(opacity)));
 }
 
+void RecordEmitter::BlendMode(int16_t mode) {
+  if (Changed(sent_.blend, mode)) Send(I16Record(kBlendMode, mode));
+}
+
+void RecordEmitter::ImageTransparency(uint32_t columns, uint32_t rows, std::span<const uint8_t> opacity) {
+  RecordWriter record(kImageTransparency);
+  record.payload().I32(int32_t(columns)).I32(int32_t(rows)).Bytes(opacity.data(), opacity.size());
+  Send(record.Take());
+}
+
 void RecordEmitter::ColourTable(const std::vector<std::array<uint8_t, 3>>& table) {
   RecordWriter record(kColourTable);
   record.payload().U32(0);

@@ -426,6 +426,24 @@ std::vector<Box> FigureBoxes(const Picture& page) {
   return boxes;
 }
 
+// The opacity an IMAGE TRANSPARENCY record gives the next image, which is of
+// `columns` by `rows` cells; empty when none comes before a cell array.
+std::vector<uint8_t> NextImageOpacity(const Picture& picture, int columns, int rows) {
+  std::vector<uint8_t> opacity;
+  for (const auto& record : picture.records) {
+    if (CodeOf(record) == kCellArray) {
+      EXPECT_TRUE(opacity.empty() || IntAt(record, 72) == columns);  // a large image comes in bands of rows
+      return opacity;
+    }
+    if (CodeOf(record) != kImageTransparency) continue;
+    EXPECT_EQ(IntAt(record, 0), columns);
+    EXPECT_EQ(IntAt(record, 4), rows);
+    const uint8_t* cells = PayloadOf(record) + 8;
+    opacity.assign(cells, cells + size_t(ReadGdsfHeader(record.data()).length) - 8);
+  }
+  return {};
+}
+
 TEST(RealFiltersTest, AStencilMaskPaintsItsFillColourAsRectangles) {
   // A 4 x 3 mask over x 50..150, y 50..110, rows top down 0000, 1100, 1100;
   // after it a rectangle, which shows that the mask's data was read through.
@@ -468,6 +486,49 @@ TEST(RealFiltersTest, AStencilMaskPaintsItsFillColourAsRectangles) {
     }
     EXPECT_EQ(red, !c.boxes.empty());
     EXPECT_TRUE(HasPolygonThrough(pages[0], {{10, 10}, {30, 10}, {30, 30}, {10, 30}}));
+    // A mask too fine for rectangles is an image of the fill colour seen
+    // through the mask (samples of 0 paint).
+    const std::vector<uint8_t> opacity = NextImageOpacity(pages[0], 512, 512);
+    EXPECT_EQ(opacity.size(), c.boxes.empty() ? 512u * 512u : 0u);
+    if (opacity.size() == 512u * 512u) {
+      EXPECT_EQ(std::vector<uint8_t>(opacity.begin(), opacity.begin() + 4), (std::vector<uint8_t>{0, 255, 0, 255}));
+      EXPECT_EQ(std::vector<uint8_t>(opacity.begin() + 512, opacity.begin() + 516),
+                (std::vector<uint8_t>{255, 0, 255, 0}));
+    }
+  }
+}
+
+// Colour keys and masks of other sizes: the opacity of each cell goes
+// before the image, on the finer grid of the two.
+TEST(RealFiltersTest, PdfImageMasksGoBeforeTheImageAsTheOpacityOfItsCells) {
+  struct Case {
+    const char* name;
+    std::string content;
+    int columns, rows;
+    std::vector<uint8_t> opacity;  // empty: no transparency, the image opaque
+  } cases[] = {
+      // Red, green, blue; the key's ranges take green alone.
+      {"colour key",
+       "q 90 0 0 30 10 10 cm BI /W 3 /H 1 /CS /RGB /BPC 8 /F /AHx /Mask [0 10 250 255 0 10] ID FF000000FF000000FF> EI "
+       "Q",
+       3,
+       1,
+       {255, 0, 255}},
+      {"key matches nothing",
+       "q 90 0 0 30 10 10 cm BI /W 2 /H 1 /CS /G /BPC 8 /F /AHx /Mask [5 6] ID 1020> EI Q",
+       2,
+       1,
+       {}},
+  };
+  KitFolder kit;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportCall call{kit, "IMPDF2.FLT"};
+    ASSERT_EQ(call.Run(kit.Write("key.pdf", HandPdf(c.content, c.content.size()))), kResultOk);
+    const std::vector<Picture> pages = Pictures(call.recorder);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(Count(pages[0], kCellArray), 1);
+    EXPECT_EQ(NextImageOpacity(pages[0], c.columns, c.rows), c.opacity);
   }
 }
 

@@ -25,15 +25,18 @@
 
 #include "filterkit/gdsf.h"
 #include "filterkit/import_records.h"
+#include "pdf_glyphs.h"
+#include "pdf_images.h"
 #include "pdf_shading.h"
 #include "pdf_text.h"
+#include "sdk/services/paint_suites.h"
 #include "vector_import.h"
 
 namespace filterkit::detail {
 namespace {
 
 constexpr uint64_t kMostImagePixels = uint64_t(1) << 26;
-constexpr size_t kMostMaskRectangles = size_t(1) << 16;  // a finer stencil is left out
+constexpr size_t kMostMaskRectangles = size_t(1) << 16;  // a finer stencil is drawn as an image
 
 // The painted cells of a mask as rectangles in cell units, row 0 at the
 // top: each row's runs of painted cells, a run carried on through the rows
@@ -76,46 +79,6 @@ Rectangles PaintedRectangles(int width, int height, size_t most, const std::func
   return done;
 }
 
-// A one-bit mask's painted cells (samples equal to `painted`) as rectangles.
-// A mask given up on is read to its end all the same: an inline mask's data
-// sits in the page's content, which goes on after it.
-Rectangles MaskRectangles(Stream* str, int width, int height, bool painted, size_t most) {
-  ImageStream samples(str, width, 1, 1);
-  samples.reset();
-  std::vector<uint8_t> flags(static_cast<size_t>(width));
-  int read = 0;
-  Rectangles cells = PaintedRectangles(width, height, most, [&](int) -> const uint8_t* {
-    const unsigned char* line = samples.getLine();
-    if (line == nullptr) return nullptr;
-    ++read;
-    for (int x = 0; x < width; ++x) flags[size_t(x)] = line[x] == (painted ? 1 : 0);
-    return flags.data();
-  });
-  for (; read < height; ++read) samples.skipLine();
-  samples.close();
-  return cells;
-}
-
-// A soft mask's cells that show the image at least half (it is applied as a
-// hard edge: the stream has no image alpha).
-Rectangles SoftMaskRectangles(Stream* str, int width, int height, GfxImageColorMap* map, size_t most) {
-  ImageStream samples(str, width, 1, map->getBits());
-  samples.reset();
-  std::vector<uint8_t> flags(static_cast<size_t>(width));
-  Rectangles cells = PaintedRectangles(width, height, most, [&](int) -> const uint8_t* {
-    unsigned char* line = samples.getLine();
-    if (line == nullptr) return nullptr;
-    for (int x = 0; x < width; ++x) {
-      GfxGray gray;
-      map->getGray(line + x, &gray);
-      flags[size_t(x)] = colToByte(gray) >= 128;
-    }
-    return flags.data();
-  });
-  samples.close();
-  return cells;
-}
-
 // The faults poppler drew past during the current run (an operator with
 // wrong operands, a damaged stream), each kind once with the page it was
 // first met on; runs are serialised by the library's entry, so a plain
@@ -130,11 +93,30 @@ struct Faults {
 } gFaults;
 constexpr size_t kFaultKindsShown = 5;
 
-// The blend modes (as the file names them) that the drawing met: the
-// records carry none, so what they paint is composed as Normal.
-constexpr const char* kBlendModeNames[] = {
-    "Normal",    "Multiply",  "Screen",     "Overlay",   "Darken", "Lighten",    "ColorDodge", "ColorBurn",
-    "HardLight", "SoftLight", "Difference", "Exclusion", "Hue",    "Saturation", "Color",      "Luminosity"};
+// The blend modes as the file names them, and as paint objects (images)
+// carry them, in poppler's order.
+struct BlendModeName {
+  const char* name;
+  int16_t paint;
+};
+constexpr BlendModeName kBlendModes[] = {{"Normal", lm::kPaintBlendNormal},
+                                         {"Multiply", lm::kPaintBlendMultiply},
+                                         {"Screen", lm::kPaintBlendScreen},
+                                         {"Overlay", lm::kPaintBlendOverlay},
+                                         {"Darken", lm::kPaintBlendDarken},
+                                         {"Lighten", lm::kPaintBlendLighten},
+                                         {"ColorDodge", lm::kPaintBlendColorDodge},
+                                         {"ColorBurn", lm::kPaintBlendColorBurn},
+                                         {"HardLight", lm::kPaintBlendHardLight},
+                                         {"SoftLight", lm::kPaintBlendSoftLight},
+                                         {"Difference", lm::kPaintBlendDifference},
+                                         {"Exclusion", lm::kPaintBlendExclusion},
+                                         {"Hue", lm::kPaintBlendHue},
+                                         {"Saturation", lm::kPaintBlendSaturation},
+                                         {"Color", lm::kPaintBlendColor},
+                                         {"Luminosity", lm::kPaintBlendLuminosity}};
+// The blend modes met on shapes and text: the host blends images alone, so
+// what those paint is composed as Normal.
 std::vector<std::string> gBlendModes;
 
 void OnPopplerError(ErrorCategory category, Goffset, const char* message) {
@@ -162,7 +144,7 @@ void ReportFaults(bool rebuilt) {
   if (!gBlendModes.empty()) {
     std::string modes;
     for (const std::string& mode : gBlendModes) modes += (modes.empty() ? "" : ", ") + mode;
-    std::fprintf(stderr, "PDF warning: blend mode %s drawn as Normal\n", modes.c_str());
+    std::fprintf(stderr, "PDF warning: blend mode %s of shapes and text drawn as Normal\n", modes.c_str());
   }
   if (gFaults.kinds.size() > kFaultKindsShown)
     std::fprintf(stderr, "PDF warning: %zu more kinds of fault; drawn without them\n",
@@ -195,6 +177,7 @@ Rgb ToRgb(const GfxRGB& rgb) {
 struct Piece {
   std::vector<Point> chain;  // 1 + 3k points
   bool curved = false;
+  bool closed = false;                  // closed by the file (h, re): its ends meet in a join
   std::vector<Point> Corners() const {  // the end points, for a subpath of lines
     std::vector<Point> points;
     for (size_t i = 0; i < chain.size(); i += 3) points.push_back(chain[i]);
@@ -215,6 +198,7 @@ std::vector<Piece> PiecesOf(GfxState* state) {
     const int n = sub->getNumPoints();
     if (n < 2) continue;
     Piece piece;
+    piece.closed = sub->isClosed();
     piece.chain.push_back(at(sub, 0));
     for (int i = 1; i < n;) {
       if (sub->getCurve(i) && i + 2 < n) {
@@ -264,7 +248,8 @@ class RecordDevice : public OutputDev {
   bool interpretType3Chars() override { return true; }
   bool needNonText() override { return true; }
 
-  void startPage(int page, GfxState* state, XRef*) override {
+  void startPage(int page, GfxState* state, XRef* xref) override {
+    xref_ = xref;
     width_ = state->getPageWidth();
     height_ = state->getPageHeight();
     clips_.assign(1, {});
@@ -294,15 +279,9 @@ class RecordDevice : public OutputDev {
     patternText_ = false;
   }
 
-  void updateBlendMode(GfxState* state) override {
-    const auto mode = size_t(state->getBlendMode());
-    if (mode == 0 || mode >= std::size(kBlendModeNames)) return;
-    const std::string name = kBlendModeNames[mode];
-    if (std::find(gBlendModes.begin(), gBlendModes.end(), name) == gBlendModes.end()) gBlendModes.push_back(name);
-  }
-
   void stroke(GfxState* state) override {
     if (!open_ || patternDepth_ != 0) return;
+    NoteBlendMode(state);
     GfxRGB rgb;
     state->getStrokeRGB(&rgb);
     double start = 0;
@@ -310,16 +289,30 @@ class RecordDevice : public OutputDev {
     // A width of 0 is the thinnest line the device draws: a pixel at 72 dpi.
     out_.LineWidth(width > 0 ? width : 1.0);
     out_.LineColour(ToRgb(rgb));
-    out_.LineType(LineTypeOf(state->getLineDash(&start), width));
+    const int32_t type = LineTypeOf(state->getLineDash(&start), width);
+    out_.LineType(type);
     out_.LineCap(int16_t(state->getLineCap()));
     out_.LineJoin(int16_t(state->getLineJoin()));
     out_.MitreLimit(state->getMiterLimit());
     out_.Opacity(OpacityOf(state->getStrokeOpacity()));
     for (const Piece& piece : PiecesOf(state)) {
-      if (piece.curved)
+      if (piece.curved) {
         out_.Bezier(piece.chain);
-      else
-        out_.Polyline(piece.Corners());
+        continue;
+      }
+      std::vector<Point> corners = piece.Corners();
+      // A closed outline of solid lines is a hollow polygon, whose first
+      // corner is joined as the others are (an open line's ends are capped,
+      // which leaves a notch there).
+      if (piece.closed && corners.size() > 1 && corners.front() == corners.back()) corners.pop_back();
+      if (piece.closed && type == kLineSolid && corners.size() >= 3) {
+        out_.InteriorStyle(kInteriorHollow);
+        out_.FillColour(ToRgb(rgb));
+        out_.Polygon(corners);
+      } else {
+        if (piece.closed) corners.push_back(corners.front());
+        out_.Polyline(corners);
+      }
     }
   }
 
@@ -331,12 +324,14 @@ class RecordDevice : public OutputDev {
   bool useShadedFills(int type) override { return type == 2 || type == 3; }
   bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double) override {
     if (!open_ || patternDepth_ != 0) return true;
+    NoteBlendMode(state);
     out_.Opacity(OpacityOf(state->getFillOpacity()));
     DrawAxialShading(state, shading, out_);
     return true;
   }
   bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double, double) override {
     if (!open_ || patternDepth_ != 0) return true;
+    NoteBlendMode(state);
     out_.Opacity(OpacityOf(state->getFillOpacity()));
     return DrawRadialShading(state, shading, out_);
   }
@@ -347,8 +342,8 @@ class RecordDevice : public OutputDev {
   void beginString(GfxState*, const GooString*) override { text_ = {}; }
   void endString(GfxState*) override { FlushText(); }
 
-  void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY, CharCode,
-                int, const Unicode* u, int uLen) override {
+  void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                CharCode code, int, const Unicode* u, int uLen) override {
     // Text filled with a pattern comes as a clip for the pattern's drawing
     // that follows it (render mode 4 and up), which the host cannot clip
     // to: it is set in the pattern's colour instead, and that drawing left
@@ -357,10 +352,38 @@ class RecordDevice : public OutputDev {
     const int render = patterned ? 0 : state->getRender() & 3;
     if (!open_ || render == 3 || !state->getFont()) return;
     if (patterned) patternText_ = true;
+    NoteBlendMode(state);
     Point at{}, next{};
     state->transform(x - originX, y - originY, &at.x, &at.y);
     state->transform(x - originX + dx, y - originY + dy, &next.x, &next.y);
     const double size = state->getTransformedFontSize();
+    const auto colour = [&] {
+      GfxRGB rgb;
+      if (render == 1)
+        state->getStrokeRGB(&rgb);
+      else
+        state->getFillRGB(&rgb);
+      return patterned ? PatternColour(state->getFillPattern()) : ToRgb(rgb);
+    };
+    const uint8_t opacity = OpacityOf(render == 1 ? state->getStrokeOpacity() : state->getFillOpacity());
+    // A glyph whose characters the host's character set lacks, or that has
+    // none, is drawn as its embedded font's outline, where the font has one.
+    std::string characters;
+    if (!AppendHostCharacters(characters, u, uLen) || uLen == 0) {
+      FlushText();
+      std::optional<GlyphContours> glyph = glyphs_.Outline(*state->getFont(), xref_, code);
+      // A font that is not embedded is drawn in an installed face, as its
+      // substitute is: the one that stands in for its text where it has
+      // the character, else the first that has it.
+      if (!glyph && uLen == 1) {
+        const HostFace face = HostFaceOf(*state->getFont());
+        glyph = glyphs_.Installed(u[0], face.family, face.bold, face.italic);
+      }
+      if (glyph) {
+        DrawGlyph(state, at, *glyph, colour(), opacity);
+        return;
+      }
+    }
     // Glyphs placed apart from where the string's last one ended start a
     // string of their own, so that spacing by position survives.
     if (!text_.bytes.empty() && std::hypot(at.x - text_.next.x, at.y - text_.next.y) > 0.25 * std::max(size, 1.0))
@@ -369,33 +392,40 @@ class RecordDevice : public OutputDev {
       text_.anchor = at;
       text_.face = HostFaceOf(*state->getFont());
       text_.size = size;
-      GfxRGB rgb;
-      if (render == 1)
-        state->getStrokeRGB(&rgb);
-      else
-        state->getFillRGB(&rgb);
-      text_.colour = patterned ? PatternColour(state->getFillPattern()) : ToRgb(rgb);
-      text_.opacity = OpacityOf(render == 1 ? state->getStrokeOpacity() : state->getFillOpacity());
+      text_.colour = colour();
+      text_.opacity = opacity;
       double m11, m12, m21, m22;
       state->getFontTransMat(&m11, &m12, &m21, &m22);
       const double base = std::hypot(m11, m12), up = std::hypot(m21, m22);
       text_.base = base > 0 ? Point{m11 / base, m12 / base} : Point{1, 0};
       text_.up = up > 0 ? Point{m21 / up, m22 / up} : Point{0, 1};
     }
-    AppendHostCharacters(text_.bytes, u, uLen);
+    text_.bytes += characters;
     text_.next = next;
   }
 
   // A stencil mask paints the fill colour where its samples say: its painted
-  // rectangles become one filled figure.
+  // rectangles become one filled figure, or, when they are too many to
+  // follow, an image of the colour seen through the mask.
   void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
                      bool inlineImg) override {
-    if (!open_ || width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMostImagePixels) {
+    if (!open_ || !Drawable(width, height, nullptr)) {
       OutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
       return;
     }
-    const Rectangles cells = MaskRectangles(str, width, height, invert, kMostMaskRectangles);
-    if (!cells || cells->empty()) return;
+    std::optional<Opacity> mask = ReadStencil(str, width, height, invert);
+    if (!mask) return;
+    const Rectangles cells = PaintedRectangles(width, height, kMostMaskRectangles,
+                                               [&](int y) { return mask->data() + size_t(y) * size_t(width); });
+    if (cells && cells->empty()) return;
+    if (!cells) {
+      GfxRGB rgb;
+      state->getFillRGB(&rgb);
+      CellImage image = SolidImage(ToRgb(rgb), width, height);
+      PlaceSeeThroughImage(state, image, *mask, width, height);
+      return;
+    }
+    NoteBlendMode(state);
     SolidFill(state);
     out_.BeginFigure();
     CellOutlines(state, *cells, width, height);
@@ -408,15 +438,12 @@ class RecordDevice : public OutputDev {
       OutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
       return;
     }
-    std::vector<uint8_t> shown;  // for a colour key: 1 where a cell is outside its ranges
-    const CellImage image = ReadImage(str, width, height, colorMap, maskColors, maskColors ? &shown : nullptr);
-    if (maskColors == nullptr) {
+    Opacity keyed;  // for a colour key: 0 where a cell lies in its ranges
+    CellImage image = ReadImageCells(str, width, height, colorMap, maskColors, maskColors ? &keyed : nullptr);
+    if (maskColors == nullptr)
       PlaceImage(state, image);
-      return;
-    }
-    const Rectangles cells = PaintedRectangles(width, height, kMostMaskRectangles,
-                                               [&](int y) { return shown.data() + size_t(y) * size_t(width); });
-    PlaceMaskedImage(state, image, cells, width, height);
+    else
+      PlaceSeeThroughImage(state, image, keyed, width, height);
   }
 
   // An image with a mask of its own: where the mask hides it, what lies
@@ -429,8 +456,9 @@ class RecordDevice : public OutputDev {
                                  maskInvert, maskInterpolate);
       return;
     }
-    const Rectangles cells = MaskRectangles(maskStr, maskWidth, maskHeight, maskInvert, kMostMaskRectangles);
-    PlaceMaskedImage(state, ReadImage(str, width, height, colorMap, nullptr, nullptr), cells, maskWidth, maskHeight);
+    const std::optional<Opacity> mask = ReadStencil(maskStr, maskWidth, maskHeight, maskInvert);
+    PlaceMaskedImage(state, ReadImageCells(str, width, height, colorMap, nullptr, nullptr), mask, maskWidth,
+                     maskHeight);
   }
 
   void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
@@ -441,8 +469,9 @@ class RecordDevice : public OutputDev {
                                      maskHeight, maskColorMap, maskInterpolate);
       return;
     }
-    const Rectangles cells = SoftMaskRectangles(maskStr, maskWidth, maskHeight, maskColorMap, kMostMaskRectangles);
-    PlaceMaskedImage(state, ReadImage(str, width, height, colorMap, nullptr, nullptr), cells, maskWidth, maskHeight);
+    const std::optional<Opacity> mask = ReadSoftMask(maskStr, maskWidth, maskHeight, maskColorMap);
+    PlaceMaskedImage(state, ReadImageCells(str, width, height, colorMap, nullptr, nullptr), mask, maskWidth,
+                     maskHeight);
   }
 
  private:
@@ -459,6 +488,7 @@ class RecordDevice : public OutputDev {
     if (!open_ || patternDepth_ != 0) return;
     const std::vector<Piece> pieces = AreaPieces(state);
     if (pieces.empty()) return;
+    NoteBlendMode(state);
     SolidFill(state);
     if (pieces.size() == 1 && !pieces[0].curved) {
       out_.Polygon(pieces[0].Corners());
@@ -474,42 +504,61 @@ class RecordDevice : public OutputDev {
            (map == nullptr || map->isOk());
   }
 
-  // The image's cells as red, green and blue; with `shown`, its cells that
-  // a colour key (a range per component) leaves showing.
-  static CellImage ReadImage(Stream* str, int width, int height, GfxImageColorMap* map, const int* key,
-                             std::vector<uint8_t>* shown) {
-    CellImage image;
-    image.columns = uint32_t(width);
-    image.rows = uint32_t(height);
-    image.depth = 24;
-    image.cells.assign(image.RowBytes() * image.rows, 0xFF);
-    const int components = map->getNumPixelComps();
-    if (shown != nullptr) shown->assign(size_t(width) * size_t(height), 1);
-    ImageStream pixels(str, width, components, map->getBits());
-    pixels.reset();
-    for (int y = 0; y < height; ++y) {
-      unsigned char* line = pixels.getLine();
-      if (line == nullptr) break;
-      if (shown != nullptr) {
-        for (int x = 0; x < width; ++x) {
-          const unsigned char* sample = line + size_t(x) * size_t(components);
-          bool keyed = true;
-          for (int c = 0; c < components && keyed; ++c) keyed = sample[c] >= key[2 * c] && sample[c] <= key[2 * c + 1];
-          (*shown)[size_t(y) * size_t(width) + size_t(x)] = !keyed;
-        }
-      }
-      map->getRGBLine(line, image.cells.data() + size_t(y) * image.RowBytes(), width);
-    }
-    pixels.close();
-    return image;
-  }
-
   // The unit square of image space in the page, as the cell frame.
   void PlaceImage(GfxState* state, const CellImage& image) {
     const double* m = state->getCTM();
     const auto at = [m](double u, double v) { return Point{m[0] * u + m[2] * v + m[4], m[1] * u + m[3] * v + m[5]}; };
     out_.Opacity(OpacityOf(state->getFillOpacity()));
+    out_.BlendMode(kBlendModes[BlendModeIndex(state)].paint);
     out_.Image(image, CellFrame{at(0, 1), at(1, 1), at(0, 0)});
+  }
+
+  // The image seen through the opacity of a mask of `width` by `height`
+  // cells over the same square; a mask that shows nothing draws nothing.
+  void PlaceSeeThroughImage(GfxState* state, CellImage& image, Opacity& opacity, int width, int height) {
+    ToCommonGrid(image, opacity, uint32_t(width), uint32_t(height), kMostImagePixels);
+    if (Clear(opacity)) return;
+    if (!Opaque(opacity)) out_.ImageTransparency(image.columns, image.rows, opacity);
+    PlaceImage(state, image);
+  }
+
+  // An image with a mask whose data ends early is shown whole.
+  void PlaceMaskedImage(GfxState* state, CellImage image, std::optional<Opacity> mask, int width, int height) {
+    if (mask)
+      PlaceSeeThroughImage(state, image, *mask, width, height);
+    else
+      PlaceImage(state, image);
+  }
+
+  static CellImage SolidImage(Rgb colour, int width, int height) {
+    CellImage image;
+    image.columns = uint32_t(width);
+    image.rows = uint32_t(height);
+    image.depth = 24;
+    image.cells.resize(image.RowBytes() * image.rows);
+    for (uint32_t y = 0; y < image.rows; ++y) {
+      uint8_t* row = image.cells.data() + size_t(y) * image.RowBytes();
+      for (uint32_t x = 0; x < image.columns; ++x) {
+        row[3 * x] = colour.r;
+        row[3 * x + 1] = colour.g;
+        row[3 * x + 2] = colour.b;
+      }
+    }
+    return image;
+  }
+
+  static size_t BlendModeIndex(GfxState* state) {
+    const auto mode = size_t(state->getBlendMode());
+    return mode < std::size(kBlendModes) ? mode : 0;
+  }
+
+  // Shapes and text in a blend mode other than Normal are drawn Normal, and
+  // the mode named once.
+  static void NoteBlendMode(GfxState* state) {
+    const size_t mode = BlendModeIndex(state);
+    if (mode == 0) return;
+    const std::string name = kBlendModes[mode].name;
+    if (std::find(gBlendModes.begin(), gBlendModes.end(), name) == gBlendModes.end()) gBlendModes.push_back(name);
   }
 
   // Rectangles of cells of a `width` by `height` mask over the unit square
@@ -525,24 +574,6 @@ class RecordDevice : public OutputDev {
                                at(c.left, c.top)};
       out_.RegionOutline(corners, false);
     }
-  }
-
-  // The image inside a clip of its mask's painted cells (a mask of
-  // `width` by `height` cells over the same unit square). A mask that shows
-  // nothing draws nothing; one too fine to follow shows the whole image.
-  void PlaceMaskedImage(GfxState* state, const CellImage& image, const Rectangles& cells, int width, int height) {
-    if (!cells) {
-      PlaceImage(state, image);
-      return;
-    }
-    if (cells->empty()) return;
-    const int32_t id = ++regions_;
-    out_.BeginProtectionRegion(id);
-    CellOutlines(state, *cells, width, height);
-    out_.EndProtectionRegion();
-    out_.RegionIndicator(id, 2);
-    PlaceImage(state, image);
-    out_.RegionIndicator(id, 1);
   }
 
   // What a fill paints with: the state's fill colour, without edges.
@@ -605,6 +636,27 @@ class RecordDevice : public OutputDev {
     return std::clamp(spacing, -0.5, 0.5);
   }
 
+  // A glyph's contours filled, its origin at `at`, in the text's size and
+  // direction.
+  void DrawGlyph(GfxState* state, Point at, const GlyphContours& contours, Rgb colour, uint8_t opacity) {
+    if (contours.empty()) return;
+    double m11, m12, m21, m22;
+    state->getFontTransMat(&m11, &m12, &m21, &m22);
+    const double scaling = state->getHorizScaling();
+    m11 *= scaling;
+    m12 *= scaling;
+    out_.SolidFill(colour);
+    out_.Opacity(opacity);
+    out_.BeginFigure();
+    std::vector<Point> placed;
+    for (const std::vector<Point>& chain : contours) {
+      placed.clear();
+      for (const Point& g : chain) placed.push_back({at.x + g.x * m11 + g.y * m21, at.y + g.x * m12 + g.y * m22});
+      out_.RegionOutline(placed, true);
+    }
+    out_.EndFigure();
+  }
+
   void FlushText() {
     if (text_.bytes.empty()) return;
     out_.FontName(text_.face.Name());
@@ -618,6 +670,8 @@ class RecordDevice : public OutputDev {
   }
 
   RecordEmitter& out_;
+  XRef* xref_ = nullptr;
+  GlyphOutlines glyphs_;
   double width_ = 0, height_ = 0;
   bool open_ = false;
   int32_t regions_ = 0;

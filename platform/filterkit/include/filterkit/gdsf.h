@@ -121,6 +121,13 @@ inline constexpr int32_t kCharacterSpacing = 0x50d;
 // +0 i16: the opacity (0 clear to 255 opaque) of every object drawn after it
 // until the next one; a picture starts opaque.
 inline constexpr int32_t kOpacity = 0x5f7;
+// +0 i32 columns, +4 i32 rows, +8 a byte a cell, rows in the order of the
+// cells (0 clear to 255 opaque): the transparency of the next image alone,
+// which has as many columns and rows.
+inline constexpr int32_t kImageTransparency = 0x5f8;
+// +0 i16: how the images drawn after it meet what lies below them (a paint
+// object's blend mode, 1 Normal) until the next one; a picture starts Normal.
+inline constexpr int32_t kBlendMode = 0x5f9;
 // GENERALIZED DRAWING PRIMITIVE: +0 the identifier, +4 u32 point count n, the
 // points, 4 bytes, then the primitive's trailer.
 inline constexpr int32_t kGdpBezierPath = -1;  // trailer: i32 path kind 3 (cubic segments sharing end points)
