@@ -215,6 +215,18 @@ if wanted "DXF memory"; then
     "$small" "$large"
 fi
 
+# The memory of a loaded document: the peak of a PDF export of 100,000
+# shapes less that of the same document with none, a shape's share of the
+# difference (target <= 1 KB a shape).
+if wanted "document memory"; then
+  $python "$here/make_shapes_doc.py" "$work/shapes0.json" 1 0
+  $python "$here/make_shapes_doc.py" "$work/shapes100000.json" 1 100000
+  empty=$(/usr/bin/time -f %M "$lumaro" convert "$work/shapes0.json" "$out-n.pdf" 2>&1 > /dev/null | tail -1)
+  full=$(/usr/bin/time -f %M "$lumaro" convert "$work/shapes100000.json" "$out-n.pdf" 2>&1 > /dev/null | tail -1)
+  $python -c 'import sys; e,f=map(int,sys.argv[1:3]); print("peak memory of a PDF export of a loaded document: no shapes %.1f MiB, 100,000 shapes %.1f MiB: %.2f KiB a shape (target <= 1)" % (e/1024, f/1024, (f-e)/100000))' \
+    "$empty" "$full"
+fi
+
 # The Gaussian and neighbourhood filters through `lumaro filter`, beside
 # ImageMagick (MagickCore's GaussianBlurImage, StatisticImage and
 # UnsharpMaskImage behind convert) and GEGL on the same file.
