@@ -59,23 +59,34 @@ using simdjson::ondemand::number_type;
 // `open` counts the arrays and objects the value stands in. The walk goes no
 // deeper than kMaxNesting: the parser keeps one place a level and does not
 // check it has one.
-simdjson::error_code ToJson(simdjson::ondemand::value value, const Step& at, size_t open, json& out);
+// An array's items are gathered in the walk's list for its level, so that
+// the array is made once at its size: the parser does not count them first.
+using Gathered = std::vector<std::vector<json>>;  // a list a level, made for every level at once
 
-simdjson::error_code ArrayToJson(simdjson::ondemand::array array, const Step& at, size_t open, json& out) {
-  out = json::array();
-  auto& items = out.get_ref<json::array_t&>();
+simdjson::error_code ToJson(simdjson::ondemand::value value, const Step& at, size_t open, Gathered& gathered,
+                            json& out);
+
+simdjson::error_code ArrayToJson(simdjson::ondemand::array array, const Step& at, size_t open, Gathered& gathered,
+                                 json& out) {
+  std::vector<json>& items = gathered[open];
+  items.clear();
   size_t index = 0;
   for (auto item : array) {
     simdjson::ondemand::value value;
     if (const auto error = item.get(value)) return error;
     items.emplace_back();
-    if (const auto error = ToJson(value, Step{&at, {}, index++, true}, open, items.back())) return error;
+    if (const auto error = ToJson(value, Step{&at, {}, index++, true}, open, gathered, items.back())) return error;
   }
-  items.shrink_to_fit();
+  out = json::array();
+  auto& made = out.get_ref<json::array_t&>();
+  made.reserve(items.size());
+  for (json& item : items) made.push_back(std::move(item));
+  items.clear();
   return simdjson::SUCCESS;
 }
 
-simdjson::error_code ObjectToJson(simdjson::ondemand::object object, const Step& at, size_t open, json& out) {
+simdjson::error_code ObjectToJson(simdjson::ondemand::object object, const Step& at, size_t open, Gathered& gathered,
+                                  json& out) {
   out = json::object();
   auto& members = out.get_ref<json::object_t&>();
   for (auto field : object) {
@@ -86,7 +97,7 @@ simdjson::error_code ObjectToJson(simdjson::ondemand::object object, const Step&
     const auto it = members.emplace_hint(members.end(), std::string(key), json());
     const Step step{&at, key, 0, false};
     if (members.size() == before) Refuse(step.Text(), TwiceProblem());
-    if (const auto error = ToJson(field.value(), step, open, it->second)) return error;
+    if (const auto error = ToJson(field.value(), step, open, gathered, it->second)) return error;
   }
   return simdjson::SUCCESS;
 }
@@ -106,7 +117,8 @@ simdjson::error_code NumberToJson(simdjson::ondemand::value value, json& out) {
   return simdjson::SUCCESS;
 }
 
-simdjson::error_code ToJson(simdjson::ondemand::value value, const Step& at, size_t open, json& out) {
+simdjson::error_code ToJson(simdjson::ondemand::value value, const Step& at, size_t open, Gathered& gathered,
+                            json& out) {
   json_type type;
   if (const auto error = value.type().get(type)) return error;
   if ((type == json_type::array || type == json_type::object) && open >= kMaxNesting) return simdjson::DEPTH_ERROR;
@@ -114,12 +126,12 @@ simdjson::error_code ToJson(simdjson::ondemand::value value, const Step& at, siz
     case json_type::array: {
       simdjson::ondemand::array array;
       if (const auto error = value.get_array().get(array)) return error;
-      return ArrayToJson(array, at, open + 1, out);
+      return ArrayToJson(array, at, open + 1, gathered, out);
     }
     case json_type::object: {
       simdjson::ondemand::object object;
       if (const auto error = value.get_object().get(object)) return error;
-      return ObjectToJson(object, at, open + 1, out);
+      return ObjectToJson(object, at, open + 1, gathered, out);
     }
     case json_type::number: return NumberToJson(value, out);
     case json_type::string: {
@@ -149,17 +161,18 @@ simdjson::error_code ToJson(simdjson::ondemand::value value, const Step& at, siz
 // A text of one scalar is left to nlohmann's parser.
 simdjson::error_code DocumentToJson(simdjson::ondemand::document& document, json& out) {
   const Step root{nullptr, {}, 0, false};
+  Gathered gathered(kMaxNesting + 1);
   json_type type;
   if (const auto error = document.type().get(type)) return error;
   simdjson::error_code error = simdjson::INCORRECT_TYPE;
   if (type == json_type::object) {
     simdjson::ondemand::object object;
     error = document.get_object().get(object);
-    if (!error) error = ObjectToJson(object, root, 1, out);
+    if (!error) error = ObjectToJson(object, root, 1, gathered, out);
   } else if (type == json_type::array) {
     simdjson::ondemand::array array;
     error = document.get_array().get(array);
-    if (!error) error = ArrayToJson(array, root, 1, out);
+    if (!error) error = ArrayToJson(array, root, 1, gathered, out);
   }
   // Past the last value, the document has no location left.
   if (!error && document.current_location().error() != simdjson::OUT_OF_BOUNDS) error = simdjson::TRAILING_CONTENT;
