@@ -304,4 +304,11 @@ for ext in tif png jpg; do
   $python -c 'import sys; p,t=int(sys.argv[1])*1024,int(sys.argv[4])*1024; print("peak memory of a %s import: %.1f MiB = %.2f x the image (target <= 2); convert to BMP: %.1f MiB" % (sys.argv[3], p/2**20, p/int(sys.argv[2]), t/2**20))' \
     "$peak" "$image" "${ext^^}" "$theirs"
 done
+# Peak resident memory of a JPEG photo's conversions to the formats that
+# write a picture whole (the same image; target <= 2 times it).
+for ext in png tif; do
+  peak=$(/usr/bin/time -f %M "$lumaro" convert "$work/in.jpg" "$out-x.$ext" 2>&1 > /dev/null | tail -1)
+  $python -c 'import sys; p=int(sys.argv[1])*1024; print("peak memory of a JPEG -> %s conversion: %.1f MiB = %.2f x the image (target <= 2)" % (sys.argv[3], p/2**20, p/int(sys.argv[2])))' \
+    "$peak" "$image" "${ext^^}"
+done
 exit $((failures > 0))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/ordered_bands.h"
@@ -97,13 +98,15 @@ struct SampleRows {
   std::vector<uint8_t> above, row;
 };
 
-// The zlib stream of the filtered rows, cut into IDAT chunks as it grows.
+// The zlib stream of the filtered rows, cut into IDAT chunks as it grows,
+// each put to the sink whole as it is made. After a chunk the sink refused,
+// it takes nothing more.
 class IdatWriter {
  public:
-  explicit IdatWriter(std::vector<uint8_t>* out) : out_(out) {
+  explicit IdatWriter(ByteSink& sink) : sink_(sink) {
     // libpng's defaults for a filtered picture.
     if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) throw std::bad_alloc();
-    stream_.next_out = buffer_;
+    stream_.next_out = chunk_ + 8;
     stream_.avail_out = kChunkBytes;
   }
   ~IdatWriter() { deflateEnd(&stream_); }
@@ -114,43 +117,40 @@ class IdatWriter {
   void Row(const uint8_t* data, size_t size) {
     stream_.next_in = const_cast<Bytef*>(data);
     stream_.avail_in = uInt(size);
-    while (stream_.avail_in > 0) {
+    while (stream_.avail_in > 0 && !failed_) {
       if (deflate(&stream_, Z_NO_FLUSH) != Z_OK) throw std::bad_alloc();
       if (stream_.avail_out == 0) Chunk();
     }
   }
 
-  void Finish() {
-    for (;;) {
+  // False when the sink refused a chunk.
+  bool Finish() {
+    while (!failed_) {
       const int status = deflate(&stream_, Z_FINISH);
       if (status != Z_OK && status != Z_STREAM_END) throw std::bad_alloc();
       if (stream_.avail_out == 0) Chunk();
       if (status == Z_STREAM_END) break;
     }
-    if (stream_.avail_out < kChunkBytes) Chunk();
+    if (!failed_ && stream_.avail_out < kChunkBytes) Chunk();
     static constexpr uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    out_->insert(out_->end(), kEnd, kEnd + sizeof kEnd);
+    return !failed_ && sink_.Put(kEnd, sizeof kEnd);
   }
 
  private:
   void Chunk() {
     const size_t size = kChunkBytes - stream_.avail_out;
-    uint8_t head[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
-    lm::StoreBE32(head, uint32_t(size));
-    uLong crc = crc32_z(0, head + 4, 4);
-    crc = crc32_z(crc, buffer_, size);
-    uint8_t tail[4];
-    lm::StoreBE32(tail, uint32_t(crc));
-    out_->insert(out_->end(), head, head + 8);
-    out_->insert(out_->end(), buffer_, buffer_ + size);
-    out_->insert(out_->end(), tail, tail + 4);
-    stream_.next_out = buffer_;
+    lm::StoreBE32(chunk_, uint32_t(size));
+    std::memcpy(chunk_ + 4, "IDAT", 4);
+    lm::StoreBE32(chunk_ + 8 + size, uint32_t(crc32_z(0, chunk_ + 4, 4 + size)));
+    failed_ = !sink_.Put(chunk_, 8 + size + 4);
+    stream_.next_out = chunk_ + 8;
     stream_.avail_out = kChunkBytes;
   }
 
-  std::vector<uint8_t>* out_;
+  ByteSink& sink_;
+  bool failed_ = false;
   z_stream stream_{};
-  uint8_t buffer_[kChunkBytes];
+  uint8_t chunk_[8 + kChunkBytes + 4];  // length, type, data, CRC
 };
 
 }  // namespace
@@ -180,23 +180,33 @@ bool PngPixelsByBands(const Raster& r, bool withAlpha) {
   return r.bitCount == 24 && r.width > 0 && uint64_t(r.height) * (rowBytes + 1) > 16384;
 }
 
+size_t PngPixelsRoom(const Raster& r, bool withAlpha) {
+  const size_t filteredBytes = size_t(r.width) * (withAlpha ? 4 : 3) + 1;
+  return size_t(r.height) * filteredBytes + size_t(r.height) * filteredBytes / 256 + 4096;
+}
+
 void AppendPngPixels(const Raster& r, bool withAlpha, std::vector<uint8_t>* out, int workers) {
+  // Room for the file whole: the pages nobody writes cost nothing, and the
+  // file is never moved while it grows.
+  out->reserve(out->size() + PngPixelsRoom(r, withAlpha));
+  AppendSink append(out);
+  WritePngPixels(r, withAlpha, append, workers);
+}
+
+bool WritePngPixels(const Raster& r, bool withAlpha, ByteSink& sink, int workers) {
   const size_t bpp = withAlpha ? 4 : 3;
   const size_t rowBytes = size_t(r.width) * bpp, filteredBytes = rowBytes + 1;
   const int32_t bandRows = int32_t(std::clamp<size_t>(kBandBytes / filteredBytes, 1, size_t(r.height)));
   if (workers < 0) workers = std::min(kMostWorkers, platform::ProcessorsAllowed() - 1);
   workers = std::max(0, workers);
   const uint32_t types = PngFilterTypes(r.width, r.height);
-  // Room for the file whole: the pages nobody writes cost nothing, and the
-  // file is never moved while it grows.
-  out->reserve(out->size() + size_t(r.height) * filteredBytes + size_t(r.height) * filteredBytes / 256 + 4096);
   std::vector<std::vector<uint8_t>> slots(kSlots, std::vector<uint8_t>(size_t(bandRows) * filteredBytes));
   std::vector<SampleRows> makers(size_t(workers) + 1);
   for (SampleRows& rows : makers) {
     rows.above.resize(rowBytes);
     rows.row.resize(rowBytes);
   }
-  IdatWriter idat(out);
+  IdatWriter idat(sink);
   platform::BandWork work;
   work.bands = (r.height + bandRows - 1) / bandRows;
   work.slots = kSlots;
@@ -222,7 +232,7 @@ void AppendPngPixels(const Raster& r, bool withAlpha, std::vector<uint8_t>* out,
     for (int32_t i = 0; i < rowsOf(band); ++i) idat.Row(filtered + size_t(i) * filteredBytes, filteredBytes);
   };
   platform::RunOrderedBands(work);
-  idat.Finish();
+  return idat.Finish();
 }
 
 }  // namespace imaging::detail

@@ -7,6 +7,9 @@
 #include <csetjmp>
 #include <cstring>
 #include <random>
+#include <tuple>
+
+#include "imaging/errors.h"
 
 #include "png_pixels.h"
 #include "raster.h"
@@ -147,6 +150,31 @@ TEST(PngPixels, FilteredRowsInvertToTheRow) {
     if (trial % 3 == 0) {
       EXPECT_EQ(out[0], 2) << "a row equal to the one above";
     }
+  }
+}
+
+// A file that stops taking bytes stops the writer with a write error, on
+// libpng's path (a small picture) and on the writer's own (a large one): it
+// is offered nothing after the bytes it refused.
+TEST(PngPixels, AFileThatRefusesBytesStopsTheWriter) {
+  struct Refusing : ByteSink {
+    size_t room, taken = 0, offersAfter = 0;
+    bool refused = false;
+    explicit Refusing(size_t r) : room(r) {}
+    bool Put(const uint8_t*, size_t size) override {
+      if (refused) ++offersAfter;
+      if (refused || taken + size > room) return !(refused = true);
+      taken += size;
+      return true;
+    }
+  };
+  for (const auto& [width, height, room] : {std::tuple{8, 8, size_t(20)}, std::tuple{700, 300, size_t(20000)}}) {
+    SCOPED_TRACE(width);
+    const Raster r = Picture(width, height, Kind::kNoise, false);
+    Refusing sink(room);
+    EXPECT_EQ(WritePng(r, 0, sink), kErrFileWrite);
+    EXPECT_TRUE(sink.refused);
+    EXPECT_EQ(sink.offersAfter, 0u);
   }
 }
 
