@@ -226,8 +226,13 @@ int32_t EncodePng(const Raster& r, uint32_t compression, std::vector<uint8_t>* o
   return WritePng(r, compression, append);
 }
 
-int32_t WritePng(const Raster& r, uint32_t, ByteSink& sink) {
+namespace {
+
+// The file of `r`, its rows taken from `rows` as they are written when it is
+// given (`r` is then a header without pixels) and from `r` when not.
+int32_t WritePngFrom(const Raster& r, RowSource* rows, ByteSink& sink) {
   PngOutput output{sink};
+  std::vector<uint8_t> sourced(rows != nullptr ? r.Stride() : 0);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fatal, Quiet);
   if (png == nullptr) return IMAGING_FAIL(kErrNoMemory);
   png_infop info = png_create_info_struct(png);
@@ -255,7 +260,9 @@ int32_t WritePng(const Raster& r, uint32_t, ByteSink& sink) {
   if (PngPixelsByBands(r, withAlpha)) {
     png_destroy_write_struct(&png, &info);
     try {
-      if (!WritePngPixels(r, withAlpha, sink)) return IMAGING_FAIL(kErrFileWrite);
+      int32_t sourceError = 0;
+      if (!WritePngPixels(r, withAlpha, sink, -1, rows, &sourceError)) return IMAGING_FAIL(kErrFileWrite);
+      return sourceError;
     } catch (const std::bad_alloc&) {
       return IMAGING_FAIL(kErrNoMemory);
     }
@@ -264,8 +271,15 @@ int32_t WritePng(const Raster& r, uint32_t, ByteSink& sink) {
   if (r.bitCount == 24) png_set_bgr(png);
   std::vector<uint8_t> joined(withAlpha ? size_t(r.width) * 4 : 0);
   for (int32_t y = 0; y < r.height; ++y) {
+    if (rows != nullptr) {
+      std::fill(sourced.begin(), sourced.end(), uint8_t(0));
+      if (const int32_t e = rows->Fill(y, sourced.data())) {
+        png_destroy_write_struct(&png, &info);
+        return e;
+      }
+    }
     if (!withAlpha) {
-      png_write_row(png, const_cast<png_bytep>(r.Row(y)));
+      png_write_row(png, rows != nullptr ? sourced.data() : const_cast<png_bytep>(r.Row(y)));
       continue;
     }
     const uint8_t* colours = r.Row(y);
@@ -279,6 +293,14 @@ int32_t WritePng(const Raster& r, uint32_t, ByteSink& sink) {
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return 0;
+}
+
+}  // namespace
+
+int32_t WritePng(const Raster& r, uint32_t, ByteSink& sink) { return WritePngFrom(r, nullptr, sink); }
+
+int32_t WritePngRows(const Raster& header, uint32_t, RowSource& rows, ByteSink& sink) {
+  return WritePngFrom(header, &rows, sink);
 }
 
 }  // namespace imaging::detail

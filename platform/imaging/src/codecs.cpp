@@ -24,7 +24,7 @@ const Codec kCodecs[] = {
     {kFormatDcx, DescribeDcx, DecodeDcx, EncodeDcx, nullptr, nullptr, nullptr},
     {kFormatTga, DescribeTga, DecodeTga, EncodeTga, nullptr, nullptr, nullptr},
     {kFormatIcon, DescribeIcon, DecodeIcon, nullptr, nullptr, nullptr, nullptr},
-    {kFormatPng, DescribePng, DecodePng, EncodePng, WritePng, StreamPng, nullptr},
+    {kFormatPng, DescribePng, DecodePng, EncodePng, WritePng, StreamPng, WritePngRows},
     {kFormatJpeg, DescribeJpeg, DecodeJpeg, EncodeJpeg, nullptr, StreamJpeg, nullptr},
     {kFormatGif, DescribeGif, DecodeGif, EncodeGif, nullptr, nullptr, nullptr},
     {kFormatTiff, DescribeTiff, DecodeTiff, EncodeTiff, WriteTiff, StreamTiff, nullptr},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "platform/ordered_bands.h"
 #include "sdk/byte_order.h"
@@ -72,11 +73,10 @@ constexpr FilterFunction kSums[5] = {FilterAs<0, false>, FilterAs<1, false>, Fil
 constexpr FilterFunction kStores[5] = {FilterAs<0, true>, FilterAs<1, true>, FilterAs<2, true>, FilterAs<3, true>,
                                        FilterAs<4, true>};
 
-// The rows of `r` as libpng takes them: R, G, B (and alpha).
-void SampleRow(const Raster& r, bool withAlpha, int32_t y, uint8_t* out) {
-  const uint8_t* bgr = r.Row(y);
-  const size_t width = size_t(r.width);
-  if (!withAlpha) {
+// A row of blue, green, red as libpng takes it: R, G, B (and alpha, when
+// the picture has it).
+void SampleRow(const uint8_t* bgr, const uint8_t* alpha, size_t width, uint8_t* out) {
+  if (alpha == nullptr) {
     for (size_t x = 0; x < width; ++x) {
       out[3 * x] = bgr[3 * x + 2];
       out[3 * x + 1] = bgr[3 * x + 1];
@@ -84,7 +84,6 @@ void SampleRow(const Raster& r, bool withAlpha, int32_t y, uint8_t* out) {
     }
     return;
   }
-  const uint8_t* alpha = r.alpha.data() + size_t(y) * width;
   for (size_t x = 0; x < width; ++x) {
     out[4 * x] = bgr[3 * x + 2];
     out[4 * x + 1] = bgr[3 * x + 1];
@@ -92,7 +91,45 @@ void SampleRow(const Raster& r, bool withAlpha, int32_t y, uint8_t* out) {
     out[4 * x + 3] = alpha[x];
   }
 }
+// The rows of a picture that a source hands on as the file needs them,
+// taken on the caller's thread a band at a time into a ring of places, one
+// a band, for the threads that filter them. A place holds its band's rows
+// after a copy of the row above the first, so that a band is filtered from
+// its place alone, and is taken again only for the band that comes a ring
+// later, once this band is written.
+class SourceBands {
+ public:
+  struct Stopped {};  // the source answered an error (`error`)
+  SourceBands(RowSource& source, const Raster& header, int32_t bandRows, int32_t slots)
+      : source_(source),
+        stride_(header.Stride()),
+        height_(header.height),
+        bandRows_(bandRows),
+        places_(size_t(slots), std::vector<uint8_t>((size_t(bandRows) + 1) * header.Stride())) {}
+  void Fetch(int32_t band) {
+    std::vector<uint8_t>& place = places_[size_t(band) % places_.size()];
+    if (band > 0) std::memcpy(place.data(), last_, stride_);
+    const int32_t top = band * bandRows_, end = std::min(height_, top + bandRows_);
+    for (int32_t y = top; y < end; ++y) {
+      uint8_t* row = place.data() + size_t(y - top + 1) * stride_;
+      std::memset(row, 0, stride_);
+      if ((error = source_.Fill(y, row)) != 0) throw Stopped{};
+      last_ = row;
+    }
+  }
+  // Row `y` of `band`, or the row above its first.
+  const uint8_t* Row(int32_t band, int32_t y) const {
+    return places_[size_t(band) % places_.size()].data() + size_t(y - band * bandRows_ + 1) * stride_;
+  }
+  int32_t error = 0;
 
+ private:
+  RowSource& source_;
+  size_t stride_;
+  int32_t height_, bandRows_;
+  std::vector<std::vector<uint8_t>> places_;
+  const uint8_t* last_ = nullptr;  // the last row taken
+};
 // One thread's two rows of samples.
 struct SampleRows {
   std::vector<uint8_t> above, row;
@@ -193,7 +230,8 @@ void AppendPngPixels(const Raster& r, bool withAlpha, std::vector<uint8_t>* out,
   WritePngPixels(r, withAlpha, append, workers);
 }
 
-bool WritePngPixels(const Raster& r, bool withAlpha, ByteSink& sink, int workers) {
+bool WritePngPixels(const Raster& r, bool withAlpha, ByteSink& sink, int workers, RowSource* source,
+                    int32_t* sourceError) {
   const size_t bpp = withAlpha ? 4 : 3;
   const size_t rowBytes = size_t(r.width) * bpp, filteredBytes = rowBytes + 1;
   const int32_t bandRows = int32_t(std::clamp<size_t>(kBandBytes / filteredBytes, 1, size_t(r.height)));
@@ -211,18 +249,24 @@ bool WritePngPixels(const Raster& r, bool withAlpha, ByteSink& sink, int workers
   work.bands = (r.height + bandRows - 1) / bandRows;
   work.slots = kSlots;
   work.workers = workers;
+  std::optional<SourceBands> fetched;
+  if (source != nullptr) fetched.emplace(*source, r, bandRows, kSlots);
+  const auto sample = [&](int32_t band, int32_t y, uint8_t* out) {
+    const uint8_t* alpha = withAlpha ? r.alpha.data() + size_t(y) * size_t(r.width) : nullptr;
+    SampleRow(fetched ? fetched->Row(band, y) : r.Row(y), alpha, size_t(r.width), out);
+  };
   auto rowsOf = [&](int32_t band) { return std::min(bandRows, r.height - band * bandRows); };
   work.make = [&](int32_t band, int32_t slot, int maker) {
     SampleRows& rows = makers[size_t(maker)];
     const int32_t top = band * bandRows;
     if (top > 0) {
-      SampleRow(r, withAlpha, top - 1, rows.above.data());
+      sample(band, top - 1, rows.above.data());
     } else {
       std::fill(rows.above.begin(), rows.above.end(), uint8_t(0));
     }
     uint8_t* filtered = slots[size_t(slot)].data();
     for (int32_t y = top; y < top + rowsOf(band); ++y, filtered += filteredBytes) {
-      SampleRow(r, withAlpha, y, rows.row.data());
+      sample(band, y, rows.row.data());
       FilterPngRow(rows.row.data(), rows.above.data(), rowBytes, bpp, types, filtered);
       std::swap(rows.row, rows.above);
     }
@@ -230,8 +274,17 @@ bool WritePngPixels(const Raster& r, bool withAlpha, ByteSink& sink, int workers
   work.take = [&](int32_t band, int32_t slot) {
     const uint8_t* filtered = slots[size_t(slot)].data();
     for (int32_t i = 0; i < rowsOf(band); ++i) idat.Row(filtered + size_t(i) * filteredBytes, filteredBytes);
+    // Its place is free for the band a ring later, which no thread makes
+    // before this one is taken.
+    if (fetched && band + kSlots < work.bands) fetched->Fetch(band + kSlots);
   };
-  platform::RunOrderedBands(work);
+  try {
+    for (int32_t band = 0; fetched && band < std::min(kSlots, work.bands); ++band) fetched->Fetch(band);
+    platform::RunOrderedBands(work);
+  } catch (const SourceBands::Stopped&) {
+    *sourceError = fetched->error;
+    return true;
+  }
   return idat.Finish();
 }
 

@@ -236,6 +236,7 @@ int32_t DecodePng(ByteView, uint32_t, uint32_t, Raster*);
 int32_t StreamPng(ByteView, uint32_t, uint32_t, RowSink&);
 int32_t EncodePng(const Raster&, uint32_t, std::vector<uint8_t>*);
 int32_t WritePng(const Raster&, uint32_t, ByteSink&);
+int32_t WritePngRows(const Raster&, uint32_t, RowSource&, ByteSink&);
 int32_t DescribeJpeg(ByteView, uint32_t, Description*);
 int32_t DecodeJpeg(ByteView, uint32_t, uint32_t, Raster*);
 int32_t StreamJpeg(ByteView, uint32_t, uint32_t, RowSink&);

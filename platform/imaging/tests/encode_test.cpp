@@ -245,8 +245,8 @@ int32_t FailingRow(void* context, uint8_t* row, int32_t y, int32_t alpha) {
 
 // A row callback's answer stops the save and is its recorded error, whether
 // the format takes its rows as it writes (BMP, bottom row first; RLE rows
-// are all packed before the first byte) or is handed the picture whole
-// (PNG, TIFF: then the file keeps what it held).
+// are all packed before the first byte; PNG, top row first) or is handed
+// the picture whole (TIFF: then the file keeps what it held).
 TEST(Encode, ARowCallbacksAnswerStopsTheSave) {
   const struct {
     const char* name;
@@ -256,7 +256,7 @@ TEST(Encode, ARowCallbacksAnswerStopsTheSave) {
     bool keepsFile;
   } cases[] = {
       {"BMP 24", kFormatBmp, 0, Rgb, false},          {"BMP 8 RLE", kFormatBmp, kBmpRle, Indexed, true},
-      {"BMP 1", kFormatBmp, 0, Bilevel, false},       {"PNG 24", kFormatPng, 0, Rgb, true},
+      {"BMP 1", kFormatBmp, 0, Bilevel, false},       {"PNG 24", kFormatPng, 0, Rgb, false},
       {"TIFF 24", kFormatTiff, kTiffNone, Rgb, true},
   };
   for (const auto& c : cases) {

@@ -178,5 +178,43 @@ TEST(PngPixels, AFileThatRefusesBytesStopsTheWriter) {
   }
 }
 
+// Rows taken from a source as the file needs them make the file the held
+// picture makes, on libpng's path and on the writer's own; the source's
+// error stops the writing and is answered.
+TEST(PngPixels, RowsFromASourceMakeTheHeldPicturesFile) {
+  struct Source : RowSource {
+    const Raster& r;
+    int32_t failAt;
+    int32_t next = 0;
+    bool inOrder = true;
+    Source(const Raster& raster, int32_t fail) : r(raster), failAt(fail) {}
+    int32_t Fill(int32_t y, uint8_t* out) override {
+      inOrder = inOrder && y == next++;
+      if (y == failAt) return -77;
+      std::memcpy(out, r.Row(y), r.Stride());
+      return 0;
+    }
+  };
+  for (const auto& [width, height] : {std::pair{8, 8}, std::pair{700, 300}, std::pair{333, 2000}}) {
+    SCOPED_TRACE(height);
+    const Raster r = Picture(width, height, Kind::kMixed, false);
+    std::vector<uint8_t> held, streamed;
+    ASSERT_EQ(EncodePng(r, 0, &held), 0);
+    Raster header;
+    ASSERT_EQ(SizeOnly(&header, width, height, 24), 0);
+    Source all(r, -1);
+    AppendSink sink(&streamed);
+    ASSERT_EQ(WritePngRows(header, 0, all, sink), 0);
+    EXPECT_TRUE(streamed == held) << streamed.size() << " bytes against " << held.size();
+    EXPECT_TRUE(all.inOrder);
+    EXPECT_EQ(all.next, height);
+    Source failing(r, height / 2);
+    std::vector<uint8_t> cut;
+    AppendSink cutSink(&cut);
+    EXPECT_EQ(WritePngRows(header, 0, failing, cutSink), -77);
+    EXPECT_EQ(failing.next, height / 2 + 1);
+  }
+}
+
 }  // namespace
 }  // namespace imaging::detail
