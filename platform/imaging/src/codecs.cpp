@@ -27,7 +27,7 @@ const Codec kCodecs[] = {
     {kFormatPng, DescribePng, DecodePng, EncodePng, WritePng, StreamPng, WritePngRows},
     {kFormatJpeg, DescribeJpeg, DecodeJpeg, EncodeJpeg, nullptr, StreamJpeg, nullptr},
     {kFormatGif, DescribeGif, DecodeGif, EncodeGif, nullptr, nullptr, nullptr},
-    {kFormatTiff, DescribeTiff, DecodeTiff, EncodeTiff, WriteTiff, StreamTiff, nullptr},
+    {kFormatTiff, DescribeTiff, DecodeTiff, EncodeTiff, WriteTiff, StreamTiff, WriteTiffRows},
     {kFormatCals, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {kFormatGem, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {kFormatIff, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},

@@ -260,5 +260,6 @@ int32_t DecodeTiff(ByteView, uint32_t, uint32_t, Raster*);
 int32_t StreamTiff(ByteView, uint32_t, uint32_t, RowSink&);
 int32_t EncodeTiff(const Raster&, uint32_t, std::vector<uint8_t>*);
 int32_t WriteTiff(const Raster&, uint32_t, ByteSink&);
+int32_t WriteTiffRows(const Raster&, uint32_t, RowSource&, ByteSink&);
 
 }  // namespace imaging::detail
