@@ -124,7 +124,8 @@ fi
 # JPEG at several qualities (the Export Preview's quality field, item 140),
 # beside ImageMagick's writer at the quality that loses as much (the two
 # scales differ): the lowest of its qualities whose PSNR against the source,
-# measured by ImageMagick, reaches ours. Time, size and PSNR of both.
+# measured by ImageMagick, reaches ours, with chroma halved both ways as ours
+# (convert keeps it whole from quality 90). Time, size and PSNR of both.
 psnr() { /usr/bin/compare -metric PSNR "$work/in.png" "$1" null: 2>&1 || true; }
 # The lowest quality from 1 to 100 at which COMMAND (QUALITY in it stands
 # for the quality) writes FILE at a PSNR of at least TARGET dB.
@@ -142,10 +143,11 @@ for quality in 50 75 90; do
   theirs_quality=$quality
   if wanted "$label"; then
     $lumaro convert "$work/in.png" "$out-q.jpg" --set 140=$quality > /dev/null 2>&1
-    theirs_quality=$(equal_psnr_quality "$(psnr "$out-q.jpg")" "$out-r.jpg" "$magick $work/in.png -quality QUALITY $out-r.jpg")
+    theirs_quality=$(equal_psnr_quality "$(psnr "$out-q.jpg")" "$out-r.jpg" \
+      "$magick $work/in.png -sampling-factor 2x2 -quality QUALITY $out-r.jpg")
   fi
   case_ "$label" 1.0 "$lumaro convert $work/in.png $out-q.jpg --set 140=$quality" \
-    "$magick $work/in.png -quality $theirs_quality $out-r.jpg"
+    "$magick $work/in.png -sampling-factor 2x2 -quality $theirs_quality $out-r.jpg"
   wanted "$label" && echo "  quality $quality: ours $(stat -c %s "$out-q.jpg") bytes, PSNR $(psnr "$out-q.jpg") dB;" \
     "convert -quality $theirs_quality $(stat -c %s "$out-r.jpg") bytes, PSNR $(psnr "$out-r.jpg") dB"
 done
