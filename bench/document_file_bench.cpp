@@ -121,9 +121,9 @@ int main(int argc, char** argv) {
   // otherwise, and the medians count.
   ProcessorTimes times;
   lm::bench::RunInterleaved(argc, argv, times);
-  lm::bench::PrintRatio(times, "BM_Load/0", "BM_Nlohmann/0", "load of 50 MB against nlohmann's parse");
+  lm::bench::PrintRatio(times, "BM_Load/0", "BM_Nlohmann/0", "load of 50 MB against nlohmann's parse", 1.5);
   lm::bench::PrintRatio(times, "BM_Load/0", "BM_Simdjson/0", "load of 50 MB against simdjson's parse");
-  lm::bench::PrintRatio(times, "BM_Load/0", "BM_Load/1", "load: 50 MB against 25 MB (linear: 2)");
+  lm::bench::PrintRatio(times, "BM_Load/0", "BM_Load/1", "load: 50 MB against 25 MB (linear: 2)", 2.2);
   lm::bench::PrintRatio(times, "BM_Save/0", "BM_Save/1", "save: 50 MB against 25 MB (linear: 2)");
   times.PrintRatio("BM_Load/0", "BM_Load/1", "load: 50 MB against 25 MB (linear: 2)");
   times.PrintRatio("BM_Save/0", "BM_Save/1", "save: 50 MB against 25 MB (linear: 2)");

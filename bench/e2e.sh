@@ -122,29 +122,56 @@ if wanted "HTML" && command -v chromium > /dev/null; then
 fi
 
 # JPEG at several qualities (the Export Preview's quality field, item 140),
-# beside ImageMagick's writer at the same quality: time, size and PSNR
-# against the source, measured by ImageMagick.
+# beside ImageMagick's writer at the quality that loses as much (the two
+# scales differ): the lowest of its qualities whose PSNR against the source,
+# measured by ImageMagick, reaches ours, with chroma halved both ways as ours
+# (convert keeps it whole from quality 90). Time, size and PSNR of both.
 psnr() { /usr/bin/compare -metric PSNR "$work/in.png" "$1" null: 2>&1 || true; }
+# The lowest quality from 1 to 100 at which COMMAND (QUALITY in it stands
+# for the quality) writes FILE at a PSNR of at least TARGET dB.
+equal_psnr_quality() {
+  local target=$1 file=$2 command=$3 low=1 high=100 middle
+  while [ "$low" -lt "$high" ]; do
+    middle=$(((low + high) / 2))
+    eval "${command//QUALITY/$middle}" > /dev/null 2>&1
+    if awk -v a="$(psnr "$file")" -v b="$target" 'BEGIN { exit !(a >= b) }'; then high=$middle; else low=$((middle + 1)); fi
+  done
+  echo "$low"
+}
 for quality in 50 75 90; do
-  case_ "PNG -> JPEG quality $quality (vs convert)" 1.0 "$lumaro convert $work/in.png $out-q.jpg --set 140=$quality" \
-    "$magick $work/in.png -quality $quality $out-r.jpg"
-  wanted "PNG -> JPEG quality $quality" && echo "  quality $quality: ours $(stat -c %s "$out-q.jpg") bytes, PSNR $(psnr "$out-q.jpg") dB;" \
-    "convert $(stat -c %s "$out-r.jpg") bytes, PSNR $(psnr "$out-r.jpg") dB"
+  label="PNG -> JPEG quality $quality (vs convert)"
+  theirs_quality=$quality
+  if wanted "$label"; then
+    $lumaro convert "$work/in.png" "$out-q.jpg" --set 140=$quality > /dev/null 2>&1
+    theirs_quality=$(equal_psnr_quality "$(psnr "$out-q.jpg")" "$out-r.jpg" \
+      "$magick $work/in.png -sampling-factor 2x2 -quality QUALITY $out-r.jpg")
+  fi
+  case_ "$label" 1.0 "$lumaro convert $work/in.png $out-q.jpg --set 140=$quality" \
+    "$magick $work/in.png -sampling-factor 2x2 -quality $theirs_quality $out-r.jpg"
+  wanted "$label" && echo "  quality $quality: ours $(stat -c %s "$out-q.jpg") bytes, PSNR $(psnr "$out-q.jpg") dB;" \
+    "convert -quality $theirs_quality $(stat -c %s "$out-r.jpg") bytes, PSNR $(psnr "$out-r.jpg") dB"
 done
 
-# The JPEG export beside cjpeg (libjpeg-turbo) on the same BMP, at the
-# quantisation each tool calls quality 85 (compres 70: convert --help), with
-# the sizes, the PSNR against the source and the peak memory of both.
+# The JPEG export beside cjpeg (libjpeg-turbo) on the same BMP: ours at
+# compres 70 (what convert --help calls quality 85), cjpeg at the lowest
+# quality whose PSNR against the source reaches ours, with the sizes, the
+# PSNR and the peak memory of both.
 $magick "$work/in.png" BMP3:"$work/in.bmp"  # the BMP version cjpeg reads
-case_ "BMP -> JPEG quality 85 (vs cjpeg)" 1.0 "$lumaro convert $work/in.bmp $out-c.jpg --set compres=70" \
-  "cjpeg -quality 85 -outfile $out-d.jpg $work/in.bmp"
+bmp_jpeg="BMP -> JPEG quality 85 (vs cjpeg)"
+cjpeg_quality=85
+if wanted "$bmp_jpeg" || wanted "BMP -> JPEG memory"; then
+  $lumaro convert "$work/in.bmp" "$out-c.jpg" --set compres=70 > /dev/null 2>&1
+  cjpeg_quality=$(equal_psnr_quality "$(psnr "$out-c.jpg")" "$out-d.jpg" "cjpeg -quality QUALITY -outfile $out-d.jpg $work/in.bmp")
+fi
+case_ "$bmp_jpeg" 1.0 "$lumaro convert $work/in.bmp $out-c.jpg --set compres=70" \
+  "cjpeg -quality $cjpeg_quality -outfile $out-d.jpg $work/in.bmp"
 if wanted "BMP -> JPEG memory"; then
   $lumaro convert "$work/in.bmp" "$out-c.jpg" --set compres=70
-  cjpeg -quality 85 -outfile "$out-d.jpg" "$work/in.bmp"
-  echo "  quality 85: ours $(stat -c %s "$out-c.jpg") bytes, PSNR $(psnr "$out-c.jpg") dB;" \
-    "cjpeg $(stat -c %s "$out-d.jpg") bytes, PSNR $(psnr "$out-d.jpg") dB"
+  cjpeg -quality $cjpeg_quality -outfile "$out-d.jpg" "$work/in.bmp"
+  echo "  compres 70: ours $(stat -c %s "$out-c.jpg") bytes, PSNR $(psnr "$out-c.jpg") dB;" \
+    "cjpeg -quality $cjpeg_quality $(stat -c %s "$out-d.jpg") bytes, PSNR $(psnr "$out-d.jpg") dB"
   peak=$(/usr/bin/time -f %M "$lumaro" convert "$work/in.bmp" "$out-c.jpg" --set compres=70 2>&1 > /dev/null | tail -1)
-  theirs=$(/usr/bin/time -f %M cjpeg -quality 85 -outfile "$out-d.jpg" "$work/in.bmp" 2>&1 > /dev/null | tail -1)
+  theirs=$(/usr/bin/time -f %M cjpeg -quality $cjpeg_quality -outfile "$out-d.jpg" "$work/in.bmp" 2>&1 > /dev/null | tail -1)
   $python -c 'import sys; p,t,i=int(sys.argv[1])*1024,int(sys.argv[2])*1024,int(sys.argv[3]); print("  peak memory of the JPEG export: %.1f MiB = %.2f x the image (target <= 2); cjpeg %.1f MiB" % (p/2**20, p/i, t/2**20))' \
     "$peak" "$theirs" $((4000 * 3000 * 3))
 fi
@@ -213,6 +240,18 @@ if wanted "DXF memory"; then
   large=$(/usr/bin/time -f %M "$lumaro" convert "$work/lines80000.dxf" "$out-l.json" 2>&1 > /dev/null | tail -1)
   $python -c 'import sys; s,l=map(int,sys.argv[1:3]); print("peak memory of a DXF import to JSON: 20,000 lines %.1f MiB, 80,000 lines %.1f MiB: %.2f KiB a line (target <= 1)" % (s/1024, l/1024, (l-s)/60000))' \
     "$small" "$large"
+fi
+
+# The memory of a loaded document: the peak of a PDF export of 100,000
+# shapes less that of the same document with none, a shape's share of the
+# difference (target <= 1 KB a shape).
+if wanted "document memory"; then
+  $python "$here/make_shapes_doc.py" "$work/shapes0.json" 1 0
+  $python "$here/make_shapes_doc.py" "$work/shapes100000.json" 1 100000
+  empty=$(/usr/bin/time -f %M "$lumaro" convert "$work/shapes0.json" "$out-n.pdf" 2>&1 > /dev/null | tail -1)
+  full=$(/usr/bin/time -f %M "$lumaro" convert "$work/shapes100000.json" "$out-n.pdf" 2>&1 > /dev/null | tail -1)
+  $python -c 'import sys; e,f=map(int,sys.argv[1:3]); print("peak memory of a PDF export of a loaded document: no shapes %.1f MiB, 100,000 shapes %.1f MiB: %.2f KiB a shape (target <= 1)" % (e/1024, f/1024, (f-e)/100000))' \
+    "$empty" "$full"
 fi
 
 # The Gaussian and neighbourhood filters through `lumaro filter`, beside
@@ -291,5 +330,12 @@ for ext in tif png jpg; do
   theirs=$(/usr/bin/time -f %M $magick "$work/in.$ext" "$out-m.bmp" 2>&1 > /dev/null | tail -1)
   $python -c 'import sys; p,t=int(sys.argv[1])*1024,int(sys.argv[4])*1024; print("peak memory of a %s import: %.1f MiB = %.2f x the image (target <= 2); convert to BMP: %.1f MiB" % (sys.argv[3], p/2**20, p/int(sys.argv[2]), t/2**20))' \
     "$peak" "$image" "${ext^^}" "$theirs"
+done
+# Peak resident memory of a JPEG photo's conversions to the formats that
+# write a picture whole (the same image; target <= 2 times it).
+for ext in png tif; do
+  peak=$(/usr/bin/time -f %M "$lumaro" convert "$work/in.jpg" "$out-x.$ext" 2>&1 > /dev/null | tail -1)
+  $python -c 'import sys; p=int(sys.argv[1])*1024; print("peak memory of a JPEG -> %s conversion: %.1f MiB = %.2f x the image (target <= 2)" % (sys.argv[3], p/2**20, p/int(sys.argv[2])))' \
+    "$peak" "$image" "${ext^^}"
 done
 exit $((failures > 0))

@@ -1,21 +1,27 @@
 // Suggestions for 1,000 misspellings: the speller's engine on a dictionary
-// made from Debian's word list, beside hunspell -a given the same words as
-// a word file and an affix file that names the letters to try (without
-// them hunspell tries no letters in and suggests far less). Before timing,
+// made from Debian's word list, beside hunspell's library given the same
+// words as a word file and an affix file that names the letters to try
+// (without them hunspell tries no letters in and suggests far less), both
+// loaded before the timing and asked one word at a time, as hunspell -a
+// asks (a check, then suggestions for a word it does not know). Before timing,
 // each side's share of misspellings whose suggestions hold the word they
 // were made from is printed, in all and for each kind of misspelling; the
 // times compare like work only when the two are within 5 points, as the
 // bench then says.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <hunspell/hunspell.hxx>
 
 #include "bench_ratio.h"
 #include "lexiconkit/dictionary_engine.h"
@@ -30,6 +36,7 @@ struct Setup {
   std::vector<std::string> misspellings;
   std::vector<std::string> originals;
   lm::lexiconkit::SpellDictionaries engine;
+  std::unique_ptr<Hunspell> hunspell;
 };
 Setup* gSetup = nullptr;
 
@@ -59,8 +66,9 @@ bool Prepare(Setup& setup) {
   for (const std::string& word : words) dic << word << "\n";
   std::ofstream(setup.folder / "words.aff") << "SET UTF-8\nTRY esianrtolcdugmphbyfvkwzxjq'ESIANRTOLCDUGMPHBYFVKWZXJQ\n";
   setup.misspellings = lm::lexiconkit::Misspellings(plain, 1000, 1000, &setup.originals);
-  std::ofstream given(setup.folder / "given.txt");
-  for (const std::string& word : setup.misspellings) given << word << "\n";
+  dic.close();
+  setup.hunspell =
+      std::make_unique<Hunspell>((setup.folder / "words.aff").c_str(), (setup.folder / "words.dic").c_str());
   if (setup.engine.OpenMain((setup.folder / "main.dic").c_str(), false) != 0) return false;
   setup.engine.PreloadWordData();
   setup.engine.UseEmptyUserList();
@@ -75,17 +83,24 @@ void OurSuggestions(benchmark::State& state) {
   state.counters["bytes"] = double(bytes);
 }
 
-void HunspellSuggestions(benchmark::State& state) {
-  const std::string command = "hunspell -a -d '" + (gSetup->folder / "words").string() + "' < '" +
-                              (gSetup->folder / "given.txt").string() + "' > /dev/null";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("hunspell -a failed");
-  }
+// What hunspell -a answers for a word: nothing for a word it knows, its
+// suggestions for one it does not.
+std::vector<std::string> HunspellAnswer(Hunspell& hunspell, const std::string& word) {
+  if (hunspell.spell(word)) return {};
+  return hunspell.suggest(word);
 }
 
-// Which misspellings' suggestions hold their word, of ours and of
-// hunspell -a (its "&" lines: "& word count offset: a, b, ..."); empty
-// when hunspell did not run.
+void HunspellSuggestions(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    for (const std::string& word : gSetup->misspellings) {
+      for (const std::string& suggestion : HunspellAnswer(*gSetup->hunspell, word)) bytes += suggestion.size() + 1;
+    }
+  }
+  state.counters["bytes"] = double(bytes);
+}
+
+// Which misspellings' suggestions hold their word, of ours and of hunspell.
 struct Found {
   std::vector<bool> ours, theirs;
 };
@@ -94,24 +109,8 @@ Found FoundWords(const Setup& setup) {
   for (size_t i = 0; i < setup.misspellings.size(); ++i) {
     const std::string list = "\r" + gSetup->engine.SuggestSpellings(setup.misspellings[i].c_str());
     found.ours.push_back(list.find("\r" + setup.originals[i] + "\r") != std::string::npos);
-  }
-  const std::filesystem::path answers = setup.folder / "answers.txt";
-  const std::string command = "hunspell -a -d '" + (setup.folder / "words").string() + "' < '" +
-                              (setup.folder / "given.txt").string() + "' > '" + answers.string() + "'";
-  if (std::system(command.c_str()) != 0) return found;
-  std::ifstream in(answers);
-  std::string line;
-  std::getline(in, line);  // the version line
-  found.theirs.assign(setup.originals.size(), false);
-  for (size_t i = 0; std::getline(in, line) && i < setup.originals.size();) {
-    if (line.empty()) {
-      ++i;
-      continue;
-    }
-    const size_t colon = line.find(": ");
-    if (line[0] == '&' && colon != std::string::npos)
-      found.theirs[i] =
-          (", " + line.substr(colon + 2) + ",").find(", " + setup.originals[i] + ",") != std::string::npos;
+    const std::vector<std::string> theirs = HunspellAnswer(*setup.hunspell, setup.misspellings[i]);
+    found.theirs.push_back(std::find(theirs.begin(), theirs.end(), setup.originals[i]) != theirs.end());
   }
   return found;
 }
@@ -138,12 +137,6 @@ int main(int argc, char** argv) {
   }
   const Found found = FoundWords(setup);
   const double ours = Share(found.ours, 0, 1);
-  if (found.theirs.empty()) {
-    std::printf("misspellings whose suggestions hold their word: ours %.1f%%\n", ours);
-    std::fprintf(stderr, "hunspell -a did not run (package hunspell)\n");
-    std::filesystem::remove_all(setup.folder);
-    return 1;
-  }
   const double theirs = Share(found.theirs, 0, 1);
   std::printf("misspellings whose suggestions hold their word: ours %.1f%%, hunspell %.1f%%\n", ours, theirs);
   // The misspellings take the four kinds in turn.

@@ -52,8 +52,8 @@ TABLE_ROW = re.compile(r"^\s+(?P<case>\S.*?)\s+(?P<ratio>" + NUMBER + r")\s*$")
 E2E = re.compile(r"^(?P<case>.+?)\s+ours\s+" + NUMBER + r" s\s+theirs\s+" + NUMBER + r" s\s+ratio (?P<ratio>" + NUMBER +
                  r")(?P<rest>.*)$")
 # A measure against a bound in its own unit: "peak memory ...: 51.2 MiB = 2.05 x the image (target <= 2)",
-# "...: 1.18 KiB a line (target <= 1)", "<name>: 3.2 ms (limit 20.0 ms)".
-MEASURE = re.compile(r"^\s*(?P<case>[^:]+):.*(?<![0-9.])(?P<value>" + NUMBER + r")\s*(?P<unit>x the image|KiB a line|ms|MB|MiB|s)"
+# "...: 1.18 KiB a line (target <= 1)", "...: 0.9 KiB a shape (target <= 1)", "<name>: 3.2 ms (limit 20.0 ms)".
+MEASURE = re.compile(r"^\s*(?P<case>[^:]+):.*(?<![0-9.])(?P<value>" + NUMBER + r")\s*(?P<unit>x the image|KiB a line|KiB a shape|ms|MB|MiB|s)"
                      r"\b[^(]*\((?:target at most|target <=|target under|limit|budget)\s*(?P<target>" + NUMBER + r")")
 # e2e.sh's sizes: "PDF text size ours / cairo: 1234 / 1100 (target <= 1.1)".
 SIZES = re.compile(r"^\s*(?P<case>.+?) ours / (?P<peer>[^:]+): (?P<ours>[0-9]+) / (?P<theirs>[0-9]+)(?P<rest>.*)$")

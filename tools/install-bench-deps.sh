@@ -11,6 +11,7 @@ packages=(
   libgdal-dev
   libwmf-dev
   libgs-dev
+  libhunspell-dev
   libpango1.0-dev
   # run as the other side
   hunspell hunspell-en-us wamerican

@@ -286,20 +286,19 @@ class Builder : public DocumentFileTables {
   // The fields most objects leave at their defaults: an object the file
   // gives none of them keeps none.
   static void SetExtras(DrawingObject& object, ObjectPlan& plan) {
-    if (plan.name.empty() && plan.fields.empty() && !plan.transform && !plan.baseBounds && !plan.fillMatrix &&
-        !plan.penMatrix && !plan.fillLayout && !plan.penLayout && !plan.attributes && plan.tagged.empty())
-      return;
+    DrawingObject::Extras* given = plan.extras.Find();
+    if (given == nullptr) return;
     DrawingObject::Extras& extras = object.editExtras();
-    extras.name = std::move(plan.name);
-    for (const auto& [selector, value] : plan.fields) extras.fields[selector] = value;
-    extras.transform = plan.transform;
-    extras.baseBounds = plan.baseBounds;
-    extras.fillMatrix = plan.fillMatrix;
-    extras.penMatrix = plan.penMatrix;
-    extras.fillLayout = plan.fillLayout;
-    extras.penLayout = plan.penLayout;
-    extras.attributes = plan.attributes;
-    extras.tagged = std::move(plan.tagged);
+    extras.name = std::move(given->name);
+    for (const auto& [selector, value] : given->fields) extras.fields[selector] = value;
+    extras.transform = given->transform;
+    extras.baseBounds = given->baseBounds;
+    extras.fillMatrix = given->fillMatrix;
+    extras.penMatrix = given->penMatrix;
+    extras.fillLayout = given->fillLayout;
+    extras.penLayout = given->penLayout;
+    extras.attributes = given->attributes;
+    extras.tagged = std::move(given->tagged);
   }
 
   // What the object's owner and codec read back, once its members are in.

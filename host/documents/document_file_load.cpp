@@ -566,31 +566,37 @@ class Checker {
       if (version_ < kPenOffsetVersion) Fail(path + "/penOffset", "files before version 11 have no pen offset");
       plan.penOffset = FixedValue(*offset, path + "/penOffset");
     }
-    plan.fillLayout = ReadLayout(value, path, "fill");
-    plan.penLayout = ReadLayout(value, path, "pen");
+    if (auto layout = ReadLayout(value, path, "fill")) plan.extras.Edit().fillLayout = layout;
+    if (auto layout = ReadLayout(value, path, "pen")) plan.extras.Edit().penLayout = layout;
     if (const json* fields = Optional(value, "fields")) Fields(*fields, path + "/fields", plan);
     if (const json* arc = Optional(value, "arc")) {
       const JsonPath at = path + "/arc";
       if (kind != kObjectArc) Fail(at, "only arcs have an arc");
       Object(*arc, at, {"start", "sweep"});
-      plan.fields[kFieldArcStart] = FixedValue(Required(*arc, at, "start"), at + "/start");
-      plan.fields[kFieldArcSweep] = FixedValue(Required(*arc, at, "sweep"), at + "/sweep");
+      std::map<uint32_t, int32_t>& fields = plan.extras.Edit().fields;
+      fields[kFieldArcStart] = FixedValue(Required(*arc, at, "start"), at + "/start");
+      fields[kFieldArcSweep] = FixedValue(Required(*arc, at, "sweep"), at + "/sweep");
     }
-    if (const json* name = Optional(value, "name")) plan.name = NameValue(*name, path + "/name", kObjectNameSize - 1);
+    if (const json* name = Optional(value, "name"))
+      plan.extras.Edit().name = NameValue(*name, path + "/name", kObjectNameSize - 1);
     if (const json* owner = Optional(value, "owner")) plan.owner = Code(*owner, path + "/owner");
     if (const json* attributes = Optional(value, "attributes")) {
       const JsonPath at = path + "/attributes";
       Object(*attributes, at, {"level", "option"});
-      plan.attributes = DrawingObject::Attributes{Int32(Required(*attributes, at, "level"), at + "/level"),
-                                                  Int32(Required(*attributes, at, "option"), at + "/option")};
+      plan.extras.Edit().attributes =
+          DrawingObject::Attributes{Int32(Required(*attributes, at, "level"), at + "/level"),
+                                    Int32(Required(*attributes, at, "option"), at + "/option")};
     }
-    if (const json* m = Optional(value, "transform")) plan.transform = MatrixValue(*m, path + "/transform");
+    if (const json* m = Optional(value, "transform"))
+      plan.extras.Edit().transform = MatrixValue(*m, path + "/transform");
     if (const json* base = Optional(value, "baseBounds")) {
       if (version_ < kBaseBoundsVersion) Fail(path + "/baseBounds", "files before version 13 have no base bounds");
-      plan.baseBounds = Rect(*base, path + "/baseBounds");
+      plan.extras.Edit().baseBounds = Rect(*base, path + "/baseBounds");
     }
-    if (const json* m = Optional(value, "fillMatrix")) plan.fillMatrix = MatrixValue(*m, path + "/fillMatrix");
-    if (const json* m = Optional(value, "penMatrix")) plan.penMatrix = MatrixValue(*m, path + "/penMatrix");
+    if (const json* m = Optional(value, "fillMatrix"))
+      plan.extras.Edit().fillMatrix = MatrixValue(*m, path + "/fillMatrix");
+    if (const json* m = Optional(value, "penMatrix"))
+      plan.extras.Edit().penMatrix = MatrixValue(*m, path + "/penMatrix");
     if (const json* id = Optional(value, "id")) {
       plan.id = int(Integer(*id, path + "/id", 0, INT32_MAX));
       if (!ids_.insert(plan.id).second) Fail(path + "/id", "another object has id " + std::to_string(plan.id));
@@ -688,7 +694,7 @@ class Checker {
       if (plan.kind == kObjectArc && (selector == kFieldArcStart || selector == kFieldArcSweep)) {
         Fail(at, "an arc keeps this field in \"arc\"");
       }
-      plan.fields[uint32_t(selector)] = Int32(member, at);
+      plan.extras.Edit().fields[uint32_t(selector)] = Int32(member, at);
     }
   }
 
@@ -703,7 +709,7 @@ class Checker {
       block.kind = Int32(Required(value[i], at, "kind"), at + "/kind");
       block.bytes = Bytes(Required(value[i], at, "data"), at + "/data");
       if (!keys.insert({block.tag, block.kind}).second) Fail(at, "another block has this tag and kind");
-      plan.tagged.push_back(std::move(block));
+      plan.extras.Edit().tagged.push_back(std::move(block));
     }
   }
 
@@ -744,13 +750,12 @@ void KeepHeldValues(DocumentPlan& plan, std::forward_list<json>& held) {
   }
 }
 
-}  // namespace
-
-DocumentRef LoadDocumentText(Host& host, const std::string& text) {
+// Builds the document of a parsed file.
+DocumentRef LoadDocumentJson(Host& host, json parsed) {
   DocumentPlan plan;
   std::forward_list<json> held;
   {
-    json root = ParseDocumentJson(text);
+    json root = std::move(parsed);
     plan = Checker(host).Check(root);
     // The tree goes before the document is built, so that its memory serves
     // the objects instead of adding to them: what the codecs read while
@@ -772,6 +777,12 @@ DocumentRef LoadDocumentText(Host& host, const std::string& text) {
   // them read.
   docs.AnnounceOpened(ref);
   return ref;
+}
+
+}  // namespace
+
+DocumentRef LoadDocumentText(Host& host, const std::string& text) {
+  return LoadDocumentJson(host, ParseDocumentJson(text));
 }
 
 ObjectRef UnflattenObjectText(Host& host, const std::string& text) {
@@ -815,8 +826,9 @@ bool IsHostDocumentFile(const std::filesystem::path& path) {
 }
 
 DocumentRef LoadDocumentFile(Host& host, const std::filesystem::path& path) {
-  const std::string text = ReadDocumentFileText(path);
-  const DocumentRef ref = LoadDocumentText(host, text);
+  // The text goes once it is parsed: the document is built without it.
+  json parsed = ParseDocumentJson(ReadDocumentFileText(path));
+  const DocumentRef ref = LoadDocumentJson(host, std::move(parsed));
   host.documents().FindDocument(ref)->path = std::filesystem::absolute(path).lexically_normal().string();
   return ref;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "document_file_path.h"
@@ -18,8 +19,6 @@ namespace lm::host::docfile {
 namespace {
 
 using nlohmann::json;
-using simdjson::dom::element;
-using simdjson::dom::element_type;
 
 static_assert(kParsePadding >= simdjson::SIMDJSON_PADDING);
 
@@ -49,44 +48,135 @@ struct Step {
   }
 };
 
-// The same value as nlohmann's parser makes: integers without a sign are
-// unsigned.
-json ToJson(element value, const Step& at) {
-  switch (value.type()) {
-    case element_type::ARRAY: {
-      json out = json::array();
-      auto& items = out.get_ref<json::array_t&>();
-      const simdjson::dom::array array = value.get_array().value_unsafe();
-      items.reserve(array.size());
-      size_t index = 0;
-      for (element item : array) items.push_back(ToJson(item, Step{&at, {}, index++, true}));
-      return out;
-    }
-    case element_type::OBJECT: {
-      json out = json::object();
-      auto& members = out.get_ref<json::object_t&>();
-      const simdjson::dom::object object = value.get_object().value_unsafe();
-      // A written file's members come sorted, so each goes in at the end.
-      for (const auto [key, member] : object) {
-        const size_t before = members.size();
-        const auto it = members.emplace_hint(members.end(), std::string(key), json());
-        const Step step{&at, key, 0, false};
-        if (members.size() == before) Refuse(step.Text(), TwiceProblem());
-        it->second = ToJson(member, step);
-      }
-      return out;
-    }
-    case element_type::INT64: {
-      const int64_t number = value.get_int64().value_unsafe();
-      return number >= 0 ? json(uint64_t(number)) : json(number);
-    }
-    case element_type::UINT64: return json(value.get_uint64().value_unsafe());
-    case element_type::DOUBLE: return json(value.get_double().value_unsafe());
-    case element_type::STRING: return json(std::string(value.get_string().value_unsafe()));
-    case element_type::BOOL: return json(value.get_bool().value_unsafe());
-    case element_type::NULL_VALUE: break;
+// The same value as nlohmann's parser makes (integers without a sign are
+// unsigned), read by simdjson's on-demand parser: it keeps only the text's
+// structural index beside the value being built, where a whole parsed tree
+// of the text would stand beside it at the peak. Any error (simdjson's
+// first, or a member given twice, which throws) leaves the value unmade.
+using simdjson::ondemand::json_type;
+using simdjson::ondemand::number_type;
+
+// `open` counts the arrays and objects the value stands in. The walk goes no
+// deeper than kMaxNesting: the parser keeps one place a level and does not
+// check it has one.
+// An array's items are gathered in the walk's list for its level, so that
+// the array is made once at its size: the parser does not count them first.
+using Gathered = std::vector<std::vector<json>>;  // a list a level, made for every level at once
+
+simdjson::error_code ToJson(simdjson::ondemand::value value, const Step& at, size_t open, Gathered& gathered,
+                            json& out);
+
+simdjson::error_code ArrayToJson(simdjson::ondemand::array array, const Step& at, size_t open, Gathered& gathered,
+                                 json& out) {
+  std::vector<json>& items = gathered[open];
+  items.clear();
+  size_t index = 0;
+  for (auto item : array) {
+    simdjson::ondemand::value value;
+    if (const auto error = item.get(value)) return error;
+    items.emplace_back();
+    if (const auto error = ToJson(value, Step{&at, {}, index++, true}, open, gathered, items.back())) return error;
   }
-  return json(nullptr);
+  out = json::array();
+  auto& made = out.get_ref<json::array_t&>();
+  made.reserve(items.size());
+  for (json& item : items) made.push_back(std::move(item));
+  items.clear();
+  return simdjson::SUCCESS;
+}
+
+simdjson::error_code ObjectToJson(simdjson::ondemand::object object, const Step& at, size_t open, Gathered& gathered,
+                                  json& out) {
+  out = json::object();
+  auto& members = out.get_ref<json::object_t&>();
+  for (auto field : object) {
+    std::string_view key;
+    if (const auto error = field.unescaped_key().get(key)) return error;
+    // A written file's members come sorted, so each goes in at the end.
+    const size_t before = members.size();
+    const auto it = members.emplace_hint(members.end(), std::string(key), json());
+    const Step step{&at, key, 0, false};
+    if (members.size() == before) Refuse(step.Text(), TwiceProblem());
+    if (const auto error = ToJson(field.value(), step, open, gathered, it->second)) return error;
+  }
+  return simdjson::SUCCESS;
+}
+
+simdjson::error_code NumberToJson(simdjson::ondemand::value value, json& out) {
+  simdjson::ondemand::number number;
+  if (const auto error = value.get_number().get(number)) return error;
+  switch (number.get_number_type()) {
+    case number_type::signed_integer: {
+      const int64_t integer = number.get_int64();
+      out = integer >= 0 ? json(uint64_t(integer)) : json(integer);
+      break;
+    }
+    case number_type::unsigned_integer: out = number.get_uint64(); break;
+    case number_type::floating_point_number: out = number.get_double(); break;
+  }
+  return simdjson::SUCCESS;
+}
+
+simdjson::error_code ToJson(simdjson::ondemand::value value, const Step& at, size_t open, Gathered& gathered,
+                            json& out) {
+  json_type type;
+  if (const auto error = value.type().get(type)) return error;
+  if ((type == json_type::array || type == json_type::object) && open >= kMaxNesting) return simdjson::DEPTH_ERROR;
+  switch (type) {
+    case json_type::array: {
+      simdjson::ondemand::array array;
+      if (const auto error = value.get_array().get(array)) return error;
+      return ArrayToJson(array, at, open + 1, gathered, out);
+    }
+    case json_type::object: {
+      simdjson::ondemand::object object;
+      if (const auto error = value.get_object().get(object)) return error;
+      return ObjectToJson(object, at, open + 1, gathered, out);
+    }
+    case json_type::number: return NumberToJson(value, out);
+    case json_type::string: {
+      std::string_view text;
+      if (const auto error = value.get_string().get(text)) return error;
+      out = std::string(text);
+      return simdjson::SUCCESS;
+    }
+    case json_type::boolean: {
+      bool flag = false;
+      if (const auto error = value.get_bool().get(flag)) return error;
+      out = flag;
+      return simdjson::SUCCESS;
+    }
+    case json_type::null: {
+      bool null = false;
+      if (const auto error = value.is_null().get(null)) return error;
+      if (!null) return simdjson::INCORRECT_TYPE;
+      out = nullptr;
+      return simdjson::SUCCESS;
+    }
+  }
+  return simdjson::INCORRECT_TYPE;
+}
+
+// The whole text as one value: an object or an array with nothing after it.
+// A text of one scalar is left to nlohmann's parser.
+simdjson::error_code DocumentToJson(simdjson::ondemand::document& document, json& out) {
+  const Step root{nullptr, {}, 0, false};
+  Gathered gathered(kMaxNesting + 1);
+  json_type type;
+  if (const auto error = document.type().get(type)) return error;
+  simdjson::error_code error = simdjson::INCORRECT_TYPE;
+  if (type == json_type::object) {
+    simdjson::ondemand::object object;
+    error = document.get_object().get(object);
+    if (!error) error = ObjectToJson(object, root, 1, gathered, out);
+  } else if (type == json_type::array) {
+    simdjson::ondemand::array array;
+    error = document.get_array().get(array);
+    if (!error) error = ArrayToJson(array, root, 1, gathered, out);
+  }
+  // Past the last value, the document has no location left.
+  if (!error && document.current_location().error() != simdjson::OUT_OF_BOUNDS) error = simdjson::TRAILING_CONTENT;
+  return error;
 }
 
 // nlohmann's parser driven through its event interface: the value is built
@@ -225,17 +315,30 @@ void CheckDocumentSize(size_t size) {
 
 json ParseDocumentJson(const std::string& text) {
   CheckDocumentSize(text.size());
-  simdjson::dom::parser parser;
-  if (parser.allocate(std::max<size_t>(text.size(), 1), kMaxNesting) != simdjson::SUCCESS) {
+  simdjson::ondemand::parser parser;
+  if (parser.allocate(std::max<size_t>(text.size(), 1), kMaxNesting + 2) != simdjson::SUCCESS) {
     Refuse("", "not enough memory to read the file");
   }
-  const bool padded = text.capacity() - text.size() >= kParsePadding;
-  const simdjson::simdjson_result<element> parsed = parser.parse(text.data(), text.size(), !padded);
-  if (parsed.error() == simdjson::SUCCESS) return ToJson(parsed.value_unsafe(), Step{nullptr, {}, 0, false});
-  if (parsed.error() == simdjson::MEMALLOC) Refuse("", "not enough memory to read the file");
+  simdjson::error_code error = simdjson::SUCCESS;
+  {
+    // The parser reads up to kParsePadding bytes past the end: a text
+    // without that room is read from a padded copy.
+    const bool padded = text.capacity() - text.size() >= kParsePadding;
+    std::optional<simdjson::padded_string> copy;
+    if (!padded) copy.emplace(text.data(), text.size());
+    const simdjson::padded_string_view view =
+        copy ? simdjson::padded_string_view(*copy)
+             : simdjson::padded_string_view(text.data(), text.size(), text.capacity());
+    simdjson::ondemand::document document;
+    error = parser.iterate(view).get(document);
+    json value;
+    if (!error) error = DocumentToJson(document, value);
+    if (!error) return value;
+  }
+  if (error == simdjson::MEMALLOC) Refuse("", "not enough memory to read the file");
   BoundedBuilder builder;
   if (json::sax_parse(text, &builder)) return builder.TakeValue();
-  if (builder.problem().empty()) Refuse("", std::string("not JSON: ") + simdjson::error_message(parsed.error()));
+  if (builder.problem().empty()) Refuse("", std::string("not JSON: ") + simdjson::error_message(error));
   Refuse(builder.where(), builder.problem());
 }
 

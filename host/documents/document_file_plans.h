@@ -48,14 +48,14 @@ struct ObjectPlan {
   bool hasPoints = false;
   FixedPoint cornerRadii{};
   Fixed penOffset = 0;
-  std::map<uint32_t, int32_t> fields;
-  std::string name;
   uint32_t owner = 0;
-  std::optional<Matrix> transform, fillMatrix, penMatrix;
-  std::optional<FixedRect> baseBounds;
+  // The fields most objects leave at their defaults (name, fields, matrices,
+  // base bounds, ink layouts, attributes, tagged blocks), made only for an
+  // object that gives one: a plan of a plain shape stays small, as its
+  // object does.
+  RareValue<DrawingObject::Extras> extras;
   int id = -1, link = -1;
   std::vector<std::byte> record;
-  std::vector<TaggedBlock> tagged;
   std::vector<ObjectPlan> members;
   // An object on no layer that only this object's link reaches (0 or 1).
   std::vector<ObjectPlan> linkedObject;
@@ -64,8 +64,6 @@ struct ObjectPlan {
   bool pluginStored = false;      // a new object without data gets its owner's default
   std::optional<bool> bigEndian;  // the byte order of its owner's data, when the object says
   const json* content = nullptr;
-  std::optional<InkLayout> fillLayout, penLayout;
-  std::optional<DrawingObject::Attributes> attributes;
 };
 
 struct AttachmentPlan {

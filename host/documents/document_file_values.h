@@ -28,13 +28,23 @@ const json& Object(const json& value, const JsonPath& path, std::initializer_lis
 // The member `key` of `object`, null when it has none (or is no object).
 // Inline, so that a literal key is measured as the program is compiled; an
 // object of a few members (as most of a file's are) is searched in order,
-// comparing lengths first, which costs less than the tree's comparisons.
+// comparing first letters and lengths first, which costs less than the
+// tree's comparisons; the members are sorted, so the search ends at the
+// first name whose first letter comes after the key's (most members a
+// reader asks for are not there).
 inline const json* Optional(const json& object, std::string_view key) {
   const json::object_t* members = object.get_ptr<const json::object_t*>();
   if (members == nullptr) return nullptr;
   if (members->size() <= 8) {
+    const auto first = [](std::string_view text) {
+      return text.empty() ? 0 : int(static_cast<unsigned char>(text[0]));
+    };
+    const int letter = first(key);
     for (const auto& [name, member] : *members) {
-      if (name.size() == key.size() && std::char_traits<char>::compare(name.data(), key.data(), key.size()) == 0)
+      const int nameLetter = first(name);
+      if (nameLetter > letter) return nullptr;
+      if (nameLetter == letter && name.size() == key.size() &&
+          std::char_traits<char>::compare(name.data(), key.data(), key.size()) == 0)
         return &member;
     }
     return nullptr;

@@ -175,6 +175,13 @@ TEST_F(DocumentFileLimitsTest, ValuesTheFileCannotHoldAreRefusedWhereTheyStand) 
        "/pages/0/layers/0/objects/0/members/0/fill", "a member given twice"},
       {"the format given twice", with("{\"format\"", "{\"version\":1,\"format\""), "/version", "a member given twice"},
       {"text that ends early", good.substr(0, good.size() - 3), "/pages/0/layers", "not JSON: parse error at line 1"},
+      // What the parser's walk itself must find: a separator missing or
+      // left over, and text after the document.
+      {"members without a comma", with("\"fill\":0,", "\"fill\":0 "), "/pages/0/layers/0/objects/0/members/0/fill",
+       "not JSON: parse error at line 1"},
+      {"an array with a comma at its end", with("[10,10,20,20],\"fill\"", "[10,10,20,20,],\"fill\""),
+       "/pages/0/layers/0/objects/0/members/0/frame/4", "not JSON: parse error at line 1"},
+      {"text after the document", good + " {}", "", "not JSON: parse error at line 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -134,9 +134,17 @@ int32_t Read(ByteView d, Rows* rows, Description* description) {
   return rows->sink != nullptr ? DeliverRows(*out, *rows->sink) : 0;
 }
 
+// Where libpng's bytes go: a sink that refuses them stops the writing.
+struct PngOutput {
+  ByteSink& sink;
+  bool refused = false;
+};
 void WriteBytes(png_structp png, png_bytep data, png_size_t count) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + count);
+  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  if (!out->sink.Put(data, count)) {
+    out->refused = true;
+    png_error(png, "the file did not take the bytes");
+  }
 }
 void Flush(png_structp) {}
 
@@ -211,13 +219,26 @@ int32_t StreamPng(ByteView d, uint32_t image, uint32_t tile, RowSink& sink) {
   return Read(d, &rows, nullptr);
 }
 
-int32_t EncodePng(const Raster& r, uint32_t, std::vector<uint8_t>* out) {
+int32_t EncodePng(const Raster& r, uint32_t compression, std::vector<uint8_t>* out) {
+  const bool withAlpha = r.bitCount == 24 && r.alpha.size() == size_t(r.width) * size_t(r.height);
+  if (PngPixelsByBands(r, withAlpha)) out->reserve(out->size() + 4096 + PngPixelsRoom(r, withAlpha));
+  AppendSink append(out);
+  return WritePng(r, compression, append);
+}
+
+namespace {
+
+// The file of `r`, its rows taken from `rows` as they are written when it is
+// given (`r` is then a header without pixels) and from `r` when not.
+int32_t WritePngFrom(const Raster& r, RowSource* rows, ByteSink& sink) {
+  PngOutput output{sink};
+  std::vector<uint8_t> sourced(rows != nullptr ? r.Stride() : 0);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fatal, Quiet);
   if (png == nullptr) return IMAGING_FAIL(kErrNoMemory);
   png_infop info = png_create_info_struct(png);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return IMAGING_FAIL(kErrNoMemory);
+    return IMAGING_FAIL(output.refused ? kErrFileWrite : kErrNoMemory);
   }
   const bool grey = r.bitCount == 8 && IsGreyRamp(r.palette);
   const bool withAlpha = r.bitCount == 24 && r.alpha.size() == size_t(r.width) * size_t(r.height);
@@ -225,7 +246,7 @@ int32_t EncodePng(const Raster& r, uint32_t, std::vector<uint8_t>* out) {
                      : r.bitCount == 24 ? PNG_COLOR_TYPE_RGB
                      : grey             ? PNG_COLOR_TYPE_GRAY
                                         : PNG_COLOR_TYPE_PALETTE;
-  png_set_write_fn(png, out, WriteBytes, Flush);
+  png_set_write_fn(png, &output, WriteBytes, Flush);
   png_set_IHDR(png, info, png_uint_32(r.width), png_uint_32(r.height), r.bitCount == 24 ? 8 : r.bitCount, colour,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> entries;
@@ -239,7 +260,9 @@ int32_t EncodePng(const Raster& r, uint32_t, std::vector<uint8_t>* out) {
   if (PngPixelsByBands(r, withAlpha)) {
     png_destroy_write_struct(&png, &info);
     try {
-      AppendPngPixels(r, withAlpha, out);
+      int32_t sourceError = 0;
+      if (!WritePngPixels(r, withAlpha, sink, -1, rows, &sourceError)) return IMAGING_FAIL(kErrFileWrite);
+      return sourceError;
     } catch (const std::bad_alloc&) {
       return IMAGING_FAIL(kErrNoMemory);
     }
@@ -248,8 +271,15 @@ int32_t EncodePng(const Raster& r, uint32_t, std::vector<uint8_t>* out) {
   if (r.bitCount == 24) png_set_bgr(png);
   std::vector<uint8_t> joined(withAlpha ? size_t(r.width) * 4 : 0);
   for (int32_t y = 0; y < r.height; ++y) {
+    if (rows != nullptr) {
+      std::fill(sourced.begin(), sourced.end(), uint8_t(0));
+      if (const int32_t e = rows->Fill(y, sourced.data())) {
+        png_destroy_write_struct(&png, &info);
+        return e;
+      }
+    }
     if (!withAlpha) {
-      png_write_row(png, const_cast<png_bytep>(r.Row(y)));
+      png_write_row(png, rows != nullptr ? sourced.data() : const_cast<png_bytep>(r.Row(y)));
       continue;
     }
     const uint8_t* colours = r.Row(y);
@@ -263,6 +293,14 @@ int32_t EncodePng(const Raster& r, uint32_t, std::vector<uint8_t>* out) {
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return 0;
+}
+
+}  // namespace
+
+int32_t WritePng(const Raster& r, uint32_t, ByteSink& sink) { return WritePngFrom(r, nullptr, sink); }
+
+int32_t WritePngRows(const Raster& header, uint32_t, RowSource& rows, ByteSink& sink) {
+  return WritePngFrom(header, &rows, sink);
 }
 
 }  // namespace imaging::detail

@@ -565,8 +565,10 @@ int32_t StreamTiff(ByteView data, uint32_t image, uint32_t tile, RowSink& sink) 
 namespace {
 
 // Writes the raster as a TIFF of one page into `file`, its compression
-// checked before the first byte.
-int32_t WriteTiffFile(const Raster& r, uint32_t compression, MemoryFile* file) {
+// checked before the first byte; its rows come from `source` as they are
+// written when one is given (`r` is then a header without pixels), whose
+// nonzero answer stops the writing.
+int32_t WriteTiffFile(const Raster& r, uint32_t compression, MemoryFile* file, RowSource* source = nullptr) {
   const bool blackWhite = r.bitCount == 1 && r.palette[0].rgbRed == 0 && r.palette[0].rgbGreen == 0 &&
                           r.palette[0].rgbBlue == 0 && r.palette[1].rgbRed == 255 && r.palette[1].rgbGreen == 255 &&
                           r.palette[1].rgbBlue == 255;
@@ -637,9 +639,13 @@ int32_t WriteTiffFile(const Raster& r, uint32_t compression, MemoryFile* file) {
   // libtiff would hold a whole strip before writing it (a single strip is
   // the whole picture again): its bytes go out a MiB at a time instead.
   if (!TIFFWriteBufferSetup(t.get(), nullptr, tmsize_t(1) << 20)) return failed();
-  std::vector<uint8_t> line(rowBytes);
+  std::vector<uint8_t> line(rowBytes), sourced(source != nullptr ? r.Stride() : 0);
   for (int32_t y = 0; y < r.height; ++y) {
-    const uint8_t* s = r.Row(y);
+    if (source != nullptr) {
+      std::fill(sourced.begin(), sourced.end(), uint8_t(0));
+      if (const int32_t e = source->Fill(y, sourced.data())) return e;
+    }
+    const uint8_t* s = source != nullptr ? sourced.data() : r.Row(y);
     if (r.bitCount == 24) {
       for (int32_t x = 0; x < r.width; ++x)
         line[3 * size_t(x)] = s[3 * x + 2], line[3 * size_t(x) + 1] = s[3 * x + 1], line[3 * size_t(x) + 2] = s[3 * x];
@@ -665,6 +671,12 @@ int32_t WriteTiff(const Raster& r, uint32_t compression, ByteSink& sink) {
   MemoryFile file;
   file.sink = &sink;
   return WriteTiffFile(r, compression, &file);
+}
+
+int32_t WriteTiffRows(const Raster& header, uint32_t compression, RowSource& rows, ByteSink& sink) {
+  MemoryFile file;
+  file.sink = &sink;
+  return WriteTiffFile(header, compression, &file, &rows);
 }
 
 }  // namespace imaging::detail

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <optional>
 
 #include "platform/ordered_bands.h"
 #include "sdk/byte_order.h"
@@ -71,11 +73,10 @@ constexpr FilterFunction kSums[5] = {FilterAs<0, false>, FilterAs<1, false>, Fil
 constexpr FilterFunction kStores[5] = {FilterAs<0, true>, FilterAs<1, true>, FilterAs<2, true>, FilterAs<3, true>,
                                        FilterAs<4, true>};
 
-// The rows of `r` as libpng takes them: R, G, B (and alpha).
-void SampleRow(const Raster& r, bool withAlpha, int32_t y, uint8_t* out) {
-  const uint8_t* bgr = r.Row(y);
-  const size_t width = size_t(r.width);
-  if (!withAlpha) {
+// A row of blue, green, red as libpng takes it: R, G, B (and alpha, when
+// the picture has it).
+void SampleRow(const uint8_t* bgr, const uint8_t* alpha, size_t width, uint8_t* out) {
+  if (alpha == nullptr) {
     for (size_t x = 0; x < width; ++x) {
       out[3 * x] = bgr[3 * x + 2];
       out[3 * x + 1] = bgr[3 * x + 1];
@@ -83,7 +84,6 @@ void SampleRow(const Raster& r, bool withAlpha, int32_t y, uint8_t* out) {
     }
     return;
   }
-  const uint8_t* alpha = r.alpha.data() + size_t(y) * width;
   for (size_t x = 0; x < width; ++x) {
     out[4 * x] = bgr[3 * x + 2];
     out[4 * x + 1] = bgr[3 * x + 1];
@@ -91,19 +91,59 @@ void SampleRow(const Raster& r, bool withAlpha, int32_t y, uint8_t* out) {
     out[4 * x + 3] = alpha[x];
   }
 }
+// The rows of a picture that a source hands on as the file needs them,
+// taken on the caller's thread a band at a time into a ring of places, one
+// a band, for the threads that filter them. A place holds its band's rows
+// after a copy of the row above the first, so that a band is filtered from
+// its place alone, and is taken again only for the band that comes a ring
+// later, once this band is written.
+class SourceBands {
+ public:
+  struct Stopped {};  // the source answered an error (`error`)
+  SourceBands(RowSource& source, const Raster& header, int32_t bandRows, int32_t slots)
+      : source_(source),
+        stride_(header.Stride()),
+        height_(header.height),
+        bandRows_(bandRows),
+        places_(size_t(slots), std::vector<uint8_t>((size_t(bandRows) + 1) * header.Stride())) {}
+  void Fetch(int32_t band) {
+    std::vector<uint8_t>& place = places_[size_t(band) % places_.size()];
+    if (band > 0) std::memcpy(place.data(), last_, stride_);
+    const int32_t top = band * bandRows_, end = std::min(height_, top + bandRows_);
+    for (int32_t y = top; y < end; ++y) {
+      uint8_t* row = place.data() + size_t(y - top + 1) * stride_;
+      std::memset(row, 0, stride_);
+      if ((error = source_.Fill(y, row)) != 0) throw Stopped{};
+      last_ = row;
+    }
+  }
+  // Row `y` of `band`, or the row above its first.
+  const uint8_t* Row(int32_t band, int32_t y) const {
+    return places_[size_t(band) % places_.size()].data() + size_t(y - band * bandRows_ + 1) * stride_;
+  }
+  int32_t error = 0;
 
+ private:
+  RowSource& source_;
+  size_t stride_;
+  int32_t height_, bandRows_;
+  std::vector<std::vector<uint8_t>> places_;
+  const uint8_t* last_ = nullptr;  // the last row taken
+};
 // One thread's two rows of samples.
 struct SampleRows {
   std::vector<uint8_t> above, row;
 };
 
-// The zlib stream of the filtered rows, cut into IDAT chunks as it grows.
+// The zlib stream of the filtered rows, cut into IDAT chunks as it grows,
+// each put to the sink whole as it is made. After a chunk the sink refused,
+// it takes nothing more.
 class IdatWriter {
  public:
-  explicit IdatWriter(std::vector<uint8_t>* out) : out_(out) {
+  explicit IdatWriter(ByteSink& sink) : sink_(sink) {
     // libpng's defaults for a filtered picture.
     if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) throw std::bad_alloc();
-    stream_.next_out = buffer_;
+    stream_.next_out = chunk_ + 8;
     stream_.avail_out = kChunkBytes;
   }
   ~IdatWriter() { deflateEnd(&stream_); }
@@ -114,43 +154,40 @@ class IdatWriter {
   void Row(const uint8_t* data, size_t size) {
     stream_.next_in = const_cast<Bytef*>(data);
     stream_.avail_in = uInt(size);
-    while (stream_.avail_in > 0) {
+    while (stream_.avail_in > 0 && !failed_) {
       if (deflate(&stream_, Z_NO_FLUSH) != Z_OK) throw std::bad_alloc();
       if (stream_.avail_out == 0) Chunk();
     }
   }
 
-  void Finish() {
-    for (;;) {
+  // False when the sink refused a chunk.
+  bool Finish() {
+    while (!failed_) {
       const int status = deflate(&stream_, Z_FINISH);
       if (status != Z_OK && status != Z_STREAM_END) throw std::bad_alloc();
       if (stream_.avail_out == 0) Chunk();
       if (status == Z_STREAM_END) break;
     }
-    if (stream_.avail_out < kChunkBytes) Chunk();
+    if (!failed_ && stream_.avail_out < kChunkBytes) Chunk();
     static constexpr uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    out_->insert(out_->end(), kEnd, kEnd + sizeof kEnd);
+    return !failed_ && sink_.Put(kEnd, sizeof kEnd);
   }
 
  private:
   void Chunk() {
     const size_t size = kChunkBytes - stream_.avail_out;
-    uint8_t head[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
-    lm::StoreBE32(head, uint32_t(size));
-    uLong crc = crc32_z(0, head + 4, 4);
-    crc = crc32_z(crc, buffer_, size);
-    uint8_t tail[4];
-    lm::StoreBE32(tail, uint32_t(crc));
-    out_->insert(out_->end(), head, head + 8);
-    out_->insert(out_->end(), buffer_, buffer_ + size);
-    out_->insert(out_->end(), tail, tail + 4);
-    stream_.next_out = buffer_;
+    lm::StoreBE32(chunk_, uint32_t(size));
+    std::memcpy(chunk_ + 4, "IDAT", 4);
+    lm::StoreBE32(chunk_ + 8 + size, uint32_t(crc32_z(0, chunk_ + 4, 4 + size)));
+    failed_ = !sink_.Put(chunk_, 8 + size + 4);
+    stream_.next_out = chunk_ + 8;
     stream_.avail_out = kChunkBytes;
   }
 
-  std::vector<uint8_t>* out_;
+  ByteSink& sink_;
+  bool failed_ = false;
   z_stream stream_{};
-  uint8_t buffer_[kChunkBytes];
+  uint8_t chunk_[8 + kChunkBytes + 4];  // length, type, data, CRC
 };
 
 }  // namespace
@@ -180,39 +217,56 @@ bool PngPixelsByBands(const Raster& r, bool withAlpha) {
   return r.bitCount == 24 && r.width > 0 && uint64_t(r.height) * (rowBytes + 1) > 16384;
 }
 
+size_t PngPixelsRoom(const Raster& r, bool withAlpha) {
+  const size_t filteredBytes = size_t(r.width) * (withAlpha ? 4 : 3) + 1;
+  return size_t(r.height) * filteredBytes + size_t(r.height) * filteredBytes / 256 + 4096;
+}
+
 void AppendPngPixels(const Raster& r, bool withAlpha, std::vector<uint8_t>* out, int workers) {
+  // Room for the file whole: the pages nobody writes cost nothing, and the
+  // file is never moved while it grows.
+  out->reserve(out->size() + PngPixelsRoom(r, withAlpha));
+  AppendSink append(out);
+  WritePngPixels(r, withAlpha, append, workers);
+}
+
+bool WritePngPixels(const Raster& r, bool withAlpha, ByteSink& sink, int workers, RowSource* source,
+                    int32_t* sourceError) {
   const size_t bpp = withAlpha ? 4 : 3;
   const size_t rowBytes = size_t(r.width) * bpp, filteredBytes = rowBytes + 1;
   const int32_t bandRows = int32_t(std::clamp<size_t>(kBandBytes / filteredBytes, 1, size_t(r.height)));
   if (workers < 0) workers = std::min(kMostWorkers, platform::ProcessorsAllowed() - 1);
   workers = std::max(0, workers);
   const uint32_t types = PngFilterTypes(r.width, r.height);
-  // Room for the file whole: the pages nobody writes cost nothing, and the
-  // file is never moved while it grows.
-  out->reserve(out->size() + size_t(r.height) * filteredBytes + size_t(r.height) * filteredBytes / 256 + 4096);
   std::vector<std::vector<uint8_t>> slots(kSlots, std::vector<uint8_t>(size_t(bandRows) * filteredBytes));
   std::vector<SampleRows> makers(size_t(workers) + 1);
   for (SampleRows& rows : makers) {
     rows.above.resize(rowBytes);
     rows.row.resize(rowBytes);
   }
-  IdatWriter idat(out);
+  IdatWriter idat(sink);
   platform::BandWork work;
   work.bands = (r.height + bandRows - 1) / bandRows;
   work.slots = kSlots;
   work.workers = workers;
+  std::optional<SourceBands> fetched;
+  if (source != nullptr) fetched.emplace(*source, r, bandRows, kSlots);
+  const auto sample = [&](int32_t band, int32_t y, uint8_t* out) {
+    const uint8_t* alpha = withAlpha ? r.alpha.data() + size_t(y) * size_t(r.width) : nullptr;
+    SampleRow(fetched ? fetched->Row(band, y) : r.Row(y), alpha, size_t(r.width), out);
+  };
   auto rowsOf = [&](int32_t band) { return std::min(bandRows, r.height - band * bandRows); };
   work.make = [&](int32_t band, int32_t slot, int maker) {
     SampleRows& rows = makers[size_t(maker)];
     const int32_t top = band * bandRows;
     if (top > 0) {
-      SampleRow(r, withAlpha, top - 1, rows.above.data());
+      sample(band, top - 1, rows.above.data());
     } else {
       std::fill(rows.above.begin(), rows.above.end(), uint8_t(0));
     }
     uint8_t* filtered = slots[size_t(slot)].data();
     for (int32_t y = top; y < top + rowsOf(band); ++y, filtered += filteredBytes) {
-      SampleRow(r, withAlpha, y, rows.row.data());
+      sample(band, y, rows.row.data());
       FilterPngRow(rows.row.data(), rows.above.data(), rowBytes, bpp, types, filtered);
       std::swap(rows.row, rows.above);
     }
@@ -220,9 +274,18 @@ void AppendPngPixels(const Raster& r, bool withAlpha, std::vector<uint8_t>* out,
   work.take = [&](int32_t band, int32_t slot) {
     const uint8_t* filtered = slots[size_t(slot)].data();
     for (int32_t i = 0; i < rowsOf(band); ++i) idat.Row(filtered + size_t(i) * filteredBytes, filteredBytes);
+    // Its place is free for the band a ring later, which no thread makes
+    // before this one is taken.
+    if (fetched && band + kSlots < work.bands) fetched->Fetch(band + kSlots);
   };
-  platform::RunOrderedBands(work);
-  idat.Finish();
+  try {
+    for (int32_t band = 0; fetched && band < std::min(kSlots, work.bands); ++band) fetched->Fetch(band);
+    platform::RunOrderedBands(work);
+  } catch (const SourceBands::Stopped&) {
+    *sourceError = fetched->error;
+    return true;
+  }
+  return idat.Finish();
 }
 
 }  // namespace imaging::detail

@@ -33,5 +33,14 @@ bool PngPixelsByBands(const Raster& r, bool withAlpha);
 // alpha) to `out`, which holds the file up to them. `workers`: threads
 // besides the caller, -1 for as many as help.
 void AppendPngPixels(const Raster& r, bool withAlpha, std::vector<uint8_t>* out, int workers = -1);
+// The same chunks put to `sink` as they are made, each chunk whole; false
+// when the sink refused one (nothing more is put after it). With a `source`,
+// `r` is a header and the rows come from the source as the file needs them
+// (without alpha); a nonzero answer of the source stops the writing and is
+// kept in `sourceError`.
+bool WritePngPixels(const Raster& r, bool withAlpha, ByteSink& sink, int workers = -1, RowSource* source = nullptr,
+                    int32_t* sourceError = nullptr);
+// What the file of `r` may take beyond its header, for a caller that holds it.
+size_t PngPixelsRoom(const Raster& r, bool withAlpha);
 
 }  // namespace imaging::detail

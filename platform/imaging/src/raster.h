@@ -119,6 +119,19 @@ class ByteSink {
   virtual bool PutAt(uint64_t, const uint8_t*, size_t) { return false; }
 };
 
+// A sink that appends what it takes to a vector held in memory.
+class AppendSink : public ByteSink {
+ public:
+  explicit AppendSink(std::vector<uint8_t>* out) : out_(out) {}
+  bool Put(const uint8_t* data, size_t size) override {
+    out_->insert(out_->end(), data, data + size);
+    return true;
+  }
+
+ private:
+  std::vector<uint8_t>* out_;
+};
+
 // Where an encoder that asks for rows as it writes takes them: row `y` (top
 // row first; the encoder asks in its file's order) into `out`, one stride of
 // zeroes that the source fills. A nonzero answer stops the encoder, which
@@ -222,6 +235,8 @@ int32_t DescribePng(ByteView, uint32_t, Description*);
 int32_t DecodePng(ByteView, uint32_t, uint32_t, Raster*);
 int32_t StreamPng(ByteView, uint32_t, uint32_t, RowSink&);
 int32_t EncodePng(const Raster&, uint32_t, std::vector<uint8_t>*);
+int32_t WritePng(const Raster&, uint32_t, ByteSink&);
+int32_t WritePngRows(const Raster&, uint32_t, RowSource&, ByteSink&);
 int32_t DescribeJpeg(ByteView, uint32_t, Description*);
 int32_t DecodeJpeg(ByteView, uint32_t, uint32_t, Raster*);
 int32_t StreamJpeg(ByteView, uint32_t, uint32_t, RowSink&);
@@ -245,5 +260,6 @@ int32_t DecodeTiff(ByteView, uint32_t, uint32_t, Raster*);
 int32_t StreamTiff(ByteView, uint32_t, uint32_t, RowSink&);
 int32_t EncodeTiff(const Raster&, uint32_t, std::vector<uint8_t>*);
 int32_t WriteTiff(const Raster&, uint32_t, ByteSink&);
+int32_t WriteTiffRows(const Raster&, uint32_t, RowSource&, ByteSink&);
 
 }  // namespace imaging::detail

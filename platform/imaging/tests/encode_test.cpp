@@ -244,9 +244,9 @@ int32_t FailingRow(void* context, uint8_t* row, int32_t y, int32_t alpha) {
 }
 
 // A row callback's answer stops the save and is its recorded error, whether
-// the format takes its rows as it writes (BMP, bottom row first; RLE rows
-// are all packed before the first byte) or is handed the picture whole
-// (PNG, TIFF: then the file keeps what it held).
+// the format takes its rows as it writes (BMP, bottom row first; PNG and
+// TIFF, top row first) or packs them all before the first byte (BMP RLE:
+// then the file keeps what it held).
 TEST(Encode, ARowCallbacksAnswerStopsTheSave) {
   const struct {
     const char* name;
@@ -255,9 +255,9 @@ TEST(Encode, ARowCallbacksAnswerStopsTheSave) {
     Source (*make)();
     bool keepsFile;
   } cases[] = {
-      {"BMP 24", kFormatBmp, 0, Rgb, false},          {"BMP 8 RLE", kFormatBmp, kBmpRle, Indexed, true},
-      {"BMP 1", kFormatBmp, 0, Bilevel, false},       {"PNG 24", kFormatPng, 0, Rgb, true},
-      {"TIFF 24", kFormatTiff, kTiffNone, Rgb, true},
+      {"BMP 24", kFormatBmp, 0, Rgb, false},           {"BMP 8 RLE", kFormatBmp, kBmpRle, Indexed, true},
+      {"BMP 1", kFormatBmp, 0, Bilevel, false},        {"PNG 24", kFormatPng, 0, Rgb, false},
+      {"TIFF 24", kFormatTiff, kTiffNone, Rgb, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

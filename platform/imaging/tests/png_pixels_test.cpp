@@ -7,6 +7,9 @@
 #include <csetjmp>
 #include <cstring>
 #include <random>
+#include <tuple>
+
+#include "imaging/errors.h"
 
 #include "png_pixels.h"
 #include "raster.h"
@@ -147,6 +150,69 @@ TEST(PngPixels, FilteredRowsInvertToTheRow) {
     if (trial % 3 == 0) {
       EXPECT_EQ(out[0], 2) << "a row equal to the one above";
     }
+  }
+}
+
+// A file that stops taking bytes stops the writer with a write error, on
+// libpng's path (a small picture) and on the writer's own (a large one): it
+// is offered nothing after the bytes it refused.
+TEST(PngPixels, AFileThatRefusesBytesStopsTheWriter) {
+  struct Refusing : ByteSink {
+    size_t room, taken = 0, offersAfter = 0;
+    bool refused = false;
+    explicit Refusing(size_t r) : room(r) {}
+    bool Put(const uint8_t*, size_t size) override {
+      if (refused) ++offersAfter;
+      if (refused || taken + size > room) return !(refused = true);
+      taken += size;
+      return true;
+    }
+  };
+  for (const auto& [width, height, room] : {std::tuple{8, 8, size_t(20)}, std::tuple{700, 300, size_t(20000)}}) {
+    SCOPED_TRACE(width);
+    const Raster r = Picture(width, height, Kind::kNoise, false);
+    Refusing sink(room);
+    EXPECT_EQ(WritePng(r, 0, sink), kErrFileWrite);
+    EXPECT_TRUE(sink.refused);
+    EXPECT_EQ(sink.offersAfter, 0u);
+  }
+}
+
+// Rows taken from a source as the file needs them make the file the held
+// picture makes, on libpng's path and on the writer's own; the source's
+// error stops the writing and is answered.
+TEST(PngPixels, RowsFromASourceMakeTheHeldPicturesFile) {
+  struct Source : RowSource {
+    const Raster& r;
+    int32_t failAt;
+    int32_t next = 0;
+    bool inOrder = true;
+    Source(const Raster& raster, int32_t fail) : r(raster), failAt(fail) {}
+    int32_t Fill(int32_t y, uint8_t* out) override {
+      inOrder = inOrder && y == next++;
+      if (y == failAt) return -77;
+      std::memcpy(out, r.Row(y), r.Stride());
+      return 0;
+    }
+  };
+  for (const auto& [width, height] : {std::pair{8, 8}, std::pair{700, 300}, std::pair{333, 2000}}) {
+    SCOPED_TRACE(height);
+    const Raster r = Picture(width, height, Kind::kMixed, false);
+    std::vector<uint8_t> held, streamed;
+    ASSERT_EQ(EncodePng(r, 0, &held), 0);
+    Raster header;
+    ASSERT_EQ(SizeOnly(&header, width, height, 24), 0);
+    Source all(r, -1);
+    AppendSink sink(&streamed);
+    ASSERT_EQ(WritePngRows(header, 0, all, sink), 0);
+    EXPECT_TRUE(streamed == held) << streamed.size() << " bytes against " << held.size();
+    EXPECT_TRUE(all.inOrder);
+    EXPECT_EQ(all.next, height);
+    Source failing(r, height / 2);
+    std::vector<uint8_t> cut;
+    AppendSink cutSink(&cut);
+    EXPECT_EQ(WritePngRows(header, 0, failing, cutSink), -77);
+    EXPECT_EQ(failing.next, height / 2 + 1);
   }
 }
 
