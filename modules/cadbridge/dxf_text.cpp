@@ -95,6 +95,8 @@ int16_t ReadTextGroups(DxfTextRecord* r) {
       status = DxfReadGroupCode(&r->colour);
     else if (code == 72)
       status = DxfReadGroupCode(&r->justification);
+    else if (code == 70)
+      status = DxfReadGroupCode(&r->attributeFlags);
     else if (code == 1)
       status = DxfReadString(r->text, kTextLimit);
     else if ((status = DxfReadString(value, kDxfValueLimit)) != kStatusOk)
@@ -214,6 +216,14 @@ int16_t ReadTextEntity(ObjectRef* out, const BlockMatrix* transform) {
   if (const int16_t status = ReadTextGroups(&r); status != kStatusOk) return FailImport(status);
   TranslateControlCodes(r.text);
   return MakeTextObject(r, transform, out);
+}
+
+int16_t ReadAttribute(DxfTextRecord* r) {
+  r->height = Import().header.textSize;
+  r->colour = Import().currentColor;
+  if (const int16_t status = ReadTextGroups(r); status != kStatusOk) return FailImport(status);
+  TranslateControlCodes(r->text);
+  return kStatusOk;
 }
 
 int16_t MakeTextObject(DxfTextRecord& r, const BlockMatrix* transform, ObjectRef* out) {
