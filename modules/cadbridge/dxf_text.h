@@ -15,6 +15,7 @@ struct DxfTextRecord {
   double insertion[3] = {0, 0, 0}, alignment[3] = {0, 0, 0}, extrusion[3] = {0, 0, 1};
   double height = 0.02, rotation = 0, widthFactor = 1.0;
   int16_t attributeFlags = 0;  // an ATTRIB's 70: bit 1 hides it
+  double wrapWidth = 0;        // an MTEXT's column width: its lines wrap at it (0: one line a paragraph)
 };
 
 // An ATTRIB's groups after its name, read as a TEXT's are (its tag, field

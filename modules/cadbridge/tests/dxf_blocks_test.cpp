@@ -528,6 +528,27 @@ TEST_F(DxfBlocksTest, TextsTakeTheirLayerColourUnderlineAndTurn) {
   EXPECT_EQ(Objects().at(1)->extras().text.chars.size(), 256u);
 }
 
+// A multi-line text of a column width wraps at it and grows downwards to
+// hold its lines; without one, a paragraph is one line.
+TEST_F(DxfBlocksTest, MultiLineTextsWrapAtTheirColumnWidth) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  const auto mtext = [&](std::initializer_list<std::pair<int, std::string>> extra) {
+    std::string t = Pairs({{0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, words}});
+    for (const auto& [code, v] : extra) t += std::to_string(code) + "\n" + v + "\n";
+    return t;
+  };
+  ASSERT_EQ(Read("", mtext({{41, "20"}}) + mtext({})), 0);
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  const FixedRect column = objects[0]->header.frame, line = objects[1]->header.frame;
+  EXPECT_NEAR(FixedToDouble(column.right - column.left) / kUnit, 20, 0.01);
+  // 200 characters of a 1-unit height do not fit 20 units: several lines.
+  EXPECT_GT(FixedToDouble(column.bottom - column.top) / kUnit, 3);
+  EXPECT_LT(FixedToDouble(line.bottom - line.top) / kUnit, 2);
+  EXPECT_GT(FixedToDouble(line.right - line.left) / kUnit, 40);
+}
+
 TEST_F(DxfBlocksTest, FontsComeFromTheCommentTheStyleOrTheFallbacks) {
   engine.OpenForReading("", 64);
   const auto name = [this](int16_t number) {
