@@ -112,6 +112,7 @@ class CImport : public CImpBase, public CGdsf {
   virtual int32_t OnAuxiliaryColor(uint8_t* record);
   virtual int32_t OnTransparency(uint8_t* record);
   virtual int32_t OnOpacity(uint8_t* record);
+  virtual int32_t OnFillRule(uint8_t* record);
   virtual int32_t OnClipRectangle(uint8_t* record);
   virtual int32_t OnClipIndicator(uint8_t* record);
   virtual int32_t OnProtectionRegionIndicator(uint8_t* record);

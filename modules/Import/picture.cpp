@@ -203,6 +203,7 @@ void CPicture::PlaceOnLayer(LayerBuilder& layer, obj::CObjBase& object) {
 
 void CPicture::AddObject(obj::CObjBase& builder) {
   if (builder.object == -1) return;
+  if (evenOdd) FillEvenOdd(builder.object);
   builder.RecalcBounds(true);
   uint8_t flag = 0;
   obj::CObjBase placed = ClipToRegions(builder, flag);
@@ -225,6 +226,18 @@ void CPicture::AddObject(obj::CObjBase& builder) {
   }
   if (layerCount == 0 || layerStack.empty()) BeginLayer(1, nullptr, false);
   PlaceOnLayer(*layerStack.back(), placed);
+}
+
+// The closed paths of the object, a group's at any depth, fill by the
+// even-odd rule.
+void CPicture::FillEvenOdd(ObjectRef object) {
+  HostProcs& host = Host();
+  if (host.GetObjectKind(object) == kObjectGroup) {
+    const int32_t count = host.CountMemberObjects(object);
+    for (int32_t i = 0; i < count; ++i) FillEvenOdd(host.GetMemberObject(object, i));
+    return;
+  }
+  host.SetObjectFlags(object, kObjectEvenOdd, 1);
 }
 
 void CPicture::SeeThrough(const obj::CObjBase& builder) {

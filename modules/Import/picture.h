@@ -40,6 +40,7 @@ struct CControlAtt {
   CColorDef auxiliaryColour;
   uint8_t transparency = 0;
   uint8_t opacity = 255;  // of the objects drawn next: 255 opaque
+  bool evenOdd = false;   // the areas filled next are filled by the even-odd rule
   int32_t clipFlag = 1;
   double miterLimit = 0.0;
 };
@@ -257,6 +258,7 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
   void SetLayerOptions(uint32_t bits);
 
   void AddObject(obj::CObjBase& builder);
+  void FillEvenOdd(ObjectRef object);
   // Gives a placed-to-be object that is not opaque a transparency object of
   // its opacity's grey over its bounds (its stroke included).
   void SeeThrough(const obj::CObjBase& builder);

@@ -191,6 +191,7 @@ void CImport::RecordHandlerMap() {
              {0x57d, &C::OnGradientStops},
              {0x57e, &C::OnGradientType},
              {0x5f7, &C::OnOpacity},
+             {0x5f8, &C::OnFillRule},
              {0x5fa, &C::OnTextSizeKind},
              {0x5fb, &C::OnTextExtension1},
              {0x5fc, &C::OnTextExtension2},

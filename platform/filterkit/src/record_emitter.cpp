@@ -156,6 +156,10 @@ void RecordEmitter::Opacity(uint8_t opacity) {
   if (Changed(sent_.opacity, int16_t(opacity))) Send(I16Record(kOpacity, int16_t(opacity)));
 }
 
+void RecordEmitter::FillRule(bool evenOdd) {
+  if (Changed(sent_.evenOdd, int16_t(evenOdd ? 1 : 0))) Send(I16Record(kFillRule, int16_t(evenOdd ? 1 : 0)));
+}
+
 void RecordEmitter::ColourTable(const std::vector<std::array<uint8_t, 3>>& table) {
   RecordWriter record(kColourTable);
   record.payload().U32(0);

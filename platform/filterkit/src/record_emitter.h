@@ -101,6 +101,7 @@ class RecordEmitter {
   void SolidFill(Rgb colour);
   // What the objects drawn next are seen through: 255 opaque.
   void Opacity(uint8_t opacity);
+  void FillRule(bool evenOdd);
   void ColourTable(const std::vector<std::array<uint8_t, 3>>& table);
   void FontName(const std::string& name);
   // How readers take CharacterHeight: kTextSizeInPoints for a font's size.
@@ -151,7 +152,7 @@ class RecordEmitter {
   struct Sent {
     double lineWidth = -1, characterHeight = -1, mitreLimit = -1, characterSpacing = 0;
     int32_t lineType = 0;
-    int16_t interior = -1, edge = -1, cap = -1, join = -1, opacity = 255;
+    int16_t interior = -1, edge = -1, cap = -1, join = -1, opacity = 255, evenOdd = 0;
     std::optional<Rgb> line, fill, text;
     std::string font;
     Point up{0, 0}, base{0, 0};
