@@ -164,16 +164,27 @@ int16_t PlaceGrid(const BlockReference& r, int32_t number, const BlockMatrix* tr
   return GroupOf(copies, layer, out);
 }
 
-// The block placed as the reference says, in the colour of the reference;
-// the block's entities select their layers, and what follows keeps the
-// colour it had before.
+// The block placed as the reference says, in the colour of the reference.
 int16_t PlaceReference(const BlockReference& r, int32_t number, const BlockMatrix* transform, ObjectRef* out) {
   DxfImportState& s = Import();
-  s.insertColours.push_back(s.currentColor);
   const int16_t outerInsertColour = s.insertColour;
   s.insertColour = r.colour;
   const int16_t status = PlaceGrid(r, number, transform, out);
   s.insertColour = outerInsertColour;
+  return status;
+}
+
+// Reads a reference with `read` and places it; its layer and the layers of
+// its block's entities leave the colour that follows it as it was before.
+template <class Read>
+int16_t ConvertReference(const Read& read, const BlockMatrix* transform, ObjectRef* out) {
+  *out = -1;
+  DxfImportState& s = Import();
+  s.insertColours.push_back(s.currentColor);
+  BlockReference r;
+  int32_t number = -1;
+  int16_t status = read(&r, &number);
+  if (status == kStatusOk && number != -1) status = PlaceReference(r, number, transform, out);
   s.currentColor = s.insertColours.back();
   s.insertColours.pop_back();
   return status;
@@ -205,25 +216,24 @@ int16_t ReadTableGroups(BlockReference* r) {
 }  // namespace
 
 int16_t ReadInsertEntity(ObjectRef* out, const BlockMatrix* transform) {
-  *out = -1;
-  BlockReference r;
-  int32_t number = -1;
-  int16_t status = ReadReference(&r, &number, true);
-  if (status == kStatusOk && number == -1) status = FailImport(kStatusBadData);
-  return status == kStatusOk ? PlaceReference(r, number, transform, out) : status;
+  return ConvertReference(
+      [](BlockReference* r, int32_t* number) {
+        const int16_t status = ReadReference(r, number, true);
+        return status == kStatusOk && *number == -1 ? FailImport(kStatusBadData) : status;
+      },
+      transform, out);
 }
 
 int16_t ReadTableEntity(ObjectRef* out, const BlockMatrix* transform) {
-  *out = -1;
-  BlockReference r;
-  if (const int16_t status = ReadTableGroups(&r); status != kStatusOk)
-    return FailImport(status == kStatusEndOfFile ? kStatusBadData : status);
-  const int32_t number = FindBlockNumber(r.block);
-  if (number == -1) {
-    NoteLeftOut("ACAD_TABLE (without its block)");
-    return kStatusOk;
-  }
-  return PlaceReference(r, number, transform, out);
+  return ConvertReference(
+      [](BlockReference* r, int32_t* number) {
+        if (const int16_t status = ReadTableGroups(r); status != kStatusOk)
+          return FailImport(status == kStatusEndOfFile ? kStatusBadData : status);
+        // A table whose picture the file lacks has nothing to draw.
+        if ((*number = FindBlockNumber(r->block)) == -1) NoteLeftOut("ACAD_TABLE (without its block)");
+        return kStatusOk;
+      },
+      transform, out);
 }
 
 int16_t ReadDimensionEntity(ObjectRef* out, const BlockMatrix* transform) {

@@ -349,6 +349,15 @@ TEST_F(DxfBlocksTest, InsertRestoresTheColourBeforeIt) {
   ASSERT_EQ(objects.size(), 3u);
   EXPECT_EQ(objects.back()->kind(), kObjectOval);
   EXPECT_EQ(InkColour(objects.back()->header.penInk), (Rgb{65535, 0, 0}));
+  // Also when the insert itself stands on a layer of another colour, as a
+  // grid of copies or a table does.
+  const std::string table =
+      Pairs({{0, "ACAD_TABLE"}, {100, "AcDbEntity"}, {8, "BLUE"}, {100, "AcDbBlockReference"}, {2, "B"}});
+  for (const std::string& reference :
+       {Insert("B", 0, 0, {{8, "BLUE"}}), Insert("B", 0, 0, {{8, "BLUE"}, {70, "2"}, {44, "3"}}), table}) {
+    ASSERT_EQ(Read(blocks, Line(0, 0, 1, 1, "RED") + reference + circle), 0);
+    EXPECT_EQ(InkColour(Objects().back()->header.penInk), (Rgb{65535, 0, 0}));
+  }
 }
 
 TEST_F(DxfBlocksTest, FacesArePolygonsAndPointsMarks) {
