@@ -386,8 +386,13 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
         path.push_back(path.front());
       const std::vector<DoublePoint> points = ToDoubles(path);
       const int32_t count = static_cast<int32_t>(points.size());
-      return object.kind() == kObjectPolygon ? p.DrawPolygonPaths(flags, points.data(), &count, 1)
-                                             : DrawCurvePoints(flags, points);
+      // A path that crosses itself or holds others fills by its own rule.
+      const int32_t rule = state_.fillRule;
+      state_.fillRule = (object.header.flags & kObjectEvenOdd) ? 0 : 1;
+      const int32_t result = object.kind() == kObjectPolygon ? p.DrawPolygonPaths(flags, points.data(), &count, 1)
+                                                             : DrawCurvePoints(flags, points);
+      state_.fillRule = rule;
+      return result;
     }
     case kObjectText: return DrawTextObject(object, flags == 0 ? kPathFill : flags);
     case kObjectPaint: return DrawPaintObject(object);

@@ -114,6 +114,7 @@ class CImport : public CImpBase, public CGdsf {
   virtual int32_t OnOpacity(uint8_t* record);
   virtual int32_t OnBlendMode(uint8_t* record);
   virtual int32_t OnImageTransparency(uint8_t* record);
+  virtual int32_t OnFillRule(uint8_t* record);
   virtual int32_t OnClipRectangle(uint8_t* record);
   virtual int32_t OnClipIndicator(uint8_t* record);
   virtual int32_t OnProtectionRegionIndicator(uint8_t* record);

@@ -254,6 +254,11 @@ int32_t CImport::OnImageTransparency(uint8_t* record) {
   return 0;
 }
 
+int32_t CImport::OnFillRule(uint8_t* record) {
+  if (CPicture* p = picture()) p->evenOdd = RecordPayload(record).I16(0) == 1;
+  return 0;
+}
+
 int32_t CImport::OnClipRectangle(uint8_t* record) {
   const RecordPayload payload(record);
   const DPoint a = payload.RawPoint(0), b = payload.RawPoint(24);

@@ -203,6 +203,7 @@ void CPicture::PlaceOnLayer(LayerBuilder& layer, obj::CObjBase& object) {
 
 void CPicture::AddObject(obj::CObjBase& builder) {
   if (builder.object == -1) return;
+  if (evenOdd) FillEvenOdd(builder.object);
   builder.RecalcBounds(true);
   uint8_t flag = 0;
   obj::CObjBase placed = ClipToRegions(builder, flag);
@@ -234,6 +235,18 @@ bool CPicture::OwnOpacity(const obj::CObjBase& builder) const {
   return opacity != 255 && paint != nullptr && transparency != nullptr && builder.object != -1 &&
          paint->IsPaintObject(builder.object, &isPaint) == 0 && isPaint != 0 &&
          transparency->SetOpacity(builder.object, opacity) == 0;
+}
+
+// The closed paths of the object, a group's at any depth, fill by the
+// even-odd rule.
+void CPicture::FillEvenOdd(ObjectRef object) {
+  HostProcs& host = Host();
+  if (host.GetObjectKind(object) == kObjectGroup) {
+    const int32_t count = host.CountMemberObjects(object);
+    for (int32_t i = 0; i < count; ++i) FillEvenOdd(host.GetMemberObject(object, i));
+    return;
+  }
+  host.SetObjectFlags(object, kObjectEvenOdd, 1);
 }
 
 void CPicture::SeeThrough(const obj::CObjBase& builder) {

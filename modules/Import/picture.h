@@ -41,6 +41,7 @@ struct CControlAtt {
   uint8_t transparency = 0;
   uint8_t opacity = 255;  // of the objects drawn next: 255 opaque
   int16_t blendMode = 1;  // of the images drawn next: a paint object's blend mode
+  bool evenOdd = false;   // the areas filled next are filled by the even-odd rule
   int32_t clipFlag = 1;
   double miterLimit = 0.0;
 };
@@ -258,6 +259,7 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
   void SetLayerOptions(uint32_t bits);
 
   void AddObject(obj::CObjBase& builder);
+  void FillEvenOdd(ObjectRef object);
   // Gives a placed-to-be object that is not opaque a transparency object of
   // its opacity's grey over its bounds (its stroke included).
   void SeeThrough(const obj::CObjBase& builder);

@@ -190,6 +190,7 @@ void CImport::RecordHandlerMap() {
              {0x57c, &C::OnGradientAngle},
              {0x57d, &C::OnGradientStops},
              {0x57e, &C::OnGradientType},
+             {0x5f6, &C::OnFillRule},
              {0x5f7, &C::OnOpacity},
              {0x5f8, &C::OnImageTransparency},
              {0x5f9, &C::OnBlendMode},

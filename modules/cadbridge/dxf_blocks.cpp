@@ -12,6 +12,7 @@
 #include "dxf_state.h"
 #include "dxf_stream.h"
 #include "dxf_tables.h"
+#include "dxf_text.h"
 
 namespace lm::cadbridge {
 namespace {
@@ -258,14 +259,24 @@ int16_t AddObjectToGroup(ObjectRef group, ObjectRef object) {
   return kStatusOk;
 }
 
-int16_t SkipAttributes() {
+int16_t ReadAttributes(std::vector<DxfTextRecord>* shown) {
+  DxfImportState& s = Import();
+  const int16_t colour = s.currentColor, lineType = s.currentLineType;
+  const std::string layerName = s.currentLayerName;
+  const LayerRef layer = Pages().GetCurrentLayer();
   std::string name;
   int16_t status = DxfReadString(name, kDxfValueLimit);
-  ObjectRef none = -1;
-  while (status == kStatusOk && SameText(name, "ATTRIB"))
-    if ((status = SkipEntity(&none)) == kStatusOk) status = DxfReadString(name, kDxfValueLimit);
+  while (status == kStatusOk && SameText(name, "ATTRIB")) {
+    DxfTextRecord attribute;
+    if ((status = ReadAttribute(&attribute)) != kStatusOk) break;
+    if (shown != nullptr && (attribute.attributeFlags & 1) == 0) shown->push_back(std::move(attribute));
+    status = DxfReadString(name, kDxfValueLimit);
+  }
+  ReturnToLayer(layerName, layer);
+  s.currentColor = colour, s.currentLineType = lineType;
   if (status != kStatusOk) return FailImport(status == kStatusEndOfFile ? kStatusBadData : status);
   if (!SameText(name, "SEQEND")) return FailImport(kStatusBadData);
+  ObjectRef none = -1;
   if ((status = SkipEntity(&none)) != kStatusOk) return FailImport(status);
   return kStatusOk;
 }

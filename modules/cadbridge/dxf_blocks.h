@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "dxf_geometry.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm::cadbridge {
+
+struct DxfTextRecord;
 
 // Called after the section's name; returns after "ENDSEC".
 int16_t IndexBlocksSection(int16_t* stop);
@@ -24,7 +27,9 @@ int16_t ExpandBlockAt(ObjectRef* out, int32_t number, const BlockMatrix& insert)
 // Takes a placed object off its layer and adds it at the group's end.
 int16_t AddObjectToGroup(ObjectRef group, ObjectRef object);
 // The ATTRIB entities and their SEQEND after an INSERT or DIMENSION whose
-// attributes-follow flag is set; anything but SEQEND after them is bad data.
-int16_t SkipAttributes();
+// attributes-follow flag is set, the visible ones into *shown (null: none
+// kept); anything but SEQEND after them is bad data. The layer, colour and
+// line type current before them stay current.
+int16_t ReadAttributes(std::vector<DxfTextRecord>* shown);
 
 }  // namespace lm::cadbridge

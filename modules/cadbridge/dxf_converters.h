@@ -27,6 +27,8 @@ int16_t ReadCircleEntity(ObjectRef* out, const BlockMatrix* transform);
 int16_t ReadArcEntity(ObjectRef* out, const BlockMatrix* transform);
 // A block placed as one group: scaled, turned and moved by the INSERT.
 int16_t ReadInsertEntity(ObjectRef* out, const BlockMatrix* transform);
+// A table's picture block, moved to the table's place, as one group.
+int16_t ReadTableEntity(ObjectRef* out, const BlockMatrix* transform);
 // The dimension's anonymous block as one group, where the drawing has it.
 int16_t ReadDimensionEntity(ObjectRef* out, const BlockMatrix* transform);
 // A filled polygon of the corners, seen from above.

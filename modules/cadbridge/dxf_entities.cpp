@@ -37,6 +37,7 @@ const EntityConverter kConverters[] = {
     {"RAY", &ReadRayEntity},
     {"XLINE", &ReadXLineEntity},
     {"DIMENSION", &ReadDimensionEntity},
+    {"ACAD_TABLE", &ReadTableEntity},
     {"3DFACE", &Read3DFaceEntity},
     {"LWPOLYLINE", &ReadLwPolylineEntity},
     {"MTEXT", &ReadMTextEntity},
@@ -68,6 +69,9 @@ int16_t DropGroups(ObjectRef* out, bool layers) {
 void NoteLeftOut(const std::string& name) {
   DxfImportState& s = Import();
   if (s.paperSpace) return;  // counted with the paper space
+  // A block's template of the attributes its INSERTs fill in: the ATTRIBs
+  // after each INSERT draw the values.
+  if (name == "ATTDEF") return;
   if (std::find(std::begin(k3DKinds), std::end(k3DKinds), name) != std::end(k3DKinds)) {
     s.warningFlags |= kWarn3D;
     return;

@@ -159,11 +159,6 @@ void ReportLeftOut() {
         " left out";
     Host().ShowAlert(text.c_str(), ToolString().FromResource(kHostStringOk), "", "");
   }
-  if (s.arraysCut > 0) {
-    const std::string text = "the rows and columns of " + std::to_string(s.arraysCut) +
-                             " MINSERT entities were left out: each keeps its first copy";
-    Host().ShowAlert(text.c_str(), ToolString().FromResource(kHostStringOk), "", "");
-  }
 }
 
 // A drawing that names its units comes in at one unit an inch: the user

@@ -73,6 +73,8 @@ int16_t ReadMTextEntity(ObjectRef* out, const BlockMatrix* transform) {
           status = DxfReadReal(&r.extrusion[(code - 210) / 10]);
         } else if (code == 40) {
           status = DxfReadReal(&r.height);
+        } else if (code == 41) {
+          status = DxfReadReal(&r.wrapWidth);
         } else if (code == 50) {
           status = DxfReadReal(&r.rotation);
         } else if (code == 62) {

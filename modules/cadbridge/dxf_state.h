@@ -198,7 +198,6 @@ struct DxfImportState {
   bool scaledToFit = false;  // too large for 1:1, the drawing was fitted to the page
   int32_t paperSpaceLeftOut = 0;
   int32_t recursiveInsertsLeftOut = 0;  // inserts of a block inside itself
-  int32_t arraysCut = 0;                // INSERTs of rows and columns of which only the first copy was made
   // Entity kinds the import does not convert, with how many it passed over.
   std::vector<std::pair<std::string, int32_t>> leftOut;
 };

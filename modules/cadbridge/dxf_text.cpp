@@ -95,6 +95,8 @@ int16_t ReadTextGroups(DxfTextRecord* r) {
       status = DxfReadGroupCode(&r->colour);
     else if (code == 72)
       status = DxfReadGroupCode(&r->justification);
+    else if (code == 70)
+      status = DxfReadGroupCode(&r->attributeFlags);
     else if (code == 1)
       status = DxfReadString(r->text, kTextLimit);
     else if ((status = DxfReadString(value, kDxfValueLimit)) != kStatusOk)
@@ -183,20 +185,26 @@ void InsertUnderlineRuns(const std::string& text, TextStyle* style, TextRecord**
 }
 
 // Fills the text object in edit; answers the host's update result.
-int16_t FillTextObject(ObjectRef object, const std::string& text, TextStyle* style, int16_t alignment) {
+int16_t FillTextObject(ObjectRef object, const std::string& text, TextStyle* style, int16_t alignment, bool wraps) {
   HostGlobals& globals = *ModuleHostGlobals;
   globals.inTextUpdate = 1, globals.objectBuildFlag = 1, globals.textEditMode = 1;
   int16_t status = kStatusOutOfMemory;
   TextRecord** record = &globals.hostContext->activeText;
   if (Host().SetEditObject(object) != -1 && *record != nullptr) {
     Host().ActivateTextRecord(record);
-    (*record)->autoWidth = 1;
+    (*record)->autoWidth = wraps ? 0 : 1;
     Host().SetTextSelection(0, 0, record);
     ParagraphFormat format{};
     format.alignment = alignment;
     Host().SetParagraphFormat(record, kParaAlignment, &format);
     Host().SetTextStyle(kSelectFont | kSelectFace | kSelectSize | kSelectInk | kSelectScaling, style, 0, record);
     InsertUnderlineRuns(text, style, record);
+    // A frame of a fixed width grows downwards to hold its wrapped lines.
+    if (wraps) {
+      Rect16 frame = (*record)->rect;
+      Host().AdjustTextFrameRect(&frame, *record);
+      (*record)->rect = frame;
+    }
     status = Host().UpdateTextObject();
     Host().EndTextEdit();
   }
@@ -216,6 +224,14 @@ int16_t ReadTextEntity(ObjectRef* out, const BlockMatrix* transform) {
   return MakeTextObject(r, transform, out);
 }
 
+int16_t ReadAttribute(DxfTextRecord* r) {
+  r->height = Import().header.textSize;
+  r->colour = Import().currentColor;
+  if (const int16_t status = ReadTextGroups(r); status != kStatusOk) return FailImport(status);
+  TranslateControlCodes(r->text);
+  return kStatusOk;
+}
+
 int16_t MakeTextObject(DxfTextRecord& r, const BlockMatrix* transform, ObjectRef* out) {
   *out = -1;
   OcsToWcs(r.insertion, r.extrusion[0], r.extrusion[1], r.extrusion[2]);
@@ -232,7 +248,11 @@ int16_t MakeTextObject(DxfTextRecord& r, const BlockMatrix* transform, ObjectRef
   const Fixed h = DoubleToFixed((metrics.ascent - metrics.externalLeading) * FixedToDouble(size) / 100.0);
   if (const int16_t status = NewObjectOfKind(out, kObjectText); status != kStatusOk) return DiscardObject(out, status);
   int16_t alignment = 0;
-  const FixedRect box = PlacementBox(r, p1, p2, h, &alignment);
+  FixedRect box = PlacementBox(r, p1, p2, h, &alignment);
+  // A text of a column width wraps its lines in a frame of that width (as
+  // the block's matrix scales it), and grows downwards to hold them.
+  const double wrap = r.wrapWidth * (transform != nullptr ? std::hypot(transform->m[0], transform->m[1]) : 1.0);
+  if (wrap > 0) box.right = SaturateToInt32(int64_t{box.left} + DxfLengthToFixed(wrap));
   Host().SetObjectBounds(&box, *out);
   bool newInk = false;
   TextStyle style{};
@@ -243,7 +263,7 @@ int16_t MakeTextObject(DxfTextRecord& r, const BlockMatrix* transform, ObjectRef
   const int16_t permille = int16_t(std::clamp(r.widthFactor, 0.01, 30.0) * 1000.0);
   style.scaleNum[0] = r.widthFactor == 1.0 ? 1 : permille, style.scaleDen[0] = r.widthFactor == 1.0 ? 1 : 1000;
   style.scaleNum[1] = style.scaleDen[1] = 1;
-  const int16_t status = FillTextObject(*out, r.text, &style, alignment);
+  const int16_t status = FillTextObject(*out, r.text, &style, alignment, wrap > 0 && box.right > box.left);
   if (newInk) Host().UnrefInk(style.ink);
   if (status != kStatusOk) return DiscardObject(out, status);
   const double rotation = r.rotation + extraRotation;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "render_session_holder.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
+#include "sdk/picture_limit.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
@@ -181,9 +183,11 @@ int32_t DrawBand(const std::vector<ObjectRef>& objects, FixedPoint origin, Fixed
 // its pixels: a document of paint objects alone (or groups of them) that
 // all share one resolution, as a picture file opened as a document is, is
 // drawn at that resolution, so that its canvas keeps its pixels; anything
-// else one pixel a point.
+// else one pixel a point. A picture larger than the picture limit at that
+// resolution is drawn at the largest resolution under the limit, and the
+// user is told.
 struct DrawnSize {
-  int32_t resolution = kExportResolution;
+  double resolution = kExportResolution;
   int32_t width = 0, height = 0;
 };
 
@@ -205,23 +209,44 @@ bool SharedPictureResolution(ObjectRef object, Fixed* resolution) {
   return true;
 }
 
-DrawnSize SizeDrawn(const std::vector<ObjectRef>& objects, uint32_t kind, const Rect32& area) {
-  DrawnSize size{kExportResolution, area.right - area.left, area.bottom - area.top};
+// The resolution and the measures in points it is applied to.
+struct DrawnArea {
+  double resolution = kExportResolution;
+  double width = 0, height = 0;
+};
+
+DrawnArea AreaDrawn(const std::vector<ObjectRef>& objects, uint32_t kind, const Rect32& area) {
+  const DrawnArea whole{kExportResolution, double(area.right - area.left), double(area.bottom - area.top)};
   Fixed shared = 0;
   for (ObjectRef object : objects) {
-    if (!SharedPictureResolution(object, &shared)) return size;
+    if (!SharedPictureResolution(object, &shared)) return whole;
   }
   const int32_t resolution = int32_t(std::lround(FixedToDouble(shared)));
   FixedRect page{};
   const PageRef current = Services().page->GetCurrentPage();
   if (CoversObjectsOnly(kind) || resolution == kExportResolution || resolution <= 0 || current == kNoRef ||
       Services().page->GetPageRect(current, &page) != 0)
-    return size;
-  const double scale = resolution / double(kExportResolution);
-  size.resolution = resolution;
-  size.width = int32_t(std::lround(FixedToDouble(page.right - page.left) * scale));
-  size.height = int32_t(std::lround(FixedToDouble(page.bottom - page.top) * scale));
-  return size;
+    return whole;
+  return {double(resolution), FixedToDouble(page.right - page.left), FixedToDouble(page.bottom - page.top)};
+}
+
+DrawnSize SizeDrawn(const std::vector<ObjectRef>& objects, uint32_t kind, const Rect32& area) {
+  const DrawnArea drawn = AreaDrawn(objects, kind, area);
+  const auto measures = [&drawn](double resolution) {
+    const double scale = resolution / double(kExportResolution);
+    return DrawnSize{resolution, int32_t(std::lround(drawn.width * scale)), int32_t(std::lround(drawn.height * scale))};
+  };
+  const double within = lm::ResolutionWithinLimit(drawn.resolution, lm::kMostPicturePixels, [&](double resolution) {
+    const DrawnSize size = measures(resolution);
+    return int64_t(size.width) * size.height;
+  });
+  if (within != drawn.resolution) {
+    char text[160];
+    std::snprintf(text, sizeof text, "the picture at %g dpi is more than %lld pixels: drawn at %g dpi",
+                  drawn.resolution, static_cast<long long>(lm::kMostPicturePixels), within);
+    Host().ShowAlert(text, ToolString().FromResource(kStrOk), "", "");
+  }
+  return measures(within);
 }
 
 // The objects drawn over white into a new image of `area` (whole points) at
@@ -231,7 +256,8 @@ int32_t RenderObjects(const std::vector<ObjectRef>& objects, const Rect32& area,
   const int32_t width = drawn.width, height = drawn.height;
   if (width <= 0 || height <= 0) return kStatusBadImage;
   ImageDoc* image = nullptr;
-  if (int32_t e = NewTarget(mode, height, width, IntToFixed(drawn.resolution), IntToFixed(drawn.resolution), &image))
+  if (int32_t e =
+          NewTarget(mode, height, width, DoubleToFixed(drawn.resolution), DoubleToFixed(drawn.resolution), &image))
     return e;
   const double scale = drawn.resolution / double(kExportResolution);
   const int32_t band = std::min(height, BandRows(width));

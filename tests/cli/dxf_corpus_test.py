@@ -22,7 +22,6 @@ import os
 import sys
 
 import ezdxf
-from ezdxf.disassemble import recursive_decompose
 from PIL import Image
 
 import dxf_oracle
@@ -30,14 +29,16 @@ from lumaro_script import check, finish, lumaro, path, start
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Small files that show the faults met: no extents in the header, a fit that
-# left texts off the page, colour 7 texts, nested blocks and dimensions, and
-# a binary file.
+# left texts off the page, colour 7 texts, nested blocks and dimensions, a
+# grid of inserts with attributes, a table, and a binary file.
 SAMPLE = [
     "examples_dxf/text_fonts.dxf",
     "examples_dxf/colors.dxf",
     "examples_dxf/text.dxf",
     "examples_dxf/dimension_in_nested_blocks.dxf",
     "examples_dxf/mtext_complex_inline_codes.dxf",
+    "examples_dxf/multi_insert_with_attribs.dxf",
+    "examples_dxf/acad_table_simple.dxf",
     "integration_tests/data/small_r13.dxf",
     "integration_tests/data/bin_dxf_r12.dxf",
 ]
@@ -66,7 +67,7 @@ def problems_of(file, dpi):
         if f.read(22) == b"AutoCAD Binary DXF\r\n\x1a\x00":
             done = lumaro("convert", file, path("binary.json"))
             return [] if done.returncode == 1 and "Binary DXF" in done.stderr else ["binary: " + done.stderr]
-    wanted = [e for e in recursive_decompose(doc.modelspace()) if dxf_oracle.ENTITY_KINDS.get(e.dxftype()) == "object"]
+    wanted = dxf_oracle.decomposed(doc)
     problems = []
     for how, options in (("as it stands", []), ("fitted", ["--set", "2030:30=1"])):
         document, png = path("doc.json"), path("doc.png")

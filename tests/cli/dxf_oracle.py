@@ -66,6 +66,9 @@ ENTITY_KINDS = {
     "SPLINE": "object",
     "HATCH": "object",
     "MTEXT": "object",
+    # An INSERT's visible attributes, each a text in the INSERT's group.
+    "ATTRIB": "object",
+    "ACAD_TABLE": "object",
     "IMAGE": "skipped",
     "3DSOLID": "skipped",
 }
@@ -78,7 +81,8 @@ VERSIONS = ["R12", "R2000", "R2018"]
 # The host object kind each converted entity becomes (arcs are converted to
 # Bezier paths by default).
 OBJECT_KINDS = {"LINE": 3, "CIRCLE": 6, "ARC": 10, "POLYLINE": 9, "SOLID": 9, "TRACE": 9, "TEXT": 2, "INSERT": 99,
-                "ELLIPSE": 6, "3DFACE": 9, "POINT": 3, "RAY": 3, "XLINE": 3, "LWPOLYLINE": 9, "MTEXT": 2, "HATCH": 9, "SPLINE": 10}
+                "ELLIPSE": 6, "3DFACE": 9, "POINT": 3, "RAY": 3, "XLINE": 3, "LWPOLYLINE": 9, "MTEXT": 2, "HATCH": 9, "SPLINE": 10,
+                "ATTRIB": 2, "ACAD_TABLE": 99}
 
 
 def object_kind(entity):
@@ -212,10 +216,6 @@ def make_left_out(path):
     for x in (0, 20, 40):
         msp.add_image(picture, (x, 10), (10, 10))
     msp.add_3dsolid()
-    # Three columns and two rows of a block: one copy is made.
-    doc.blocks.new(name="CELL").add_circle((0, 0), 1)
-    msp.add_blockref("CELL", (5, 40), dxfattribs={"layer": "Lines", "column_count": 3, "row_count": 2,
-                                                  "column_spacing": 4, "row_spacing": 4})
     doc.saveas(path)
 
 
@@ -422,11 +422,18 @@ def leaf_objects(objects):
             yield obj
 
 
+def decomposed(doc):
+    """The entities of ezdxf's decomposition of the model space that the
+    import makes objects of (an invisible attribute draws nothing)."""
+    from ezdxf.disassemble import recursive_decompose
+    return [e for e in recursive_decompose(doc.modelspace()) if ENTITY_KINDS.get(e.dxftype()) == "object"
+            and not (e.dxftype() == "ATTRIB" and e.is_invisible)]
+
+
 def sheet_problems(doc, page):
     """Every entity of ezdxf's decomposition of the model space is an object,
     and every object lies on the page's sheet."""
-    from ezdxf.disassemble import recursive_decompose
-    wanted = [e for e in recursive_decompose(doc.modelspace()) if ENTITY_KINDS.get(e.dxftype()) == "object"]
+    wanted = decomposed(doc)
     objects = [obj for layer in page["layers"] for obj in layer.get("objects", [])]
     leaves = list(leaf_objects(objects))
     problems = []

@@ -187,8 +187,7 @@ if py -c 'import ezdxf' 2>/dev/null; then
   # Kinds the import leaves out are named, one line each; a solid of 3D
   # modelling raises the 3D alert.
   check all-modules-left-out 0 '^lumaro: .*: 3D objects are not supported by Lumaro\.  These objects will not appear\.$
-^lumaro: .*: 3 IMAGE entities were left out$
-^lumaro: .*: the rows and columns of 1 MINSERT entities were left out: each keeps its first copy$' -- \
+^lumaro: .*: 3 IMAGE entities were left out$' -- \
     run convert "$work/ezdxf/left_out_R2018.dxf" "$work/left_out.json"
   # Binary DXF is refused in words that name it; a drawing whose header has
   # no extents is placed by its entities' (far beyond the page at 1:1, it is
@@ -201,6 +200,30 @@ if py -c 'import ezdxf' 2>/dev/null; then
   check all-modules-scaled 0 'scaled to fit one page' -- run convert "$work/ezdxf/wide_R2000.dxf" "$work/wide.json"
   check all-modules-scaled-render 0 '^$' -- run render "$work/wide.json" "$work/wide.png" --dpi 72
   check all-modules-scaled-sheet 0 '^ok$' -- py "$oracle" sheet "$work/wide.json" "$work/wide.png" 72
+  # A sheet larger than a picture may be at 72 dpi (the 420 x 297 limits at
+  # an inch a unit) converts to PNG at the largest resolution under the
+  # limit, said on stderr, and the PNG is that whole sheet at it.
+  run convert "$work/ezdxf/entities_R2000.dxf" "$work/sheet.png" >"$work/sheet.out" 2>&1
+  check all-modules-png 0 '^lumaro: .*: the picture at 72 dpi is more than 33554432 pixels: drawn at [0-9.]+ dpi$' -- \
+    bash -c 'cat "$1"; exit "$2"' - "$work/sheet.out" "$?"
+  run convert "$work/ezdxf/entities_R2000.dxf" "$work/sheet.json" 2>/dev/null
+  dpi=$(sed -n 's/.*drawn at \([0-9.]*\) dpi$/\1/p' "$work/sheet.out")
+  check all-modules-png-sheet 0 '^ok$' -- py -c '
+import json, sys
+from PIL import Image
+Image.MAX_IMAGE_PIXELS = None
+top, left, bottom, right = json.load(open(sys.argv[1]))["pages"][0]["rect"]
+picture = Image.open(sys.argv[2])
+w, h = picture.size
+scale = float(sys.argv[3]) / 72
+problems = []
+if abs(w - (right - left) * scale) > 1 or abs(h - (bottom - top) * scale) > 1:
+    problems.append(f"{w} x {h} pixels for a sheet of {right - left} x {bottom - top} points")
+if not 0.99 * 2 ** 25 < w * h <= 2 ** 25:
+    problems.append(f"{w * h} pixels, not just under the limit")
+if picture.convert("L").point(lambda v: 255 - v).getbbox() is None:
+    problems.append("nothing of the drawing shows")
+print("; ".join(problems) or "ok")' "$work/sheet.json" "$work/sheet.png" "$dpi"
 else
   skip all-modules-ezdxf "python3-ezdxf is not installed"
 fi

@@ -80,16 +80,29 @@ done
 cp "$work/cairo.eps" "$work/eps-as.ps"
 gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -sDEVICE=png16m -r72 -sOutputFile="$work/eps-ref-1.png" "$work/cairo.eps"
 compare_pages eps "$work/eps-as.ps" 1 "$work/eps-ref"
+# Areas filled by the even-odd rule, a star that crosses itself and a square
+# frame drawn the same way round as its hole, beside one filled by the
+# nonzero rule: the even-odd centres stay white, as Ghostscript leaves them.
+cat >"$work/eofill.ps" <<'PS'
+%!PS
+newpath 75 140 moveto 105 10 lineto 10 95 lineto 140 95 lineto 45 10 lineto closepath 1 0 0 setrgbcolor eofill
+newpath 160 10 moveto 290 10 lineto 290 140 lineto 160 140 lineto closepath
+190 40 moveto 260 40 lineto 260 110 lineto 190 110 lineto closepath 0 0 1 setrgbcolor eofill
+newpath 375 140 moveto 405 10 lineto 310 95 lineto 440 95 lineto 345 10 lineto closepath 0 0.5 0 setrgbcolor fill
+showpage
+PS
+gs -q -dSAFER -dBATCH -dNOPAUSE -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -sDEVICE=png16m -r72 -sOutputFile="$work/eofill-ref-1.png" "$work/eofill.ps"
+compare_pages eofill "$work/eofill.ps" 1 "$work/eofill-ref" 2
 
 # WMF written by Inkscape, against Inkscape's own reading of it (libwmf's
 # wmf2svg stretches the shapes over the whole placeable box, which the
-# drawing does not fill). Up to 8% of the drawing pixels: the rectangle's
-# 1.5-point outline comes from libwmf's player as a hairline.
+# drawing does not fill), within 2% of the drawing pixels: the rectangle's
+# 1.5-point outline keeps its width.
 wmf=$root/platform/filterkit/tests/data/shapes.wmf
 if command -v inkscape >/dev/null; then
   inkscape "$wmf" --export-type=png --export-background=white \
     --export-filename="$work/wmf-ref-1.png" >/dev/null 2>&1
-  compare_pages wmf "$wmf" 1 "$work/wmf-ref" 8
+  compare_pages wmf "$wmf" 1 "$work/wmf-ref" 2
 else
   skip wmf "inkscape is not installed"
 fi

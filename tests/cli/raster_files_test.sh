@@ -266,8 +266,13 @@ PY
 Image.MAX_IMAGE_PIXELS = None
 print(*Image.open(sys.argv[1]).size)' "$work/huge-page.png"
   rm -f "$work/huge-page.png"
-  measured huge-page-export 1 'the image is too large \(32000 x 32000 pixels; at most 33554432 pixels\)\.$' 60 -- \
+  # A conversion into a picture file does the same under the picture limit.
+  measured huge-page-export 0 '^lumaro: .*huge-page\.png: the picture at 72 dpi is more than 33554432 pixels: drawn at 13\.03 dpi$' 60 -- \
     "${lumaro[@]}" convert "$work/huge-page.json" "$work/huge-page.png"
+  check huge-page-export-size 0 '^5791 5791$' -- "$python" -c 'import sys; from PIL import Image
+Image.MAX_IMAGE_PIXELS = None
+print(*Image.open(sys.argv[1]).size)' "$work/huge-page.png"
+  rm -f "$work/huge-page.png"
   measured sample-at-2400-dpi 0 '^lumaro: page 1 at 2400 dpi is more than 268435456 pixels: drawn at 1694\.39 dpi$' 240 -- \
     "${lumaro[@]}" render "$sample" "$work/fine.png" --dpi 2400
   rm -f "$work/fine.png"

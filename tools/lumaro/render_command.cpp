@@ -30,6 +30,7 @@
 #include "platform/staged_file.h"
 #include "png_rows.h"
 #include "progress_line.h"
+#include "sdk/picture_limit.h"
 #include "sdk/services/page_service.h"
 
 namespace lumaro {
@@ -51,17 +52,12 @@ std::string DpiText(double dpi) {
 }
 
 // The resolution to draw `area` at: `dpi`, or for a page larger than the
-// picture limit at it, the largest resolution (in hundredths) under the limit.
+// picture limit at it, the largest resolution under the limit.
 double DpiWithinLimit(const lm::FixedRect& area, double dpi) {
-  const auto pixels = [&area](double at) {
+  return lm::ResolutionWithinLimit(dpi, kMostPagePixels, [&area](double at) {
     const lm::host::PixelSize size = lm::host::PictureSize(area, at);
     return int64_t(size.width) * size.height;
-  };
-  const int64_t asked = pixels(dpi);
-  if (asked <= kMostPagePixels) return dpi;
-  double within = std::floor(dpi * std::sqrt(double(kMostPagePixels) / double(asked)) * 100.0) / 100.0;
-  while (within > 0.01 && pixels(within) > kMostPagePixels) within -= 0.01;
-  return std::max(within, 0.01);
+  });
 }
 
 // Draws the page band by band into a PNG file; empty on success.

@@ -182,8 +182,8 @@ TEST_F(CadbridgeTest, AnIndependentWritersBlocksTextsAndCurvesBecomeTheirObjects
       {"Mirrored", "99[3]"},
       {"Nested", "99[99[3] 99[3]]"},
       // The writer wraps an insert with attributes in a block of its own; the
-      // attributes show nowhere.
-      {"Attributes", "99[99[3]]"},
+      // insert is its block's group with the attribute's text.
+      {"Attributes", "99[99[99[3] 2'tagged']]"},
       {"Texts",
        "2'45\xB0' 2'\xB1"
        "0.5' 2'\xD8"

@@ -123,7 +123,7 @@ TEST_F(DxfBlocksTest, InsertsPlaceTheirBlockAsGroupsScaledTurnedAndMoved) {
        Insert("MARK", 0, 0, {{41, "3"}}) + Insert("MARK", 0, 10),
        {{0, 0}, {30, 0}}},
       {"nested: the inner placement first", Insert("OUTER", 5, 5, {{50, "90"}}), {{5, 5}, {5, 25}}},
-      {"two attributes are skipped",
+      {"two attributes after it",
        Insert("MARK", 0, 0, {{66, "1"}}) + Pairs({{0, "ATTRIB"}, {1, "A"}, {0, "ATTRIB"}, {1, "B"}, {0, "SEQEND"}}),
        {{0, 0}, {10, 0}}},
   };
@@ -146,6 +146,108 @@ TEST_F(DxfBlocksTest, InsertsPlaceTheirBlockAsGroupsScaledTurnedAndMoved) {
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_NE(objects[0]->members.at(0), objects[1]->members.at(0));
   EXPECT_EQ(Units(Member(*objects[1], 0).points), (Points{{0, 20}, {10, 20}}));
+}
+
+// The copies of a MINSERT's grid, its attributes' texts and a table's
+// picture: each reference stays one object, its leaves where ezdxf puts them.
+TEST_F(DxfBlocksTest, GridsAttributesAndTablesPlaceEveryCopyAndText) {
+  layers = {{"RED", 1}};
+  const std::string blocks = Block("MARK", 10, 5, Line(10, 5, 20, 5)) + Block("*T1", 0, 0, Line(0, 0, 10, 0));
+  const auto attribute = [](const std::string& text, double x, const char* flags) {
+    return Pairs({{0, "ATTRIB"},
+                  {8, "RED"},
+                  {10, std::to_string(x)},
+                  {20, "2"},
+                  {40, "0.5"},
+                  {2, "TAG"},
+                  {1, text},
+                  {70, flags}});
+  };
+  const std::string seqend = Pairs({{0, "SEQEND"}});
+  // The lines' starts and the texts' left edges and characters, in the
+  // order the copies come: row by row, column by column.
+  const auto leaves = [&](const host::DrawingObject& o, Points* starts, std::vector<std::string>* texts,
+                          std::vector<double>* lefts, const auto& self) -> void {
+    if (o.kind() == kObjectGroup) {
+      for (size_t i = 0; i < o.members.size(); ++i) self(Member(o, i), starts, texts, lefts, self);
+    } else if (o.kind() == kObjectText) {
+      texts->push_back(o.extras().text.chars);
+      lefts->push_back(std::round(FixedToDouble(o.header.frame.left) / kUnit * 1000) / 1000);
+    } else {
+      starts->push_back(Units(o.points).at(0));
+    }
+  };
+  struct Case {
+    const char* what;
+    std::string entities;
+    Points starts;
+    std::vector<std::string> texts;
+    std::vector<double> lefts;
+  } const cases[] = {
+      {"3 columns 30 apart, 2 rows 20 apart",
+       Insert("MARK", 0, 0, {{70, "3"}, {71, "2"}, {44, "30"}, {45, "20"}}),
+       {{0, 0}, {30, 0}, {60, 0}, {0, 20}, {30, 20}, {60, 20}},
+       {},
+       {}},
+      {"the grid turns with the insert, unscaled",
+       Insert("MARK", 0, 0, {{70, "2"}, {44, "30"}, {50, "90"}, {41, "2"}}),
+       {{0, 0}, {0, 30}},
+       {},
+       {}},
+      {"rows without a spacing stand in one place, made once",
+       Insert("MARK", 0, 0, {{70, "2"}, {71, "4"}, {44, "30"}}),
+       {{0, 0}, {30, 0}},
+       {},
+       {}},
+      {"a visible attribute shows, an invisible one does not",
+       Insert("MARK", 0, 0, {{66, "1"}}) + attribute("shown", 1, "0") + attribute("hidden", 3, "1") + seqend,
+       {{0, 0}},
+       {"shown"},
+       {1}},
+      {"each copy of a grid has its attributes, moved with it",
+       Insert("MARK", 0, 0, {{66, "1"}, {70, "2"}, {44, "30"}}) + attribute("A", 1, "0") + seqend,
+       {{0, 0}, {30, 0}},
+       {"A", "A"},
+       {1, 31}},
+      {"a table's picture at the table's place, its cells dropped",
+       Pairs({{0, "ACAD_TABLE"},
+              {100, "AcDbEntity"},
+              {8, "0"},
+              {100, "AcDbBlockReference"},
+              {2, "*T1"},
+              {10, "100"},
+              {20, "50"},
+              {100, "AcDbTable"},
+              {2, "NOT-A-BLOCK"},
+              {10, "7"},
+              {20, "7"},
+              {1, "cell"}}),
+       {{100, 50}},
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Read(blocks, c.entities + Line(0, 90, 1, 90)), 0);
+    const auto objects = Objects();
+    ASSERT_EQ(objects.size(), 2u);
+    Points starts;
+    std::vector<std::string> texts;
+    std::vector<double> lefts;
+    leaves(*objects[0], &starts, &texts, &lefts, leaves);
+    EXPECT_EQ(starts, c.starts);
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(lefts, c.lefts);
+    // The block takes the insert's colour, not that of its attributes' layer.
+    const host::DrawingObject* block = objects[0];
+    while (Member(*block, 0).kind() == kObjectGroup) block = &Member(*block, 0);
+    EXPECT_NE(InkColour(block->header.penInk), (Rgb{65535, 0, 0}));
+  }
+  // A table whose picture the file lacks is left out and named.
+  ASSERT_EQ(Read(blocks, Pairs({{0, "ACAD_TABLE"}, {100, "AcDbBlockReference"}, {2, "*T9"}})), 0);
+  EXPECT_TRUE(Objects().empty());
+  ASSERT_EQ(Import().leftOut.size(), 1u);
+  EXPECT_EQ(Import().leftOut[0].first, "ACAD_TABLE (without its block)");
 }
 
 TEST_F(DxfBlocksTest, BlockTableReadsOnlyWhatBlocksHold) {
@@ -247,6 +349,15 @@ TEST_F(DxfBlocksTest, InsertRestoresTheColourBeforeIt) {
   ASSERT_EQ(objects.size(), 3u);
   EXPECT_EQ(objects.back()->kind(), kObjectOval);
   EXPECT_EQ(InkColour(objects.back()->header.penInk), (Rgb{65535, 0, 0}));
+  // Also when the insert itself stands on a layer of another colour, as a
+  // grid of copies or a table does.
+  const std::string table =
+      Pairs({{0, "ACAD_TABLE"}, {100, "AcDbEntity"}, {8, "BLUE"}, {100, "AcDbBlockReference"}, {2, "B"}});
+  for (const std::string& reference :
+       {Insert("B", 0, 0, {{8, "BLUE"}}), Insert("B", 0, 0, {{8, "BLUE"}, {70, "2"}, {44, "3"}}), table}) {
+    ASSERT_EQ(Read(blocks, Line(0, 0, 1, 1, "RED") + reference + circle), 0);
+    EXPECT_EQ(InkColour(Objects().back()->header.penInk), (Rgb{65535, 0, 0}));
+  }
 }
 
 TEST_F(DxfBlocksTest, FacesArePolygonsAndPointsMarks) {
@@ -424,6 +535,27 @@ TEST_F(DxfBlocksTest, TextsTakeTheirLayerColourUnderlineAndTurn) {
   // A text of only codes makes an empty text; a 64 KB text keeps its first 256 characters.
   ASSERT_EQ(Read("", text("%%u%%u") + text(std::string(65536, 'x'))), 0);
   EXPECT_EQ(Objects().at(1)->extras().text.chars.size(), 256u);
+}
+
+// A multi-line text of a column width wraps at it and grows downwards to
+// hold its lines; without one, a paragraph is one line.
+TEST_F(DxfBlocksTest, MultiLineTextsWrapAtTheirColumnWidth) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  const auto mtext = [&](std::initializer_list<std::pair<int, std::string>> extra) {
+    std::string t = Pairs({{0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, words}});
+    for (const auto& [code, v] : extra) t += std::to_string(code) + "\n" + v + "\n";
+    return t;
+  };
+  ASSERT_EQ(Read("", mtext({{41, "20"}}) + mtext({})), 0);
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  const FixedRect column = objects[0]->header.frame, line = objects[1]->header.frame;
+  EXPECT_NEAR(FixedToDouble(column.right - column.left) / kUnit, 20, 0.01);
+  // 200 characters of a 1-unit height do not fit 20 units: several lines.
+  EXPECT_GT(FixedToDouble(column.bottom - column.top) / kUnit, 3);
+  EXPECT_LT(FixedToDouble(line.bottom - line.top) / kUnit, 2);
+  EXPECT_GT(FixedToDouble(line.right - line.left) / kUnit, 40);
 }
 
 TEST_F(DxfBlocksTest, FontsComeFromTheCommentTheStyleOrTheFallbacks) {

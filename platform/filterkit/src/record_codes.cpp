@@ -167,6 +167,7 @@ constexpr RecordCodeName kNames[] = {
     {0x57c, "GRADIENT_ANGLE"},
     {0x57d, "GRADIENT_STOPS"},
     {0x57e, "GRADIENT_TYPE"},
+    {0x5f6, "FILL_RULE"},
     {0x5f7, "OPACITY"},
     {0x5f8, "IMAGE_TRANSPARENCY"},
     {0x5f9, "BLEND_MODE"},

@@ -166,6 +166,10 @@ void RecordEmitter::ImageTransparency(uint32_t columns, uint32_t rows, std::span
   Send(record.Take());
 }
 
+void RecordEmitter::FillRule(bool evenOdd) {
+  if (Changed(sent_.evenOdd, int16_t(evenOdd ? 1 : 0))) Send(I16Record(kFillRule, int16_t(evenOdd ? 1 : 0)));
+}
+
 void RecordEmitter::ColourTable(const std::vector<std::array<uint8_t, 3>>& table) {
   RecordWriter record(kColourTable);
   record.payload().U32(0);

@@ -107,6 +107,8 @@ class RecordEmitter {
   // The opacity of each cell of the next image (a byte a cell, its rows in
   // the cells' order), which has `columns` by `rows` cells.
   void ImageTransparency(uint32_t columns, uint32_t rows, std::span<const uint8_t> opacity);
+  // Whether the areas filled next are filled by the even-odd rule.
+  void FillRule(bool evenOdd);
   void ColourTable(const std::vector<std::array<uint8_t, 3>>& table);
   void FontName(const std::string& name);
   // How readers take CharacterHeight: kTextSizeInPoints for a font's size.
@@ -157,7 +159,7 @@ class RecordEmitter {
   struct Sent {
     double lineWidth = -1, characterHeight = -1, mitreLimit = -1, characterSpacing = 0;
     int32_t lineType = 0;
-    int16_t interior = -1, edge = -1, cap = -1, join = -1, opacity = 255, blend = 1;
+    int16_t interior = -1, edge = -1, cap = -1, join = -1, opacity = 255, blend = 1, evenOdd = 0;
     std::optional<Rgb> line, fill, text;
     std::string font;
     Point up{0, 0}, base{0, 0};

@@ -241,35 +241,82 @@ TEST(RealFiltersTest, WmfDrawingCallsBecomeOnePicture) {
   EXPECT_GE(Count(page, kPolyline) + Count(page, kGeneralizedDrawingPrimitive), 1);
 }
 
-// A placeable metafile of 1000 x 1000 units (one inch): a red brush, a
-// rectangle inside a clip of its left half, the clip restored, a second
-// rectangle unclipped.
-std::vector<uint8_t> ClippedWmf() {
-  std::vector<std::vector<int16_t>> records = {
-      {0x020B, 0, 0},                // SetWindowOrg
-      {0x020C, 1000, 1000},          // SetWindowExt
-      {0x02FC, 0, 0x00FF, 0, 0},     // CreateBrushIndirect: solid red
-      {0x012D, 0},                   // SelectObject
-      {0x001E},                      // SaveDC
-      {0x0416, 1000, 500, 0, 0},     // IntersectClipRect: bottom, right, top, left
-      {0x041B, 900, 900, 100, 100},  // Rectangle: bottom, right, top, left
-      {0x0127, -1},                  // RestoreDC
-      {0x041B, 950, 950, 800, 800},  // Rectangle
-      {0x0000},                      // end
-  };
+// A placeable metafile of `records` (each its function and parameter
+// words), its box 0..`box` in both directions at `inch` units an inch.
+std::vector<uint8_t> PlaceableWmf(const std::vector<std::vector<int16_t>>& records, int16_t box, uint16_t inch) {
   size_t words = 9, largest = 0;
   for (const auto& r : records) words += 2 + r.size(), largest = std::max(largest, 2 + r.size());
   lm::ByteWriter wmf;
-  const uint16_t placeable[] = {0xCDD7, 0x9AC6, 0, 0, 0, 1000, 1000, 1000, 0, 0};
+  const uint16_t placeable[] = {0xCDD7, 0x9AC6, 0, 0, 0, uint16_t(box), uint16_t(box), inch, 0, 0};
   uint16_t checksum = 0;
   for (const uint16_t word : placeable) wmf.U16(word), checksum ^= word;
   wmf.U16(checksum);
-  wmf.U16(1).U16(9).U16(0x0300).U32(uint32_t(words)).U16(1).U32(uint32_t(largest)).U16(0);
+  wmf.U16(1).U16(9).U16(0x0300).U32(uint32_t(words)).U16(2).U32(uint32_t(largest)).U16(0);
   for (const auto& r : records) {
     wmf.U32(uint32_t(2 + r.size()));
     for (const int16_t word : r) wmf.I16(word);
   }
   return wmf.Take();
+}
+
+// 1000 x 1000 units (one inch): a red brush, a rectangle inside a clip of
+// its left half, the clip restored, a second rectangle unclipped.
+std::vector<uint8_t> ClippedWmf() {
+  return PlaceableWmf(
+      {
+          {0x020B, 0, 0},                // SetWindowOrg
+          {0x020C, 1000, 1000},          // SetWindowExt
+          {0x02FC, 0, 0x00FF, 0, 0},     // CreateBrushIndirect: solid red
+          {0x012D, 0},                   // SelectObject
+          {0x001E},                      // SaveDC
+          {0x0416, 1000, 500, 0, 0},     // IntersectClipRect: bottom, right, top, left
+          {0x041B, 900, 900, 100, 100},  // Rectangle: bottom, right, top, left
+          {0x0127, -1},                  // RestoreDC
+          {0x041B, 950, 950, 800, 800},  // Rectangle
+          {0x0000},                      // end
+      },
+      1000, 1000);
+}
+
+// A pen of 50 units at 1200 units an inch is 3 points wide on a filled
+// polygon's outline as on a polyline, also when the map mode comes after
+// the window's extent and the pen before any drawing.
+TEST(RealFiltersTest, WmfPensKeepTheirWidthWhateverTheOrderOfTheMapping) {
+  const std::vector<int16_t> mapMode = {0x0103, 8}, extent = {0x020C, 1200, 1200}, origin = {0x020B, 0, 0};
+  const std::vector<std::vector<int16_t>> drawing = {
+      {0x02FA, 0, 50, 0, 0x00FF, 0},                        // CreatePenIndirect: solid, 50 wide, red
+      {0x012D, 0},                                          // SelectObject
+      {0x02FC, 0, 0, 0x00FF, 0},                            // CreateBrushIndirect: solid blue
+      {0x012D, 1},                                          // SelectObject
+      {0x0324, 4, 100, 100, 500, 100, 500, 500, 100, 500},  // Polygon
+      {0x0325, 3, 700, 100, 1100, 100, 1100, 500},          // Polyline
+      {0x0000},
+  };
+  const struct {
+    const char* what;
+    std::vector<std::vector<int16_t>> mapping;
+  } orders[] = {{"map mode first", {mapMode, extent, origin}},
+                {"map mode after the extent", {extent, origin, mapMode}}};
+  KitFolder kit;
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.what);
+    std::vector<std::vector<int16_t>> records = order.mapping;
+    records.insert(records.end(), drawing.begin(), drawing.end());
+    ImportCall call{kit, "IMWMF2.FLT"};
+    ASSERT_EQ(call.Run(kit.Write("pens.wmf", PlaceableWmf(records, 1200, 1200))), kResultOk);
+    const std::vector<Picture> pages = Pictures(call.recorder);
+    ASSERT_EQ(pages.size(), 1u);
+    // The polygon's outline and the polyline are both stroked, each in the
+    // width last set before it.
+    std::vector<double> widths;
+    double width = 0;
+    for (const auto& record : pages[0].records) {
+      if (CodeOf(record) == kLineWidth) width = DoubleAt(record, 0);
+      if (CodeOf(record) == kPolyline) widths.push_back(width);
+    }
+    ASSERT_EQ(widths.size(), 2u);
+    for (const double w : widths) EXPECT_NEAR(w, 3.0, 0.01);
+  }
 }
 
 TEST(RealFiltersTest, AWmfClipRegionClipsUntilTheStateIsRestored) {

@@ -31,7 +31,7 @@ TEST(ScriptCompilerTest, StepsAndFieldsCompileToTheirBytes) {
   EXPECT_EQ(RecordCodeFromName("END_TEXT_BLOCK"), 0xfd);
   EXPECT_EQ(RecordCodeToName(0x6fb), "KIT_6FB");
   EXPECT_EQ(RecordCodeToName(0xc01), "");
-  EXPECT_EQ(RecordCodeNames().size(), 233u);
+  EXPECT_EQ(RecordCodeNames().size(), 234u);
 }
 
 TEST(ScriptCompilerTest, MistakesAreReportedWithTheirLine) {

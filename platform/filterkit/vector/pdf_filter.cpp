@@ -316,8 +316,8 @@ class RecordDevice : public OutputDev {
     }
   }
 
-  void fill(GfxState* state) override { Fill(state); }
-  void eoFill(GfxState* state) override { Fill(state); }
+  void fill(GfxState* state) override { Fill(state, false); }
+  void eoFill(GfxState* state) override { Fill(state, true); }
 
   // Axial and radial shadings are drawn here, as bands clipped to where
   // they paint; the other kinds are left to poppler's own drawing.
@@ -484,12 +484,13 @@ class RecordDevice : public OutputDev {
     uint8_t opacity = 255;
   };
 
-  void Fill(GfxState* state) {
+  void Fill(GfxState* state, bool evenOdd) {
     if (!open_ || patternDepth_ != 0) return;
     const std::vector<Piece> pieces = AreaPieces(state);
     if (pieces.empty()) return;
     NoteBlendMode(state);
     SolidFill(state);
+    out_.FillRule(evenOdd);
     if (pieces.size() == 1 && !pieces[0].curved) {
       out_.Polygon(pieces[0].Corners());
       return;

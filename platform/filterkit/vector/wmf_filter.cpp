@@ -71,6 +71,38 @@ bool CheckRecords(std::span<const uint8_t> bytes, std::string& error) {
   }
 }
 
+// libwmf converts a pen's width when the pen is made, with the scale its
+// last window extent set; a SetMapMode after the extent (as some writers put
+// it) leaves that scale stale, so every pen made before the next extent or
+// drawing comes in at a few device units whatever its width (a filled
+// polygon's 50-unit outline as 0.5 points, the polylines after it right).
+// The player is handed the records with the extent in force repeated after
+// each SetMapMode, which the metafile's drawing does not change. The records
+// were checked to lie inside the file.
+std::vector<uint8_t> ExtentAfterMapMode(std::span<const uint8_t> bytes) {
+  constexpr uint16_t kSetMapMode = 0x103, kSetWindowExt = 0x20c;
+  const size_t header = lm::LoadLE32(bytes.data()) == kPlaceableKey ? kPlaceableHeaderBytes : 0;
+  std::vector<uint8_t> out(bytes.begin(), bytes.begin() + ptrdiff_t(header + kHeaderBytes));
+  std::span<const uint8_t> extent;
+  uint32_t added = 0;
+  for (size_t at = header + kHeaderBytes; at + 6 <= bytes.size();) {
+    const size_t length = size_t(lm::LoadLE32(bytes.data() + at)) * 2;
+    const uint16_t function = lm::LoadLE16(bytes.data() + at + 4);
+    const std::span<const uint8_t> record = bytes.subspan(at, length);
+    out.insert(out.end(), record.begin(), record.end());
+    if (function == kSetWindowExt) extent = record;
+    if (function == kSetMapMode && !extent.empty()) {
+      out.insert(out.end(), extent.begin(), extent.end());
+      added += uint32_t(extent.size() / 2);
+    }
+    if (function == 0) break;
+    at += length;
+  }
+  if (added == 0) return {bytes.begin(), bytes.end()};
+  lm::StoreLE32(out.data() + header + 6, lm::LoadLE32(bytes.data() + header + 6) + added);
+  return out;
+}
+
 // libwmf's player maps the window onto a square of this many device units,
 // whatever the window's shape.
 constexpr double kPlayerViewport = 1024;
@@ -406,7 +438,8 @@ int32_t ReadWmf(std::span<const uint8_t> bytes, RecordEmitter& out) {
   if (!CheckRecords(bytes, error)) return out.Fail(error);
   Player player;
   if (player.api() == nullptr) return out.Fail("WMF: the metafile player cannot start");
-  if (!player.Open(bytes)) return out.Fail("WMF refused: the player cannot read it");
+  const std::vector<uint8_t> handed = ExtentAfterMapMode(bytes);
+  if (!player.Open(handed)) return out.Fail("WMF refused: the player cannot read it");
   gDevice = Device{};
   gDevice.out = &out;
   if (wmf_scan(player.api(), 0, &gDevice.box) != wmf_E_None) return out.Fail("WMF refused: its records are damaged");

@@ -66,7 +66,7 @@ msp.add_blockref("MARK", (100, 0), dxfattribs={"layer": "Turned", "rotation": 90
 msp.add_blockref("MARK", (50, 0), dxfattribs={"layer": "Mirrored", "xscale": -1})
 msp.add_blockref("PAIR", (0, 50), dxfattribs={"layer": "Nested"})
 msp.add_blockref("EMPTY", (0, 0), dxfattribs={"layer": "Empty"})
-msp.add_auto_blockref("TAGGED", (30, 30), {"TAG": "shown nowhere"}, dxfattribs={"layer": "Attributes"})
+msp.add_auto_blockref("TAGGED", (30, 30), {"TAG": "tagged"}, dxfattribs={"layer": "Attributes"})
 for text in ("45%%d", "%%p0.5", "%%c20", "100%%%", "%%uone%%u two", "%%u%%uplain"):
     msp.add_text(text, dxfattribs={"layer": "Texts", "height": 2})
 msp.add_3dface([(0, 0), (1, 0), (1, 1), (1, 1)], dxfattribs={"layer": "Faces"})

@@ -128,6 +128,11 @@ inline constexpr int32_t kImageTransparency = 0x5f8;
 // +0 i16: how the images drawn after it meet what lies below them (a paint
 // object's blend mode, 1 Normal) until the next one; a picture starts Normal.
 inline constexpr int32_t kBlendMode = 0x5f9;
+// +0 i16: 1 when the areas filled after it until the next one are filled by
+// the even-odd rule (a point is inside where a ray from it crosses the
+// outline an odd number of times), 0 for the nonzero winding rule; a
+// picture starts nonzero.
+inline constexpr int32_t kFillRule = 0x5f6;
 // GENERALIZED DRAWING PRIMITIVE: +0 the identifier, +4 u32 point count n, the
 // points, 4 bytes, then the primitive's trailer.
 inline constexpr int32_t kGdpBezierPath = -1;  // trailer: i32 path kind 3 (cubic segments sharing end points)

@@ -145,6 +145,7 @@ enum ObjectFlag : uint32_t {
   kObjectNoPrint = 0x4,
   kObjectExcluded = 0x8,    // left out of drawing and of walks
   kObjectClipGroup = 0x10,  // a group whose first member clips the others
+  kObjectEvenOdd = 0x20,    // a closed path filled by the even-odd rule (else nonzero winding)
   kObjectClosed = 0x40,
   kObjectSkip = 0x80,
   kObjectSpread = 0x200,
