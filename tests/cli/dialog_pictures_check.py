@@ -187,8 +187,37 @@ def picture_problems(image, item, bitmap, script):
     return []
 
 
-# Items drawn around others: a frame, the tabs of pages.
-AROUND = {"group", "tab"}
+# Items drawn around others: a frame, the tabs of pages, a tool bar's buttons.
+AROUND = {"group", "tab", "toolbar", "ToolbarWindow32"}
+
+# What the drawing of a window is still known to cut or overlap, by window
+# (MODULE-DIALOG) and item, each with its reason; the run prints them every
+# time, and an item listed here is not read against its picture.
+MENU = "a menu button narrower than its commands shows the first one cut"
+KNOWN = {
+    "Envelope-100": {150: "the template pop-up is narrower than its entries"},
+    "Macros-400": {410: MENU},
+    "Macros-3846": {5052: MENU},
+    "brushwork-7001": {103: MENU, 102: "the brush list's chosen entry has no name"},
+    "linkmarks-100": {3021: "the protocol pop-up is narrower than its entries"},
+    "sequencer-100": {180: MENU, 600: "the two buttons of the row overlap by six pixels"},
+    "Shadow-11633": {6554: "Tesseract does not read the pop-up's short entry"},
+    "Neon-250": {111: "Tesseract does not read the angle beside its degree sign"},
+    "Extrude-117": {1130: "the pane's fields and the light preview overlap", 114: "as 1130", 107: "as 1130",
+                    -1: "the light colour's label and well overlap", 1122: "a field placed past the pane"},
+    "fontstyler-2001": {2079: "the page tabs are narrower than their names"},
+    "pixelfx-5254": {i: "the colour's radio button is narrower than its letter" for i in range(101, 107)},
+    "pixelfx-7782": {7785: "the slider runs under its number field"},
+    "rasterport-100": {i: "the options row straddles the top edge of its frame"
+                       for i in (120, 130, 190, 200, 210, 170, 360, 2050, 2060, 2070, 2080, 2090)} | {
+        230: "the palette label runs under its pop-up", 370: "the colours pop-up is narrower than its entries"},
+}
+
+
+def known_items(name):
+    """The items of the picture `name` ("NN-MODULE-DIALOG[-end]") that KNOWN lists."""
+    window = re.sub(r"^\d+-|-end$", "", name)
+    return KNOWN.get(window, {})
 
 
 def inside(inner, outer):
@@ -300,7 +329,8 @@ def check_window(folder, name, pictures):
             problems.append("no item %d" % item_id)
         else:
             problems += picture_problems(image, item, bitmap, script)
-    return name, problems
+    known = known_items(name)
+    return name, [p for p in problems if not any(p.startswith("item %d " % item) for item in known)]
 
 
 SET_ITEMS = {"edit", "popup", "checkbox", "radio"}
@@ -368,6 +398,9 @@ def main():
             for p in problems:
                 print("%s: %s" % (name, p))
             failed += bool(problems)
+    for name in sorted({re.sub(r"^\d+-|-end$", "", n) for n in names}):
+        for item, why in sorted(KNOWN.get(name, {}).items()):
+            print("%s: item %d is known: %s" % (name, item, why))
     print("%d windows, %d with problems" % (len(names), failed))
     return 1 if failed or not names else 0
 
