@@ -119,7 +119,9 @@ nlohmann::json EntryPictures(const DialogItem& item) {
 
 // The items of a dialog as a script finds them: ids, kinds, texts, values,
 // where they are drawn, whether they can be used, and the entries of pop-ups, combos and tabs.
-std::string ItemsText(const DialogWindow& window, const PaletteInfoRecord* identity = nullptr) {
+// With `drawn`, the text calls of its picture: the texts they cut as well.
+std::string ItemsText(const DialogWindow& window, const std::vector<platform::GdiCall>& drawn,
+                      const PaletteInfoRecord* identity = nullptr) {
   nlohmann::json items = nlohmann::json::array();
   for (const DialogItem& item : window.items) {
     if (item.id == kRemovedItem) continue;
@@ -163,6 +165,7 @@ std::string ItemsText(const DialogWindow& window, const PaletteInfoRecord* ident
                          {"left", window.left},
                          {"top", window.top}};
   }
+  AddCutTexts(window, drawn, dialog);
   return dialog.dump(1) + "\n";
 }
 
@@ -1075,25 +1078,15 @@ void Ui::SaveOpenPalettePictures() {
     const std::string name = SnapshotName(*palette, "-end");
     const std::filesystem::path picture = settings.snapshotFolder / (name + ".png");
     // Every item draws again, and the texts it draws are kept.
-    platform::InvalidateRect(palette->window, nullptr, platform::TRUE);
-    platform::EnumChildWindows(
-        palette->window,
-        [](platform::HWND child, platform::LPARAM) { return platform::InvalidateRect(child, nullptr, platform::TRUE); },
-        0);
-    const size_t before = platform::RecordedGdiCalls().size();
-    platform::SetRecordingDefault(true);
-    const bool saved = SaveDialogPng(*palette, picture.string());
-    platform::SetRecordingDefault(false);
-    if (!saved) {
+    const std::optional<std::vector<platform::GdiCall>> drawn = SaveDrawnDialogPng(*palette, picture.string());
+    if (!drawn) {
       settings.problems.push_back(picture.string() + ": cannot write the palette's picture");
       continue;
     }
     settings.snapshots.push_back(picture);
     std::string texts;
-    const std::vector<platform::GdiCall>& calls = platform::RecordedGdiCalls();
-    for (size_t i = before; i < calls.size(); ++i) {
-      if ((calls[i].name == "DrawTextA" || calls[i].name == "TextOutA") && !calls[i].text.empty())
-        texts += calls[i].text + "\n";
+    for (const platform::GdiCall& call : *drawn) {
+      if ((call.name == "DrawTextA" || call.name == "TextOutA") && !call.text.empty()) texts += call.text + "\n";
     }
     const std::filesystem::path list = settings.snapshotFolder / (name + ".txt");
     if (platform::WriteWholeFile(list.string(), texts) != 0)
@@ -1102,7 +1095,7 @@ void Ui::SaveOpenPalettePictures() {
     // A palette's frame says who it is, as the host asks it.
     const std::optional<PaletteInfoRecord> identity =
         palette->paletteOwner != 0 ? AskPaletteInfo(*palette) : std::nullopt;
-    if (platform::WriteWholeFile(items.string(), ItemsText(*palette, identity ? &*identity : nullptr)) != 0)
+    if (platform::WriteWholeFile(items.string(), ItemsText(*palette, *drawn, identity ? &*identity : nullptr)) != 0)
       settings.problems.push_back(items.string() + ": cannot write the palette's items");
   }
   panels_.SaveEndPictures();
@@ -1177,14 +1170,15 @@ void Ui::SavePicture(DialogWindow& window) {
 bool Ui::WritePicture(DialogWindow& window, const std::string& name) {
   CommandLineDialogs& settings = CommandLineDialogSettings();
   const std::filesystem::path path = settings.snapshotFolder / (name + ".png");
-  if (!SaveDialogPng(window, path.string())) {
+  const std::optional<std::vector<platform::GdiCall>> drawn = SaveDrawnDialogPng(window, path.string());
+  if (!drawn) {
     settings.problems.push_back(path.string() + ": cannot write the dialog's picture");
     std::erase(settings.snapshots, path);
     return false;
   }
   // Beside the picture, the items a script answers by their ids.
   const std::filesystem::path items = settings.snapshotFolder / (name + ".json");
-  if (platform::WriteWholeFile(items.string(), ItemsText(window)) != 0)
+  if (platform::WriteWholeFile(items.string(), ItemsText(window, *drawn)) != 0)
     settings.problems.push_back(items.string() + ": cannot write the dialog's items");
   return true;
 }

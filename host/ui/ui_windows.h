@@ -5,7 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/gdi.h"
 
 #include "host/ui_model.h"
 
@@ -50,5 +56,13 @@ bool PaintPicturePopup(const DialogItem& item);
 bool PaintPopupField(const DialogItem& item, const std::function<void(platform::HDC, const platform::RECT&)>& field);
 // What the dialog shows now, as a PNG.
 bool SaveDialogPng(DialogWindow& window, const std::string& path);
+// The same with every item drawn again, answering the text calls the dialog
+// and its controls made for it; nothing when it cannot be written
+// (ui_drawn_texts.cpp).
+std::optional<std::vector<platform::GdiCall>> SaveDrawnDialogPng(DialogWindow& window, const std::string& path);
+// Each text of `drawn` that its drawing cut, with its ink's box, as "cut" of
+// the item (in `dialog`'s "items") that drew it, or of `dialog` for text of
+// no item.
+void AddCutTexts(const DialogWindow& window, const std::vector<platform::GdiCall>& drawn, nlohmann::json& dialog);
 
 }  // namespace lm::host

@@ -60,7 +60,7 @@ constexpr lm::DialogItemTemplate kManagerItems[] = {
     {DialogItemKind::kText, 1111, ItemPlace(0, 14, 180, 13)},
     {DialogItemKind::kUserDrawn, 1106, ItemPlace(2, 28, 12, 12)},
     {DialogItemKind::kUserDrawn, 1107, ItemPlace(16, 28, 12, 12)},
-    {DialogItemKind::kEdit, 1100, ItemPlace(30, 28, 90, 12)},
+    {DialogItemKind::kEdit, 1100, ItemPlace(30, 28, 90, 13)},
     {DialogItemKind::kUserDrawn, 1110, ItemPlace(122, 28, 12, 12)},
     {DialogItemKind::kUserDrawn, 1104, ItemPlace(136, 28, 20, 12)},
     {DialogItemKind::kUserDrawn, 1103, ItemPlace(158, 28, 20, 12)},
@@ -88,7 +88,7 @@ constexpr lm::DialogItemTemplate kTintsPaneItems[] = {
     {DialogItemKind::kText, 1208, ItemPlace(2, 62, 50, 10), "Percentage:"},
     {DialogItemKind::kText, 1209, ItemPlace(54, 62, 20, 10), "0"},
     {DialogItemKind::kText, 1210, ItemPlace(76, 62, 10, 10), "%"},
-    {DialogItemKind::kCheckBox, 1152, ItemPlace(2, 116, 80, 12), "Spot Color"},
+    {DialogItemKind::kCheckBox, 1152, ItemPlace(2, 116, 80, 13), "Spot Color"},
     LM_PANE_BUTTONS(146),
 };
 constexpr lm::DialogTemplate kTintsPane = {1001, "", 180, 162, lm::ResourceList(kTintsPaneItems)};
@@ -96,10 +96,10 @@ constexpr lm::DialogTemplate kTintsPane = {1001, "", 180, 162, lm::ResourceList(
 // bar (a 101-pixel ramp between its insets), the field and its unit; the
 // web-safe row in RGB; the buttons below the pane's 142 units.
 #define LM_BAR_ROW(n, y)                                                     \
-  {DialogItemKind::kText, 1140 + n, ItemPlace(2, y + 6, 14, 10)},            \
+  {DialogItemKind::kText, 1140 + n, ItemPlace(2, y + 6, 14, 12)},            \
       {DialogItemKind::kUserDrawn, 1144 + n, ItemPlace(19, y, 101, 6)},      \
       {DialogItemKind::kUserDrawn, 1130 + n, ItemPlace(16, y + 6, 107, 15)}, \
-      {DialogItemKind::kEdit, 1134 + n, ItemPlace(126, y + 7, 30, 12)}, {    \
+      {DialogItemKind::kEdit, 1134 + n, ItemPlace(126, y + 7, 30, 13)}, {    \
     DialogItemKind::kText, 1148 + n, ItemPlace(158, y + 8, 18, 10)           \
   }
 constexpr lm::DialogItemTemplate kBarsPaneItems[] = {
@@ -108,10 +108,10 @@ constexpr lm::DialogItemTemplate kBarsPaneItems[] = {
     LM_BAR_ROW(2, 50),
     LM_BAR_ROW(3, 74),
     {DialogItemKind::kText, 1158, ItemPlace(2, 100, 105, 12), "Web safe values:"},
-    {DialogItemKind::kEdit, 1155, ItemPlace(108, 99, 22, 12)},
-    {DialogItemKind::kEdit, 1156, ItemPlace(131, 99, 22, 12)},
-    {DialogItemKind::kEdit, 1157, ItemPlace(154, 99, 22, 12)},
-    {DialogItemKind::kCheckBox, 1152, ItemPlace(2, 116, 80, 12), "Spot Color"},
+    {DialogItemKind::kEdit, 1155, ItemPlace(108, 99, 22, 13)},
+    {DialogItemKind::kEdit, 1156, ItemPlace(131, 99, 22, 13)},
+    {DialogItemKind::kEdit, 1157, ItemPlace(154, 99, 22, 13)},
+    {DialogItemKind::kCheckBox, 1152, ItemPlace(2, 116, 80, 13), "Spot Color"},
     {DialogItemKind::kUserDrawn, 1159, ItemPlace(2, 130, 176, 14)},
     LM_PANE_BUTTONS(146),
 };
@@ -132,7 +132,7 @@ constexpr lm::DialogItemTemplate kWheelPaneItems[] = {
     {DialogItemKind::kText, 1223, ItemPlace(140, 44, 12, 10), "%"},
     {DialogItemKind::kUserDrawn, 1213, ItemPlace(19, 90, 101, 6)},
     {DialogItemKind::kUserDrawn, 1214, ItemPlace(16, 96, 107, 15)},
-    {DialogItemKind::kCheckBox, 1152, ItemPlace(2, 116, 80, 12), "Spot Color"},
+    {DialogItemKind::kCheckBox, 1152, ItemPlace(2, 116, 80, 13), "Spot Color"},
     LM_PANE_BUTTONS(146),
 };
 constexpr lm::DialogTemplate kWheelPane = {1003, "", 180, 162, lm::ResourceList(kWheelPaneItems)};

@@ -44,7 +44,7 @@ using namespace lm::neon;
 
 constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kPopup, kItemPen, ItemPlace(8, 6, 90, 14)},
-    {DialogItemKind::kText, kItemWeightLabel, ItemPlace(100, 8, 46, 12), " Weight"},
+    {DialogItemKind::kText, kItemWeightLabel, ItemPlace(100, 8, 46, 13), " Weight"},
     {DialogItemKind::kEdit, kItemWeight, ItemPlace(146, 6, 40, 14)},
     {DialogItemKind::kText, kItemHeightLabel, ItemPlace(100, 24, 46, 12), " Width"},
     {DialogItemKind::kEdit, kItemHeight, ItemPlace(146, 22, 40, 14)},
@@ -55,7 +55,7 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kPopup, kItemJoin, ItemPlace(104, 56, 80, 14)},
     {DialogItemKind::kPopup, kItemMiter, ItemPlace(104, 72, 50, 14)},
     {DialogItemKind::kPopup, kItemCap, ItemPlace(104, 88, 80, 14)},
-    {DialogItemKind::kText, kItemTaperLabel, ItemPlace(8, 104, 80, 12), "Tapered End:"},
+    {DialogItemKind::kText, kItemTaperLabel, ItemPlace(8, 104, 80, 13), "Tapered End:"},
     {DialogItemKind::kPopup, kItemTaper, ItemPlace(90, 102, 70, 14)},
     {DialogItemKind::kPicture, kItemFullOuter, ItemPlace(8, 122, 16, 16)},
     {DialogItemKind::kPicture, kItemFullCore, ItemPlace(8, 142, 16, 16)},

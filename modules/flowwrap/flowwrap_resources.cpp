@@ -95,13 +95,13 @@ constexpr uint8_t kWrapCommands[] = {
 using Kind = lm::DialogItemKind;
 constexpr lm::DialogItemTemplate kRepelOptionItems[] = {
     {Kind::kGroupBox, 2011, lm::ItemPlace(8, 8, 150, 110), "Stand-offs in points"},
-    {Kind::kText, 100, lm::ItemPlace(18, 26, 50, 12), "Top:"},
+    {Kind::kText, 100, lm::ItemPlace(18, 26, 50, 13), "Top:"},
     {Kind::kEdit, 2007, lm::ItemPlace(80, 24, 60, 14), "0"},
     {Kind::kText, 101, lm::ItemPlace(18, 46, 50, 12), "Bottom:"},
     {Kind::kEdit, 2008, lm::ItemPlace(80, 44, 60, 14), "0"},
     {Kind::kText, 102, lm::ItemPlace(18, 66, 50, 12), "Left:"},
     {Kind::kEdit, 2009, lm::ItemPlace(80, 64, 60, 14), "0"},
-    {Kind::kText, 103, lm::ItemPlace(18, 86, 50, 12), "Right:"},
+    {Kind::kText, 103, lm::ItemPlace(18, 86, 50, 13), "Right:"},
     {Kind::kEdit, 2010, lm::ItemPlace(80, 84, 60, 14), "0"},
     {Kind::kButton, 1, lm::ItemPlace(170, 10, 60, 18), "OK"},
     {Kind::kButton, 2, lm::ItemPlace(170, 34, 60, 18), "Cancel"},

@@ -32,27 +32,28 @@ using lm::DialogItemKind;
 using lm::ItemPlace;
 using namespace lm::linecaps;
 
-// The panel, in its pixels; a text's tip follows "-+".
+// The panel, in its pixels; a text's tip follows "-+". Texts are a dialog
+// font's cell (13 pixels) high and as wide as their labels, so none is cut.
 constexpr lm::DialogItemTemplate kPanelItems[] = {
     {DialogItemKind::kUserDrawn, kStartWell, ItemPlace(8, 14, kWellWidth, kWellHeight), "-+1602"},
     {DialogItemKind::kUserDrawn, kEndWell, ItemPlace(52, 14, kWellWidth, kWellHeight), "-+1601"},
     {DialogItemKind::kUserDrawn, kEditBoxItem, ItemPlace(104, 4, kEditBoxWidth, kEditBoxHeight), "-+1600"},
-    {DialogItemKind::kEdit, kMagnificationItem, ItemPlace(104, 88, 50, 12), "200%-+1603"},
-    {DialogItemKind::kText, -1, ItemPlace(8, 66, 88, 10), "Mimic Pen"},
-    {DialogItemKind::kCheckBox, kColorItem, ItemPlace(8, 78, 44, 10), "Color-+1610"},
-    {DialogItemKind::kCheckBox, kSizeItem, ItemPlace(54, 78, 44, 10), "Size-+1609"},
-    {DialogItemKind::kCheckBox, kSegmentsItem, ItemPlace(8, 92, 90, 10), "Place on segments-+1608"},
-    {DialogItemKind::kCheckBox, kMirrorItem, ItemPlace(8, 106, 60, 10), "Mirror-+1611"},
-    {DialogItemKind::kText, -1, ItemPlace(160, 88, 30, 10), "Center"},
-    {DialogItemKind::kText, -1, ItemPlace(160, 100, 30, 10), "Flip"},
-    {DialogItemKind::kText, -1, ItemPlace(192, 112, 64, 10), "Horizontal"},
-    {DialogItemKind::kText, -1, ItemPlace(192, 122, 40, 10), "Vertical"},
+    {DialogItemKind::kEdit, kMagnificationItem, ItemPlace(104, 88, 46, 14), "200%-+1603"},
+    {DialogItemKind::kText, -1, ItemPlace(8, 66, 88, 13), "Mimic Pen"},
+    {DialogItemKind::kCheckBox, kColorItem, ItemPlace(8, 80, 46, 13), "Color-+1610"},
+    {DialogItemKind::kCheckBox, kSizeItem, ItemPlace(56, 80, 44, 13), "Size-+1609"},
+    {DialogItemKind::kCheckBox, kSegmentsItem, ItemPlace(8, 108, 124, 13), "Place on segments-+1608"},
+    {DialogItemKind::kCheckBox, kMirrorItem, ItemPlace(8, 94, 60, 13), "Mirror-+1611"},
+    {DialogItemKind::kText, -1, ItemPlace(152, 86, 40, 13), "Center"},
+    {DialogItemKind::kText, -1, ItemPlace(152, 99, 40, 13), "Flip"},
+    {DialogItemKind::kText, -1, ItemPlace(192, 112, 64, 13), "Horizontal"},
+    {DialogItemKind::kText, -1, ItemPlace(192, 125, 48, 13), "Vertical"},
     {DialogItemKind::kUserDrawn, kCenterAlongItem, ItemPlace(192, 86, 12, 12), "-+1604"},
     {DialogItemKind::kUserDrawn, kCenterAcrossItem, ItemPlace(206, 86, 12, 12), "-+1605"},
     {DialogItemKind::kUserDrawn, kFlipLeftRightItem, ItemPlace(192, 98, 12, 12), "-+1606"},
     {DialogItemKind::kUserDrawn, kFlipTopBottomItem, ItemPlace(206, 98, 12, 12), "-+1607"},
-    {DialogItemKind::kButton, kApplyItem, ItemPlace(8, 122, 44, 14), "Apply-+1612"},
-    {DialogItemKind::kButton, kClassicArrowsItem, ItemPlace(54, 122, 70, 14), "Classic Arrows"},
+    {DialogItemKind::kButton, kApplyItem, ItemPlace(8, 124, 44, 14), "Apply-+1612"},
+    {DialogItemKind::kButton, kClassicArrowsItem, ItemPlace(54, 124, 90, 14), "Classic Arrows"},
     // Set by the host when the panel is to serve one end only.
     {DialogItemKind::kEdit, kPanelModeCommand, ItemPlace(0, 0, 0, 0), "3", 3},
     // Last, so that the wells lie over it.

@@ -138,11 +138,9 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       GetClientRect(window, &r);
       FillRect(dc, &r, GetSysColorBrush(IsWindowEnabled(window) ? COLOR_WINDOW : COLOR_BTNFACE));
       DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
-      RECT inside = r;
-      InflateRect(&inside, -3, -2);
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-      DrawTextA(dc, Find(window)->text.c_str(), -1, &inside, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+      detail::DrawFieldText(dc, r, Find(window)->text.c_str(), 0);
       EndPaint(window, &paint);
       return 0;
     }

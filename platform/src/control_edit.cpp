@@ -73,15 +73,23 @@ void PaintEdit(HWND window) {
   GetClientRect(window, &r);
   FillRect(dc, &r, GetSysColorBrush(IsWindowEnabled(window) ? COLOR_WINDOW : COLOR_BTNFACE));
   DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
-  RECT inside = r;
-  InflateRect(&inside, -3, -2);
-  DrawTextA(dc, Text(window).c_str(), -1, &inside, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  detail::DrawFieldText(dc, r, Text(window).c_str(), DT_NOPREFIX);
   EndPaint(window, &paint);
 }
 
 }  // namespace
 
 namespace detail {
+
+void DrawFieldText(HDC dc, const RECT& field, const char* text, UINT format) {
+  RECT inside = field;
+  InflateRect(&inside, -3, -2);
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+  RECT line{inside.left, field.top, inside.right, field.bottom};
+  DrawTextA(dc, text, -1, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | format);
+  RestoreDC(dc, saved);
+}
 
 LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -91,6 +91,18 @@ void Record(DC& dc, const char* name, std::initializer_list<long> args, const st
   Gdi().log.push_back({reinterpret_cast<HDC>(dc.handle), dc.window, name, std::vector<long>(args), text});
 }
 
+void RecordInk(DC& dc, const RECT& ink, bool cut) {
+  if (!dc.recording || Gdi().log.empty() || ink.right <= ink.left) return;
+  GdiCall& call = Gdi().log.back();
+  if (call.ink.right <= call.ink.left) {
+    call.ink = ink;
+  } else {
+    call.ink = {std::min(call.ink.left, ink.left), std::min(call.ink.top, ink.top), std::max(call.ink.right, ink.right),
+                std::max(call.ink.bottom, ink.bottom)};
+  }
+  call.cut = call.cut || cut;
+}
+
 void ResizeWindowSurface(HWND window, int width, int height) {
   Surface& surface = Gdi().surfaces[window];
   surface.width = std::max(width, 1);

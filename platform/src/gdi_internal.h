@@ -137,6 +137,9 @@ Bitmap* Target(DC& dc);
 // top-level windows, black where there is none.
 COLORREF ScreenPixel(int x, int y);
 void Record(DC& dc, const char* name, std::initializer_list<long> args, const std::string& text = {});
+// Adds what a recorded text call inked to the DC's last record: the box of
+// its ink joined, `cut` kept once any line is cut.
+void RecordInk(DC& dc, const RECT& ink, bool cut);
 // Logical to device coordinates.
 inline POINT ToDevice(const DC& dc, int x, int y) { return {x + dc.s.org.x, y + dc.s.org.y}; }
 // Writes each pixel of `mask` (device coordinates) through the ROP2 mode and

@@ -2,6 +2,7 @@
 // colour, measured by the same whole-pixel advances, and recorded. Also the
 // rectangle helpers.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -45,6 +46,25 @@ Run Layout(const ResolvedFont& font, const std::string& text, const int* dx) {
   }
   for (int a : run.advances) run.width += a;
   return run;
+}
+
+// Records the box of a run's ink and whether any of it falls outside what
+// shows it: `shown` (the call's clipping rectangle), the DC's clip and the
+// pixels of its surface.
+void RecordRunInk(DC& d, const detail::Mask& ink, const RECT& shown) {
+  const detail::Bitmap* target = detail::Target(d);
+  RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  bool cut = false;
+  for (int y = ink.box.top; y < ink.box.bottom; ++y) {
+    for (int x = ink.box.left; x < ink.box.right; ++x) {
+      if (!ink.Has(x, y)) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+      const bool onSurface = target == nullptr || (x >= 0 && y >= 0 && x < target->width && y < target->height);
+      cut = cut || !onSurface || x < shown.left || y < shown.top || x >= shown.right || y >= shown.bottom ||
+            !detail::InClip(d, x, y);
+    }
+  }
+  detail::RecordInk(d, box, cut);
 }
 
 // Draws one line with its top-left or baseline reference at (x, y) by the
@@ -118,10 +138,13 @@ int DrawRun(DC& d, const ResolvedFont& font, int x, int y, const std::string& te
   };
   if (font.logical.lfUnderline != 0) line(origin.y - int(std::lround(font.face->UnderlinePosition() * s)));
   if (font.logical.lfStrikeOut != 0) line(origin.y - int(std::lround(font.face->XHeight() * s / 2)));
-  if (clip != nullptr && any) {
+  RECT shown{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  if (clip != nullptr) {
     const POINT a = detail::ToDevice(d, clip->left, clip->top), b = detail::ToDevice(d, clip->right, clip->bottom);
-    mask = detail::CombineMasks(mask, detail::RectMask({a.x, a.y, b.x, b.y}), RGN_AND);
+    shown = {a.x, a.y, b.x, b.y};
   }
+  if (d.recording && any) RecordRunInk(d, mask, shown);
+  if (clip != nullptr && any) mask = detail::CombineMasks(mask, detail::RectMask(shown), RGN_AND);
   if (any) {
     const HBRUSH ink = CreateSolidBrush(d.s.text);
     detail::PaintMaskWith(d, mask, ink, R2_COPYPEN);
@@ -149,12 +172,13 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   DC* d = FindDC(dc);
   if (d == nullptr) return FALSE;
   const std::string s = TextOf(text, text == nullptr ? 0 : int(count));
-  detail::Record(*d, "ExtTextOutA", {x, y, long(options)}, s);
   if ((options & ETO_OPAQUE) != 0 && rect != nullptr) {
     const HBRUSH bk = CreateSolidBrush(d->s.bk);
     FillRect(dc, rect, bk);
     DeleteObject(bk);
   }
+  // Recorded after the background's fill, so that the record its ink joins is its own.
+  detail::Record(*d, "ExtTextOutA", {x, y, long(options)}, s);
   const std::optional<ResolvedFont> font = ResolveDCFont(dc);
   if (!font) return FALSE;
   // With an opaque rectangle the background is already painted.

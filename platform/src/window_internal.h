@@ -96,6 +96,11 @@ void ShowTooltip(HWND* tip, HWND owner, const std::string& text, POINT screen);
 
 // Notifications from a control to its parent.
 void NotifyCommand(HWND control, UINT code);
+// A field's one line of text (an edit's, a closed combo box's), centred down
+// the whole field and clipped to what lies inside its sunken edge: centred
+// inside the edge alone, a field a few pixels taller than the line cut the
+// descenders off.
+void DrawFieldText(HDC dc, const RECT& field, const char* text, UINT format);
 
 // Pieces owned by the other sources, reset with the rest.
 void ResetTimers();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -382,6 +383,68 @@ TEST_F(GdiTest, RecordingListsTheCallsADrawMade) {
   EXPECT_EQ(GetDeviceCaps(info, LOGPIXELSX), 96);
   EXPECT_EQ(GetDeviceCaps(info, BITSPIXEL), 32);
   DeleteDC(info);
+}
+
+// A text call records its ink and whether what shows it cut any of it: its
+// rectangle, the DC's clip or the pixels it draws on.
+TEST_F(GdiTest, RecordedTextSaysWhetherItsInkWasCut) {
+  Canvas c(60, 20);
+  SelectObject(c.dc(), GetStockObject(DEFAULT_GUI_FONT));
+  SIZE size{};
+  GetTextExtentPoint32A(c.dc(), "Mimic", 5, &size);
+  const HRGN left = CreateRectRgn(0, 0, 10, 20);
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    bool cut;
+  } cases[] = {
+      {"fits its rectangle",
+       [&] {
+         RECT r{2, 2, 2 + size.cx + 2, 18};
+         DrawTextA(c.dc(), "Mimic", -1, &r, 0);
+       },
+       false},
+      {"wider than its rectangle",
+       [&] {
+         RECT r{2, 2, 2 + size.cx / 2, 18};
+         DrawTextA(c.dc(), "Mimic", -1, &r, 0);
+       },
+       true},
+      {"lower than its rectangle",
+       [&] {
+         RECT r{2, 2, 58, 8};
+         DrawTextA(c.dc(), "Mimic", -1, &r, 0);
+       },
+       true},
+      {"past the bitmap's edge", [&] { TextOutA(c.dc(), 60 - size.cx / 2, 2, "Mimic", 5); }, true},
+      {"inside the bitmap", [&] { TextOutA(c.dc(), 2, 2, "Mimic", 5); }, false},
+      {"past its clipped rectangle",
+       [&] {
+         RECT r{2, 2, 8, 18};
+         ExtTextOutA(c.dc(), 2, 2, ETO_CLIPPED | ETO_OPAQUE, &r, "Mimic", 5, nullptr);
+       },
+       true},
+      {"past the DC's clip",
+       [&] {
+         SelectClipRgn(c.dc(), left);
+         TextOutA(c.dc(), 2, 2, "Mimic", 5);
+         SelectClipRgn(c.dc(), nullptr);
+       },
+       true},
+  };
+  for (const Case& one : cases) {
+    ClearRecordedGdiCalls();
+    SetDCRecording(c.dc(), true);
+    one.draw();
+    SetDCRecording(c.dc(), false);
+    ASSERT_FALSE(RecordedGdiCalls().empty()) << one.what;
+    const GdiCall& call = RecordedGdiCalls().back();
+    EXPECT_EQ(call.text, "Mimic") << one.what;
+    EXPECT_EQ(call.cut, one.cut) << one.what;
+    EXPECT_GT(call.ink.right, call.ink.left) << one.what;
+    EXPECT_GT(call.ink.bottom, call.ink.top) << one.what;
+  }
+  DeleteObject(left);
 }
 
 }  // namespace

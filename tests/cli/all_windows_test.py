@@ -146,7 +146,7 @@ TABLE = [
     ("Flash-16385", "sample", export_dialog("swf", cancel=False), {}),
     ("rasterport-17110", "odd-bitmap", [], {}),
     ("presenter-100", "slides", menu("Grids", "Slide Show...\tF12"), {}),
-    ("linecaps-200", "sample", menu("Window", "Stroke"), {183: FULL + " (the panel keeps its pixel layout)"}),
+    ("linecaps-200", "sample", menu("Window", "Stroke"), {}),
     ("sheetdeck-1230", "layout", [{"menu": ["Palettes", "Document Layout..."]},
                                   {"dialog": [1150, {"choose": "Custom..."}]}, CANCEL], {}),
     ("brushwork-5340 brushwork-5215", "picture", PAINTBRUSH + [{"dialog": [103, {"menu": "Brush Options..."}]}, CANCEL],

@@ -4,11 +4,16 @@ user looks at the window:
 
 - Tesseract (the picture scaled 3x or more, in black and white, made
   ready in a few ways, a word read by any of them counting) reads the
-  words of every shown static text, button, check box, radio button and
-  frame title inside the item's rectangle, one wrong character allowed a
+  words of every shown static text, button, check box, radio button,
+  frame title and pop-up's chosen entry inside the item's rectangle, one wrong character allowed a
   word (a picture button shows its bitmaps, not its text);
 - every shown item's rectangle lies in the window and holds ink (a pixel
   other than the dialog's face), texts and frames without words excepted;
+- as drawn: no text the host measured as cut where it drew it (the item
+  list's "cut": ink outside the rectangle, clip or control it was drawn
+  in), no shown item over another (a frame or tab around its members, and
+  an item of no size, excepted), and every shown pop-up of words with a
+  chosen entry showing it (a non-empty text, read as the labels are);
 - no text of any item list in DIR holds the marks of a wrong decoding
   (U+FFFD, the UTF-8 bytes of a character read as Western letters);
 - PICTURE ITEM BITMAP SCRIPT: in the pictures named PICTURE, item ITEM shows
@@ -182,11 +187,93 @@ def picture_problems(image, item, bitmap, script):
     return []
 
 
+# Items drawn around others: a frame, the tabs of pages, a tool bar's buttons.
+AROUND = {"group", "tab", "toolbar", "ToolbarWindow32"}
+
+# What the drawing of a window is still known to cut or overlap, by window
+# (MODULE-DIALOG) and item, each with its reason; the run prints them every
+# time, and an item listed here is not read against its picture.
+MENU = "a menu button narrower than its commands shows the first one cut"
+KNOWN = {
+    "Envelope-100": {150: "the template pop-up is narrower than its entries"},
+    "Macros-400": {410: MENU},
+    "Macros-3846": {5052: MENU},
+    "brushwork-7001": {103: MENU, 102: "the brush list's chosen entry has no name"},
+    "linkmarks-100": {3021: "the protocol pop-up is narrower than its entries"},
+    "sequencer-100": {180: MENU, 600: "the two buttons of the row overlap by six pixels"},
+    "Shadow-11633": {6554: "Tesseract does not read the pop-up's short entry"},
+    "Neon-250": {111: "Tesseract does not read the angle beside its degree sign"},
+    "Extrude-117": {1130: "the pane's fields and the light preview overlap", 114: "as 1130", 107: "as 1130",
+                    -1: "the light colour's label and well overlap", 1122: "a field placed past the pane"},
+    "fontstyler-2001": {2079: "the page tabs are narrower than their names"},
+    "pixelfx-5254": {i: "the colour's radio button is narrower than its letter" for i in range(101, 107)},
+    "pixelfx-7782": {7785: "the slider runs under its number field"},
+    "rasterport-100": {i: "the options row straddles the top edge of its frame"
+                       for i in (120, 130, 190, 200, 210, 170, 360, 2050, 2060, 2070, 2080, 2090)} | {
+        230: "the palette label runs under its pop-up", 370: "the colours pop-up is narrower than its entries"},
+}
+
+
+def known_items(name):
+    """The items of the picture `name` ("NN-MODULE-DIALOG[-end]") that KNOWN lists."""
+    window = re.sub(r"^\d+-|-end$", "", name)
+    return KNOWN.get(window, {})
+
+
+def inside(inner, outer):
+    return outer[0] <= inner[0] and outer[1] <= inner[1] and inner[2] <= outer[2] and inner[3] <= outer[3]
+
+
+def overlap(a, b):
+    return min(a[2], b[2]) > max(a[0], b[0]) and min(a[3], b[3]) > max(a[1], b[1])
+
+
+def label(item):
+    return "item %d (%s %r)" % (item["id"], item["kind"], item["text"])
+
+
+def chosen_entry(item):
+    """The text of a pop-up's chosen entry (its value counts from 1); a
+    value of 0 chooses none, and the pop-up shows its empty field."""
+    entries, chosen = item.get("entries", []), int(item["value"])
+    return entries[chosen - 1] if 1 <= chosen <= len(entries) else ""
+
+
+def framing(outer, inner):
+    """Whether `outer` is drawn around `inner`: a frame or the tabs of
+    pages, or a drawing of no text of its own the item lies on."""
+    framed = outer["kind"] in AROUND or (outer["kind"] == "user-drawn" and not outer["text"])
+    return framed and inside(inner["rect"], outer["rect"])
+
+
+def layout_problems(listed, size):
+    """What the window's geometry cuts or hides: texts cut where they were
+    drawn, items outside the window or over one another, pop-ups of words
+    that show no entry."""
+    problems = ["text cut: %r (ink %s)" % (cut["text"], cut["ink"]) for cut in listed.get("cut", [])]
+    shown = [i for i in listed["items"] if i["visible"] and i["rect"][2] > i["rect"][0] and i["rect"][3] > i["rect"][1]]
+    for n, item in enumerate(shown):
+        rect = item["rect"]
+        problems += ["%s: text cut (ink %s)" % (label(item), cut["ink"]) for cut in item.get("cut", [])]
+        if not inside(rect, (0, 0) + size):
+            problems.append("%s: %s passes the window's %d x %d" % (label(item), rect, *size))
+        if item["kind"] == "popup" and "pictures" not in item and int(item["value"]) > 0 and \
+                not chosen_entry(item).strip():
+            problems.append("%s: the pop-up shows no entry for its value %d" % (label(item), item["value"]))
+        for other in shown[n + 1:]:
+            if not overlap(rect, other["rect"]):
+                continue
+            if framing(item, other) or framing(other, item):
+                continue
+            problems.append("%s %s and %s %s overlap" % (label(item), rect, label(other), other["rect"]))
+    return problems
+
+
 def check_window(folder, name, pictures):
     items = json.load(open(os.path.join(folder, name + ".json"), encoding="utf-8"))
     png = os.path.join(folder, name + ".png")
     image = Image.open(png).convert("RGB")
-    problems = []
+    problems = layout_problems(items, image.size)
     # Per shown item with words, its place among the problems and the words
     # no reading has found yet.
     unread = []
@@ -197,6 +284,9 @@ def check_window(folder, name, pictures):
         # A picture button shows its bitmap instead of its text.
         worded = item["kind"] in WORDED and "pictures" not in item
         words = words_of(item["text"]) if worded else []
+        if item["kind"] == "popup" and "pictures" not in item:
+            # A pop-up of words shows its chosen entry.
+            words = words_of(chosen_entry(item))
         empty = item["kind"] in ("text", "group") and not words
         if rect[2] <= rect[0] or rect[3] <= rect[1] or empty:
             continue
@@ -239,7 +329,8 @@ def check_window(folder, name, pictures):
             problems.append("no item %d" % item_id)
         else:
             problems += picture_problems(image, item, bitmap, script)
-    return name, problems
+    known = known_items(name)
+    return name, [p for p in problems if not any(p.startswith("item %d " % item) for item in known)]
 
 
 SET_ITEMS = {"edit", "popup", "checkbox", "radio"}
@@ -307,6 +398,9 @@ def main():
             for p in problems:
                 print("%s: %s" % (name, p))
             failed += bool(problems)
+    for name in sorted({re.sub(r"^\d+-|-end$", "", n) for n in names}):
+        for item, why in sorted(KNOWN.get(name, {}).items()):
+            print("%s: item %d is known: %s" % (name, item, why))
     print("%d windows, %d with problems" % (len(names), failed))
     return 1 if failed or not names else 0
 

@@ -385,6 +385,10 @@ struct GdiCall {
   std::string name;
   std::vector<long> args;
   std::string text;
+  // A text call's ink in device pixels, and whether any of it fell outside
+  // what shows it: the call's clipping rectangle, the DC's clip or its surface.
+  RECT ink{};
+  bool cut = false;
 };
 void SetDCRecording(HDC dc, bool on);
 void SetRecordingDefault(bool on);
