@@ -8,6 +8,7 @@
 #include "host/fonts.h"
 #include "host/text.h"
 #include "host/text_layout.h"
+#include "platform/codepage.h"
 #include "sdk/fixed.h"
 
 namespace lm::host {
@@ -77,6 +78,43 @@ void LineRuns(const std::string& chars, const std::vector<TextStyle>& styles, co
   }
 }
 
+// The runs of one column of vertical text: each character upright on its
+// own, centred across the column, its cell's top at its caret.
+void ColumnRuns(const Fonts& fonts, const std::string& chars, const std::vector<TextStyle>& styles,
+                const LaidLine& column, std::vector<TextRun>& out) {
+  const double centre = -(column.top + column.height / 2);
+  for (int32_t i = column.start; i < column.visibleEnd;) {
+    const TextStyle& s = styles[size_t(std::min<int32_t>(i, int32_t(styles.size()) - 1))];
+    const FontEntry* font = fonts.Find(s.font);
+    const int32_t bytes = font != nullptr && font->doubleByte && i + 1 < column.visibleEnd &&
+                                  platform::IsDBCSLeadByteEx(932, uint8_t(chars[size_t(i)]))
+                              ? 2
+                              : 1;
+    const int32_t next = i + bytes;
+    if (chars[size_t(i)] == '\t' || chars[size_t(i)] == ' ') {
+      i = next;
+      continue;
+    }
+    TextRun run;
+    run.text = chars.substr(size_t(i), size_t(bytes));
+    run.font = s.font;
+    run.size = DoubleToFixed(StyleSize(s));
+    run.style = StyleFace(s);
+    run.ink = s.ink;
+    const double width = StyledAdvance(fonts, s, run.text) - FixedToDouble(s.kerning);
+    const double top = column.carets[size_t(i - column.start)];
+    const double ascent = fonts.Ascent(s.font, StyleFace(s), StyleSize(s));
+    run.pen = {DoubleToFixed(top + (ascent > 0 ? ascent : StyleSize(s))), DoubleToFixed(centre - width / 2)};
+    if ((s.flags & kRunMisspelled) != 0) run.misspelledWidth = DoubleToFixed(std::max(0.0, width));
+    run.inlinePicture = IsPictureChar(chars, s, i);
+    if ((s.flags & kRunInlinePicture) != 0) run.pictureStyle = s;
+    run.lineTop = DoubleToFixed(top);
+    run.lineNextTop = DoubleToFixed(column.carets[size_t(next - column.start)]);
+    out.push_back(std::move(run));
+    i = next;
+  }
+}
+
 }  // namespace
 
 std::vector<TextRun> LayOutTextObject(const Fonts& fonts, const DrawingObject& object, SlantOffsetProc slant) {
@@ -87,7 +125,13 @@ std::vector<TextRun> LayOutTextObject(const Fonts& fonts, const DrawingObject& o
     const TextLayout layout = LayOutText(fonts, object.extras().text, request);
     std::vector<TextStyle> styles = text::Expand(object.extras().text);
     if (styles.empty()) styles.push_back(text::StyleAt(object.extras().text, 0));
-    for (const LaidLine& line : layout.lines) LineRuns(object.extras().text.chars, styles, line, runs);
+    for (const LaidLine& line : layout.lines) {
+      if (layout.vertical) {
+        ColumnRuns(fonts, object.extras().text.chars, styles, line, runs);
+      } else {
+        LineRuns(object.extras().text.chars, styles, line, runs);
+      }
+    }
     return runs;
   }
   if (object.record.empty()) return runs;

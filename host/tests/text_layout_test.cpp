@@ -444,4 +444,48 @@ TEST_F(TextLayoutTest, OffsetAtPointFindsTheNearestBoundary) {
     EXPECT_EQ(layout.OffsetAt(c.h, c.v, int32_t(kTextLayoutSample.size())), c.offset) << c.name;
 }
 
+// Vertical text: upright characters one under the other, each a line
+// height down its column, in columns from the frame's right edge leftwards;
+// carets are flat bars across the column, and points find the character of
+// the column under them.
+TEST_F(TextLayoutTest, VerticalTextStandsInColumnsFromTheRightEdge) {
+  const std::string chars = "abcdefghij klmnop";
+  const lm::host::TextContent content = Content(chars);
+  LayoutRequest request = Frame(100, 60);  // left 10, top 20, right 110, bottom 80
+  request.vertical = true;
+  const TextLayout layout = LayOut(content, request);
+  ASSERT_TRUE(layout.vertical);
+  ASSERT_GE(layout.lines.size(), 3u);
+  const double step = host.fonts().LineHeight(lm::host::kFontDejaVuSans, 0, 12);
+  ASSERT_GT(step, 10);
+  double right = 110;
+  for (const LaidLine& column : layout.lines) {
+    EXPECT_NEAR(-column.top, right, 1e-6) << "columns follow each other leftwards from the right edge";
+    right = -(column.top + column.height);
+    EXPECT_NEAR(column.carets.front(), 20, 1e-6) << "each column starts at the frame's top";
+    for (int32_t i = column.start; i < column.visibleEnd; ++i) {
+      const size_t k = size_t(i - column.start);
+      EXPECT_NEAR(column.carets[k + 1] - column.carets[k], step, 1e-6) << i;
+    }
+    EXPECT_LE(column.carets[size_t(column.visibleEnd - column.start)], 80 + 1e-6) << "inside the frame's height";
+  }
+  EXPECT_EQ(layout.lines[0].visibleEnd - layout.lines[0].start, int32_t(60 / step));
+
+  const LaidLine& first = layout.lines[0];
+  const lm::FixedRect caret = layout.CaretOn(0, first.start + 1);
+  EXPECT_EQ(caret.top, caret.bottom) << "a flat bar";
+  EXPECT_NEAR(lm::FixedToDouble(caret.top), 20 + step, 1e-3);
+  EXPECT_NEAR(lm::FixedToDouble(caret.right), 110, 1e-3);
+  EXPECT_NEAR(lm::FixedToDouble(caret.left), 110 - first.height, 1e-3);
+  const lm::FixedRect end = layout.CaretOn(0, first.end);
+  EXPECT_NEAR(lm::FixedToDouble(end.top), first.carets[size_t(first.visibleEnd - first.start)], 1e-3)
+      << "past the column's last character: its whole length";
+
+  // Inside the second column, just below its second character's top.
+  const LaidLine& second = layout.lines[1];
+  const double across = -(second.top + second.height / 2);
+  EXPECT_EQ(layout.OffsetAt(across, second.carets[1] + step * 0.2, int32_t(chars.size())), second.start + 1);
+  EXPECT_EQ(layout.OffsetAt(across, second.carets[1] + step * 0.8, int32_t(chars.size())), second.start + 2);
+}
+
 }  // namespace

@@ -132,7 +132,19 @@ class Breaker {
       }
       i = j;
     }
+    if (request_.vertical) StandUpright();
     MeasurePictures();
+  }
+
+  // Upright characters one under the other: each advances down its column
+  // by its font's line height (a double-byte character's on its lead byte).
+  void StandUpright() {
+    for (size_t i = 0; i < chars_.size(); ++i) {
+      if (advance_[i] <= 0 && plain_[i] <= 0) continue;
+      const TextStyle& s = styles_[i];
+      const double height = fonts_.LineHeight(s.font, StyleFace(s), StyleSize(s));
+      advance_[i] = plain_[i] = std::max(0.0, (height > 0 ? height : StyleSize(s)) + FixedToDouble(s.kerning));
+    }
   }
 
   // A picture character advances by its picture's width and holds its
@@ -506,13 +518,46 @@ class Breaker {
 
 }  // namespace
 
+namespace {
+
+// Vertical text is laid out as lines of the frame turned a quarter: the
+// lines run down the frame's height and follow each other leftwards from
+// its right edge.
+LayoutRequest TurnedRequest(const LayoutRequest& request) {
+  LayoutRequest turned;
+  const LayoutFrame& f = request.frame;
+  turned.frame = {f.top,      -f.right,    f.bottom,      -f.left, f.insetRight,
+                  f.insetTop, f.insetLeft, f.insetBottom, f.shape, f.autoSize};
+  turned.lineSpacing = request.lineSpacing;
+  turned.inlinePicture = request.inlinePicture;
+  turned.vertical = true;
+  return turned;
+}
+
+}  // namespace
+
 TextLayout LayOutText(const Fonts& fonts, const TextContent& content, const LayoutRequest& request) {
   std::string key = layout::LayoutKey(fonts, content, request);
   if (std::optional<TextLayout> kept = layout::KeptLayout(key)) return std::move(*kept);
-  Breaker breaker(fonts, content, request);
+  const std::optional<LayoutRequest> turned =
+      request.vertical ? std::optional<LayoutRequest>(TurnedRequest(request)) : std::nullopt;
+  Breaker breaker(fonts, content, turned ? *turned : request);
   TextLayout laidOut = breaker.Run();
+  laidOut.vertical = request.vertical;
   if (!breaker.askedOut()) layout::KeepLayout(std::move(key), laidOut);
   return laidOut;
+}
+
+FixedRect TextLayout::CaretOn(int32_t line, int32_t offset) const {
+  if (lines.empty()) return {};
+  const LaidLine& l = lines[size_t(std::clamp<int32_t>(line, 0, int32_t(lines.size()) - 1))];
+  const int32_t at = std::clamp(offset, l.start, l.visibleEnd);
+  double along = l.carets[size_t(at - l.start)];
+  if (at == l.visibleEnd) along += l.hyphen;
+  if (vertical) {
+    return {DoubleToFixed(along), DoubleToFixed(-(l.top + l.height)), DoubleToFixed(along), DoubleToFixed(-l.top)};
+  }
+  return {DoubleToFixed(l.top), DoubleToFixed(along), DoubleToFixed(l.top + l.height), DoubleToFixed(along)};
 }
 
 std::vector<int32_t> TextLayout::LineStarts() const {
@@ -532,8 +577,10 @@ std::vector<TextLineEntry> TextLayout::LineTable(const LayoutFrame& frame) const
     e.ascent = DoubleToFixed(line.ascent);
     e.extraSpacing = DoubleToFixed(line.extraSpacing);
     e.width = DoubleToFixed(line.Width());
-    e.left = DoubleToFixed(line.left - frame.left);
-    e.top = DoubleToFixed(line.top - frame.top);
+    // A column's entry: its start down from the frame's top, its place
+    // leftwards from the frame's right edge.
+    e.left = DoubleToFixed(line.left - (vertical ? frame.top : frame.left));
+    e.top = DoubleToFixed(line.top - (vertical ? -frame.right : frame.top));
     e.flags = line.hyphen > 0 ? uint32_t(kLineEndsHyphenated) : 0u;
   }
   return table;
@@ -548,6 +595,11 @@ int32_t TextLayout::LineOf(int32_t offset) const {
 
 int32_t TextLayout::OffsetAt(double h, double v, int32_t length) const {
   if (lines.empty()) return 0;
+  if (vertical) {
+    const double down = v;
+    v = -h;  // leftwards across the columns
+    h = down;
+  }
   if (v >= lines.back().top + lines.back().height) return std::min(length, overflow);
   size_t n = 0;
   while (n + 1 < lines.size() && v >= lines[n].top + lines[n].height) ++n;

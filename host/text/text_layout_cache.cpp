@@ -69,6 +69,7 @@ std::string LayoutKey(const Fonts& fonts, const TextContent& content, const Layo
   AppendAll(key, request.lineSpacing.data(), request.lineSpacing.size());
   Append(key, bool(request.slant));
   Append(key, bool(request.inlinePicture));
+  Append(key, request.vertical);
   Append(key, request.repellers.size());
   for (const RepelArea& a : request.repellers) {
     for (double edge : {a.left, a.top, a.right, a.bottom}) Append(key, edge);

@@ -91,6 +91,15 @@ int16_t GetTextObjectInfo(ObjectRef ref, TextObjectInfo* info) {
   return 0;
 }
 
+int16_t GetTextCaretRect(ObjectRef ref, int32_t line, int32_t position, FixedRect* caret) {
+  DrawingObject* object = TextObject(ref);
+  if (object == nullptr || caret == nullptr) return int16_t(kResultRefused);
+  const TextLayout layout = T().LayOutObject(*object, nullptr);
+  if (line < 0 || size_t(line) >= layout.lines.size()) return int16_t(kResultRefused);
+  *caret = layout.CaretOn(line, position);
+  return 0;
+}
+
 int16_t GetTextEditInfo(TextRecord** handle, TextObjectInfo* info) {
   TextRecord* record = RecordOf(handle);
   TextContent content;
@@ -387,6 +396,7 @@ void InstallTextProcs(HostProcs& procs) {
   procs.StoreTextRecord = &StoreTextRecord;
   procs.ActivateText = &ActivateText;
   procs.GetTextObjectInfo = &GetTextObjectInfo;
+  procs.GetTextCaretRect = &GetTextCaretRect;
   procs.GetTextEditInfo = &GetTextEditInfo;
   procs.GetTextObjectData = &GetTextObjectData;
   procs.CountTextRuns = &CountTextRuns;

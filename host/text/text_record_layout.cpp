@@ -91,6 +91,7 @@ bool Text::StoreLayout(const TextContent& content, TextRecord& record, TextLayou
   for (Fixed spacing : content.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
   request.slant = SlantOf(content.shapeBlock, record.shapeBlock, record.rect, (record.flags & kTextVertical) != 0);
   request.inlinePicture = InlinePictureSizes();
+  request.vertical = (record.flags & kTextVertical) != 0;
   if (const DrawingObject* object = host_.documents().FindObject(ObjectOf(&record))) {
     request.repellers = RepelAreasFor(*object);
   }
@@ -139,6 +140,7 @@ LayoutRequest ObjectLayoutRequest(const DrawingObject& object) {
   for (Fixed spacing : object.extras().text.lineSpacing) request.lineSpacing.push_back(FixedToDouble(spacing));
   request.inlinePicture = CurrentHost().text().InlinePictureSizes();
   request.repellers = RepelAreasFor(object);
+  request.vertical = (object.extras().text.data.flags & kTextVertical) != 0;
   return request;
 }
 

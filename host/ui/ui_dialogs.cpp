@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/alerts.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/messages.h"
@@ -294,8 +295,11 @@ int8_t Ui::RunModal(const DialogRecord& record, const PopupPlace* popup) {
   modal_.push_back(window);
   SaveOpenedPictures();
   // Each turn the user does the next scripted thing; with nothing queued the
-  // user presses OK, and Cancel if the module kept the dialog open.
+  // user presses OK, and Cancel if the module kept the dialog open. After a
+  // stop notice the dialog showed (the action fails with it) the OK is not
+  // pressed: it would only do again what was refused.
   int unscripted = 0;
+  const size_t alertsBefore = host_.alerts().shown().size();
   while (!window->closed) {
     if (!script_.empty()) {
       Perform(*window, script_.Take());
@@ -308,6 +312,7 @@ int8_t Ui::RunModal(const DialogRecord& record, const PopupPlace* popup) {
       Close(window, 0);  // the user clicks outside the pop-up
       break;
     }
+    if (unscripted == 0 && StopNoticeSince(alertsBefore)) unscripted = 1;
     switch (unscripted++) {
       case 0:
         GiveCommandLineAnswers(*window);
@@ -323,6 +328,14 @@ int8_t Ui::RunModal(const DialogRecord& record, const PopupPlace* popup) {
   Dispose(window);
   ResumeHooks(paused);
   return int8_t(result);
+}
+
+bool Ui::StopNoticeSince(size_t first) const {
+  const std::vector<ShownAlert>& shown = host_.alerts().shown();
+  for (size_t i = first; i < shown.size(); ++i) {
+    if (shown[i].endsAction) return true;
+  }
+  return false;
 }
 
 void Ui::Close(DialogWindow* window, int32_t result) {

@@ -208,6 +208,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrFindFriends, "Find Friends"},
     {kStrNoFriendsFound, "No Friends Found."},
     {kStrSelectUser, "Select"},
+    {kStrServerNoAnswer, "The server did not answer in time."},
+    {kStrContactingServer, "Contacting the server..."},
     {kStrSupportedFilesTitle, "Supported Files"},
     {kStrSharedFolderPrompt, "Shared folder"},
     {kStrDownloadsFolderPrompt, "Downloads folder"},

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "macro_object_data.h"
+#include "macro_object_draw.h"
 #include "macro_paths.h"
 #include "macro_sets.h"
 #include "macros_ids.h"

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "platform/user_data.h"
 #include "sdk/byte_order.h"
 #include "sdk/services/file_system_service.h"
 #include "shell/module_globals.h"
@@ -56,13 +57,15 @@ bool FileExists(const std::string& path) {
   return true;
 }
 
+// The user's word list is named for the account the program runs as; a name
+// that would reach another folder (a separator, a drive, a dot name) is
+// refused for the plain one.
 std::string UserFileName() {
-  char name[260] = {};
-  platform::DWORD size = sizeof name;
-  // The name becomes a file's name: one that would name a file elsewhere
-  // (a separator or a drive in it) is refused.
-  if (platform::WNetGetUserA("", name, &size) != 0 || std::strpbrk(name, "/\\:") != nullptr) return "User.DIC";
-  return std::string(name) + ".DIC";
+  const std::string name = platform::EffectiveUserName();
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) {
+    return "User.DIC";
+  }
+  return name + ".DIC";
 }
 
 int32_t CopyProgress(uint32_t, uint32_t, void*) { return 0; }
@@ -162,6 +165,23 @@ int16_t OpenMainDictionary(const std::string& path, bool readWrite, bool report)
   return int16_t(result);
 }
 
+// Copies `from` to `to` through the host's file road; true when `to` is there.
+bool CopyDictionaryFile(const std::string& from, const std::string& to) {
+  FileSystemService* files = Services().fileSystem;
+  if (files == nullptr) return false;
+  FileSpec source = 0;
+  FileSpec destination = 0;
+  if (files->NewFileSpec(&source) != 0) return false;
+  if (files->NewFileSpec(&destination) == 0) {
+    files->SetFileSpecPath(source, from.c_str());
+    files->SetFileSpecPath(destination, to.c_str());
+    files->CopyFile(source, destination, &CopyProgress, nullptr);
+    files->DisposeFileSpec(destination);
+  }
+  files->DisposeFileSpec(source);
+  return FileExists(to);
+}
+
 }  // namespace
 
 void SetPreloadWordData(bool preload) { gPreload = preload; }
@@ -175,34 +195,32 @@ void FreeDictionarySettings() {
   gHaveSettings = false;
 }
 
+// The user's word list lives in the user's data folder. A list an earlier
+// release kept beside the program is copied there the first time (and left
+// where it was); without either, the template starts a new one.
 int16_t LocateDefaultDictionaries() {
   const std::string userName = UserFileName();
   char host[260] = {};
   if (Host().GetHostFolderPath(host, sizeof host) != 0) return -1;
   const std::string main = std::string(host) + "\\lumaro.dic";
   if (!FileExists(main)) return 0;
-  char application[260] = {};
-  if (Host().GetApplicationFolder(application, sizeof application) == 0) return 0;
-  const std::string user = std::string(application) + "\\" + userName;
+  const std::string folder = platform::TakeUserDataFolder();
+  if (folder.empty()) return 0;
+  const std::string user = folder + "/" + userName;
   if (FileExists(user)) {
     MakeRecord(main, user);
     return 0;
   }
-  const std::string templatePath = std::string(host) + "\\words.dic";
-  if (!FileExists(templatePath)) return 0;
-  FileSystemService* files = Services().fileSystem;
-  if (files == nullptr) return 0;
-  FileSpec source = 0;
-  FileSpec destination = 0;
-  if (files->NewFileSpec(&source) != 0) return 0;
-  if (files->NewFileSpec(&destination) == 0) {
-    files->SetFileSpecPath(source, templatePath.c_str());
-    files->SetFileSpecPath(destination, user.c_str());
-    files->CopyFile(source, destination, &CopyProgress, nullptr);
-    files->DisposeFileSpec(destination);
-    if (FileExists(user)) MakeRecord(main, user);
+  char application[260] = {};
+  if (Host().GetApplicationFolder(application, sizeof application) != 0) {
+    const std::string old = std::string(application) + "\\" + userName;
+    if (FileExists(old)) {
+      if (CopyDictionaryFile(old, user)) MakeRecord(main, user);
+      return 0;
+    }
   }
-  files->DisposeFileSpec(source);
+  const std::string templatePath = std::string(host) + "\\words.dic";
+  if (FileExists(templatePath) && CopyDictionaryFile(templatePath, user)) MakeRecord(main, user);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "text_link_areas.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "sdk/fixed.h"
 #include "sdk/sdk.h"
@@ -13,12 +14,11 @@
 namespace lm::linkmarks {
 namespace {
 
-// Where the characters of a laid-out text stand: the caret before a
-// character is a bar over its line's height, at the width the characters
-// before it on the line take.
+// The lines of a laid-out text, and the host's caret before a character
+// placed on one of them.
 class CaretPlaces {
  public:
-  CaretPlaces(const TextObjectInfo& info, const FixedRect& frame) : info_(info), frame_(frame) {}
+  CaretPlaces(ObjectRef object, const TextObjectInfo& info) : object_(object), info_(info) {}
 
   int32_t LineOf(int32_t position) const {
     int32_t line = 0;
@@ -27,56 +27,34 @@ class CaretPlaces {
   }
   int32_t LineStart(int32_t line) const { return std::clamp(info_.lineStarts[line], 0, info_.length); }
   int32_t LineEnd(int32_t line) const { return std::clamp(info_.lineStarts[line + 1], 0, info_.length); }
-
-  // The caret at `position` on `line`.
-  FixedRect CaretAt(int32_t line, int32_t position) const {
-    const TextLineEntry& entry = Line(line);
-    Fixed x = entry.left;
-    for (int32_t at = LineStart(line); at < position;) {
-      const int32_t run = RunAt(at);
-      const int32_t end = std::min(position, RunsOf(info_.runs)[run + 1].first);
-      x += Measure(run, at, end);
-      at = std::max(end, at + 1);
-    }
-    return Bar(entry, x);
-  }
-  // The caret past the whole line's width.
-  FixedRect LineEndCaret(int32_t line) const {
-    const TextLineEntry& entry = Line(line);
-    return Bar(entry, entry.left + entry.width);
+  // The caret at `position` on `line`; past the line's last character, the
+  // caret past its whole width.
+  std::optional<FixedRect> CaretAt(int32_t line, int32_t position) const {
+    FixedRect caret{};
+    if (Host().GetTextCaretRect(object_, line, position, &caret) != 0) return std::nullopt;
+    return caret;
   }
 
  private:
-  const TextLineEntry& Line(int32_t line) const { return static_cast<const TextLineEntry*>(info_.lineHeights)[line]; }
-  FixedRect Bar(const TextLineEntry& entry, Fixed x) const {
-    const Fixed top = frame_.top + entry.top, left = frame_.left + x;
-    return {top, left, top + entry.height, left};
-  }
-  int32_t RunAt(int32_t position) const {
-    const TextRun* runs = RunsOf(info_.runs);
-    int32_t run = 0;
-    while (run + 1 < info_.runs->runCount && runs[run + 1].first <= position) ++run;
-    return run;
-  }
-  Fixed Measure(int32_t run, int32_t first, int32_t end) const {
-    const int16_t index = RunsOf(info_.runs)[run].style;
-    if (index < 0 || index >= info_.runs->styleCount || end <= first) return 0;
-    const TextStyle& t = info_.styles[index];
-    const TextRunStyle style{t.font, t.face, (int32_t(t.size) << 16) | t.sizeFraction, t.kerning};
-    return Host().MeasureTextRun(info_.chars + first, end - first, &style);
-  }
-
+  ObjectRef object_;
   const TextObjectInfo& info_;
-  FixedRect frame_;
 };
 
 }  // namespace
 
-void BuildLineArea(const FixedRect& start, const FixedRect& end, FixedPoint (&points)[5]) {
-  points[0] = {start.top, start.left};
-  points[1] = {end.top, end.right};
-  points[2] = {end.bottom, end.right};
-  points[3] = {start.bottom, start.left};
+void BuildLineArea(const FixedRect& start, const FixedRect& end, bool vertical, FixedPoint (&points)[5]) {
+  if (vertical) {
+    // Flat carets across a column: from the start's top edge down to the end's.
+    points[0] = {start.top, start.left};
+    points[1] = {start.top, start.right};
+    points[2] = {end.bottom, end.right};
+    points[3] = {end.bottom, end.left};
+  } else {
+    points[0] = {start.top, start.left};
+    points[1] = {end.top, end.right};
+    points[2] = {end.bottom, end.right};
+    points[3] = {start.bottom, start.left};
+  }
   points[4] = points[0];
 }
 
@@ -88,13 +66,14 @@ std::vector<TextLinkArea> BuildTextLinkAreas(ObjectRef object) {
   if (header == nullptr || Host().GetObjectKind(object) != kObjectText || !HasLinkedRuns(object) ||
       Host().GetTextObjectInfo(object, &info) != 0)
     return areas;
-  if (info.runs == nullptr || info.styles == nullptr || info.lineStarts == nullptr || info.lineHeights == nullptr ||
-      info.lineCount < 1 || info.chars == nullptr)
+  if (info.runs == nullptr || info.styles == nullptr || info.lineStarts == nullptr || info.lineCount < 1 ||
+      info.chars == nullptr)
     return areas;
+  const bool vertical = (info.flags & kTextVertical) != 0;
   Matrix matrix{};
   TransformService* transforms = Services().transform;
   const bool transformed = transforms != nullptr && transforms->GetEffectiveTransform(object, &matrix) != 0;
-  const CaretPlaces places(info, header->frame);
+  const CaretPlaces places(object, info);
   for (const LinkedRun& run : LinkedRunsOf(info)) {
     const int32_t start = run.first;
     // The run's last character.
@@ -107,10 +86,11 @@ std::vector<TextLinkArea> BuildTextLinkAreas(ObjectRef object) {
     for (int32_t line = firstLine; line <= lastLine; ++line) {
       const int32_t a = line == firstLine ? start : places.LineStart(line);
       const int32_t b = line == lastLine ? end : places.LineEnd(line) - 1;
-      const FixedRect r1 = places.CaretAt(line, a);
-      const FixedRect r2 = b == places.LineEnd(line) - 1 ? places.LineEndCaret(line) : places.CaretAt(line, b + 1);
+      // The caret after b; at the line's end the caret past its whole width.
+      const std::optional<FixedRect> r1 = places.CaretAt(line, a), r2 = places.CaretAt(line, b + 1);
+      if (!r1 || !r2) continue;
       TextLinkArea area{{}, url, run.reference};
-      BuildLineArea(r1, r2, area.points);
+      BuildLineArea(*r1, *r2, vertical, area.points);
       if (transformed) {
         for (FixedPoint& point : area.points) Host().TransformFixedPoint(&point, &matrix);
       }

@@ -19,8 +19,9 @@ struct TextLinkArea {
 };
 
 // The caret rectangles of a line piece give its area: from the start's
-// caret to the end's, over the line's height.
-void BuildLineArea(const FixedRect& start, const FixedRect& end, FixedPoint (&points)[5]);
+// caret to the end's, over the line's height (upright carets), or down the
+// column's width (the flat carets of vertical text).
+void BuildLineArea(const FixedRect& start, const FixedRect& end, bool vertical, FixedPoint (&points)[5]);
 
 // Every linked run's areas, in run and line order, on the page (through
 // the object's transformation); none for an object whose text cannot be read.

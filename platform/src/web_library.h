@@ -24,7 +24,7 @@ struct WebLibrary {
   // One request over HTTP(S); `body` null for a GET. The caller has checked
   // that plain HTTP goes only to a loopback address.
   WebAnswer (*transfer)(const WebAddress& address, const std::string& path, const std::string* body,
-                        const std::string& agent, long timeoutSeconds, size_t limit) = nullptr;
+                        const std::string& agent, const WebLimits& limits, size_t limit) = nullptr;
   KeyringLookup (*lookUp)(const std::string& folder, std::string_view name) = nullptr;
   bool (*store)(const std::string& folder, std::string_view name, std::string_view value) = nullptr;
   bool (*clear)(const std::string& folder, std::string_view name) = nullptr;
@@ -33,7 +33,7 @@ struct WebLibrary {
   bool (*same)(const uint8_t (&a)[kMessageProofBytes], const uint8_t (&b)[kMessageProofBytes]) = nullptr;
 };
 
-inline constexpr uint32_t kWebLibraryVersion = 3;
+inline constexpr uint32_t kWebLibraryVersion = 4;
 inline constexpr const char* kWebLibraryFile = "liblmplatformweb.so";
 inline constexpr const char* kWebLibraryEntry = "lumaro_platform_web";
 

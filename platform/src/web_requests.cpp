@@ -26,7 +26,7 @@ bool HostCharacters(const std::string& host) {
 
 // One request, through the web library.
 WebAnswer Request(const WebAddress& address, const std::string& path, const std::string* body, const std::string& agent,
-                  long timeoutSeconds, size_t limit) {
+                  const WebLimits& limits, size_t limit) {
   WebAnswer answer;
   // A loopback address is the only one reached without TLS.
   if (!address.secure && !IsLoopback(address.host)) {
@@ -34,7 +34,7 @@ WebAnswer Request(const WebAddress& address, const std::string& path, const std:
     return answer;
   }
   const detail::WebLibrary* library = detail::LoadWebLibrary(answer.error);
-  return library != nullptr ? library->transfer(address, path, body, agent, timeoutSeconds, limit) : answer;
+  return library != nullptr ? library->transfer(address, path, body, agent, limits, limit) : answer;
 }
 
 }  // namespace
@@ -69,13 +69,13 @@ std::optional<WebAddress> ParseWebServer(const std::string& name) {
 }
 
 WebAnswer WebPost(const WebAddress& address, const std::string& path, const std::string& body, const std::string& agent,
-                  long timeoutSeconds, size_t limit) {
-  return Request(address, path, &body, agent, timeoutSeconds, limit);
+                  const WebLimits& limits, size_t limit) {
+  return Request(address, path, &body, agent, limits, limit);
 }
 
-WebAnswer WebGet(const WebAddress& address, const std::string& path, const std::string& agent, long timeoutSeconds,
+WebAnswer WebGet(const WebAddress& address, const std::string& path, const std::string& agent, const WebLimits& limits,
                  size_t limit) {
-  return Request(address, path, nullptr, agent, timeoutSeconds, limit);
+  return Request(address, path, nullptr, agent, limits, limit);
 }
 
 }  // namespace platform

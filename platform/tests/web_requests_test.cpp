@@ -55,22 +55,33 @@ TEST(WebRequestsTest, LoopbackAddressesArePlainAndEveryOtherHostGoesOverTls) {
     EXPECT_EQ(address->secure, c.secure) << c.name;
   }
   // Plain HTTP to another host is refused before anything is sent.
-  const WebAnswer refused = WebPost(WebAddress{"192.0.2.1", 80, false, ""}, "/x", "secret", "agent", 2);
+  const WebAnswer refused =
+      WebPost(WebAddress{"192.0.2.1", 80, false, ""}, "/x", "secret", "agent", WebLimits{2, 2, {}});
   EXPECT_FALSE(refused.arrived);
   EXPECT_NE(refused.error.find("loopback"), std::string::npos);
 }
 
-TEST(WebRequestsTest, APostReachesALoopbackServerAndALongAnswerIsNotTaken) {
+// A socket listening on 127.0.0.1 at a port the kernel picks; -1 on failure.
+int LoopbackListener(int& port) {
   const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
+  if (listener < 0) return -1;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 2), 0);
   socklen_t size = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-  const int port = ntohs(address.sin_port);
+  if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 4) != 0 ||
+      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    close(listener);
+    return -1;
+  }
+  port = ntohs(address.sin_port);
+  return listener;
+}
+
+TEST(WebRequestsTest, APostReachesALoopbackServerAndALongAnswerIsNotTaken) {
+  int port = 0;
+  const int listener = LoopbackListener(port);
+  ASSERT_GE(listener, 0);
   std::string request;
   std::thread server([&] {
     for (const std::string& body : {std::string("0\ncolUid\n7\n"), std::string(5000, 'x')}) {
@@ -91,16 +102,44 @@ TEST(WebRequestsTest, APostReachesALoopbackServerAndALongAnswerIsNotTaken) {
     }
   });
   const WebAddress loopback{"127.0.0.1", port, false, ""};
-  const WebAnswer answer = WebPost(loopback, "/Tarnwell/Websrv.dll?finduser", "1234\nsecret\n", "LumaroCommunity", 10);
+  const WebAnswer answer = WebPost(loopback, "/Tarnwell/Websrv.dll?finduser", "1234\nsecret\n", "LumaroCommunity");
   EXPECT_TRUE(answer.arrived) << answer.error;
   EXPECT_EQ(answer.status, 200);
   EXPECT_EQ(answer.body, "0\ncolUid\n7\n");
   EXPECT_EQ(request.rfind("POST /Tarnwell/Websrv.dll?finduser HTTP/1.1\r\n", 0), 0u) << request;
   EXPECT_NE(request.find("User-Agent: LumaroCommunity\r\n"), std::string::npos);
-  const WebAnswer tooLong = WebPost(loopback, "/", "secret\n", "LumaroCommunity", 10, 1000);
+  const WebAnswer tooLong = WebPost(loopback, "/", "secret\n", "LumaroCommunity", {}, 1000);
   EXPECT_FALSE(tooLong.arrived);
   EXPECT_TRUE(tooLong.body.empty());
   server.join();
+  close(listener);
+}
+
+// A server that takes the connection and never answers: the request ends at
+// its bound, or sooner when its watcher gives it up.
+TEST(WebRequestsTest, AServerThatNeverAnswersIsGivenUpAtTheBoundOrWhenTheWatcherSaysSo) {
+  int port = 0;
+  const int listener = LoopbackListener(port);  // the kernel accepts; nobody reads
+  ASSERT_GE(listener, 0);
+  const WebAddress mute{"127.0.0.1", port, false, ""};
+  using Clock = std::chrono::steady_clock;
+
+  Clock::time_point start = Clock::now();
+  const WebAnswer late = WebGet(mute, "/", "agent", WebLimits{1, 2, {}});
+  const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_FALSE(late.arrived);
+  EXPECT_TRUE(late.timedOut);
+  EXPECT_FALSE(late.cancelled);
+  EXPECT_GE(waited, 1.5);
+  EXPECT_LT(waited, 5.0);
+
+  int asked = 0;
+  start = Clock::now();
+  const WebAnswer stopped = WebGet(mute, "/", "agent", WebLimits{10, 30, [&] { return ++asked < 3; }});
+  EXPECT_FALSE(stopped.arrived);
+  EXPECT_TRUE(stopped.cancelled);
+  EXPECT_EQ(asked, 3);
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 10.0);
   close(listener);
 }
 
@@ -164,7 +203,7 @@ TEST(WebRequestsTest, TlsIsTakenOnlyFromATrustedCertificateForTheHostAsked) {
            Case{"trusted but for another host", {"localhost", elsewhere.port(), true, elsewhere.cert()}, false},
            Case{"another server's certificate trusted", {"localhost", service.port(), true, elsewhere.cert()}, false},
        }) {
-    const WebAnswer answer = WebPost(c.address, "/Tarnwell/Websrv.dll?finduser", "7\nsecret\n", "LumaroCommunity", 10);
+    const WebAnswer answer = WebPost(c.address, "/Tarnwell/Websrv.dll?finduser", "7\nsecret\n", "LumaroCommunity");
     EXPECT_EQ(answer.arrived, c.arrives) << c.what << ": " << answer.error;
     EXPECT_EQ(answer.body, c.arrives ? "0\ncolUid\n7\n" : "") << c.what;
   }

@@ -11,8 +11,9 @@ root=$(cd "$here/../.." && pwd)
 sample=$root/samples/sample.json
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Each test keeps its preferences to itself: the tests run side by side.
-export XDG_CONFIG_HOME=$work/config
+# Each test keeps its preferences and the user's data (the speller's word
+# list) to itself: the tests run side by side.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 passed=0
 failed=0
 

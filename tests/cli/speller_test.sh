@@ -3,7 +3,8 @@
 # Correct dialog, a misspelling replaced from the right click's suggestion
 # menu, a word added in User Added Words, the mark of the word left
 # misspelled drawn red under it, and the added word accepted by the next
-# run's spell check, all with every module loaded.
+# run's spell check (the word list kept in the user's data folder), all with
+# every module loaded.
 # usage: speller_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -12,10 +13,10 @@ if [ ! -e "$(dirname "$lumaro")/lumaro.dic" ]; then
   exit 0
 fi
 use_all_modules
-# The user's dictionary is made beside the driver at the first start: this
-# run's own user.
-export USER=speller-cli-$$
-trap 'rm -rf "$work"; rm -f "$(dirname "$lumaro")/$USER.DIC" "$(dirname "$lumaro")/User.DIC"' EXIT
+# The user's dictionary is made in the user's data folder at the first
+# start: this run's own.
+export XDG_DATA_HOME=$work/data
+account=$(/usr/bin/python3 -c 'import os, pwd; print(pwd.getpwuid(os.geteuid()).pw_name)')
 
 letter() {  # letter OUT TEXT: the sample's settings, one text object
   /usr/bin/python3 - "$root/samples/styled-text.json" "$1" "$2" <<'PY'
@@ -75,11 +76,9 @@ JSON
 check play-check 0 'The spell check is complete' -- run play "$work/second.json" "$work/check.json" "$work/checked.json"
 check added-word-kept 0 '^Lumaro fixed$' -- chars "$work/checked.json"
 
-# A user name with path characters in it never names a file elsewhere: no
-# word list is made above the program's folder.
-escape="$(dirname "$(dirname "$(dirname "$lumaro")")")/escape-$$.DIC"
-escaped_run() { USER="../../escape-$$" run "$@"; }
-check escape-refused 0 '' -- escaped_run play "$work/second.json" "$work/check.json" "$work/escaped.json"
-check escape-nothing-above 1 '' -- test -e "$escape"
-rm -f "$escape"
+# The word list is the account's, in the data folder; nothing is written
+# beside the program, whatever $USER says.
+check word-list-in-data-folder 0 '' -- test -s "$XDG_DATA_HOME/lumaro/$account.DIC"
+beside() { USER="../../escape-$$" run "$@" >/dev/null 2>&1; ls "$(dirname "$lumaro")" | grep '\.DIC$' | wc -l; }
+check nothing-beside-program 0 '^0$' -- beside play "$work/second.json" "$work/check.json" "$work/escaped.json"
 finish

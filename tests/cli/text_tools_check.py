@@ -6,7 +6,7 @@ fixture STORY OUT: two plain texts from the linked story's first frame: A
 made DOC PNG X Y TEXT: a new visible text object holds TEXT, its frame's
   top left within 2 pt of (X, Y), its form-field bit (0x8000 of the content
   flags) printed as "field" or "plain", then "vertical" for bit 0x400; the picture has ink right of and
-  below (X, Y) and none above the frame.
+  below (X, Y) (for vertical text in the column down the frame's right edge) and none above the frame.
 count DOC: how many objects the page holds.
 runs DOC: the sizes of text A's characters as "size:count" in order.
 """
@@ -60,6 +60,10 @@ def made(doc_path, png_path, x, y, text):
     scale = image.shape[1] / doc["document"]["pageSize"][0]
     r0, c0 = int(y * scale), int(x * scale)
     below = image[r0:r0 + int(20 * scale), c0:c0 + int(60 * scale)]
+    if o["content"].get("flags", 0) & VERTICAL:
+        # Vertical text stands in a column down the frame's right edge.
+        right = int(o["frame"][3] * scale)
+        below = image[r0:r0 + int(60 * scale), right - int(30 * scale):right]
     above = image[max(r0 - int(20 * scale), 0):max(r0 - 1, 0), c0:c0 + int(60 * scale)]
     if (below < 128).sum() < 10:
         sys.exit("no ink where the text was typed")

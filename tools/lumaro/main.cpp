@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   fs::path folder = DefaultModuleFolder();
   // Without --settings a command starts from the modules' defaults and
-  // keeps nothing: the same command gives the same result.
+  // keeps no preferences: the same command gives the same result.
   fs::path settings;
   std::vector<std::string> rest;
   std::vector<platform::DriveMount> drives;

@@ -247,6 +247,8 @@ enum ShareStringId : int32_t {
   kStrFindFriends = 19135,
   kStrNoFriendsFound = 19136,
   kStrSelectUser = 19137,
+  kStrServerNoAnswer = 19138,
+  kStrContactingServer = 19139,
   kStrSupportedFilesTitle = 19104,
   kStrSharedFolderPrompt = 18103,
   kStrDownloadsFolderPrompt = 18104,

@@ -17,6 +17,7 @@
 #include "sharing/share_login.h"
 #include "sharing/share_network.h"
 #include "sharing/share_pane.h"
+#include "sharing/share_request.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
 #include "sharing/share_web.h"
@@ -54,6 +55,7 @@ LaunchProcedure DefaultProcedure(const ShareState& share, std::shared_ptr<std::o
   if (std::optional<Credentials> stored = ReadCredentials(100); stored && !stored->loginId.empty())
     account = std::make_shared<Credentials>(std::move(*stored));
   return [share, account, banList = std::move(banList)] {
+    const WorkerRequests worker;
     // The service's server as the user last set it (the preferences carry
     // it between runs); until then the default name answers nothing.
     const int32_t reachable = TestServerConnection(FieldString(share.serverName)) ? 1 : 0;

@@ -1,12 +1,7 @@
 #include "sharing/share_network.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 #include "macros_ids.h"
 #include "palette_globals.h"
@@ -15,6 +10,7 @@
 #include "sharing/share_confine.h"
 #include "sharing/share_entries.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_request.h"
 #include "sharing/share_state.h"
 #include "shell/module_globals.h"
 
@@ -22,8 +18,6 @@ namespace lm::macros {
 namespace {
 
 constexpr int32_t kProxyEntries[] = {kNetHttpAddress, kNetHttpPort, kNetSocksAddress, kNetSocksPort};
-constexpr long kTestStepSeconds = 45;
-constexpr int kTestRounds = 3;
 
 NetworkSettings* Record(DialogWindow* dialog) {
   return static_cast<NetworkSettings*>(Host().GetDialogUserData(dialog));
@@ -93,9 +87,17 @@ void TakeSettings(DialogWindow* dialog, NetworkSettings& record) {
   const std::string name = EntryText(dialog, kNetServerName, 63);
   if (name != FieldString(record.serverName)) {
     ShowConnectingState(dialog, true);
-    const bool answered = TestServerConnection(name);
-    if (!answered) {
-      Host().ShowAlert(Text(kStrServerNotFound), Text(kStrOk), ToolString(), ToolString());
+    const ServerTest test = TestServer(name);
+    if (test == ServerTest::kCancelled) {
+      // The user stopped the test: nothing is taken, as with Cancel.
+      Host().CloseDialog(dialog, 0);
+      return;
+    }
+    if (test != ServerTest::kAnswered) {
+      // The OK is not done: a stop notice says why, and the dialog stays for
+      // another try.
+      Host().ShowAlertOfKind(Text(test == ServerTest::kNoAnswer ? kStrServerNoAnswer : kStrServerNotFound),
+                             Text(kStrOk), ToolString(), ToolString(), kAlertStop);
       ShowConnectingState(dialog, false);
       return;
     }
@@ -112,39 +114,16 @@ void TakeSettings(DialogWindow* dialog, NetworkSettings& record) {
 
 }  // namespace
 
-bool TestServerConnection(const std::string& serverName) {
+ServerTest TestServer(const std::string& serverName) {
   const std::optional<platform::WebAddress> address = platform::ParseWebServer(serverName);
-  if (!address) return false;
-  struct Result {
-    std::mutex lock;
-    std::condition_variable done;
-    bool finished = false;
-    bool ok = false;
-  };
-  auto result = std::make_shared<Result>();
-  std::thread worker([result, address = *address] {
-    const platform::WebAnswer answer =
-        platform::WebGet(address, "/Tarnwell/Websrv.dll", "PingAgent", kTestStepSeconds * kTestRounds);
-    std::lock_guard<std::mutex> hold(result->lock);
-    result->ok = answer.arrived && answer.status == 200;
-    result->finished = true;
-    result->done.notify_all();
-  });
-  std::unique_lock<std::mutex> hold(result->lock);
-  for (int round = 0; round < kTestRounds && !result->finished; ++round) {
-    result->done.wait_for(hold, std::chrono::seconds(kTestStepSeconds), [&] { return result->finished; });
-  }
-  const bool finished = result->finished;
-  const bool ok = result->ok;
-  hold.unlock();
-  // A worker still waiting holds its own result, so it may end at any time.
-  if (finished) {
-    worker.join();
-  } else {
-    worker.detach();
-  }
-  return finished && ok;
+  if (!address) return ServerTest::kNotFound;
+  const platform::WebAnswer answer = WatchedWebRequest(*address, "/Tarnwell/Websrv.dll", nullptr, "PingAgent");
+  if (answer.arrived) return answer.status == 200 ? ServerTest::kAnswered : ServerTest::kNotFound;
+  if (answer.cancelled) return ServerTest::kCancelled;
+  return answer.timedOut ? ServerTest::kNoAnswer : ServerTest::kNotFound;
 }
+
+bool TestServerConnection(const std::string& serverName) { return TestServer(serverName) == ServerTest::kAnswered; }
 
 int32_t NetworkSettingsProc(DialogWindow* dialog, int32_t item, uint32_t code, void*) {
   NetworkSettings* record = Record(dialog);

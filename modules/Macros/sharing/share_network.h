@@ -22,9 +22,14 @@ struct NetworkSettings {
 // Runs the dialog on a copy of the settings; true when OK took new values.
 bool RunNetworkSettingsDialog();
 int32_t NetworkSettingsProc(DialogWindow* dialog, int32_t item, uint32_t code, void* data);
-// True when the server answers a GET of the service with status 200. The
-// request runs on a worker of its own, waited for at most three rounds of
-// 45 seconds; a worker given up on keeps its own result.
+// How a test of the web service's server went.
+enum class ServerTest { kAnswered, kNotFound, kNoAnswer, kCancelled };
+// A GET of the service: kAnswered for status 200; kNoAnswer when the
+// connection or the answer did not come within the request's bounds (10 and
+// 30 seconds), kCancelled when the progress was stopped, kNotFound otherwise
+// (no such server, a refused connection, another status).
+ServerTest TestServer(const std::string& serverName);
+// True when TestServer answers kAnswered.
 bool TestServerConnection(const std::string& serverName);
 
 }  // namespace lm::macros

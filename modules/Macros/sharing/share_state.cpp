@@ -8,6 +8,7 @@
 #include "macros_ids.h"
 #include "palettekit/dialogs.h"
 #include "platform/system.h"
+#include "platform/user_data.h"
 #include "search_type_popup.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
@@ -56,14 +57,7 @@ ShareState* GetShareGlobals() {
   return globals != nullptr ? &globals->share : nullptr;
 }
 
-std::string ShareDataFolder() {
-  namespace fs = std::filesystem;
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data != nullptr && fs::path(data).is_absolute()) return (fs::path(data) / "lumaro").string();
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && fs::path(home).is_absolute()) return (fs::path(home) / ".local/share/lumaro").string();
-  return {};
-}
+std::string ShareDataFolder() { return platform::UserDataFolder(); }
 
 void InitShareSettings(PaletteGlobals& globals) {
   ShareState& share = globals.share;

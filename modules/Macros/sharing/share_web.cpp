@@ -8,6 +8,7 @@
 
 #include "macros_ids.h"
 #include "platform/web_requests.h"
+#include "sharing/share_request.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -28,7 +29,7 @@ WebPoster gPoster;
 std::optional<std::string> PlatformPost(const std::string& host, const std::string& path, const std::string& body) {
   const std::optional<platform::WebAddress> address = platform::ParseWebServer(host);
   if (!address) return std::nullopt;
-  platform::WebAnswer answer = platform::WebPost(*address, path, body, kAgent);
+  platform::WebAnswer answer = WatchedWebRequest(*address, path, &body, kAgent);
   if (!answer.arrived || answer.body.empty()) return std::nullopt;
   return std::move(answer.body);
 }

@@ -9,7 +9,7 @@ TEST_F(SpellerHost, ADamagedUserDictionaryIsLeftOutForTheRunAndKept) {
   BuildDictionaries(hostFolder());
   Start();
   Stop();
-  const auto user = appFolder() / "speller-test.DIC";
+  const auto user = userFile();
   std::vector<uint8_t> bytes = lm::testing::ReadBytes(user);
   ASSERT_GE(bytes.size(), 4u);
   StoreBE32(bytes.data(), uint32_t(bytes.size()));  // a count past the block

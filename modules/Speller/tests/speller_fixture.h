@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +58,12 @@ inline void BuildDictionaries(const std::filesystem::path& folder) {
 
 using lm::testing::PlainTextObject;
 
+// The account the test runs as, whose name the user's word list takes.
+inline std::string AccountName() {
+  const passwd* entry = getpwuid(geteuid());
+  return entry != nullptr ? entry->pw_name : "";
+}
+
 inline json Group(json members, json flags = json::array()) {
   return {{"kind", 99},
           {"bounds", {72.0, 72.0, 200.0, 540.0}},
@@ -71,12 +80,15 @@ inline json Document(const std::vector<json>& pages) {
 class SpellerHost : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("USER", "speller-test", 1);
+    // The user's word list goes into the data folder: one of the test's own.
+    setenv("XDG_DATA_HOME", (folder_.path() / "data").c_str(), 1);
     std::filesystem::create_directories(hostFolder());
     std::filesystem::create_directories(appFolder());
   }
   std::filesystem::path hostFolder() const { return folder_ / "host"; }
   std::filesystem::path appFolder() const { return folder_ / "app"; }
+  // The user's word list: named for the account the test runs as.
+  std::filesystem::path userFile() const { return folder_ / "data" / "lumaro" / (AccountName() + ".DIC"); }
 
   // A host whose folders are the test's; the Speller is started in it.
   lm::testing::ModuleHost& Start(uint32_t modifiers = 0) {

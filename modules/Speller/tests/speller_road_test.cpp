@@ -13,16 +13,15 @@ namespace {
 class SpellerRoad : public lm::testing::LumaroRoad {
  protected:
   SpellerRoad() : LumaroRoad({"Speller.LMT"}) {
-    // The user's dictionary is made beside the driver: one of this test's own.
-    user_ = "speller-road-" + std::to_string(::getpid());
-    userFile_ = std::filesystem::path(LUMARO_MODULE_DIR) / ".." / "bin" / (user_ + ".DIC");
+    // The user's dictionary is made in the user's data folder: one of this
+    // test's own.
+    userFile_ = std::filesystem::path(Path("data")) / "lumaro" / (AccountName() + ".DIC");
   }
-  ~SpellerRoad() override { std::filesystem::remove(userFile_); }
   std::string Play(const std::string& input, const std::string& script, const std::string& output, int* status) {
     return lm::testing::RunCommand(
-        "USER=" + user_ + " " + Lumaro() + " play " + input + " " + script + " " + output + " 2>&1", status);
+        "XDG_DATA_HOME='" + Path("data") + "' " + Lumaro() + " play " + input + " " + script + " " + output + " 2>&1",
+        status);
   }
-  std::string user_;
   std::filesystem::path userFile_;
 };
 

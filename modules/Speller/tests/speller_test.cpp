@@ -19,12 +19,12 @@ std::string CharsAt(lm::testing::ModuleHost& host, size_t page, const std::strin
 TEST_F(SpellerHost, FirstStartCopiesTheTemplateForTheUserAndSavesBothPaths) {
   BuildDictionaries(hostFolder());
   Start();
-  const auto user = appFolder() / "speller-test.DIC";
+  const auto user = userFile();
   EXPECT_TRUE(std::filesystem::exists(user));
   const std::vector<uint8_t> settings = Settings();
   ASSERT_EQ(settings.size(), 1760u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&settings[8])), hostFolder().string() + "\\lumaro.dic");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&settings[744])), appFolder().string() + "\\speller-test.DIC");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&settings[744])), userFile().string());
   EXPECT_TRUE(Alerts().empty());
   EXPECT_TRUE(host_->host().files().shownDialogs().empty()) << "nobody was asked";
   Open(Document({{PlainTextObject("hello")}}));
@@ -39,6 +39,39 @@ TEST_F(SpellerHost, FirstStartCopiesTheTemplateForTheUserAndSavesBothPaths) {
   EXPECT_TRUE(Alerts().empty());
   Open(Document({{PlainTextObject("hello")}}));
   EXPECT_TRUE(Enabled(4));
+}
+
+TEST_F(SpellerHost, AWordListKeptBesideTheProgramMovesIntoTheDataFolderOnce) {
+  BuildDictionaries(hostFolder());
+  const auto old = appFolder() / (AccountName() + ".DIC");
+  std::filesystem::copy_file(hostFolder() / "words.dic", old);
+  std::vector<uint8_t> bytes = lm::testing::ReadBytes(old);
+  Start();
+  ASSERT_TRUE(std::filesystem::exists(userFile()));
+  EXPECT_EQ(lm::testing::ReadBytes(userFile()), bytes);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Settings()[744])), userFile().string());
+  EXPECT_TRUE(std::filesystem::exists(old)) << "the old list is left where it was";
+  Stop();
+
+  // From then on the data folder's list is the one: a change to the old one
+  // beside the program is not read again.
+  std::filesystem::remove(old);
+  std::filesystem::remove(hostFolder() / "words.dic");
+  Start();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Settings()[744])), userFile().string());
+  Open(Document({{PlainTextObject("hello")}}));
+  EXPECT_TRUE(Enabled(4));
+}
+
+TEST_F(SpellerHost, ALinkPlantedAsTheDataFolderIsNotWrittenThrough) {
+  BuildDictionaries(hostFolder());
+  const auto elsewhere = folder_ / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::create_directories(folder_ / "data");
+  std::filesystem::create_directory_symlink(elsewhere, folder_ / "data" / "lumaro");
+  Start();
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  EXPECT_TRUE(Settings().empty()) << "no word list, no record";
 }
 
 TEST_F(SpellerHost, WithoutDictionariesTheUserIsAskedAndACancelDisablesTheCommands) {
@@ -71,7 +104,7 @@ TEST_F(SpellerHost, AltAtStartAndASettingsRecordOfAnotherSizeAskForBothDictionar
     }();
     host.host().files().SetFolders({appFolder().string(), hostFolder().string(), hostFolder().string()});
     host.host().files().AnswerFileDialog((hostFolder() / "lumaro.dic").string());
-    host.host().files().AnswerFileDialog((appFolder() / "speller-test.DIC").string());
+    host.host().files().AnswerFileDialog((userFile()).string());
     host.host().ui().SetModifiers(kModifierAlt);
     host.Start({"Speller"});
     host.host().ui().SetModifiers(0);

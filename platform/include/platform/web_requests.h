@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,18 +30,30 @@ struct WebAnswer {
   bool arrived = false;  // a whole answer came (of any HTTP status)
   long status = 0;       // the HTTP status code
   std::string body;
-  std::string error;  // why not, when it did not arrive
+  std::string error;       // why not, when it did not arrive
+  bool cancelled = false;  // the request was given up at its watcher's word
+  bool timedOut = false;   // no connection, or no whole answer, within the bounds
+};
+
+// How long a request may take: the connection within `connectSeconds`, the
+// whole answer within `totalSeconds`. `keepGoing`, when given, is asked on
+// the requesting thread while the request runs (about once a second while
+// nothing moves, more often while bytes do): a progress display's update;
+// false gives the request up.
+struct WebLimits {
+  long connectSeconds = 10;
+  long totalSeconds = 30;
+  std::function<bool()> keepGoing;
 };
 
 inline constexpr size_t kMostWebAnswerBytes = size_t(1) << 20;
 
 // POSTs `body` (none: an empty body) to `path` at the address with the agent
-// name, waiting at most `timeoutSeconds`; an answer longer than `limit` is
-// not taken.
+// name, within `limits`; an answer longer than `limit` is not taken.
 WebAnswer WebPost(const WebAddress& address, const std::string& path, const std::string& body, const std::string& agent,
-                  long timeoutSeconds = 45, size_t limit = kMostWebAnswerBytes);
+                  const WebLimits& limits = {}, size_t limit = kMostWebAnswerBytes);
 // The same with GET and no body.
-WebAnswer WebGet(const WebAddress& address, const std::string& path, const std::string& agent, long timeoutSeconds = 45,
-                 size_t limit = kMostWebAnswerBytes);
+WebAnswer WebGet(const WebAddress& address, const std::string& path, const std::string& agent,
+                 const WebLimits& limits = {}, size_t limit = kMostWebAnswerBytes);
 
 }  // namespace platform

@@ -15,7 +15,7 @@
 namespace platform::web_backend {
 
 WebAnswer Transfer(const WebAddress& address, const std::string& path, const std::string* body,
-                   const std::string& agent, long timeoutSeconds, size_t limit);
+                   const std::string& agent, const WebLimits& limits, size_t limit);
 
 detail::KeyringLookup LookUpInKeyring(const std::string& folder, std::string_view name);
 bool StoreInKeyring(const std::string& folder, std::string_view name, std::string_view value);

@@ -3,6 +3,8 @@
 // redirection, nothing kept between requests, the answer read up to a bound.
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -28,10 +30,21 @@ size_t Take(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+struct Watching {
+  const std::function<bool()>* keepGoing;
+  bool cancelled = false;
+};
+
+int Watch(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* watching = static_cast<Watching*>(user);
+  if (*watching->keepGoing && !(*watching->keepGoing)()) watching->cancelled = true;
+  return watching->cancelled ? 1 : 0;  // nonzero ends the transfer
+}
+
 }  // namespace
 
 WebAnswer Transfer(const WebAddress& address, const std::string& path, const std::string* body,
-                   const std::string& agent, long timeoutSeconds, size_t limit) {
+                   const std::string& agent, const WebLimits& limits, size_t limit) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   WebAnswer answer;
@@ -52,7 +65,14 @@ WebAnswer Transfer(const WebAddress& address, const std::string& path, const std
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!address.trustFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, address.trustFile.c_str());
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, timeoutSeconds);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, std::max(1L, limits.connectSeconds));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT, std::max(1L, limits.totalSeconds));
+  Watching watching{&limits.keepGoing};
+  if (limits.keepGoing) {
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Watch);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watching);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
   curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
   // Always from the origin server, nothing kept.
   curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
@@ -67,8 +87,17 @@ WebAnswer Transfer(const WebAddress& address, const std::string& path, const std
   }
   const CURLcode result = curl_easy_perform(c);
   if (result != CURLE_OK) {
-    answer.error =
-        reading.tooLong ? "the answer is longer than " + std::to_string(limit) + " bytes" : curl_easy_strerror(result);
+    answer.cancelled = watching.cancelled;
+    answer.timedOut = result == CURLE_OPERATION_TIMEDOUT;
+    if (reading.tooLong) {
+      answer.error = "the answer is longer than " + std::to_string(limit) + " bytes";
+    } else if (answer.cancelled) {
+      answer.error = "cancelled";
+    } else if (answer.timedOut) {
+      answer.error = "no answer within " + std::to_string(std::max(1L, limits.totalSeconds)) + " seconds";
+    } else {
+      answer.error = curl_easy_strerror(result);
+    }
     answer.body.clear();
     return answer;
   }

@@ -70,6 +70,10 @@ struct LayoutRequest {
   InlinePictureProc inlinePicture;
   // The areas of other objects that the lines flow around.
   std::vector<RepelArea> repellers;
+  // Vertical text: the characters stand upright one under the other, each
+  // taking its font's line height, in columns from the frame's right edge
+  // leftwards (shape blocks, slant and repelling areas are not used).
+  bool vertical = false;
 };
 
 struct LaidLine {
@@ -98,6 +102,11 @@ struct LaidLine {
 };
 
 struct TextLayout {
+  // The lines of vertical text are its columns, laid out as lines of the
+  // frame turned a quarter: a column's `top` and `height` run leftwards from
+  // the origin (its document right edge is -top, its left -(top + height)),
+  // its carets are document verticals.
+  bool vertical = false;
   std::vector<LaidLine> lines;
   // The first character that did not fit (the text's length when all did).
   int32_t overflow = 0;
@@ -109,13 +118,19 @@ struct TextLayout {
   double widest = 0;  // the widest line's width
   // Set when the shape block was not used: what was wrong with it.
   std::string shapeProblem;
-  // The line table: one TextLineEntry per line and a zeroed one after them.
+  // The line table: one TextLineEntry per line and a zeroed one after them
+  // (for vertical text each column's `top` is its distance leftwards from
+  // the frame's right edge and its `left` its start down from the top).
   std::vector<TextLineEntry> LineTable(const LayoutFrame& frame) const;
   std::vector<int32_t> LineStarts() const;  // one per line, then the end of the last
   // The line holding `offset` (the last line for the text's end).
   int32_t LineOf(int32_t offset) const;
   // The character boundary nearest to a point, in document points.
   int32_t OffsetAt(double h, double v, int32_t length) const;
+  // The caret before `offset` placed on `line` (a document rectangle): an upright bar over the line's height, or for
+  // vertical text a flat bar across the column; an offset at or past the line's last drawn character gives the caret
+  // past the line's whole width (or length).
+  FixedRect CaretOn(int32_t line, int32_t offset) const;
 };
 
 // What a shape block says, once checked against its size.

@@ -561,6 +561,8 @@ class Ui {
   bool StepItemPointer();
 
  private:
+  // Whether an alert shown from `first` on was a stop notice (it ends the action).
+  bool StopNoticeSince(size_t first) const;
   // TM_ALIGN_ENABLE to the listeners as the first hook comes or the last goes.
   void TellAlignWhetherEnabled();
   void ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAction& action);
