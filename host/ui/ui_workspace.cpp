@@ -14,6 +14,7 @@
 #include "host/keyed_blocks.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "host/ui_panels.h"
 #include "platform/windows.h"
 #include "sdk/byte_order.h"
 #include "sdk/procs/ui_types.h"
@@ -90,6 +91,16 @@ void Ui::SavePalettes() {
     if (const auto identity = PaletteIdentity(*palette))
       open.push_back({identity->first, identity->second, palette->left, palette->top});
   }
+  // The palettes made as panels of their own, by their owner and the
+  // panel's id, which their owners make again by.
+  for (Panel* panel : std::vector<Panel*>(panels_.open())) {
+    const LoadedTool* owner = panel->ownerTool >= 0 ? host_.tools().Get(panel->ownerTool) : nullptr;
+    platform::RECT at{};
+    if (panel->closed || panel->modal || owner == nullptr || owner->state != ToolState::Running) continue;
+    if (platform::IsWindowVisible(panel->window) == 0 || platform::GetWindowRect(panel->window, &at) == 0) continue;
+    if (at.right <= 0 || at.bottom <= 0) continue;
+    open.push_back({owner->record.code, int32_t(panel->description.id), int16_t(at.left), int16_t(at.top)});
+  }
   WriteWorkspace(host_.keyedBlocks(), open);
   // What the host closes from here on was open when the user quit.
   quitting_ = true;
@@ -111,10 +122,20 @@ void Ui::RestorePalettes() {
       if (Live(palette) == nullptr || palette->closed || !palette->visible) continue;
       there = there || PaletteIdentity(*palette) == std::pair{wanted.owner, wanted.id};
     }
-    if (there) continue;
+    const auto ownPanel = [&](const Panel* panel) {
+      return panel != nullptr && !panel->closed && panel->ownerTool == tool &&
+             panel->description.id == uint32_t(wanted.id);
+    };
+    if (there || ownPanel(panels_.FindById(uint32_t(wanted.id)))) continue;
     CreatePaletteRecord record{wanted.id, nullptr, 0};
     host_.tools().Send<TM_CREATE_PALETTE>(tool, record);
-    DialogWindow* made = record.opened == 1 ? Live(record.window) : nullptr;
+    if (record.opened != 1) continue;
+    if (Panel* panel = panels_.Find(static_cast<platform::HWND>(static_cast<void*>(record.window))); ownPanel(panel)) {
+      platform::SetWindowPos(panel->window, nullptr, wanted.left, wanted.top, 0, 0,
+                             platform::SWP_NOSIZE | platform::SWP_NOZORDER | platform::SWP_SHOWWINDOW);
+      continue;
+    }
+    DialogWindow* made = Live(record.window);
     if (made == nullptr || made->closed) continue;
     // Made off the screen for the host to place: where the user left it.
     made->left = wanted.left;

@@ -37,6 +37,18 @@ for palette in 'Extrude 117 320 210' 'Align 300 140 90'; do
   check "$name-stays-closed" 0 '^$' -- shown "$work/$name-closed"
 done
 
+# The Macros palette, a panel of its own, left open is open again at the
+# next start with no command run; its menu command then brings that one
+# forward and makes no second one.
+printf '[{"menu": ["Palettes", "Macros..."]}]' >"$work/macros.json"
+panels() { (cd "$1" && ls | grep -- '-Macros-panel-300' | sed 's/^[0-9]*-//' | tr '\n' ' '); }
+check macros-opened 0 '^$' -- run --settings "$work/macros" play "$sample" "$work/macros.json" "$work/out.json"
+for script in nothing macros; do
+  check "macros-back-$script" 0 '^$' -- \
+    run --settings "$work/macros" --snapshot "$work/macros-$script" play "$sample" "$work/$script.json" "$work/out.json"
+  check "macros-open-once-$script" 0 '^Macros-panel-300\.png Macros-panel-300-end\.png $' -- panels "$work/macros-$script"
+done
+
 # Without --settings nothing is kept.
 run play "$sample" "$work/Extrude.json" "$work/out.json"
 run --snapshot "$work/none" play "$sample" "$work/nothing.json" "$work/out.json"
