@@ -110,7 +110,9 @@ Host::Host(HostOptions options)
 
 Host::~Host() {
   // Modules go first: they free what they hold on TM_QUIT, and may still
-  // call host operations that reach the tool table while they do.
+  // call host operations that reach the tool table while they do. The
+  // palettes they leave open are kept for the next start first.
+  ui_->SavePalettes();
   tools_->QuitAll();
   tools_.reset();
   painting_.reset();

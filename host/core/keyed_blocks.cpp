@@ -246,6 +246,15 @@ void KeyedBlocks::SaveWindowState(WindowRef window, uint32_t code, int32_t id, i
   std::memcpy(windowStates_.Data(block), bytes.data(), bytes.size());
 }
 
+void KeyedBlocks::MarkWindowClosed(uint32_t code, int32_t id) {
+  WindowState state{};
+  if (!GetWindowState(code, id, state) || state.open == 0) return;
+  state.open = 0;
+  const auto bytes = StoreWindowState(state);
+  std::memcpy(windowStates_.Data(windowStates_.Find(code, id, int32_t(kStoredWindowState))), bytes.data(),
+              bytes.size());
+}
+
 void KeyedBlocks::ActivateWindow(WindowRef window) {
   activated_.push_back(window);
   if (windowLayer_ != nullptr) windowLayer_->Activate(window);

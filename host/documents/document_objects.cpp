@@ -176,12 +176,17 @@ ObjectRef Documents::DuplicateTree(ObjectRef ref, std::vector<ObjectRefPair>& pa
   DrawingObject& made = *objects_[copyRef];
   SyncGroupRecord(made);
   if (made.kind() == kObjectPlugin) {
+    // The owner's data was copied byte for byte: what it counts (inks,
+    // strokes) it counts once more for the copy; then it hears that the copy
+    // stands in the document beside its source.
+    ObjectRef duplicated = copyRef;
+    SendToOwner(made, TM_OBJECT_DATA_DUPLICATED, &duplicated);
     ObjectCopiedRecord copied{ref, copyRef, 0};
     SendToOwner(made, TM_OBJECT_COPIED, &copied);
     const ObjectRefPair pair{ref, copyRef};
     const ObjectRefMap map{1, &pair};
-    ObjectsDuplicatedRecord duplicated{copyRef, 0, &map};
-    SendToOwner(made, TM_OBJECTS_DUPLICATED, &duplicated);
+    ObjectsDuplicatedRecord remapped{copyRef, 0, &map};
+    SendToOwner(made, TM_OBJECTS_DUPLICATED, &remapped);
   }
   return copyRef;
 }

@@ -1,5 +1,6 @@
 // The outlines of drawing objects, and the operations that hand them to
 // modules: as a KnifePath of doubles, as a path block, as flattened areas.
+#include <algorithm>
 #include <cstring>
 
 #include "document_ops.h"
@@ -25,6 +26,40 @@ void MapAll(std::vector<Subpath>& paths, const Matrix& m) {
   for (Subpath& path : paths) {
     for (PathPoint& p : path) p = Through(m, p);
   }
+}
+
+// A plug-in object's outline is its owner's to give (TM_OBJECT_GET_OUTLINE):
+// one or more point blocks, one after another in the block the owner makes.
+// An owner that says its runs are shapes (given 3, as easy shapes are drawn)
+// gives each in the Bezier form, four points a segment, closed; any other
+// run is a polyline, closed when it ends on its first point. An owner that
+// gives nothing leaves the object without an outline.
+std::vector<Subpath> PluginSubpaths(const DrawingObject& o) {
+  constexpr int32_t kGivenShapes = 3;
+  ObjectOutlineRecord record{o.ref, 0, nullptr, kPathNone};
+  Docs().SendToOwner(o, TM_OBJECT_GET_OUTLINE, &record);
+  MemBlock block = record.outline;
+  if (block == nullptr) return {};
+  std::vector<Subpath> paths;
+  const BlockHeader* header = CurrentHost().memory().blocks().Find(block, MemKind::Block);
+  const uint64_t size =
+      header != nullptr ? header->size : PointBlockBytes(uint32_t(std::max(0, PointBlockCount(block))));
+  for (uint64_t at = 0; record.status == 0 && at + sizeof(PointBlockHeader) <= size;) {
+    const std::byte* run = static_cast<const std::byte*>(block) + at;
+    const int32_t count = PointBlockCount(run);
+    if (count < 0 || at + PointBlockBytes(uint32_t(count)) > size) break;
+    at += PointBlockBytes(uint32_t(count));
+    const FixedPoint* first = PointBlockPoints(run);
+    Subpath path;
+    const bool bezier = record.given == kGivenShapes && count % 4 == 0;
+    for (int32_t i = 0; bezier && i < count; ++i) path.push_back(ToPathPoint(first[i]));
+    for (int32_t i = 1; !bezier && i < count; ++i) AppendLine(path, ToPathPoint(first[i - 1]), ToPathPoint(first[i]));
+    if (path.empty()) continue;
+    if (bezier || first[0] == first[count - 1]) CloseSubpath(path);
+    paths.push_back(std::move(path));
+  }
+  CurrentHost().procs().FreeMemBlock(block);
+  return paths;
 }
 
 std::vector<Subpath> OwnSubpaths(const DrawingObject& o) {
@@ -61,6 +96,7 @@ std::vector<Subpath> OwnSubpaths(const DrawingObject& o) {
       }
       return paths;
     }
+    case kObjectPlugin: return PluginSubpaths(o);
     default: return {};
   }
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <vector>
 
 #include "host/broker.h"
 #include "host/documents.h"
@@ -152,7 +153,11 @@ TEST_F(UiStatusTest, ModifiersClockAndResolutionFollowTheScript) {
 
 int32_t gToolEvents = 0;
 int32_t gHookEvents = 0;
-int32_t CountingTool(lm::PaletteTool*, uint32_t, void*) { return ++gToolEvents; }
+std::vector<uint32_t> gToolCodes;
+int32_t CountingTool(lm::PaletteTool*, uint32_t code, void*) {
+  gToolCodes.push_back(code);
+  return ++gToolEvents;
+}
 int32_t SwallowingHook(uint32_t code, void*) {
   ++gHookEvents;
   return code == lm::TM_TOOL_KEY_DOWN ? 1 : 0;
@@ -191,18 +196,19 @@ TEST_F(UiStatusTest, ToolEventsGoThroughTheHooksToTheCurrentTool) {
   EXPECT_EQ(procs_.GetPaletteToolData(tool)->code, lm::FourCC("MACO"));
   EXPECT_EQ(procs_.GetPaletteToolData(tool)->kind, 18);
 
+  gToolCodes.clear();
   procs_.SelectPaletteTool(tool);  // the tool hears that it was selected
   EXPECT_EQ(procs_.GetCurrentPaletteTool(), tool);
-  EXPECT_EQ(gToolEvents, 1);
   ASSERT_EQ(procs_.InstallToolEventHook(SwallowingHook), 1);
   EXPECT_EQ(procs_.InstallToolEventHook(SwallowingHook), 0);
   ui_.SendToolEvent(lm::TM_TOOL_KEY_DOWN, nullptr);
-  EXPECT_EQ(gToolEvents, 1);
   ui_.SendToolEvent(lm::TM_TOOL_MOUSE_DOWN, nullptr);
-  EXPECT_EQ(gToolEvents, 2);
   procs_.RemoveToolEventHook(SwallowingHook);
   ui_.SendToolEvent(lm::TM_TOOL_KEY_DOWN, nullptr);
-  EXPECT_EQ(gToolEvents, 3);
+  // Prepared once, before its first event; the key the hook took never
+  // reached it.
+  EXPECT_THAT(gToolCodes,
+              ElementsAre(lm::TM_TOOL_PREPARE, lm::TM_TOOL_SELECTED, lm::TM_TOOL_MOUSE_DOWN, lm::TM_TOOL_KEY_DOWN));
   EXPECT_EQ(gHookEvents, 2);
 }
 

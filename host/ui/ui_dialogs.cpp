@@ -15,6 +15,7 @@
 #include "host/alerts.h"
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/keyed_blocks.h"
 #include "host/messages.h"
 #include "host/platform_dialogs.h"
 #include "host/text.h"
@@ -353,6 +354,9 @@ void Ui::Dispose(DialogWindow* window) {
   disposing_ = window;
   CallProc(*window, 0, TM_DIALOG_CLOSING, &result);
   disposing_ = outer;
+  // A palette the user closes is not open when the host starts again.
+  if (window->palette && !quitting_ && window->paletteOwner != 0)
+    host_.keyedBlocks().MarkWindowClosed(window->paletteOwner, window->paletteStateId);
   if (window->shown >= 0) {
     ShownDialog& shown = shown_[size_t(window->shown)];
     Snapshot(*window, shown.closed);

@@ -580,6 +580,12 @@ int32_t Ui::SendToolEvent(uint32_t code, void* data) {
   if (tool == nullptr) return defaultTool_ ? defaultTool_(nullptr, code, data) : 0;
   if (tool->proc == nullptr) return 0;
   Tools::CallerScope scope(host_.tools(), tool->data.ownerTool);
+  // The tool's records are about to be used: its module sets them up once,
+  // before the first event it hears.
+  if (!tool->prepared) {
+    tool->prepared = true;
+    tool->proc(tool, TM_TOOL_PREPARE, nullptr);
+  }
   return tool->proc(tool, code, data);
 }
 

@@ -35,7 +35,7 @@ class PalettePlacements final : public WindowLayer {
     placement.top = palette->top;
     placement.width = palette->width;
     placement.height = palette->height;
-    placement.open = palette->visible && ui_.disposing_ != palette;
+    placement.open = palette->visible && (ui_.disposing_ != palette || ui_.quitting_);
     placement.active = placement.open && !ui_.palettes().empty() && ui_.palettes().back() == palette;
     return placement;
   }

@@ -124,17 +124,6 @@ int16_t ExtrudeComposite(ObjectRef work, ObjectRef* result) {
 // The surface of revolution about the axis on the outline's right edge,
 // where the sweep-radius editing would start; until that editing is there
 // every Circular and Sweep extrusion is finished at once with that axis.
-int16_t ExtrudeRevolvedAtOnce(ObjectRef work, ObjectRef* result, ExtrusionSettings* settings) {
-  void* buffer = nullptr;
-  const int32_t found = ObjToPolyPoints(work, &buffer, 0, false, 1.0);
-  if (found != 0) return int16_t(found);
-  const SweepParams params = RevolutionParamsFor(settings);
-  void* record = nullptr;
-  const int16_t error = MakeRevolvedRecord(&record, BufferPoints(buffer), BufferCount(buffer), &params);
-  FreeBlock(buffer);
-  return FinishOutlineExtrusion(work, record, error, result);
-}
-
 int16_t ExtrudeGroup(ObjectRef group, ObjectRef* result) {
   if (Host().GetObjectKind(group) != kObjectGroup) return 0;
   void* record = nullptr;
@@ -196,13 +185,14 @@ int16_t ExtrudeObject(ObjectRef source, ObjectRef* result, ExtrusionSettings* se
                                            : kStrCircularOther);
       return 0;
     }
-    if (interactive) {
-      // The user places the axis first; the mode keeps the copy.
-      const SweepParams params = RevolutionParamsFor(settings);
-      error = BeginSweepRadiusEdit(work, params, *settings, source);
-      if (error == 0) return 0;
-    } else {
-      error = ExtrudeRevolvedAtOnce(work, result, settings);
+    // The user places the axis first; the mode keeps the copy. Without the
+    // user (a replayed step) the axis stays where it starts, as Return
+    // keeps it, and the surface is made as the mode makes it.
+    const SweepParams params = RevolutionParamsFor(settings);
+    error = BeginSweepRadiusEdit(work, params, *settings, source);
+    if (error == 0) {
+      if (!interactive) FinishSweepRadiusEdit();
+      return 0;
     }
   }
   if (!text) Host().DisposeObject(work);

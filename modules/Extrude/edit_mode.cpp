@@ -357,6 +357,21 @@ uint8_t ExitExtrudeEdit() {
   return result;
 }
 
+bool SameOrientation(ObjectRef object, const Matrix4& m) {
+  Matrix4 now;
+  GetExtrusionOrientation(object, &now);
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      if (std::fabs(now.m[r][c] - m.m[r][c]) > 1e-9) return false;
+    }
+  }
+  return true;
+}
+
+void EndReplayedEdit(ObjectRef object) {
+  if (gEdit && gEdit->object == object) ExitExtrudeEdit();
+}
+
 int32_t EditHookProc(uint32_t code, void* data) {
   if (!gEdit) return 0;
   return kEditHookEvents.Dispatch(code, data);

@@ -59,6 +59,10 @@ void LeaveEditModeOf(ObjectRef object);
 // The "Exit Extrude" step; 1, with edit mode going on when no undo group
 // could be opened.
 uint8_t ExitExtrudeEdit();
+// A replayed step ends as the recorded one did: the user's edit mode, whose
+// end recorded it, is left with the "Exit Extrude" step (the frame made
+// symmetric about the centre of rotation), when it is `object`'s.
+void EndReplayedEdit(ObjectRef object);
 
 // The tool-event hook of the mode.
 int32_t EditHookProc(uint32_t code, void* data);
@@ -67,5 +71,7 @@ int32_t EditHookProc(uint32_t code, void* data);
 // as one "Edit Extrude" step, entering edit mode first; 0 when done or when
 // the object does not qualify, else the error of the undo group.
 int16_t EditExtrude(ObjectRef object, const Matrix4& matrix, bool combine);
+// Whether the object's orientation is `m` already: no turn is then needed.
+bool SameOrientation(ObjectRef object, const Matrix4& m);
 
 }  // namespace lm::extrude

@@ -67,7 +67,11 @@ int32_t ExtrudeAction::OnRun() {
   // of a new extrusion is gone by now.
   SyncPaletteToSelection(false);
   const ObjectRef object = Module().palette.currentObject;
-  if (IsExtrudedObject(object)) EditExtrude(object, settings.matrix, false);
+  // A circular extrusion is made with the step's turn already; a turn of
+  // the same again would count as an edit and reframe the object.
+  if (IsExtrudedObject(object) && !SameOrientation(object, settings.matrix))
+    EditExtrude(object, settings.matrix, false);
+  EndReplayedEdit(object);
   if (object != kNoObject) Actions().SetActionObject(1, reinterpret_cast<void*>(intptr_t(object)));
   return SelectAgain(object);
 }
@@ -112,6 +116,7 @@ int32_t Rotate3DAction::OnRun() {
   const double rounded = std::trunc(angle + 0.5);
   const int32_t steps = std::isfinite(rounded) ? int32_t(std::min(std::fabs(rounded), 3600.0)) / 10 : 0;
   for (int32_t i = 0; i < steps; ++i) RotateStep(target, axis, angle > 0);
+  EndReplayedEdit(target);
   return SelectAgain(target);
 }
 

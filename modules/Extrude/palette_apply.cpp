@@ -32,19 +32,6 @@ bool ReadAngleField(DialogWindow* w, int16_t item, double low, double high, doub
   return true;
 }
 
-// The typed angles of an object shown in the palette come back as its own
-// orientation: no turn is then needed.
-bool SameOrientation(ObjectRef object, const Matrix4& m) {
-  Matrix4 now;
-  GetExtrusionOrientation(object, &now);
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      if (std::fabs(now.m[r][c] - m.m[r][c]) > 1e-9) return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 void ShowApplyError(int16_t error, int32_t detail) {

@@ -184,15 +184,15 @@ int32_t CurveTextMemberTransformed(const AttachmentEvent& event) {
 
 // A copy of a curve text made alone (its path not copied with it) keeps a
 // path of its own: a hidden copy of the source's path, moved as the text's
-// copy was. The copy holds its own references to its styles' inks.
+// copy was.
 int32_t CurveTextCopied(ObjectCopiedRecord& copied) {
   copied.result = 0;
   auto* record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(copied.copy));
   if (!IsCurveTextObject(copied.copy) || record == nullptr) return 0;
-  Host().LockObject(copied.copy);
-  WalkStyleReferences(record, kWalkTake);
+  // The copy's inks and strokes were counted when the host said its data
+  // was duplicated (TM_OBJECT_DATA_DUPLICATED, sent just before): taking
+  // them here as well would count them twice.
   record->removePoint = 0;
-  Host().UnlockObject(copied.copy);
   const ObjectRef path = PathOfCurveText(copied.source);
   if (path == -1) return 0;
   const ObjectRef duplicate = Host().DuplicateObject(path);

@@ -69,9 +69,9 @@ check recorded-one-extrude-step 0 '^Extr 26331$' -- \
   "$python" -c 'import json, sys; [print(s["owner"], s["action"]) for s in json.load(open(sys.argv[1]))]' "$work/steps.json"
 script "$square, {\"replay\": \"$work/steps.json\"}" replay.json
 check replay 0 "$asked" -- run play "$work/shapes.json" "$work/replay.json" "$work/replayed.json"
-# The typed turn is an edit-mode step too, so the frame left behind is made
-# symmetric: the replay gives the same type, steps, turn and light.
-check replay-same-extrusion 0 "^$(record "$work/recorded-out.json" | cut -d' ' -f1-12) " -- record "$work/replayed.json"
+# The replay places the axis where it starts, as Return did, and ends the
+# edit mode as Esc did: the whole record is the recorded one.
+check replay-same-extrusion 0 "^$(record "$work/recorded-out.json")\$" -- record "$work/replayed.json"
 
 # Recording stopped while Apply's edit mode still runs: the gathered step is
 # in the recording all the same, and replays to the same extrusion.
@@ -84,14 +84,14 @@ check stop-in-edit-one-extrude-step 0 '^Extr 26331$' -- \
 script "$square, {\"replay\": \"$work/stop-in-edit-steps.json\"}" stop-in-edit-replay.json
 check stop-in-edit-replay 0 "$asked" -- run play "$work/shapes.json" "$work/stop-in-edit-replay.json" \
   "$work/stop-in-edit-replayed.json"
-check stop-in-edit-replay-same-extrusion 0 "^$(record "$work/stop-in-edit-out.json" | cut -d' ' -f1-12) " -- \
+check stop-in-edit-replay-same-extrusion 0 "^$(record "$work/stop-in-edit-out.json")\$" -- \
   record "$work/stop-in-edit-replayed.json"
 
 # Button 500 of the toolbar twice: two 10-degree steps about x on top of
 # the 30 Apply gave, made in edit mode, which records them as one turn of 20
 # when Esc ends it. Leaving after a turn makes the frame symmetric about the
-# centre of rotation, so the replay (which never leaves) is compared by its
-# type, steps and turn.
+# centre of rotation; each replayed step ends the edit mode as Esc did, so
+# the replay gives the whole record again.
 turns='{"dialog": [108, 500]}, {"dialog": [108, 500]}'
 script '{"record": "start"}, '"$square, $road, $turns"', {"key": "Escape"}, {"record": "stop"}' turns.json
 check play-turns 0 "$asked" -- run play "$work/shapes.json" "$work/turns.json" "$work/turns-out.json" \
@@ -103,7 +103,7 @@ check recorded-one-turn-step 0 '^Extr 26331; Extr 26333$' -- \
 script "$square, {\"replay\": \"$work/turn-steps.json\"}" turn-replay.json
 # Each replayed step asks before it changes the object.
 check turn-replay 0 'extrude\?; Do you want to extrude\?$' -- run play "$work/shapes.json" "$work/turn-replay.json" "$work/turn-replayed.json"
-check turn-replay-same-turn 0 "^$(record "$work/turns-out.json" | cut -d' ' -f1-8) " -- record "$work/turn-replayed.json"
+check turn-replay-same-turn 0 "^$(record "$work/turns-out.json")\$" -- record "$work/turn-replayed.json"
 
 # The presets: the cube picture 5 of the parallel panel extrudes the square
 # as Parallel at -30, -30, 0; two presses of button 500 turn it; lamp 4 of

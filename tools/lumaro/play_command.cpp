@@ -135,10 +135,8 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
       if (const std::string problem = SaveEditViewPicture(host, true); !problem.empty())
         lm::host::CommandLineDialogSettings().problems.push_back("the view: " + problem);
     });
-    // The palettes the user left open last time come back: their owners are
-    // asked to restore them.
-    for (const uint32_t owner : host.keyedBlocks().OwnersOfWindowsSavedOpen())
-      host.tools().Send(host.tools().Find(owner), lm::TM_RESTORE_PALETTES, nullptr);
+    // The palettes the user left open last time come back.
+    host.ui().RestorePalettes();
     try {
       lm::host::PlayScript(host, steps);
     } catch (const lm::host::PlayScriptError& e) {

@@ -225,6 +225,20 @@ int32_t Expand(lm::ObjectExpandRecord& request) {
 
 }  // namespace
 
+// The outline: the closed triangle of the frame's top left, top right and
+// bottom middle, as one point block; none for an empty frame.
+int32_t Outline(lm::ObjectOutlineRecord& record) {
+  lm::FixedRect f{};
+  Log(lm::TM_OBJECT_GET_OUTLINE, record.object);
+  if (Host().GetObjectFrame(record.object, &f) != 0 || f.right <= f.left || f.bottom <= f.top) return record.status;
+  const lm::Fixed middle = f.left + (f.right - f.left) / 2;
+  const lm::FixedPoint points[3] = {{f.top, f.left}, {f.top, f.right}, {f.bottom, middle}};
+  record.outline = Host().NewPolygonFromPoints(points, 3, 1, 0);
+  record.given = 1;
+  record.status = record.outline != nullptr ? 0 : -1;
+  return record.status;
+}
+
 int32_t ToolDispatch() {
   lm::ToolParams& params = *lm::CurrentToolParams;
   const uint32_t code = params.messageCode;
@@ -288,6 +302,9 @@ int32_t ToolDispatch() {
       SwapWords(data, uint32_t(params.messageData2));
       return 0;
     case lm::TM_OBJECTS_DUPLICATED: Remap(*static_cast<lm::ObjectsDuplicatedRecord*>(data)); return 0;
+    case lm::TM_OBJECT_DATA_DUPLICATED: Log(code, *static_cast<lm::ObjectRef*>(data)); return 0;
+    case lm::TM_OBJECT_COPIED: Log(code, static_cast<lm::ObjectCopiedRecord*>(data)->copy); return 0;
+    case lm::TM_OBJECT_GET_OUTLINE: return Outline(*static_cast<lm::ObjectOutlineRecord*>(data));
     case lm::TM_OBJECT_EXPAND: return Expand(*static_cast<lm::ObjectExpandRecord*>(data));
     default: return 0;
   }

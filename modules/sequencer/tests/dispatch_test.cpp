@@ -98,6 +98,9 @@ TEST_F(SequencerDispatchTest, RestoringPalettesOpensOnlyWhatWasOpen) {
   host_.host().keyedBlocks().SetWindowLayer(&layer);
   procs().SaveWindowStateWithData(palette, kOwner, kWindowStateId, 0, 0, 0, 0, 0);
   host_.host().keyedBlocks().SetWindowLayer(nullptr);
+  // The host quits: a palette it closes from then on was open (one the user
+  // closes before is saved closed).
+  host_.host().ui().SavePalettes();
   procs().ClosePalette(palette);
   ASSERT_EQ(procs().FindPalette(kOwner, kPaletteDialog), nullptr);
   Send(TM_RESTORE_PALETTES);

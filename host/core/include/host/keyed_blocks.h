@@ -96,6 +96,10 @@ class KeyedBlocks {
   // each once, in the order of their codes.
   std::vector<uint32_t> OwnersOfWindowsSavedOpen() const;
   void SaveWindowState(WindowRef window, uint32_t code, int32_t id, int32_t userWord, const int32_t (&extra)[4]);
+  // The window of a saved state was closed: the state no longer says it is
+  // open, whether or not its owner saves it again (the open flag is the
+  // host's to keep).
+  void MarkWindowClosed(uint32_t code, int32_t id);
   void ActivateWindow(WindowRef window);
   // The windows ActivateWindowState was asked to activate, in order.
   const std::vector<WindowRef>& activatedWindows() const { return activated_; }

@@ -414,6 +414,18 @@ class Ui {
   // Who an open palette says it is (TM_GET_PALETTE_INFO): its title, owner
   // and number; none when it does not answer.
   std::optional<PaletteInfoRecord> AskPaletteInfo(DialogWindow& palette);
+  // The owner code and palette id that TM_CREATE_PALETTE makes an open
+  // palette again by: its answer to TM_GET_PALETTE_INFO, else its owner's
+  // code and its dialog id (ui_workspace.cpp).
+  std::optional<std::pair<uint32_t, int32_t>> PaletteIdentity(DialogWindow& palette);
+  // As the host quits: keeps which palettes stand open and where, and asks
+  // every module to save its palettes (TM_SAVE_PALETTES); the palettes
+  // closed after it stay saved as open.
+  void SavePalettes();
+  // At start, with the documents open: the palettes left open last time come
+  // back, restored by their owners (TM_RESTORE_PALETTES) or made again
+  // (TM_CREATE_PALETTE) and shown where they stood.
+  void RestorePalettes();
   void RaisePalette(DialogWindow* palette);
 
   // The toolbox.
@@ -703,6 +715,9 @@ class Ui {
   // closed, while its procedure hears it.
   std::unique_ptr<WindowLayer> placements_;
   DialogWindow* disposing_ = nullptr;
+  // Set by SavePalettes: the palettes closed from then on were open when the
+  // user quit.
+  bool quitting_ = false;
   friend class PalettePlacements;
   // Last, so that panels go before the dialogs and menus their modules use.
   Panels panels_;

@@ -169,6 +169,8 @@ struct PaletteTool {
   PaletteToolData data{};
   PaletteToolProc proc = nullptr;
   int32_t icon = 0;
+  // Set once the tool has heard TM_TOOL_PREPARE, before its first event.
+  bool prepared = false;
 };
 
 }  // namespace lm
