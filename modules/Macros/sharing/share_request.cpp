@@ -1,6 +1,10 @@
 #include "sharing/share_request.h"
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "macros_ids.h"
 #include "sharing/share_ids.h"
@@ -9,18 +13,35 @@
 namespace lm::macros {
 namespace {
 
-thread_local bool tOnWorker = false;
+// The threads inside a WorkerRequests, once a scope. A list rather than
+// thread-local storage: a module's thread-local block stays named in the
+// threads' tables after the module is unloaded, where the leak check of the
+// sanitizer build reads it at exit and fails.
+std::mutex gWorkersLock;
+std::vector<std::thread::id> gWorkers;
+
+bool OnWorker() {
+  const std::lock_guard lock(gWorkersLock);
+  return std::find(gWorkers.begin(), gWorkers.end(), std::this_thread::get_id()) != gWorkers.end();
+}
 
 }  // namespace
 
-WorkerRequests::WorkerRequests() : before_(tOnWorker) { tOnWorker = true; }
-WorkerRequests::~WorkerRequests() { tOnWorker = before_; }
+WorkerRequests::WorkerRequests() {
+  const std::lock_guard lock(gWorkersLock);
+  gWorkers.push_back(std::this_thread::get_id());
+}
+
+WorkerRequests::~WorkerRequests() {
+  const std::lock_guard lock(gWorkersLock);
+  gWorkers.erase(std::find(gWorkers.begin(), gWorkers.end(), std::this_thread::get_id()));
+}
 
 platform::WebAnswer WatchedWebRequest(const platform::WebAddress& address, const std::string& path,
                                       const std::string* body, const std::string& agent) {
   using Clock = std::chrono::steady_clock;
   platform::WebLimits limits;
-  if (tOnWorker) {
+  if (OnWorker()) {
     return body != nullptr ? platform::WebPost(address, path, *body, agent, limits)
                            : platform::WebGet(address, path, agent, limits);
   }

@@ -23,9 +23,6 @@ class WorkerRequests {
   ~WorkerRequests();
   WorkerRequests(const WorkerRequests&) = delete;
   WorkerRequests& operator=(const WorkerRequests&) = delete;
-
- private:
-  bool before_;
 };
 
 }  // namespace lm::macros

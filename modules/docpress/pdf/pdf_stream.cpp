@@ -7,7 +7,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "exportkit/errors.h"
 #include "pdf/pdf_errors.h"
@@ -32,13 +34,23 @@ constexpr size_t kWholeDeflateLimit = size_t{4} << 20;
 // most of an export's time for a page of many shapes.
 constexpr int kWholeDeflateLevel = 6;
 
-// The coder a PdfDeflateScope lends on this thread; null: none. A plain
-// pointer: nothing of it is left to run when the thread or the module ends.
-thread_local libdeflate_compressor* tLentCoder = nullptr;
+// The coder a PdfDeflateScope lends, to the thread that made the scope
+// alone (a coder serves one thread at a time). Not thread-local storage: a
+// module's thread-local block stays named in the threads' tables after the
+// module is unloaded, where the leak check of the sanitizer build reads it
+// at exit and fails.
+std::mutex gLentLock;
+libdeflate_compressor* gLentCoder = nullptr;
+std::thread::id gLentThread;
+
+libdeflate_compressor* LentCoder() {
+  const std::lock_guard lock(gLentLock);
+  return gLentThread == std::this_thread::get_id() ? gLentCoder : nullptr;
+}
 
 bool DeflateWhole(const void* data, size_t count, std::string* result) {
   std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> own(nullptr, &libdeflate_free_compressor);
-  libdeflate_compressor* coder = tLentCoder;
+  libdeflate_compressor* coder = LentCoder();
   if (coder == nullptr) {
     own.reset(libdeflate_alloc_compressor(kWholeDeflateLevel));
     coder = own.get();
@@ -174,14 +186,20 @@ bool EncodeBlocks(PdfOutput& out, const std::vector<uint32_t>& filters, Read rea
 bool PdfDeflate(const void* data, size_t count, std::string* result) { return DeflateWhole(data, count, result); }
 
 PdfDeflateScope::PdfDeflateScope() {
-  if (tLentCoder != nullptr) return;
-  tLentCoder = libdeflate_alloc_compressor(kWholeDeflateLevel);
-  coder_ = tLentCoder;
+  const std::lock_guard lock(gLentLock);
+  if (gLentCoder != nullptr) return;  // an outer scope lends one (or another thread's does)
+  gLentCoder = libdeflate_alloc_compressor(kWholeDeflateLevel);
+  gLentThread = std::this_thread::get_id();
+  coder_ = gLentCoder;
 }
 
 PdfDeflateScope::~PdfDeflateScope() {
   if (coder_ == nullptr) return;
-  tLentCoder = nullptr;
+  {
+    const std::lock_guard lock(gLentLock);
+    gLentCoder = nullptr;
+    gLentThread = std::thread::id();
+  }
   libdeflate_free_compressor(static_cast<libdeflate_compressor*>(coder_));
 }
 

@@ -130,12 +130,17 @@ TEST_F(HueSaturationTest, DialogLightnessTypedAtMinus100StoresMinus254) {
   user().SetValue(220, 0.0).PressItem(1);
   ASSERT_EQ(RunDialog(dark).result, 0);
   EXPECT_EQ(Read(dark)[0], (Pixel{0, 0, 0}));
-  // +100 % typed whitens; a band's hue field is limited to +-60.
+  // +100 % typed whitens; a band's hue field takes +-60.
   ImageDoc& light = Pixels({{10, 200, 30}});
-  user().SetValue(221, 100).SetValue(101, 1).SetValue(201, 90).PressItem(1);
+  user().SetValue(221, 100).SetValue(101, 1).SetValue(201, 60).PressItem(1);
   ASSERT_EQ(RunDialog(light).result, 0);
   EXPECT_EQ(Read(light)[0], (Pixel{255, 255, 255}));
   EXPECT_EQ(Settings().bands[1].hue, 60);
+  // 90 typed there is refused, not brought to 60 in silence.
+  ImageDoc& beyond = Pixels({{10, 200, 30}});
+  user().SetValue(101, 1).SetValue(201, 90).PressItem(1);
+  EXPECT_NE(RunDialog(beyond).result, 0);
+  EXPECT_EQ(Read(beyond)[0], (Pixel{10, 200, 30}));
 }
 
 TEST_F(HueSaturationTest, AhuFilesRoundTripAndBadOnesChangeNothingWithOneAlert) {
