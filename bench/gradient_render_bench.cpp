@@ -1,6 +1,7 @@
 // RenderGradientPixels of a directional and an elliptical gradient over a
-// 2000 x 2000 pixel area, its indexed map turned into RGB pixels at the
-// port (one word a pixel, as the image surface keeps them), beside cairo painting a linear and a radial gradient of the
+// 2000 x 2000 pixel area, its indexed map (the directional one's single row
+// and its repeat) turned into RGB pixels at the port (one word a pixel, as
+// the image surface keeps them), beside cairo painting a linear and a radial gradient of the
 // same two colours into a 2000 x 2000 image surface. The ratios (ours / cairo) are printed at the end.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -32,14 +33,24 @@ std::vector<uint32_t>& RgbPixels() {
 
 // The port's side of an indexed map: the 768-byte table made one word an
 // entry, then every row through it as the host's port converts rows.
-int32_t PixmapToRgb(const lm::PixelMapRecord* map, int32_t, int32_t, int32_t, const uint8_t* table,
-                    const lm::PixelMapRecord*, int16_t) {
+void IndexedToRgb(const lm::PixelMapRecord* map, ptrdiff_t rowBytes, const uint8_t* table) {
   uint32_t words[256];
   for (int i = 0; i < 256; ++i)
     words[i] = 0xFF000000u | uint32_t(table[i]) << 16 | uint32_t(table[256 + i]) << 8 | table[512 + i];
   const int32_t width = map->right - map->left, height = map->bottom - map->top;
-  lm::host::IndexRowsToWords(map->baseAddr, map->rowBytes, width, height, words,
+  lm::host::IndexRowsToWords(map->baseAddr, rowBytes, width, height, words,
                              reinterpret_cast<uint8_t*>(RgbPixels().data()), ptrdiff_t(width) * 4);
+}
+
+int32_t PixmapToRgb(const lm::PixelMapRecord* map, int32_t, int32_t, int32_t, const uint8_t* table,
+                    const lm::PixelMapRecord*, int16_t) {
+  IndexedToRgb(map, map->rowBytes, table);
+  return 0;
+}
+
+// The port's side of one row drawn over the map's height.
+int32_t RowToRgb(const lm::PixelMapRecord* map, int32_t, int32_t, const uint8_t* table, int16_t) {
+  IndexedToRgb(map, 0, table);
   return 0;
 }
 
@@ -51,6 +62,7 @@ struct Renderer {
     host.globals().screenResolution = 72 * 4;
     host.procs().NewDocumentOfKind(lm::kDocumentIllustration);
     lm::ModuleHostGlobals->hostContext->drawPort->DrawPixmap = &PixmapToRgb;
+    lm::ModuleHostGlobals->hostContext->drawPort->DrawPixmapRows = &RowToRgb;
   }
   ~Renderer() {
     lm::ModuleHostProcs = nullptr;

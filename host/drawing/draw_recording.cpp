@@ -122,6 +122,9 @@ void InstallPort(DrawPortProcs& port) {
   LM_DRAW_PORT_PROCS(LM_SET, LM_SET_ALIAS)
 #undef LM_SET
 #undef LM_SET_ALIAS
+  // A recording keeps every image as the whole map DrawPixmap is handed,
+  // as a port without the repeated-row road gets it.
+  port.DrawPixmapRows = nullptr;
 }
 
 void InstallView(ViewProcs& view) {

@@ -5,6 +5,7 @@
 // an earlier standard stage hands on.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -461,6 +462,33 @@ int32_t DrawPixmap(const PixelMapRecord* image, int32_t, int32_t v, int32_t h, c
     return 0;
   const std::vector<uint8_t> rgba = PixelMapToRgba(*image, table, mask);
   raster->PaintImage(S(), rgba, columns, rows, static_cast<Fixed>(v) << 16, static_cast<Fixed>(h) << 16, 1.0);
+  return 0;
+}
+
+// The one row drawn over the image's height. A hook on DrawPixmap (a
+// capture, a module's mask copy) and PostScript output take the whole map,
+// as they would have been handed it; the raster takes the row's pixels
+// repeated without the repeats' indices.
+int32_t DrawPixmapRows(const PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* table, int16_t mode) {
+  if (image == nullptr || image->baseAddr == nullptr) return -1;
+  const int32_t rows = image->bottom - image->top;
+  if (rows <= 0 || image->right <= image->left || image->rowBytes <= 0) return -1;
+  const auto drawPixmap = CurrentDrawing().port().DrawPixmap;
+  if (drawPixmap != &DrawPixmap || CurrentDrawing().postScript() != nullptr) {
+    const size_t rowBytes = size_t(image->rowBytes);
+    std::vector<uint8_t> whole(rowBytes * size_t(rows));
+    for (int32_t y = 0; y < rows; ++y) std::memcpy(whole.data() + size_t(y) * rowBytes, image->baseAddr, rowBytes);
+    PixelMapRecord map = *image;
+    map.baseAddr = whole.data();
+    return drawPixmap(&map, 0, v, h, table, nullptr, mode);
+  }
+  RasterTarget* raster = CurrentDrawing().raster();
+  if (raster == nullptr) return 0;
+  PixelMapRecord repeated = *image;
+  repeated.rowBytes = 0;  // row y of the map is its row 0
+  const std::vector<uint8_t> rgba = PixelMapToRgba(repeated, table, nullptr);
+  raster->PaintImage(S(), rgba, image->right - image->left, rows, static_cast<Fixed>(v) << 16,
+                     static_cast<Fixed>(h) << 16, 1.0);
   return 0;
 }
 

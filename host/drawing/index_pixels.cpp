@@ -57,6 +57,14 @@ void IndexRowsToWords(const uint8_t* indices, ptrdiff_t indexRowBytes, int32_t w
                       const uint32_t words[256], uint8_t* out, ptrdiff_t outRowBytes) {
   if (width <= 0 || height <= 0) return;
   const size_t columns = size_t(width);
+  if (indexRowBytes == 0) {
+    // One row and its repeats: copied from the first, which stays in the
+    // nearest cache, with ordinary stores, so that a picture the caches
+    // hold stays there for whoever reads it next.
+    LookUpRow(indices, columns, words, out);
+    for (int32_t y = 1; y < height; ++y) std::memcpy(out + ptrdiff_t(y) * outRowBytes, out, columns * 4);
+    return;
+  }
   auto repeats = [&](int32_t y) {
     const uint8_t* row = indices + ptrdiff_t(y) * indexRowBytes;
     return y > 0 && std::memcmp(row, row - indexRowBytes, columns) == 0;

@@ -33,8 +33,9 @@ TEST(DrawPortTest, MembersFollowTheOriginalSlotOrderAndFitItsTable) {
   }
   for (const lm::ProcTableSlot& slot : lm::kDrawPortSlots) {
     // The original 440-byte table, then the transparency step, the
-    // capture kind's query and the pen's turn added after it.
-    EXPECT_LT(slot.offset32, 452u) << slot.name;
+    // capture kind's query, the pen's turn and the repeated-row image
+    // added after it.
+    EXPECT_LT(slot.offset32, 456u) << slot.name;
     EXPECT_EQ(slot.offset32 % 4, 0u) << slot.name;
   }
   lm::DrawPortProcs port{};

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "host/documents.h"
@@ -227,6 +228,32 @@ TEST_F(RenderTest, AViewsClassifierSendsAnObjectAsPixelsOrLeavesItOut) {
   EXPECT_EQ(seen.centreCover, 255);
   EXPECT_EQ(seen.rects, 1);  // the second drawing only
   EXPECT_EQ(seen.ovals, 1);
+}
+
+// One row drawn over a map's height reaches a hook on DrawPixmap (a
+// capture, a module's copy) as the whole map, every row that row.
+TEST_F(RenderTest, ARepeatedRowReachesAHookedDrawPixmapAsTheWholeMap) {
+  static std::vector<std::vector<uint8_t>> maps;
+  static lm::PixelMapRecord seen{};
+  maps.clear();
+  lm::DrawPortProcs& live = drawing().port();
+  const lm::DrawPortProcs saved = live;
+  ASSERT_NE(live.DrawPixmapRows, nullptr);
+  live.DrawPixmap = [](const lm::PixelMapRecord* image, int32_t, int32_t, int32_t, const uint8_t*,
+                       const lm::PixelMapRecord*, int16_t) -> int32_t {
+    seen = *image;
+    maps.emplace_back(image->baseAddr, image->baseAddr + size_t(image->rowBytes) * size_t(image->bottom - image->top));
+    return 0;
+  };
+  const uint8_t row[3] = {7, 80, 250};
+  const lm::PixelMapRecord map{1, 2, 5, 6, 8, lm::kModeIndexed, 3, 1, 1, row, {}};
+  const int32_t drawn = live.DrawPixmapRows(&map, 2, 5, nullptr, lm::kModeIndexed);
+  live = saved;
+  EXPECT_EQ(drawn, 0);
+  ASSERT_EQ(maps.size(), 1u);
+  EXPECT_EQ(std::tie(seen.top, seen.left, seen.bottom, seen.right, seen.rowBytes),
+            std::tie(map.top, map.left, map.bottom, map.right, map.rowBytes));
+  EXPECT_EQ(maps[0], (std::vector<uint8_t>{7, 80, 250, 7, 80, 250, 7, 80, 250, 7, 80, 250}));
 }
 
 // An object far larger than any picture should be is drawn at a lower

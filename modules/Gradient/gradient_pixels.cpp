@@ -53,6 +53,20 @@ int32_t DrawMap(const PixelRect& r, const PixelMapRecord& map, const uint8_t* ta
   return DrawPixelMapAt(r, map.mode, map.baseAddr, table, mask ? mask->baseAddr : nullptr);
 }
 
+// The rectangle's top left on the page, in points, where the port lays a map.
+std::pair<int32_t, int32_t> PagePointOf(const PixelRect& r) {
+  const ViewMapping view = CurrentViewMapping();
+  return {int32_t(std::lround(view.ToPointV(r.top))), int32_t(std::lround(view.ToPointH(r.left)))};
+}
+
+// `row` (one byte a pixel) laid on every row of the rectangle by a port
+// that has DrawPixmapRows.
+int32_t DrawRepeatedRow(const PixelRect& r, int32_t mode, const uint8_t* row, const uint8_t* table) {
+  const auto [v, h] = PagePointOf(r);
+  const PixelMapRecord map = MapRecord(r, mode, row);
+  return CurrentPort()->DrawPixmapRows(&map, v, h, table, int16_t(mode));
+}
+
 // A 5-pixel (or `square`) checkerboard of white and mid grey behind
 // transparent stops, drawn through entries 255 and 0 of the table.
 void DrawCheckerboard(const PixelRect& r, int32_t square, const uint8_t* table) {
@@ -96,16 +110,22 @@ int32_t Render(const PixelRenderRequest& request) {
                            request.frame.bottom + request.area.top, request.frame.right + request.area.left};
   const PixelRect frame = ViewRectOf(frameDoc);
   const int64_t width = view.right - view.left, height = view.bottom - view.top;
-  const size_t count = size_t(width * height);
+  const bool transparent = HasTransparentStops(ink);
+  RenderContext context{&ink,         request.area,           view, frame, {nullptr, int32_t(width), int32_t(height)},
+                        request.fill, request.steps.stepCount};
+  // Rows that are all alike are stored once where the port draws a row
+  // repeated: a wide ramp then costs the port's pixels, not an index map.
+  const DrawPortProcs* port = CurrentPort();
+  const bool oneRow = request.kind == kGradientDirectional && !transparent && port != nullptr &&
+                      port->DrawPixmapRows != nullptr && DirectionalRowsRepeat(context);
+  const size_t count = size_t(width * (oneRow ? 1 : height));
   // The rules that give every pixel its step need no cleared buffer.
   const std::unique_ptr<uint8_t[]> indexBytes(new uint8_t[count]);
   const std::span<uint8_t> indices(indexBytes.get(), count);
   if (!WritesEveryPixel(request.kind)) std::memset(indices.data(), 0, count);
+  context.buffer.pixels = indices.data();
+  if (oneRow) context.buffer.height = 1;
   std::vector<uint8_t> opacity;
-  const bool transparent = HasTransparentStops(ink);
-  RenderContext context{
-      &ink,         request.area,           view, frame, {indices.data(), int32_t(width), int32_t(height)},
-      request.fill, request.steps.stepCount};
   const Rasterizer rasterize = RasterizerOf(request.kind);
   if (rasterize != nullptr) {
     if (const int32_t error = rasterize(context)) return error;
@@ -129,6 +149,7 @@ int32_t Render(const PixelRenderRequest& request) {
       FillGreyTable(steps, grey.data());
     }
     for (uint8_t& b : indices) b = grey[b];
+    if (oneRow) return DrawRepeatedRow(view, kModeGray, indices.data(), nullptr);
     return DrawMap(view, MapRecord(view, kModeGray, indices.data()), nullptr, nullptr);
   }
   // The step table's own table is never changed: the render works on a copy.
@@ -137,6 +158,7 @@ int32_t Render(const PixelRenderRequest& request) {
     table.assign(kGradientColorTableSize, 0);
     FillRgbTable(steps, table.data());
   }
+  if (oneRow) return DrawRepeatedRow(view, kModeIndexed, indices.data(), table.data());
   const PixelMapRecord map = MapRecord(view, kModeIndexed, indices.data());
   if (!transparent) return DrawMap(view, map, table.data(), nullptr);
   if (request.checkerboard) {
@@ -200,8 +222,7 @@ int32_t DrawPixelMapAt(const PixelRect& r, int32_t mode, const uint8_t* bytes, c
                        const uint8_t* mask) {
   const DrawPortProcs* port = CurrentPort();
   if (port == nullptr) return 0;
-  const ViewMapping view = CurrentViewMapping();
-  const int32_t v = int32_t(std::lround(view.ToPointV(r.top))), h = int32_t(std::lround(view.ToPointH(r.left)));
+  const auto [v, h] = PagePointOf(r);
   const PixelMapRecord map = MapRecord(r, mode, bytes);
   const PixelMapRecord maskMap = MapRecord(r, kModeGray, mask);
   return port->DrawPixmap(&map, 0, v, h, table, mask ? &maskMap : nullptr, int16_t(mode));

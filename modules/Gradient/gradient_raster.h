@@ -46,6 +46,9 @@ Rasterizer RasterizerOf(int32_t kind);
 
 int32_t RasterizeRadial(const RenderContext& context);
 int32_t RasterizeDirectional(const RenderContext& context);
+// True when the directional ramp's rows are all alike (a horizontal axis):
+// the rasterizer then gives every row what it gives a buffer of one row.
+bool DirectionalRowsRepeat(const RenderContext& context);
 int32_t RasterizeShape(const RenderContext& context);
 int32_t RasterizeRectangular(const RenderContext& context);
 int32_t RasterizeElliptical(const RenderContext& context);

@@ -99,12 +99,21 @@ int32_t RasterizeRadial(const RenderContext& c) {
   return 0;
 }
 
-int32_t RasterizeDirectional(const RenderContext& c) {
+namespace {
+
+// The directional ramp's axis in the rendered rectangle's pixels, from the
+// lower end to the higher; `r` counts the steps down when the ink's axis
+// ran the other way.
+struct RampAxis {
+  double ax, ay, bx, by;
+  int32_t r;
+};
+
+RampAxis AxisOf(const RenderContext& c) {
   const GradientInkHeader& h = c.ink->header;
   const int32_t n = c.stepCount, w = c.frameWidth(), ht = c.frameHeight();
-  const bool fromPoints = (h.flags & kGradientEditorPoints) != 0;
   double ax, ay, bx, by;
-  if (fromPoints) {
+  if ((h.flags & kGradientEditorPoints) != 0) {
     ax = std::trunc(FixedToDouble(h.startPoint.h) * w), ay = std::trunc(FixedToDouble(h.startPoint.v) * ht);
     bx = std::trunc(FixedToDouble(h.endPoint.h) * w), by = std::trunc(FixedToDouble(h.endPoint.v) * ht);
   } else {
@@ -123,7 +132,21 @@ int32_t RasterizeDirectional(const RenderContext& c) {
   ax += c.frameX(), bx += c.frameX(), ay += c.frameY(), by += c.frameY();
   const bool reversed = bx < ax || (bx == ax && by < ay);
   if (reversed) std::swap(ax, bx), std::swap(ay, by);
-  const int32_t r = reversed ? n - 1 : 0;
+  return {ax, ay, bx, by, reversed ? n - 1 : 0};
+}
+
+}  // namespace
+
+bool DirectionalRowsRepeat(const RenderContext& c) {
+  const RampAxis axis = AxisOf(c);
+  return axis.bx != axis.ax && axis.by == axis.ay;
+}
+
+int32_t RasterizeDirectional(const RenderContext& c) {
+  const GradientInkHeader& h = c.ink->header;
+  const int32_t n = c.stepCount, w = c.frameWidth(), ht = c.frameHeight();
+  const bool fromPoints = (h.flags & kGradientEditorPoints) != 0;
+  const auto [ax, ay, bx, by, r] = AxisOf(c);
   const int32_t width = c.buffer.width;
   if (bx == ax) {
     // A vertical axis: every row is one colour.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "directional_ramp.h"
@@ -422,6 +423,67 @@ TEST_F(PixelRenderer, DrawsOneIndexedMapOfTheArea) {
   Maps().clear();
   EXPECT_EQ(Render(across, {10 << 16, 20 << 16, 10 << 16, 120 << 16}), 0);
   EXPECT_TRUE(Maps().empty());
+}
+
+std::vector<CaughtMap>& Rows() {
+  static std::vector<CaughtMap> rows;
+  return rows;
+}
+int32_t CatchRow(const lm::PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* table, int16_t) {
+  CaughtMap caught{*image, {image->baseAddr, image->baseAddr + image->rowBytes}, {}, {}, v, h};
+  if (table) caught.table.assign(table, table + 768);
+  Rows().push_back(std::move(caught));
+  return 0;
+}
+
+// A ramp whose rows are alike reaches a port with the repeated-row road as
+// its one row, and draws what the whole map draws where the port has none.
+TEST_F(PixelRenderer, AlikeRowsReachThePortAsOneRow) {
+  struct Case {
+    const char* name;
+    lm::FixedPoint start, end;
+    uint32_t flags;
+    bool oneRow;
+  };
+  const Case cases[] = {
+      {"points across", {0x4000, 0x1000}, {0x4000, 0xE000}, lm::kGradientEditorPoints, true},
+      {"points across, reversed", {0x4000, 0xE000}, {0x4000, 0x1000}, lm::kGradientEditorPoints, true},
+      {"automatic across", {0x8000, 0x8000}, {0x8000, 0x10000}, 0, true},
+      {"points down", {0x1000, 0x4000}, {0xE000, 0x4000}, lm::kGradientEditorPoints, false},
+      {"automatic, 17 degrees", {0x8000, 0x8000}, {0x9000, 0xF000}, 0, false},
+  };
+  auto* port = lm::ModuleHostGlobals->hostContext->drawPort;
+  const lm::FixedRect area{10 << 16, 20 << 16, 47 << 16, 151 << 16};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lm::GradientInk ink =
+        Ink(2, {{0, Rgb(65535, 0, 0)}, {30, Rgb(0, 65535, 0)}, {70, Rgb(9, 9, 9)}, {100, Rgb(0, 0, 65535)}}, c.flags);
+    ink.header.startPoint = c.start, ink.header.endPoint = c.end;
+    Maps().clear(), Rows().clear();
+    port->DrawPixmapRows = &CatchRow;
+    ASSERT_EQ(Render(ink, area), 0);
+    port->DrawPixmapRows = nullptr;
+    ASSERT_EQ(Rows().size() + Maps().size(), 1u);
+    ASSERT_EQ(Rows().size(), c.oneRow ? 1u : 0u);
+    if (!c.oneRow) continue;
+    const CaughtMap row = Rows()[0];
+    ASSERT_EQ(Render(ink, area), 0);
+    ASSERT_EQ(Maps().size(), 1u);
+    const CaughtMap& whole = Maps()[0];
+    EXPECT_EQ(row.record.top, whole.record.top);
+    EXPECT_EQ(row.record.bottom, whole.record.bottom);
+    EXPECT_EQ(row.record.left, whole.record.left);
+    EXPECT_EQ(row.record.right, whole.record.right);
+    EXPECT_EQ(row.record.rowBytes, whole.record.rowBytes);
+    EXPECT_EQ(row.record.mode, whole.record.mode);
+    EXPECT_EQ(std::tie(row.v, row.h, row.table), std::tie(whole.v, whole.h, whole.table));
+    const size_t width = row.bytes.size();
+    int32_t rowsDiffering = 0;
+    for (int32_t y = 0; y < whole.record.bottom - whole.record.top; ++y)
+      rowsDiffering += !std::equal(row.bytes.begin(), row.bytes.end(), whole.bytes.begin() + ptrdiff_t(y * width));
+    EXPECT_EQ(rowsDiffering, 0);
+    EXPECT_NE(row.bytes.front(), row.bytes.back());
+  }
 }
 
 TEST_F(PixelRenderer, MirrorWorksOnTheDrawingsCopy) {

@@ -336,7 +336,11 @@ struct ViewProcs;
   /* The capture kind SetCaptureKind put in force. */ \
   X(GetCaptureKind, 444, int32_t, ()) \
   /* The turn of the pen shape, 16.16 radians (DrawState::penAngle). */ \
-  X(SetPenAngle, 448, void, (Fixed radians))
+  X(SetPenAngle, 448, void, (Fixed radians)) \
+  /* An image all of whose rows are its one row at baseAddr (rowBytes that row's bytes): what */ \
+  /* DrawPixmap draws of the row repeated from top to bottom, without the repeats stored. Null in */ \
+  /* a port without it, where the caller hands DrawPixmap the whole map. */ \
+  X(DrawPixmapRows, 452, int32_t, (const PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable, int16_t mode))
 // clang-format on
 
 struct DrawPortProcs {

@@ -15,7 +15,8 @@ void IndexTableRgbaWords(const uint8_t* table, uint8_t alpha, uint32_t words[256
 
 // Pixel x of row y of `out` is words[indices[y][x]], stored in memory as the
 // word is. A row equal to the one above it (a ramp across the rows repeats
-// them) is copied from the row above it in `out`.
+// them) is copied from the row above it in `out`; an `indexRowBytes` of 0
+// makes every row the first, looked up once.
 void IndexRowsToWords(const uint8_t* indices, ptrdiff_t indexRowBytes, int32_t width, int32_t height,
                       const uint32_t words[256], uint8_t* out, ptrdiff_t outRowBytes);
 
