@@ -230,9 +230,34 @@ namespace {
 
 // The file of `r`, its rows taken from `rows` as they are written when it is
 // given (`r` is then a header without pixels) and from `r` when not.
-int32_t WritePngFrom(const Raster& r, RowSource* rows, ByteSink& sink) {
-  PngOutput output{sink};
-  std::vector<uint8_t> sourced(rows != nullptr ? r.Stride() : 0);
+// The pixels after the header libpng wrote, by the project's own coder. Kept
+// out of line: inlined into the function that holds libpng's jump point, the
+// buffers it makes would lie between the jump and its target.
+[[gnu::noinline]] int32_t WritePixelsAfterHeader(const Raster& r, bool withAlpha, RowSource* rows, ByteSink& sink) {
+  try {
+    int32_t sourceError = 0;
+    if (!WritePngPixels(r, withAlpha, sink, -1, rows, &sourceError)) return IMAGING_FAIL(kErrFileWrite);
+    return sourceError;
+  } catch (const std::bad_alloc&) {
+    return IMAGING_FAIL(kErrNoMemory);
+  }
+}
+
+// The buffers a save through libpng uses, made before its jump point: a jump
+// back to it from libpng's error handler passes over whatever is made after.
+struct PngBuffers {
+  std::vector<uint8_t> sourced;  // a row from the row source
+  std::vector<uint8_t> joined;   // a row of colours and alpha interleaved
+  std::vector<png_color> entries;
+};
+
+// The save itself, with libpng's jump point; everything with a destructor
+// lives in the caller's frame.
+[[gnu::noinline]] int32_t WritePngWithLibpng(const Raster& r, RowSource* rows, ByteSink& sink, PngOutput& output,
+                                             PngBuffers& buffers, int colour, bool withAlpha) {
+  std::vector<uint8_t>& sourced = buffers.sourced;
+  std::vector<uint8_t>& joined = buffers.joined;
+  std::vector<png_color>& entries = buffers.entries;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fatal, Quiet);
   if (png == nullptr) return IMAGING_FAIL(kErrNoMemory);
   png_infop info = png_create_info_struct(png);
@@ -240,36 +265,18 @@ int32_t WritePngFrom(const Raster& r, RowSource* rows, ByteSink& sink) {
     png_destroy_write_struct(&png, &info);
     return IMAGING_FAIL(output.refused ? kErrFileWrite : kErrNoMemory);
   }
-  const bool grey = r.bitCount == 8 && IsGreyRamp(r.palette);
-  const bool withAlpha = r.bitCount == 24 && r.alpha.size() == size_t(r.width) * size_t(r.height);
-  const int colour = withAlpha          ? PNG_COLOR_TYPE_RGB_ALPHA
-                     : r.bitCount == 24 ? PNG_COLOR_TYPE_RGB
-                     : grey             ? PNG_COLOR_TYPE_GRAY
-                                        : PNG_COLOR_TYPE_PALETTE;
   png_set_write_fn(png, &output, WriteBytes, Flush);
   png_set_IHDR(png, info, png_uint_32(r.width), png_uint_32(r.height), r.bitCount == 24 ? 8 : r.bitCount, colour,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_color> entries;
-  if (colour == PNG_COLOR_TYPE_PALETTE) {
-    for (const RGBQUAD& q : r.palette) entries.push_back(png_color{q.rgbRed, q.rgbGreen, q.rgbBlue});
-    png_set_PLTE(png, info, entries.data(), int(entries.size()));
-  }
+  if (colour == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, entries.data(), int(entries.size()));
   if (r.xPelsPerMeter > 0 && r.yPelsPerMeter > 0)
     png_set_pHYs(png, info, png_uint_32(r.xPelsPerMeter), png_uint_32(r.yPelsPerMeter), PNG_RESOLUTION_METER);
   png_write_info(png, info);
   if (PngPixelsByBands(r, withAlpha)) {
     png_destroy_write_struct(&png, &info);
-    try {
-      int32_t sourceError = 0;
-      if (!WritePngPixels(r, withAlpha, sink, -1, rows, &sourceError)) return IMAGING_FAIL(kErrFileWrite);
-      return sourceError;
-    } catch (const std::bad_alloc&) {
-      return IMAGING_FAIL(kErrNoMemory);
-    }
-    return 0;
+    return WritePixelsAfterHeader(r, withAlpha, rows, sink);
   }
   if (r.bitCount == 24) png_set_bgr(png);
-  std::vector<uint8_t> joined(withAlpha ? size_t(r.width) * 4 : 0);
   for (int32_t y = 0; y < r.height; ++y) {
     if (rows != nullptr) {
       std::fill(sourced.begin(), sourced.end(), uint8_t(0));
@@ -293,6 +300,23 @@ int32_t WritePngFrom(const Raster& r, RowSource* rows, ByteSink& sink) {
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return 0;
+}
+
+int32_t WritePngFrom(const Raster& r, RowSource* rows, ByteSink& sink) {
+  const bool grey = r.bitCount == 8 && IsGreyRamp(r.palette);
+  const bool withAlpha = r.bitCount == 24 && r.alpha.size() == size_t(r.width) * size_t(r.height);
+  const int colour = withAlpha          ? PNG_COLOR_TYPE_RGB_ALPHA
+                     : r.bitCount == 24 ? PNG_COLOR_TYPE_RGB
+                     : grey             ? PNG_COLOR_TYPE_GRAY
+                                        : PNG_COLOR_TYPE_PALETTE;
+  PngOutput output{sink};
+  PngBuffers buffers;
+  buffers.sourced.resize(rows != nullptr ? r.Stride() : 0);
+  buffers.joined.resize(withAlpha ? size_t(r.width) * 4 : 0);
+  if (colour == PNG_COLOR_TYPE_PALETTE) {
+    for (const RGBQUAD& q : r.palette) buffers.entries.push_back(png_color{q.rgbRed, q.rgbGreen, q.rgbBlue});
+  }
+  return WritePngWithLibpng(r, rows, sink, output, buffers, colour, withAlpha);
 }
 
 }  // namespace
