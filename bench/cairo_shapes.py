@@ -4,9 +4,11 @@ document written by make_shapes_doc.py with cairo, one page each, filled in
 the fill ink and stroked with the pen ink and the stroke's width, cap, join
 and miter limit, onto cairo's PDF surface, or onto one SVG surface a page
 (SVG has no pages: OUT-N.svg for page N, as the host's SVG export writes a
-file a page).
+file a page), or each shape onto a picture of its own, written as a PNG into
+the folder OUT/ (what an HTML page in positioned boxes needs: a picture file
+for every shape, cut to the shape and its pen).
 
-usage: cairo_shapes.py DOC.json OUT.svg|OUT.pdf
+usage: cairo_shapes.py DOC.json OUT.svg|OUT.pdf|OUT/
 """
 import json
 import math
@@ -43,25 +45,52 @@ CAPS = {"butt": cairo.LINE_CAP_BUTT, "round": cairo.LINE_CAP_ROUND, "square": ca
 JOINS = {"miter": cairo.LINE_JOIN_MITER, "round": cairo.LINE_JOIN_ROUND, "bevel": cairo.LINE_JOIN_BEVEL}
 
 
+def draw_object(ctx, obj, inks, strokes):
+    path(ctx, obj)
+    ctx.set_source_rgb(*colour(inks, obj["fill"]))
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*colour(inks, obj["pen"]))
+    stroke = strokes[obj["stroke"]]
+    ctx.set_line_width(stroke["width"])
+    ctx.set_line_cap(CAPS[stroke["cap"]])
+    ctx.set_line_join(JOINS[stroke["join"]])
+    ctx.set_miter_limit(stroke["miterLimit"])
+    ctx.stroke()
+
+
 def draw_page(ctx, page, inks, strokes):
     for layer in page["layers"]:
         for obj in layer.get("objects", []):
-            path(ctx, obj)
-            ctx.set_source_rgb(*colour(inks, obj["fill"]))
-            ctx.fill_preserve()
-            ctx.set_source_rgb(*colour(inks, obj["pen"]))
-            stroke = strokes[obj["stroke"]]
-            ctx.set_line_width(stroke["width"])
-            ctx.set_line_cap(CAPS[stroke["cap"]])
-            ctx.set_line_join(JOINS[stroke["join"]])
-            ctx.set_miter_limit(stroke["miterLimit"])
-            ctx.stroke()
+            draw_object(ctx, obj, inks, strokes)
+
+
+def write_pictures(folder, doc):
+    """Each shape on a picture of the frame grown by its pen, as PNG."""
+    inks, strokes = doc["inks"], doc["strokes"]
+    os.makedirs(folder, exist_ok=True)
+    number = 0
+    for page in doc["pages"]:
+        for layer in page["layers"]:
+            for obj in layer.get("objects", []):
+                top, left, bottom, right = obj["frame"]
+                grow = strokes[obj["stroke"]]["width"] / 2 + 1
+                x, y = math.floor(left - grow), math.floor(top - grow)
+                surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, math.ceil(right + grow) - x,
+                                             math.ceil(bottom + grow) - y)
+                ctx = cairo.Context(surface)
+                ctx.translate(-x, -y)
+                draw_object(ctx, obj, inks, strokes)
+                number += 1
+                surface.write_to_png(os.path.join(folder, "shape%d.png" % number))
 
 
 def main():
     with open(sys.argv[1]) as f:
         doc = json.load(f)
     out = sys.argv[2]
+    if out.endswith("/"):
+        write_pictures(out, doc)
+        return
     width, height = doc["document"]["pageSize"]
     inks, strokes = doc["inks"], doc["strokes"]
     if out.endswith(".svg"):

@@ -95,10 +95,12 @@ case_ "HTML 10,000 shapes (vs 1,000)" 10 "$(html 10000)" "$(html 1000)"
 case_ "HTML 16,000 shapes (vs cairo SVG)" 4 "$(html 16000)" \
   "$python $here/cairo_shapes.py $work/shapes16000.json $out-h.svg"
 # The same page in positioned boxes (iExportMode=2), where every shape is a
-# picture file of its own: 16,000 files through the write road.
+# picture file of its own: 16,000 files through the write road, against cairo
+# drawing each shape onto a picture of its own and writing it as a PNG (the
+# same work: 16,000 drawings and 16,000 files, each run into a fresh folder).
 positioned() { echo "$(fresh "p$1" "$1") --set iExportMode=2"; }
-case_ "HTML 16,000 shapes in positioned boxes (vs cairo SVG)" 4 "$(positioned 16000)" \
-  "$python $here/cairo_shapes.py $work/shapes16000.json $out-h.svg"
+case_ "HTML 16,000 shapes in positioned boxes (vs cairo writing each shape's PNG)" 1.0 "$(positioned 16000)" \
+  "d=\$(mktemp -d $work/c16000.XXXXXX) && $python $here/cairo_shapes.py $work/shapes16000.json \$d/"
 wanted "HTML 16,000 shapes in positioned boxes" && echo "  positioned boxes: $(ls "$(last_run p16000)/page/_res" | wc -l) picture files"
 # What the pages mean: each exported page as headless Chromium shows it,
 # against lumaro render of the page: the pixels that differ by more than 10%
