@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Every file module's import and export that does not succeed, with every
 # module loaded as users run it: a file that is not the importer's, a
-# damaged file, a place that cannot be written and an option value out of
-# range each end in one line "lumaro: FILE: why", exit 1, and nothing
-# written.
+# damaged file and a place that cannot be written each end in one line
+# "lumaro: FILE: why", exit 1, and nothing written; an option value out of
+# range the same, with exit 2 and the usage line, as a usage error.
 # usage: file_failures_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -53,22 +53,25 @@ psd-folder    SAMPLE                missing/out.psd               -        missi
 dxf-folder    SAMPLE                missing/out.dxf               -        missing/out.dxf: the export failed: the folder does not exist
 lms-folder    SAMPLE                missing/out.LMS               -        missing/out.LMS: the export failed: the folder does not exist
 "
-# refused OUT PATTERN: OUT, a run's output and exit status, is one line that
-# matches PATTERN and "exit 1".
+# refused OUT PATTERN STATUS: OUT, a run's output and exit status, is one
+# line that matches PATTERN and "exit STATUS"; with status 2 (a --set value
+# the exporter refuses is a usage error) the command's usage line between.
 refused() {
   printf '%s\n' "$1"
-  [ "$(wc -l <<<"$1")" = 2 ] && grep -qE -- "$2" <<<"$(head -n 1 <<<"$1")" && [ "$(tail -n 1 <<<"$1")" = "exit 1" ]
+  local lines=2
+  [ "$3" = 2 ] && lines=3
+  [ "$(wc -l <<<"$1")" = $lines ] && grep -qE -- "$2" <<<"$(head -n 1 <<<"$1")" && [ "$(tail -n 1 <<<"$1")" = "exit $3" ]
 }
 while read -r name input output set reason; do
   [ -n "$name" ] || continue
   [ "$input" = SAMPLE ] && input=$sample || input=$work/$input
-  options=()
-  [ "$set" = - ] || options=(--set "$set")
+  options=() status=1
+  [ "$set" = - ] || options=(--set "$set") status=2
   out=$(
     run convert "$input" "$work/$output" "${options[@]}" 2>&1
     echo "exit $?"
   )
-  check "$name" 0 '' -- refused "$out" "^lumaro: $work/$reason\$"
+  check "$name" 0 '' -- refused "$out" "^lumaro: $work/$reason\$" $status
   check "$name-wrote-nothing" 1 '' -- test -f "$work/$output"
 done <<<"$rows"
 check drw-opens 0 '^$' -- run convert "$work/whole.drw" "$work/whole.json"

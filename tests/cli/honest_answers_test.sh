@@ -89,7 +89,7 @@ row help-says-defaults 0 "starts from the" - - -- run --help
 row radius-out-of-range 1 '^lumaro: item 101 \(Radius\) of dialog [0-9]+ takes 0\.1 to 250\.0, not 9999$' \
   "$out/radius.png" absent -- run "${blur[@]}" "$out/radius.png" --set 101=9999
 for value in 200 0 -5 abc; do
-  row "quality-$value" 1 "compres takes a whole number from 1 to 100, not \"$value\"" "$out/q$value.jpg" absent -- \
+  row "quality-$value" 2 "compres takes a whole number from 1 to 100, not \"$value\"" "$out/q$value.jpg" absent -- \
     run convert "$sample" "$out/q$value.jpg" --set "compres=$value"
 done
 row unknown-key-lists-keys 2 "the \.jpg exporter has no option 'quality'; its options: .*compres \(1 to 100, default 80" \

@@ -87,7 +87,7 @@ for option in "LZW LZW" "RLE PackBits" "none None"; do
   [ "$got" = 0 ] && pass "tiff-compres-$1-pixels" || fail "tiff-compres-$1-pixels" "$got pixels differ"
 done
 for value in ZIP JPEG 5 abc; do
-  check "tiff-compres-$value-refused" 1 "compres takes RLE, LZW or none for TIFF, not \"$value\"" -- \
+  check "tiff-compres-$value-refused" 2 "compres takes RLE, LZW or none for TIFF, not \"$value\"" -- \
     run convert "$work/rgb.png" "$work/refused-$value.tif" --set "compres=$value"
   [ ! -e "$work/refused-$value.tif" ] && pass "tiff-compres-$value-nothing-written" ||
     fail "tiff-compres-$value-nothing-written" "a file was left"

@@ -26,6 +26,7 @@
 #include "platform/staged_file.h"
 #include "progress_line.h"
 #include "sdk/host_services.h"
+#include "sdk/procs/files_types.h"
 #include "sdk/services/page_service.h"
 #include "standard_streams.h"
 #include "written_files.h"
@@ -444,8 +445,12 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   }
   if (!result.refusal.empty() || result.status != lm::kFileDone) {
     discard();
-    throw std::runtime_error(args.output.string() + ": " +
-                             FileFailureReason(result, true, lm::host::AlertsSince(host, alerts)));
+    const std::string why =
+        args.output.string() + ": " + FileFailureReason(result, true, lm::host::AlertsSince(host, alerts));
+    // A value of --set that the exporter refuses is a usage error, as a key
+    // it does not have is.
+    if (result.refusal.empty() && result.error == lm::kFileParamError && !args.sets.empty()) throw OptionMistake(why);
+    throw std::runtime_error(why);
   }
   // What the exporter told the user of a file it wrote: a warning line.
   if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())

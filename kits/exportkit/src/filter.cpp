@@ -14,6 +14,7 @@
 #include "sdk/services/status_service.h"
 
 #include "sdk/byte_order.h"
+#include "sdk/procs/files_types.h"
 #include "shell/file_request.h"
 #include "shell/message_table.h"
 
@@ -143,7 +144,10 @@ void LmFilter::ReportPendingErrors(FileRecord& record, size_t shownFlag) {
   // The reason is shown once, in an alert, and the host reports what was
   // shown: the record's text stays empty.
   if (GetErrorCount() > 0) ReportError(1, kBoxExclamation);
-  FailFileRequest(record, kFileFailed);
+  // An option value the export refused is the caller's mistake, told apart
+  // from a failed write by its file error.
+  const bool badValue = GetErrorCount() > 0 && GetError(1) == kErrorBadOptionValue;
+  FailFileRequest(record, kFileFailed, {}, badValue ? int16_t(kFileParamError) : int16_t(0));
 }
 
 int32_t LmFilter::OnExportDocument(const ExportDocumentRequest* request) {
