@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Checks for vertical_text_wrap_test.sh, with json, Pillow and numpy.
+"""Checks for vertical_text_layout_test.sh, with json, Pillow and numpy.
 
 fixture SAMPLE OUT_DIR: documents of a vertical text (its frame 72..372 both
   ways, one-letter words in 10 pt) with a red oval in its frame's middle,
@@ -9,6 +9,12 @@ clear PNG OVAL DOC: the dark pixels inside the oval (OVAL: the oval drawn
   white, a point smaller on each side), then the columns that cross the
   oval: how many hold text, and whether each holds text above the oval and
   none below it (the wider side).
+story STORY OUT: the linked story's three frames made vertical, 60 points
+  wide and 200 high, side by side from the right (their right edges at 500,
+  420 and 340), each holding as much as its width.
+frames PNG DOC: each frame's characters (its text as Python writes it), then
+  whether every drawn pixel lies inside the frame whose text it is (the
+  frames' columns on the page).
 inside PNG OVAL DOC: the dark pixels outside the oval (OVAL drawn a point
   larger on each side), how many columns of text stand in it, whether the
   first stands at its right edge, and the text's frame.
@@ -95,12 +101,41 @@ def inside(png, oval_png, doc):
         " ".join("%g" % v for v in t["frame"])))
 
 
+def story(path, out):
+    d = json.load(open(path))
+    for i, o in enumerate(objects_of(d)):
+        right = 500.0 - 80 * i
+        o["frame"] = o["bounds"] = [72.0, right - 60, 272.0, right]
+        o["content"]["flags"] = o["content"].get("flags", 0) | VERTICAL
+        o["content"]["shape"]["link"]["capacity"] = 60
+    json.dump(d, open(out, "w"))
+
+
+def objects_of(d):
+    return d["pages"][0]["layers"][0]["objects"]
+
+
+def frames(png, doc):
+    ink = dark(png)
+    texts = [o for o in objects(doc) if o["kind"] == 2]
+    for o in texts:
+        print(repr(o["content"].get("chars", "")))
+    owned = numpy.zeros(ink.shape[1], bool)
+    for o in texts:
+        owned[int(o["frame"][1]) - 1:int(o["frame"][3]) + 1] = True
+    print("inside frames %s" % (not ink[:, ~owned].any()))
+
+
 def main():
     what = sys.argv[1]
     if what == "fixture":
         fixture(sys.argv[2], sys.argv[3])
     elif what == "clear":
         clear(*sys.argv[2:5])
+    elif what == "story":
+        story(sys.argv[2], sys.argv[3])
+    elif what == "frames":
+        frames(*sys.argv[2:4])
     elif what == "inside":
         inside(*sys.argv[2:5])
 

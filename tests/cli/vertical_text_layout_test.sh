@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Vertical text around and inside other objects, every module loaded: a
-# vertical text and a red oval under it in its frame's middle; Links > Repel
-# keeps the text's columns clear of the oval (those that cross it stand
-# above it, the wider side, and none below); Links > Inside Shape lays the
-# columns inside the oval, from its right edge leftwards. The renderings are
-# read with Pillow and numpy against the oval as ImageMagick draws it.
-# usage: vertical_text_wrap_test.sh LUMARO MODULE_DIR
+# Vertical text around and inside other objects and across linked frames,
+# every module loaded: a vertical text and a red oval under it in its
+# frame's middle; Links > Repel keeps the text's columns clear of the oval
+# (those that cross it stand above it, the wider side, and none below);
+# Links > Inside Shape lays the columns inside the oval, from its right edge
+# leftwards. Typing at the end of a vertical story whose first frame is
+# full flows what its width does not hold into the next frame, left of it.
+# The renderings are read with Pillow and numpy against the oval as
+# ImageMagick draws it, the documents with json.
+# usage: vertical_text_layout_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 if [ ! -x /usr/bin/convert ]; then
-  skip vertical-text-wrap "ImageMagick is not installed"
+  skip vertical-text-layout "ImageMagick is not installed"
   exit 0
 fi
 use_all_modules
 python=/usr/bin/python3
-checker=$here/vertical_text_wrap_check.py
+checker=$here/vertical_text_layout_check.py
 "$python" "$checker" fixture "$root/samples/styled-text.json" "$work"
 oval='"/pages/0/layers/0/objects/0"'
 text='"/pages/0/layers/0/objects/1"'
@@ -40,4 +43,14 @@ check play-inside 0 '' -- run play "$work/few.json" "$work/inside.json" "$work/i
 check render-inside 0 '^$' -- run render "$work/inside_out.json" "$work/inside.png"
 check columns-inside-oval 0 '^outside 0 columns [4-9] from right True frame 180 160 300 260$' -- \
   "$python" "$checker" inside "$work/inside.png" "$work/larger.png" "$work/inside_out.json"
+
+"$python" "$checker" story "$root/modules/flowwrap/tests/data/story.json" "$work/story.json"
+echo '[{"edit": "/pages/0/layers/0/objects/0", "range": [78, 78]}, {"type": " More words."}, {"select": []}]' \
+  >"$work/type.json"
+check play-typed 0 '^$' -- run play "$work/story.json" "$work/type.json" "$work/typed.json"
+check render-typed 0 '^$' -- run render "$work/typed.json" "$work/typed.png"
+check story-flows-across 0 "^'The story starts in the first frame.\\\\rA second '
+^'paragraph, indented, follows it. More words.'
+^''
+^inside frames True$" -- "$python" "$checker" frames "$work/typed.png" "$work/typed.json"
 finish
