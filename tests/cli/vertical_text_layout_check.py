@@ -15,6 +15,12 @@ story STORY OUT: the linked story's three frames made vertical, 60 points
 frames PNG DOC: each frame's characters (its text as Python writes it), then
   whether every drawn pixel lies inside the frame whose text it is (the
   frames' columns on the page).
+slant SAMPLE OUT: a vertical text, its frame 200 points wide and 300 high
+  (72 172 372 372), filled with one-letter words in 10 pt.
+slanted PNG DOC: the text's saved slant (corner, extent, amount), then for
+  each column of ink in its frame where it starts less the amount times its
+  distance from the frame's right edge: how many columns, and whether those
+  lie within 3 points of each other (a kept slant).
 inside PNG OVAL DOC: the dark pixels outside the oval (OVAL drawn a point
   larger on each side), how many columns of text stand in it, whether the
   first stands at its right edge, and the text's frame.
@@ -126,6 +132,22 @@ def frames(png, doc):
     print("inside frames %s" % (not ink[:, ~owned].any()))
 
 
+def slant(sample, out):
+    json.dump(document(sample, [text([72, 172, 372, 372], 60)]), open(out, "w"))
+
+
+def slanted(png, doc):
+    t = next(o for o in objects(doc) if o["kind"] == 2)
+    top, left, bottom, right = (int(v) for v in t["frame"])
+    shape = t["content"].get("shape", {})
+    amount = shape.get("endRow", 0)
+    ink = dark(png)[top:bottom]
+    starts = [int(numpy.argmax(ink[:, c[0]:c[-1] + 1].any(axis=1))) - amount * (right - c[-1])
+              for c in columns(dark(png)[top:bottom], left, right)]
+    print("corner %s extent %s amount %s" % (shape.get("slantCorner"), shape.get("firstRow"), amount))
+    print("columns %d %s" % (len(starts), "kept" if starts and max(starts) - min(starts) <= 3 else starts))
+
+
 def main():
     what = sys.argv[1]
     if what == "fixture":
@@ -136,6 +158,10 @@ def main():
         story(sys.argv[2], sys.argv[3])
     elif what == "frames":
         frames(*sys.argv[2:4])
+    elif what == "slant":
+        slant(sys.argv[2], sys.argv[3])
+    elif what == "slanted":
+        slanted(*sys.argv[2:4])
     elif what == "inside":
         inside(*sys.argv[2:5])
 

@@ -4,7 +4,9 @@
 # frame's middle; Links > Repel keeps the text's columns clear of the oval
 # (those that cross it stand above it, the wider side, and none below);
 # Links > Inside Shape lays the columns inside the oval, from its right edge
-# leftwards. Typing at the end of a vertical story whose first frame is
+# leftwards. Links > Slant Margin with the bottom right handle dragged 50
+# points up slants the columns' starts a quarter point down for each point
+# leftwards from the right edge. Typing at the end of a vertical story whose first frame is
 # full flows what its width does not hold into the next frame, left of it.
 # The renderings are read with Pillow and numpy against the oval as
 # ImageMagick draws it, the documents with json.
@@ -43,6 +45,15 @@ check play-inside 0 '' -- run play "$work/few.json" "$work/inside.json" "$work/i
 check render-inside 0 '^$' -- run render "$work/inside_out.json" "$work/inside.png"
 check columns-inside-oval 0 '^outside 0 columns [4-9] from right True frame 180 160 300 260$' -- \
   "$python" "$checker" inside "$work/inside.png" "$work/larger.png" "$work/inside_out.json"
+
+# The right edge (its handles 2 and 3) dragged up by 50 points.
+"$python" "$checker" slant "$root/samples/styled-text.json" "$work/slant.json"
+echo '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Links", "Slant Margin"]}, {"press": [372, 372]},
+  {"move": [372, 347]}, {"move": [372, 322]}, {"release": [372, 322]}, {"key": "Escape"}]' >"$work/drag.json"
+check play-slant 0 'slant the margins' -- run play "$work/slant.json" "$work/drag.json" "$work/slanted.json"
+check render-slant 0 '^$' -- run render "$work/slanted.json" "$work/slanted.png"
+check columns-slanted 0 '^corner 2 extent 301(.0)? amount 0.25
+^columns (1[2-9]|2[0-9]) kept$' -- "$python" "$checker" slanted "$work/slanted.png" "$work/slanted.json"
 
 "$python" "$checker" story "$root/modules/flowwrap/tests/data/story.json" "$work/story.json"
 echo '[{"edit": "/pages/0/layers/0/objects/0", "range": [78, 78]}, {"type": " More words."}, {"select": []}]' \
