@@ -488,4 +488,72 @@ TEST_F(TextLayoutTest, VerticalTextStandsInColumnsFromTheRightEdge) {
   EXPECT_EQ(layout.OffsetAt(across, second.carets[1] + step * 0.8, int32_t(chars.size())), second.start + 2);
 }
 
+// A vertical frame's columns take what a horizontal frame's lines take, a
+// quarter turned: the bands count leftwards from the right edge and indent
+// down from the top, the columns keep clear of the areas beside them, the
+// slant moves each column's start down by its owner's answer for the
+// column's place from the right edge, and a link's capacity is a width.
+TEST_F(TextLayoutTest, VerticalColumnsTakeBandsAreasSlantAndCapacityAcrossTheFrame) {
+  const lm::host::TextContent content = Content(kTextLayoutSample);
+  const auto right = [](const LaidLine& c) { return -c.top; };
+  const auto left = [](const LaidLine& c) { return -(c.top + c.height); };
+  const auto end = [](const LaidLine& c) { return c.carets[size_t(c.visibleEnd - c.start)]; };
+  auto vertical = [](double width, double height) {
+    LayoutRequest request = Frame(width, height);  // left 10, top 20
+    request.vertical = true;
+    return request;
+  };
+  const TextLayout plain = LayOut(content, vertical(100, 200));
+  ASSERT_GE(plain.lines.size(), 5u);
+  const double step = plain.lines[0].height;
+
+  // Columns 24 to 60 points left of the right edge (110): 68 points long, 10 down.
+  LayoutRequest banded = vertical(100, 200);
+  const std::vector<std::byte> bands =
+      WrapBlock(24, std::vector<lm::WrapBand>(9, {TextLayoutF(10), TextLayoutF(68)}), 4);
+  banded.shapeBlock = bands;
+  const TextLayout wrapped = LayOut(content, banded);
+  EXPECT_TRUE(wrapped.shapeProblem.empty()) << wrapped.shapeProblem;
+  int inBands = 0, longer = 0;
+  for (const LaidLine& column : wrapped.lines) {
+    if (110 - left(column) > 24 && 110 - right(column) < 60) {
+      ++inBands;
+      EXPECT_GE(column.carets.front(), 30 - 1e-6) << column.start;
+      EXPECT_LE(end(column), 98 + 1e-6) << column.start;
+    } else if (end(column) > 98) {
+      ++longer;
+    }
+  }
+  EXPECT_GE(inBands, 2);
+  EXPECT_GT(longer, 0) << "columns outside the bands keep the frame's height";
+
+  // A box across the lower half of the columns 60 to 80 points across.
+  LayoutRequest beside = vertical(100, 200);
+  beside.repellers = {{60, 100, 80, 240, false}};
+  for (const LaidLine& column : LayOut(content, beside).lines) {
+    if (left(column) < 80 && right(column) > 60) {
+      EXPECT_LE(end(column), 100 + 1e-6) << "a column at " << right(column) << " runs into the box";
+    }
+  }
+
+  // Each column two points further down than the one right of it.
+  LayoutRequest slanted = vertical(100, 200);
+  const std::vector<std::byte> slant = SlantBlock();
+  slanted.shapeBlock = slant;
+  slanted.slant = [step](double, double across) -> std::optional<double> { return 2 * std::round(across / step); };
+  const TextLayout turned = LayOut(content, slanted);
+  for (size_t i = 0; i < turned.lines.size(); ++i) {
+    EXPECT_NEAR(turned.lines[i].carets.front(), 20 + 2.0 * double(i), 1e-6) << i;
+  }
+
+  // A capacity of 30 points holds two whole columns.
+  LayoutRequest linked = vertical(100, 200);
+  const std::vector<std::byte> link = LinkBlock(30);
+  linked.shapeBlock = link;
+  const TextLayout held = LayOut(content, linked);
+  ASSERT_EQ(held.lines.size(), 2u);
+  EXPECT_EQ(held.overflow, plain.lines[2].start);
+  EXPECT_NEAR(held.neededHeight, 3 * step, 1e-9) << "the width to the refused column's left";
+}
+
 }  // namespace

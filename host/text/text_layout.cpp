@@ -522,15 +522,18 @@ namespace {
 
 // Vertical text is laid out as lines of the frame turned a quarter: the
 // lines run down the frame's height and follow each other leftwards from
-// its right edge.
+// its right edge. A document point (h, v) of the frame stands at (v, -h) of
+// the turned one. The shape block is the turned frame's as it stands: the
+// wrap bands are measured on the mask turned the same way (a band's rows
+// count leftwards from the frame's right edge, its indent down from the
+// top), a link's capacity is the frame's width and the slant shifts each
+// column's start down by the column's place from the right edge.
 LayoutRequest TurnedRequest(const LayoutRequest& request) {
-  LayoutRequest turned;
+  LayoutRequest turned = request;
   const LayoutFrame& f = request.frame;
   turned.frame = {f.top,      -f.right,    f.bottom,      -f.left, f.insetRight,
                   f.insetTop, f.insetLeft, f.insetBottom, f.shape, f.autoSize};
-  turned.lineSpacing = request.lineSpacing;
-  turned.inlinePicture = request.inlinePicture;
-  turned.vertical = true;
+  for (RepelArea& a : turned.repellers) a = {a.top, -a.right, a.bottom, -a.left, a.oval};
   return turned;
 }
 

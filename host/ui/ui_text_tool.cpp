@@ -47,18 +47,31 @@ ObjectRef EditAt(Host& host, ObjectRef object, const FixedPoint& point) {
   return object;
 }
 
-// A new empty text whose frame reaches from the point to the page's right
-// and bottom margins (at least an inch wide and a line tall), so that what
-// is typed wraps there; the document's defaults for new text are its
-// typing style.
-ObjectRef NewTextAt(Host& host, const FixedPoint& point) {
-  HostProcs& procs = host.procs();
+// The frame of a new text at the point: its first line starts there and
+// it reaches to the page's right and bottom margins (at least an inch wide
+// and a line tall), so that what is typed wraps there. A vertical text's
+// first column starts there, the point its top right corner, and the frame
+// reaches to the page's bottom and left margins (at least an inch tall and
+// a line wide).
+FixedRect NewTextFrame(Host& host, const FixedPoint& point, bool vertical) {
   const Fixed line = IntToFixed(std::max<int32_t>(host.text().documentText().defaultStyle.size, 1));
   const FixedRect page = ViewedPage();
   const FixedRect margins = host.documents().current()->setup.margins;
+  if (vertical) {
+    const Fixed left = std::min<Fixed>(page.left + margins.left, point.h - line - line / 4);
+    const Fixed bottom = std::max<Fixed>(page.bottom - margins.bottom, point.v + IntToFixed(72));
+    return {point.v, left, bottom, point.h};
+  }
   const Fixed right = std::max<Fixed>(page.right - margins.right, point.h + IntToFixed(72));
   const Fixed bottom = std::max<Fixed>(page.bottom - margins.bottom, point.v + line + line / 4);
-  const FixedRect frame{point.v, point.h, bottom, right};
+  return {point.v, point.h, bottom, right};
+}
+
+// A new empty text at the point; the document's defaults for new text are
+// its typing style.
+ObjectRef NewTextAt(Host& host, const FixedPoint& point) {
+  HostProcs& procs = host.procs();
+  const FixedRect frame = NewTextFrame(host, point, gTextTool.verticalCreation);
   ObjectRef object = kNoObject;
   if (MakeShape(host, kObjectText, frame, &object) != kResultOk || object == kNoObject) return kNoObject;
   if (procs.SetEditObject(object) != kResultOk || *EditHandle(host) == nullptr) return kNoObject;

@@ -94,14 +94,26 @@ void DrawFrameOutline() { Context().drawPort->DrawPolygon(kVerbFrame, gHook.hand
 
 bool IsVertical() { return IsVerticalTextObject(gHook.object) != 0; }
 
-// Follows the pointer with the dragged edge (the corners P1 and P2, and the
+// The corners a drag of `handle` moves. Horizontal text: the handle's edge
+// across the frame, P1 and P2 (the far corners' edge is swapped in there).
+// Vertical text, whose columns run down the frame: the handle's upright
+// edge, the right one (P2, P3) from handles 2 and 3, the left one (P4, P1)
+// from 1 and 4, so that the top edge P1 P2 takes the slope the columns'
+// starts follow.
+std::pair<int, int> DraggedCorners(int32_t handle, bool vertical) {
+  if (!vertical) return {0, 1};
+  return handle == 2 || handle == 3 ? std::pair{1, 2} : std::pair{3, 0};
+}
+
+// Follows the pointer with the dragged edge (its two corners, and the
 // closing point), then slants the text by the moved edge.
 void DragHandle(int32_t handle) {
   FrameHandleBlock& block = *gHook.handles;
   FixedPoint* p = block.points;
   if (gHook.corner == -1) gHook.corner = handle - 1;
   const bool vertical = IsVertical();
-  const bool far = gHook.corner >= 2;
+  const bool far = !vertical && gHook.corner >= 2;
+  const auto [from, to] = DraggedCorners(handle, vertical);
   DrawPortProcs& port = *Context().drawPort;
   port.ResetPen();
   port.SetPenMode(kPenInvert);
@@ -119,9 +131,10 @@ void DragHandle(int32_t handle) {
     last = now;
     if (step == 0) continue;
     DrawFrameOutline();
-    for (int i : {0, 1, 4}) (vertical ? p[i].v : p[i].h) += step;
+    for (int i : {from, to}) (vertical ? p[i].v : p[i].h) += step;
+    p[4] = p[0];
     DrawFrameOutline();
-    Host().DragOutline(&p[0], &p[1]);
+    Host().DragOutline(&p[from], &p[to]);
   }
   DrawFrameOutline();
   if (far) {

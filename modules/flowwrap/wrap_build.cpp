@@ -153,8 +153,10 @@ void GrowByMembers(const WrapRecord* record, bool vertical, Rect16& bounds) {
     if (m <= 0 || Host().GetObjectKind(m) < 0) continue;
     Rect16 b{};
     ObjectShortRect(m, &b);
-    if (vertical) {
-      bounds.left = std::min(bounds.left, b.left);
+    // Vertical text grows leftwards: a member further left widens the mask
+    // that way, any other one may still lengthen it downwards.
+    if (vertical && b.left < bounds.left) {
+      bounds.left = b.left;
     } else {
       bounds.bottom = std::max(bounds.bottom, b.bottom);
     }

@@ -79,9 +79,13 @@ void InvertWrapMask(const WrapBitmap& mask) {
 
 void TurnWrapMask(const WrapBitmap& mask, const WrapBitmap& turned) {
   for (int32_t y = 0; y < turned.rows(); ++y) std::memset(turned.row(y), 0, size_t(turned.rowBytes));
+  // A quarter turn to the left: the mask's right column becomes the first
+  // row and its top row the first column, so the turned rows count
+  // leftwards from the frame's right edge, as vertical text's columns do.
+  const int32_t width = mask.width();
   for (int32_t y = 0; y < mask.rows() && y < turned.width(); ++y) {
-    for (int32_t x = 0; x < mask.width() && x < turned.rows(); ++x) {
-      if (mask.Pixel(y, x)) turned.SetPixel(x, y, true);
+    for (int32_t x = 0; x < width; ++x) {
+      if (width - 1 - x < turned.rows() && mask.Pixel(y, x)) turned.SetPixel(width - 1 - x, y, true);
     }
   }
 }

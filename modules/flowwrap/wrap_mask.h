@@ -39,8 +39,10 @@ int32_t SpreadColumns(const WrapBitmap& source, const WrapBitmap& destination, i
 // Free becomes covered and covered free, for every pixel of the mask.
 void InvertWrapMask(const WrapBitmap& mask);
 // `turned` (bounds: the mask's turned a quarter, top = left, left = top ...)
-// receives the mask with rows and columns exchanged, so that the lines of a
-// vertical text run along its rows.
+// receives the mask turned a quarter to the left: its right column becomes
+// the first row and its top row the first column, so that the columns of a
+// vertical text, which follow each other leftwards from the frame's right
+// edge, run along its rows from the first.
 void TurnWrapMask(const WrapBitmap& mask, const WrapBitmap& turned);
 // Whether any pixel is covered.
 bool WrapMaskCovers(const WrapBitmap& mask);

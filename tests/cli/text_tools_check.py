@@ -4,9 +4,9 @@
 fixture STORY OUT: two plain texts from the linked story's first frame: A
   (12 pt, black) at the top and B ("Big red words", 24 pt, red) below it.
 made DOC PNG X Y TEXT: a new visible text object holds TEXT, its frame's
-  top left within 2 pt of (X, Y), its form-field bit (0x8000 of the content
+  top left (a vertical text's top right) within 2 pt of (X, Y), its form-field bit (0x8000 of the content
   flags) printed as "field" or "plain", then "vertical" for bit 0x400; the picture has ink right of and
-  below (X, Y) (for vertical text in the column down the frame's right edge) and none above the frame.
+  below (X, Y) (for vertical text in the column left of and below it) and none above the frame.
 count DOC: how many objects the page holds.
 runs DOC: the sizes of text A's characters as "size:count" in order.
 """
@@ -53,18 +53,21 @@ def made(doc_path, png_path, x, y, text):
         sys.exit("texts holding %r: %d; texts: %r" % (text, len(found),
                  [o["content"].get("chars") for o in objects(doc) if o.get("kind") == 2]))
     o = found[0]
-    top, left = o["frame"][0], o["frame"][1]
-    if abs(top - y) > 2 or abs(left - x) > 2:
+    # A vertical text's first column starts at the point: its frame's top right.
+    vertical = o["content"].get("flags", 0) & VERTICAL
+    top, start = o["frame"][0], o["frame"][3 if vertical else 1]
+    if abs(top - y) > 2 or abs(start - x) > 2:
         sys.exit("frame %r does not start at (%g, %g)" % (o["frame"], x, y))
     image = numpy.asarray(Image.open(png_path).convert("L")).astype(int)
     scale = image.shape[1] / doc["document"]["pageSize"][0]
     r0, c0 = int(y * scale), int(x * scale)
     below = image[r0:r0 + int(20 * scale), c0:c0 + int(60 * scale)]
-    if o["content"].get("flags", 0) & VERTICAL:
-        # Vertical text stands in a column down the frame's right edge.
-        right = int(o["frame"][3] * scale)
-        below = image[r0:r0 + int(60 * scale), right - int(30 * scale):right]
-    above = image[max(r0 - int(20 * scale), 0):max(r0 - 1, 0), c0:c0 + int(60 * scale)]
+    if vertical:
+        # Vertical text stands in its first column, a line wide, down from
+        # the point and left of it.
+        below = image[r0:r0 + int(60 * scale), c0 - int(16 * scale):c0]
+    across = slice(c0 - int(60 * scale), c0) if vertical else slice(c0, c0 + int(60 * scale))
+    above = image[max(r0 - int(20 * scale), 0):max(r0 - 1, 0), across]
     if (below < 128).sum() < 10:
         sys.exit("no ink where the text was typed")
     if above.size and (above < 128).sum() > 0:

@@ -480,12 +480,14 @@ TEST_F(WrapBuild, TheMaskOfAVerticalTextIsTurnedSoThatItsRowsRunAlongTheLines) {
   ASSERT_TRUE(outline);
   const WrapBitmap& mask = outline.bitmap();
   EXPECT_EQ(mask.bounds, (lm::Rect16{72, 72, 472, 272}));
-  // Its row 100 is the text's column 100: covered from row 48 of the
-  // unturned mask, the wider side (below the rectangle) kept free.
+  // Its rows count leftwards from the right edge, as the columns of the
+  // text do: row 299 is column 100 of the unturned mask, covered from row
+  // 48, the wider side (below the rectangle) kept free.
   int x = 0;
-  while (x < mask.width() && mask.Pixel(100, x)) ++x;
+  while (x < mask.width() && mask.Pixel(299, x)) ++x;
   EXPECT_EQ(x, 128);
-  EXPECT_EQ(LeadingFree(mask, 20), 200) << "a column left of the rectangle is free";
+  EXPECT_EQ(LeadingFree(mask, 20), 200) << "a column right of the rectangle is free";
+  EXPECT_EQ(LeadingFree(mask, 380), 200) << "a column left of the rectangle is free";
 }
 
 TEST_F(WrapBuild, AWrapWhoseMaskWouldBeHugeIsRefusedAndTheTextKeepsItsLayout) {

@@ -137,14 +137,18 @@ TEST(WrapStandoffs, SideStandoffsGrowOrTrimAlongTheRows) {
   EXPECT_EQ(live.Row(0), std::string(32, '.'));
 }
 
+// Turned a quarter to the left: the mask's right column is the first row,
+// its top row the first column.
 TEST(WrapMask, TurningExchangesRowsAndColumnsAndInvertingFlipsEveryPixel) {
   TestMask mask(40, 20), turned(20, 40);
   mask.Cover(2, 4, 30, 31);
+  mask.Cover(0, 1, 39, 40);
   TurnWrapMask(mask.bitmap, turned.bitmap);
-  EXPECT_EQ(turned.Row(30), std::string(2, '.') + "##" + std::string(28, '.'));
-  EXPECT_FALSE(turned.bitmap.Pixel(2, 30));
+  EXPECT_EQ(turned.Row(0), "#" + std::string(31, '.'));
+  EXPECT_EQ(turned.Row(9), std::string(2, '.') + "##" + std::string(28, '.'));
+  EXPECT_EQ(turned.Row(30), std::string(32, '.'));
   InvertWrapMask(turned.bitmap);
-  EXPECT_EQ(turned.Row(30), "##..################" + std::string(12, '.'));  // the padding stays free
+  EXPECT_EQ(turned.Row(9), "##..################" + std::string(12, '.'));  // the padding stays free
   EXPECT_TRUE(WrapMaskCovers(turned.bitmap));
 }
 

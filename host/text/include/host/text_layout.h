@@ -72,7 +72,10 @@ struct LayoutRequest {
   std::vector<RepelArea> repellers;
   // Vertical text: the characters stand upright one under the other, each
   // taking its font's line height, in columns from the frame's right edge
-  // leftwards (shape blocks, slant and repelling areas are not used).
+  // leftwards; the columns keep clear of the repelling areas, take their
+  // room from the shape block's bands (measured on the frame turned a
+  // quarter), shift down by the slant and fill the frame's width as far as
+  // a link's capacity lets them.
   bool vertical = false;
 };
 
