@@ -18,13 +18,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::error_code error;
-  std::filesystem::create_directories(argv[1], error);
+  bool laidOut = std::filesystem::create_directories(argv[1], error) || !error;
   const std::vector<std::string> installed = filterkit::InstalledKitFileNames();
   // A kit file an earlier layout installed and this one leaves out goes.
-  for (const std::string& name : filterkit::KitFileNames())
-    if (std::find(installed.begin(), installed.end(), name) == installed.end())
-      std::filesystem::remove(std::filesystem::path(argv[1]) / name, error);
-  if (error || !filterkit::InstallKitFiles(argv[1], installed)) {
+  for (const std::string& name : filterkit::KitFileNames()) {
+    if (std::find(installed.begin(), installed.end(), name) != installed.end()) continue;
+    std::filesystem::remove(std::filesystem::path(argv[1]) / name, error);
+    laidOut = laidOut && !error;
+  }
+  if (!laidOut || !filterkit::InstallKitFiles(argv[1], installed)) {
     std::fprintf(stderr, "filterkit-install: %s: cannot write the kit's files\n", argv[1]);
     return 1;
   }
