@@ -2,9 +2,13 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "checks.h"
+#include "export_ids.h"
+#include "kitloader/kit_loader.h"
 #include "sdk/fourcc.h"
+#include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
 namespace lm::exporter {
@@ -18,7 +22,9 @@ CExInsoFilt* NewExInsoFilt() {
 
 int32_t CExInsoFilt::OnInit() {
   InitPreferences();
-  for (int32_t row = 0; row < kFormatCount; ++row) RegisterFormat(*this, row);
+  for (int32_t row = 0; row < kFormatCount; ++row)
+    if (const FormatRow* format = FilterRow(row); format != nullptr && IsKitFilterInstalled(*format))
+      RegisterFormat(*this, row);
   return 0;
 }
 
@@ -35,6 +41,24 @@ void RegisterFormat(MessageFilter& filter, int32_t row) {
       .flags = 0x4C80,
   });
   filter.RegisterFileType(&record);
+}
+
+std::string KitFilterPath(const FormatRow& row) {
+  std::string kitFolder = ToolString().FromResource(kStringKitFolder).Text();
+  if (kitFolder.empty() || kitFolder.back() != '\\') kitFolder += '\\';
+  std::string folder;
+  char host[512] = {};
+  if (Host().GetHostFolderPath(host, int32_t(sizeof host)) == 0 && host[0] != '\0') {
+    folder = host;
+    if (folder.back() != '\\') folder += '\\';
+  }
+  return folder + kitFolder + row.filterFile;
+}
+
+bool IsKitFilterInstalled(const FormatRow& row) {
+  const kitloader::KitLibrary library = kitloader::LoadLibraryChecked(KitFilterPath(row).c_str());
+  kitloader::FreeKitLibrary(library);
+  return library != nullptr;
 }
 
 void InitPreferences() {

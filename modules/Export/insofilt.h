@@ -159,6 +159,13 @@ CExInsoFilt* NewExInsoFilt();
 
 // Registers one format row with the host through the filter.
 void RegisterFormat(MessageFilter& filter, int32_t row);
+// The path of the row's kit filter: the host's folder, the kit folder, the
+// filter file.
+std::string KitFilterPath(const FormatRow& row);
+// Whether the row's kit filter is installed (its file loads as the kit's
+// library): a format without its writer is not offered, as the host would
+// list it and every export to it would then be refused.
+bool IsKitFilterInstalled(const FormatRow& row);
 // Sets the tool data block and the preference block 'exrk'.
 void InitPreferences();
 

@@ -96,15 +96,7 @@ int32_t CExInsoFilt::Export(FileRecord* record, const uint8_t* block) {
 bool CExInsoFilt::LoadKitFilter(int32_t index) {
   const FormatRow* row = FilterRow(index);
   if (row == nullptr) return false;
-  std::string kitFolder = ToolString().FromResource(kStringKitFolder).Text();
-  if (kitFolder.empty() || kitFolder.back() != '\\') kitFolder += '\\';
-  std::string folder;
-  char host[512] = {};
-  if (Host().GetHostFolderPath(host, int32_t(sizeof host)) == 0 && host[0] != '\0') {
-    folder = host;
-    if (folder.back() != '\\') folder += '\\';
-  }
-  std::snprintf(filterPath, sizeof filterPath, "%s%s%s", folder.c_str(), kitFolder.c_str(), row->filterFile);
+  std::snprintf(filterPath, sizeof filterPath, "%s", KitFilterPath(*row).c_str());
 
   const char* driverName = ToolString().FromResource(kStringKitDriver).Text();
   driverModule = kitloader::LoadKitDriver(filterPath, driverName, "");

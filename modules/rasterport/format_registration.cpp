@@ -74,7 +74,7 @@ int32_t RegisterAcquireFormat(int32_t number, const PaintProxySuite* proxySuite)
       .extension = extension,
       .flags = row.namesPreview ? kFileTypeHasPreview : 0,
   });
-  if (!(row.flags & kRowNoFileType) && host.RegisterImportFileType(&type) == 0) return 1;
+  if (!(row.flags & kRowNoFileType) && AcquireRowIsRead(row) && host.RegisterImportFileType(&type) == 0) return 1;
   if (!(row.flags & kRowNoMenuCommand)) {
     host.AddAcquireMenuCommand(ToolString().FromResource(row.menuTextId).Text(), kOwner, row.commandId, row.helpId);
   }
@@ -98,7 +98,7 @@ int32_t RegisterExportFormat(int32_t number, const PaintProxySuite* proxySuite) 
       .extension = std::string_view(extension).substr(0, 3),
       .optionText = kExportOptionText,
   });
-  if (!(row.flags & kRowNoFileType) && host.RegisterExportFileType(&type) == 0) return 1;
+  if (!(row.flags & kRowNoFileType) && ExportRowIsWritten(row) && host.RegisterExportFileType(&type) == 0) return 1;
   if (!(row.flags & kRowNoMenuCommand)) {
     host.AddExportMenuCommand(ToolString().FromResource(row.menuTextId).Text(), kOwner, row.commandId, row.helpId);
   }

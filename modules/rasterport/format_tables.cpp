@@ -2,7 +2,9 @@
 
 #include "bmp_options_dialog.h"
 #include "export_driver.h"
+#include "export_options.h"
 #include "icon_file.h"
+#include "imaging/imaging.h"
 #include "import_driver.h"
 #include "sdk/fourcc.h"
 #include "sdk/tool_string.h"
@@ -108,6 +110,16 @@ std::string FormatName(const FormatRow& row) {
   std::string name = ToolString().FromResource(row.menuTextId).Text();
   while (!name.empty() && name.back() == '.') name.pop_back();
   return name;
+}
+
+bool AcquireRowIsRead(const FormatRow& row) {
+  return row.formatCode == uint32_t(imaging::kFormatMacPaint) || imaging::ReadsFormat(int32_t(row.formatCode));
+}
+
+bool ExportRowIsWritten(const FormatRow& row) {
+  const int32_t code = int32_t(row.formatCode);
+  return code == kCodeGifAnimation || code == kCodeWebImage || code == kCodeHiddenJpeg ||
+         code == imaging::kFormatIcon || imaging::WritesFormat(code);
 }
 
 int32_t FindAcquireRowByCommand(int32_t command) { return FindRow(AcquireFormatTable, true, command); }

@@ -58,6 +58,14 @@ int32_t FindExportRowByFormat(uint32_t formatCode);
 // empty for a row without a menu text.
 std::string FormatName(const FormatRow& row);
 
+// Whether files of the row's format are read (an acquire row) or written
+// (an export row) here: by the imaging library or by the module's own
+// MacPaint reader, ICON writer and web-image writers. A row of neither is
+// offered to the host as no file type, so that nothing lists a format that
+// every file of it is then refused in.
+bool AcquireRowIsRead(const FormatRow& row);
+bool ExportRowIsWritten(const FormatRow& row);
+
 inline constexpr int32_t kTwainSelectCommand = 120;
 inline constexpr int32_t kTwainAcquireCommand = 121;
 

@@ -4,7 +4,7 @@
 # Illustrator file compared with the rendered page through hp2xx and
 # poppler), the Illustrator EPS with its TIFF
 # preview read by independent tools, the formats it has no writer for
-# refused, and the failures that leave no output behind.
+# not offered, and the failures that leave no output behind.
 # usage: kitexport_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -19,10 +19,11 @@ sample="$(dirname "$0")/../../samples/sample.json"
 for ext in ai hgl; do
   check "convert-$ext" 0 '^(lumaro: .*: page 1 of 3 written \(the .[a-z]+ file holds one page; --page N writes another\))?$' -- run convert "$sample" "$work/out.$ext"
 done
-# The kit writes no DRW, WPG or IGES of its own: the export is refused and
-# no file is made (never the kit's call trace under the format's name).
+# The kit writes no DRW, WPG or IGES of its own and installs no filter for
+# them: the module offers no such type, so the command names what is
+# written, and no file is made (never the kit's call trace).
 for ext in drw wpg igs; do
-  check "refused-$ext" 1 "^lumaro: .*out\.$ext: the export failed: This file format is not supported" -- \
+  check "refused-$ext" 2 "^lumaro: .*out\.$ext: no module writes \.$ext; the extensions written are .*\.ai, " -- \
     run convert "$sample" "$work/out.$ext"
   check "refused-$ext-no-file" 1 '' -- test -e "$work/out.$ext"
 done

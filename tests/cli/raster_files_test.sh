@@ -176,7 +176,6 @@ pages-half.tif    the file format was truncated and tried to read past end of fi
 pages-most.tif    the file format was truncated and tried to read past end of file \(only images 1 to 2 could be read\)\.$
 jpeg-marked.tif   the file is corrupted or not of that format\.$
 g4-flipped.tif    the file is corrupted or not of that format\.$
-mono.cal          the file format is not supported \(CALS\)\.$
 "
   while read -r file reason; do
     [ -n "$file" ] || continue

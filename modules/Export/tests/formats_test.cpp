@@ -1,8 +1,10 @@
-// The five formats, the preference block, the option block and the options
+// The formats offered, the preference block, the option block and the options
 // dialog of the Illustrator format.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "export_ids.h"
 #include "export_test_support.h"
@@ -16,33 +18,54 @@
 namespace lm::exporter::testing {
 namespace {
 
-TEST(FormatsTest, StartingTheModuleRegistersTheFiveFormatsAndItsPreferenceBlock) {
+struct FormatRowSeen {
+  const char* extension;
+  const char* name;
+  const char* pattern;
+  uint32_t id;
+};
+const FormatRowSeen kDrw{"DRW", "Micrografx Draw DRW", "*.DRW", 4};
+const FormatRowSeen kAi{"AI", "Adobe Illustrator  AI", "*.AI", 1};
+const FormatRowSeen kWpg{"WPG", "Word Perfect Graphics WPG", "*.WPG", 15};
+const FormatRowSeen kHgl{"HGL", "HPGL", "*.HGL", 8};
+const FormatRowSeen kIgs{"IGS", "IGES IGS", "*.IGS", 16};
+
+// The module offers the formats whose filter the kit folder holds: every
+// one of a kit with all its files, the two with a writer of an installation.
+TEST(FormatsTest, StartingTheModuleRegistersTheInstalledFormatsAndItsPreferenceBlock) {
+  const struct {
+    const char* kit;
+    std::vector<std::string> files;
+    std::vector<FormatRowSeen> rows;
+  } cases[] = {
+      {"every file", filterkit::KitFileNames(), {kDrw, kAi, kWpg, kHgl, kIgs}},
+      {"an installation", filterkit::InstalledKitFileNames(), {kAi, kHgl}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kit);
+    lm::testing::TempFolder folder;
+    filterkit::RegisterKit();
+    std::filesystem::create_directory(folder.path() / filterkit::kKitFolderName);
+    ASSERT_TRUE(filterkit::InstallKitFiles((folder.path() / filterkit::kKitFolderName).string(), c.files));
+    lm::testing::ModuleHost modules;
+    modules.host().files().SetFolders({folder.path().string(), folder.path().string(), ""});
+    modules.Start({"Export"});
+    const auto& types = modules.host().files().Types(kFileTypeExport);
+    ASSERT_EQ(types.size(), c.rows.size());
+    for (size_t i = 0; i < types.size(); ++i) {
+      const FileTypeRecord& record = types[i].record;
+      EXPECT_STREQ(record.extension, c.rows[i].extension);
+      EXPECT_STREQ(record.name, c.rows[i].name);
+      EXPECT_STREQ(record.pattern, c.rows[i].pattern);
+      EXPECT_EQ(record.formatId, c.rows[i].id);
+      EXPECT_EQ(record.owner, FourCC("MYEX"));
+      EXPECT_EQ(record.flags, 0x4C80u);
+      EXPECT_EQ(record.count, 2);
+      EXPECT_EQ(record.hasOptionText, 0) << "the framework clears the option text";
+    }
+  }
   lm::testing::ModuleHost modules;
   modules.Start({"Export"});
-  const auto& types = modules.host().files().Types(kFileTypeExport);
-  struct Row {
-    const char* extension;
-    const char* name;
-    const char* pattern;
-    uint32_t id;
-  };
-  const Row rows[] = {{"DRW", "Micrografx Draw DRW", "*.DRW", 4},
-                      {"AI", "Adobe Illustrator  AI", "*.AI", 1},
-                      {"WPG", "Word Perfect Graphics WPG", "*.WPG", 15},
-                      {"HGL", "HPGL", "*.HGL", 8},
-                      {"IGS", "IGES IGS", "*.IGS", 16}};
-  ASSERT_EQ(types.size(), 5u);
-  for (size_t i = 0; i < 5; ++i) {
-    const FileTypeRecord& record = types[i].record;
-    EXPECT_STREQ(record.extension, rows[i].extension);
-    EXPECT_STREQ(record.name, rows[i].name);
-    EXPECT_STREQ(record.pattern, rows[i].pattern);
-    EXPECT_EQ(record.formatId, rows[i].id);
-    EXPECT_EQ(record.owner, FourCC("MYEX"));
-    EXPECT_EQ(record.flags, 0x4C80u);
-    EXPECT_EQ(record.count, 2);
-    EXPECT_EQ(record.hasOptionText, 0) << "the framework clears the option text";
-  }
   HostProcs& procs = modules.host().procs();
   const PrefBlock block = procs.FindPrefBlock(FourCC("exrk"), 0, 8);
   ASSERT_NE(block, 0);

@@ -57,22 +57,19 @@ std::vector<Command> Commands(ModuleHost& host, int32_t menu) {
   return commands;
 }
 
+// The rows of the formats the imaging library or the module reads or
+// writes: CALS, Brooktrout, HALO CUT, GEM IMG, Amiga IFF and Microsoft Paint
+// keep their menu commands but are no file types.
 const std::vector<TypeRow> kImportTypes = {
     {0, "BMP (*.BMP;*.RLE)", "*.BMP;*.RLE", "bmp"},
-    {1, "Brooktrout (*.BRK)", "*.BRK", "brk"},
-    {2, "CALS (*.CAL)", "*.CAL", "cal"},
-    {3, "HALO CUT (*.CUT)", "*.CUT", "cut"},
-    {4, "GEM IMG (*.IMG)", "*.IMG", "img"},
     {5, "GIF (*.GIF)", "*.GIF", "gif"},
     {7, "ICON (*.ICO)", "*.ICO", "ico"},
-    {8, "Amiga IFF (*.IFF)", "*.IFF", "iff"},
     {9, "JPEG (*.JPG;*.JPE;*.JPEG)", "*.JPG;*.JPE;*.JPEG", "jpg"},
     {10, "MacPaint (*.MAC;*.MPT)", "*.MAC;*.MPT", "mac"},
     {11, "PNG (*.PNG)", "*.PNG", "png"},
     {12, "TARGA (*.TGA;*.VDA;*.ICB;*.VST)", "*.TGA;*.VDA;*.ICB;*.VST", "tga"},
     {13, "PCX (*.PCX)", "*.PCX", "pcx"},
     {14, "DCX (*.DCX)", "*.DCX", "dcx"},
-    {15, "Microsoft Paint (*.MSP)", "*.MSP", "msp"},
     {16, "TIFF (*.TIF;*.TIFF)", "*.TIF;*.TIFF", "tif"},
 };
 
@@ -99,11 +96,9 @@ const std::vector<Command> kAcquireCommands = {
 
 const std::vector<TypeRow> kExportTypes = {
     {0, "BMP (*.BMP)", "*.BMP", "bmp"},
-    {1, "CALS (*.CAL)", "*.CAL", "cal"},
     {2, "DCX (*.DCX)", "*.DCX", "dcx"},
     {3, "GIF/JPEG(*.GIF;*.JPG;*.JPE;*.JPEG)", "*.GIF;*.JPG;*.JPE;*.JPEG", "gif"},
     {4, "ICON (*.ICO)", "*.ICO", "ico"},
-    {5, "Amiga IFF (*.IFF)", "*.IFF", "iff"},
     {6, "PCX (*.PCX)", "*.PCX", "pcx"},
     {7, "PNG (*.PNG)", "*.PNG", "png"},
     {8, "TARGA (*.TGA;*.VDA;*.ICB;*.VST)", "*.TGA;*.VDA;*.ICB;*.VST", "tga"},
@@ -167,13 +162,13 @@ TEST(RasterPortStartup, RegistersTheFormatTablesRows) {
   EXPECT_NE(host.host().broker().Find("QZX GifImage Suite", 1), nullptr);
 }
 
-TEST(RasterPortStartup, FeatureLevelBringsTheIocaRow) {
+// The IOCA row's command comes with the feature level; nothing here reads
+// IOCA, so it brings no file type.
+TEST(RasterPortStartup, FeatureLevelBringsTheIocaCommand) {
   ModuleHost host;
   host.host().globals().hostFeatureLevel = 4096;
   host.Start({"rasterport"});
-  const std::vector<TypeRow> types = Types(host, lm::kFileTypeImport);
-  ASSERT_EQ(types.size(), kImportTypes.size() + 1);
-  EXPECT_EQ(types[6], (TypeRow{6, "IOCA (*.ICA)", "*.ICA", "ica"}));
+  EXPECT_EQ(Types(host, lm::kFileTypeImport), kImportTypes);
   EXPECT_EQ(Commands(host, lm::kAcquireHostMenu)[6], (Command{"IOCA...", 109, 25009}));
 }
 

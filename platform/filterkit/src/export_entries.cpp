@@ -14,14 +14,16 @@
 #include "setup.h"
 
 namespace filterkit::detail {
-namespace {
 
-// The colour selection mode each export filter's format takes.
 SceneWriter SceneWriterOfFilter(const std::string& filter) {
   if (filter == "EMHGL2.FLT") return SceneWriter::Hpgl;
   if (filter == "EMPS_2.FLT") return SceneWriter::Illustrator;
   return SceneWriter::None;
 }
+
+namespace {
+
+// The colour selection mode each export filter's format takes.
 
 uint16_t ColourModeOfFilter(const std::string& filter) {
   if (filter == "EMPS_2.FLT") return kColourModeByModel;

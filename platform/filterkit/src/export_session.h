@@ -17,6 +17,8 @@ namespace filterkit::detail {
 // The real format a drawing's output is written in, from its scene; None
 // for the filters whose output is the trace of the calls.
 enum class SceneWriter { None, Hpgl, Illustrator };
+// The writer of an export filter's format (its file name as the kit names it).
+SceneWriter SceneWriterOfFilter(const std::string& filter);
 
 struct Drawing {
   DrawingHandle handle = 0;

@@ -135,6 +135,15 @@ std::vector<std::string> KitFileNames() {
   return names;
 }
 
+std::vector<std::string> InstalledKitFileNames() {
+  std::vector<std::string> names = {kTypeDetectorFile, kDriverFile};
+  for (const detail::FilterSpec& filter : detail::kFilters)
+    if (filter.side != detail::FilterSide::Export ||
+        detail::SceneWriterOfFilter(filter.file) != detail::SceneWriter::None)
+      names.emplace_back(filter.file);
+  return names;
+}
+
 bool InstallKitFiles(const std::string& folder, const std::vector<std::string>& names) {
   bool written = true;
   for (const std::string& name : names) written = platform::WriteFakeLibraryFile(folder + "/" + name, name) && written;

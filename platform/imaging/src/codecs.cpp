@@ -66,6 +66,24 @@ const Codec* FindCodec(int32_t format) {
   return nullptr;
 }
 
+}  // namespace imaging::detail
+
+namespace imaging {
+
+bool ReadsFormat(int32_t format) {
+  const detail::Codec* codec = detail::FindCodec(format);
+  return codec != nullptr && codec->decode != nullptr;
+}
+
+bool WritesFormat(int32_t format) {
+  const detail::Codec* codec = detail::FindCodec(format);
+  return codec != nullptr && codec->encode != nullptr;
+}
+
+}  // namespace imaging
+
+namespace imaging::detail {
+
 FileView::~FileView() { Release(); }
 
 void FileView::Release() {

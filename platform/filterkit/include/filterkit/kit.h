@@ -28,6 +28,11 @@ void UnregisterKit();
 
 // The file names of every kit library, as a kit folder holds them.
 std::vector<std::string> KitFileNames();
+// The files an installation lays out: every library but the export filters
+// that write no file of their format (DRW, WPG and IGES), so that the export
+// module, which offers only the formats whose filter is installed, lists no
+// format that every export to is then refused.
+std::vector<std::string> InstalledKitFileNames();
 // Writes the files of the libraries `names` (default: all) into `folder`, a
 // host path that must exist; false when one cannot be written.
 bool InstallKitFiles(const std::string& folder, const std::vector<std::string>& names = KitFileNames());

@@ -36,6 +36,10 @@ static_assert(sizeof(FileInfo) == 16);
 // cannot be decoded answer their code with kErrFormatNotSupported.
 int32_t InspectFile(FileHandle file, uint32_t fileOffset, uint32_t imageNumber, int32_t* format, int32_t* compression,
                     FileInfo* info);
+// Whether files of `format` (a code of imaging/formats.h) are decoded or
+// encoded here; a format only recognised is neither.
+bool ReadsFormat(int32_t format);
+bool WritesFormat(int32_t format);
 // Images in the file (frames of a GIF, pages of a TIFF or DCX, entries of an icon).
 // A file that ends before its last image answers the images found before the
 // end with kErrTruncated recorded (its first value is that count).
