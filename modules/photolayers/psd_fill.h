@@ -65,11 +65,23 @@ std::vector<uint8_t> StrokeCoverage(const std::vector<uint8_t>& block, int32_t c
 std::vector<uint8_t> VectorMaskCoverage(const std::vector<uint8_t>& block, int32_t canvasRows, int32_t canvasCols,
                                         const Rect32& area);
 
-// Paints the fill's colour over the colour channels of `image`, which
-// covers `area` of the canvas, and its vector mask's coverage in the
-// transparency channel after them; a stroke lies over both.
-int16_t PaintSolidFill(const PsdFill& fill, ImageDoc& image, const Rect32& area, int32_t canvasRows,
-                       int32_t canvasCols);
+// A fill drawn pixel by pixel (a gradient) over an area: one plane of
+// channel values a colour channel, and the fill's own opacity (0..255).
+struct PsdFillPixels {
+  std::vector<uint8_t> planes[4];
+  std::vector<uint8_t> opacity;
+};
+
+// Paints the fill over the colour channels of `image`, which covers `area`
+// of the canvas: its colour, or `pixels` where given; its vector mask's
+// coverage (times the pixels' opacity) goes in the transparency channel
+// after them; a stroke lies over both.
+int16_t PaintFill(const PsdFill& fill, ImageDoc& image, const Rect32& area, int32_t canvasRows, int32_t canvasCols,
+                  const PsdFillPixels* pixels);
+
+// The bounds of the vector mask's outlines on the canvas, whole pixels
+// around them; false when it has none.
+bool VectorMaskBounds(const std::vector<uint8_t>& block, int32_t canvasRows, int32_t canvasCols, Rect32& bounds);
 
 // The vector mask over `area` as a grey mask document in `*mask`; none (and
 // 0) where it hides nothing.

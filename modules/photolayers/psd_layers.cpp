@@ -6,6 +6,7 @@
 #include <string>
 
 #include "psd_fill.h"
+#include "psd_gradient.h"
 #include "psd_state.h"
 #include "psd_zip.h"
 #include "sdk/byte_order.h"
@@ -73,6 +74,9 @@ struct LayerHeader {
   // A solid colour layer's colour and vector mask.
   PsdFill fill;
   uint8_t solidFill = 0;
+  // A gradient fill layer's gradient, when it is one this reader draws.
+  PsdGradient gradient;
+  uint8_t gradientFill = 0;
   // A fill layer of any kind (colour, gradient, pattern): the pixels it
   // holds are already cut by its vector mask.
   uint8_t fillLayer = 0;
@@ -254,6 +258,7 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
     if (IsVectorKey(key)) header.drawn = 1;
     if (key == Key("SoCo") || key == Key("GdFl") || key == Key("PtFl") || key == Key("vscg")) header.fillLayer = 1;
     if (key == Key("SoCo")) header.solidFill = ReadSolidFillColour(data + at + 12, length, header.fill.colour) ? 1 : 0;
+    if (key == Key("GdFl")) header.gradientFill = ReadGradientFill(data + at + 12, length, header.gradient) ? 1 : 0;
     if (key == Key("vmsk") || key == Key("vsms"))
       header.fill.vectorMask.assign(data + at + 12, data + at + 12 + length);
     if ((key == Key("lsct") || key == Key("lsdk")) && length >= 4) header.section = LoadBE32(data + at + 12);
@@ -319,9 +324,13 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   if (int16_t e = in.Bytes(extra.data(), extraLength)) return e;
   if (ParseExtraData(extra, header) != 0) return Damaged(state, "a layer's extra data overruns its record");
   uint8_t values[4];
-  header.paintFill =
-      header.solidFill != 0 && HoldsNoPixels(header) && ColourChannelValues(header.fill.colour, state.mode, values) ? 1
-                                                                                                                    : 0;
+  const bool solid = header.solidFill != 0 && ColourChannelValues(header.fill.colour, state.mode, values);
+  // A gradient drawn here follows the writer's geometry only roughly: where
+  // the file vouches for its merged image, that image, which the writer
+  // drew, comes in instead.
+  const bool gradient =
+      header.gradientFill != 0 && state.mergedIsComposite == 0 && GradientColoursFit(header.gradient, state.mode);
+  header.paintFill = (solid || gradient) && HoldsNoPixels(header) ? 1 : 0;
   // A stroke in a colour of another mode is not painted (and said so).
   if (!StrokeChannelValues(header.fill, state.mode, values)) header.fill.stroke = 0;
   return 0;
@@ -401,6 +410,27 @@ struct SectionContext {
   uint8_t* buffer;
   uint32_t bufferSize;
 };
+
+// A fill layer's colour or gradient over `area`, cut by its vector mask. A
+// gradient lies over what the layer shows (its vector mask's bounds, else
+// its layer mask's rectangle, else its own) when aligned with it, else
+// over the canvas.
+int16_t PaintLayerFill(const LayerHeader& header, ImageDoc& image, const Rect32& area, int32_t canvasRows,
+                       int32_t canvasCols) {
+  if (header.solidFill != 0) return PaintFill(header.fill, image, area, canvasRows, canvasCols, nullptr);
+  Rect32 box{0, 0, canvasRows, canvasCols};
+  const bool masked = header.hasUserMask != 0 && header.maskSize >= 20 && header.maskBottom > header.maskTop &&
+                      header.maskRight > header.maskLeft;
+  if (!header.gradient.aligned || VectorMaskBounds(header.fill.vectorMask, canvasRows, canvasCols, box)) {
+  } else if (masked) {
+    box = {header.maskTop, header.maskLeft, header.maskBottom, header.maskRight};
+  } else if (header.bottom > header.top && header.right > header.left) {
+    box = {header.top, header.left, header.bottom, header.right};
+  }
+  PsdFillPixels pixels;
+  if (int16_t e = GradientPixels(header.gradient, image.mode, area, box, pixels)) return e;
+  return PaintFill(header.fill, image, area, canvasRows, canvasCols, &pixels);
+}
 
 // One layer's channels into its record: the document holds the layer's part
 // inside the image, the mask the same part of the mask.
@@ -486,7 +516,7 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
     done += double(std::max<int64_t>(rows, 0));
   }
   if (record.image != nullptr && header.paintFill != 0) {
-    if (int16_t e = PaintSolidFill(header.fill, *record.image, RecordRect(record), imageRows, imageCols)) return e;
+    if (int16_t e = PaintLayerFill(header, *record.image, RecordRect(record), imageRows, imageCols)) return e;
     transparency = true;
   } else if (record.image != nullptr && record.mask == nullptr && header.fillLayer == 0 &&
              !header.fill.vectorMask.empty()) {

@@ -395,6 +395,46 @@ TEST_F(PsdLayersTest, FillLayersWithoutPixelsArePaintedAndVectorMasksCutPixelLay
   EXPECT_NE(modules.host().alerts().shown().back().message.find("strokes of shape layers"), std::string::npos);
 }
 
+TEST_F(PsdLayersTest, AGradientFillWithoutPixelsIsDrawnWhereNoMergedImageStandsForIt) {
+  // A linear red-to-blue gradient (reversed, at 30 degrees, half the
+  // canvas long) over the whole 4 x 3 canvas, its opacity falling to clear.
+  Layer base;
+  base.right = 4;
+  base.bottom = 3;
+  base.Colours(3, 20);
+  Layer fill;
+  fill.bottom = fill.right = 0;
+  for (int16_t id : {-1, 0, 1, 2}) fill.channels.push_back({id, {}});
+  fill.laterKey = "GdFl";
+  fill.laterData = psdtest::GradientBlock("Lnr ", "CstS");
+  ASSERT_EQ(Import(File({base, fill}).Build()), lm::kFileDone);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  const auto members = Members(objects[0]);
+  ASSERT_EQ(members.size(), 2u) << "the layers, the gradient drawn";
+  lm::ImageDoc* drawn = ImageOf(members[1]);
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(drawn->width, 4);
+  ASSERT_EQ(drawn->channelCount, 4);
+  // Reversed, it runs from blue and clear at the left to red and opaque at
+  // the right: the middle row's pixels lie at 1, 0.75, 0.40 and 0.05 of the
+  // way along it.
+  EXPECT_EQ(Row(drawn, 3, 1), (std::vector<uint8_t>{0, 64, 153, 242}));
+  const std::vector<uint8_t> red = Row(drawn, 0, 1), blue = Row(drawn, 2, 1);
+  EXPECT_GT(blue[1], red[1]);
+  EXPECT_GT(red[3], blue[3]);
+
+  // Where the file vouches for its merged image, that comes in and says why.
+  PsdFile vouched = File({base, fill});
+  vouched.resources = psdtest::Resource(1057, "", {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(Import(vouched.Build()), lm::kFileDone);
+  const auto merged = TopObjects();
+  ASSERT_EQ(merged.size(), 1u);
+  EXPECT_EQ(Members(merged[0]).size(), 0u) << "one picture";
+  EXPECT_NE(modules.host().alerts().shown().back().message.find("gradient"), std::string::npos);
+}
+
 TEST_F(PsdLayersTest, ALabLayerWithATransparencyComesInAsRgbAndAnOpaqueOneStaysLab) {
   // Lab white, black and a strong red (L 54, a +81, b +70 is sRGB's red),
   // as an opaque merged picture and as a layer of which the first pixel is clear.
