@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "psd_artboard.h"
 #include "psd_fill.h"
 #include "psd_gradient.h"
 #include "psd_state.h"
@@ -60,6 +61,11 @@ struct LayerHeader {
   // its members are composed on their own and then blended, which objects
   // placed one by one are not.
   uint8_t isolatingBlend = 0;
+  // An artboard group's frame and background.
+  PsdArtboard artboard;
+  uint8_t isArtboard = 0;
+  // The layer dissolves: it shows by chance where it is partly transparent.
+  uint8_t dissolve = 0;
   // The layer knocks out the layers below it in its group.
   uint8_t knockout = 0;
   uint8_t opacity = 255, clipping = 0, flags = 0;
@@ -258,6 +264,8 @@ int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
     if (IsVectorKey(key)) header.drawn = 1;
     if (key == Key("SoCo") || key == Key("GdFl") || key == Key("PtFl") || key == Key("vscg")) header.fillLayer = 1;
     if (key == Key("SoCo")) header.solidFill = ReadSolidFillColour(data + at + 12, length, header.fill.colour) ? 1 : 0;
+    if (key == Key("artb") || key == Key("artd") || key == Key("abdd"))
+      header.isArtboard = ReadArtboard(data + at + 12, length, header.artboard) ? 1 : 0;
     if (key == Key("GdFl")) header.gradientFill = ReadGradientFill(data + at + 12, length, header.gradient) ? 1 : 0;
     if (key == Key("vmsk") || key == Key("vsms"))
       header.fill.vectorMask.assign(data + at + 12, data + at + 12 + length);
@@ -307,6 +315,7 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   if (signature != kBlendSignature) return Damaged(state, "a layer record lacks its blend signature");
   header.blendMode = BlendCodeOfKey(key);
   header.isolatingBlend = key != Key("pass") && key != Key("norm") ? 1 : 0;
+  header.dissolve = key == Key("diss") ? 1 : 0;
   if (header.blendMode == 0) {
     header.blendMode = kPaintBlendNormal;
     header.unknownBlend = 1;
@@ -592,12 +601,16 @@ int16_t ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLaye
 // nothing.
 std::string WhatIsNotComposed(const std::vector<LayerHeader>& headers) {
   bool adjustment = false, effects = false, unrendered = false, strokes = false, groupBlends = false, knockout = false,
-       feathers = false, densities = false;
+       feathers = false, densities = false, dissolves = false;
   for (const LayerHeader& h : headers) {
     if ((h.flags & 2) != 0) continue;
     const bool group = h.section == 1 || h.section == 2;
     groupBlends = groupBlends || (group && h.isolatingBlend != 0);
     knockout = knockout || h.knockout != 0;
+    // Dissolve scatters the pixels of a layer shown at part opacity by a
+    // pattern of the writer's own; at full opacity it differs from Normal
+    // only along soft edges.
+    dissolves = dissolves || (h.dissolve != 0 && (h.opacity < 255 || h.fillOpacity < 255));
     feathers = feathers || h.feathered != 0;
     // A vector mask of its own density over a layer mask of another: the
     // mask channel holds them together at neither.
@@ -623,6 +636,7 @@ std::string WhatIsNotComposed(const std::vector<LayerHeader>& headers) {
   add(strokes, "strokes of shape layers the file holds no pixels of");
   add(groupBlends, "blend modes of groups");
   add(knockout, "knockouts");
+  add(dissolves, "layers that dissolve");
   add(feathers, "mask feathers");
   add(densities, "densities of vector masks over layer masks");
   return why;
@@ -684,6 +698,14 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
   state.cols = imageCols;
   state.channels = imageChannels;
   if (int16_t e = ApplyGroups(headers, records)) return e;
+  // An artboard's background lies below its members: in its divider's place.
+  for (size_t i = 0; i < headers.size(); ++i) {
+    const int32_t first = records[i].groupFirst;
+    if (headers[i].isArtboard == 0 || first < 0) continue;
+    if (int16_t e = PaintArtboardBackground(headers[i].artboard, state.mode, records[i], records[size_t(first)],
+                                            imageRows, imageCols))
+      return e;
+  }
   // The padding after the channel data (and anything a writer added).
   return PsdSkipBytes(pipe, uint32_t(in.left() - dataBytes));
 }

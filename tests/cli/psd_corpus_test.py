@@ -52,14 +52,16 @@ SAMPLE = [
     "layers-minimal/solid-color-fill.psd", "note.psd", "masks/2.psd", "vector-mask.psd", "pen-text.psd",
     "colormodes/4x4_8bit_lab.psd", "colormodes/4x4_16bit_multichannel.psd", "passthrough_fill_blendmode.psd",
     "transparency/knockout-isolated-groups.psd", "layer_mask_data.psd",
-    # A gradient fill drawn from its stops where the file holds no merged image.
-    "layers-minimal/gradient-fill.psd",
+    # A gradient fill drawn from its stops where the file holds no merged image, artboards' background colours,
+    # and layers dissolving at part opacity (the merged image).
+    "layers-minimal/gradient-fill.psd", "artboard-bgcolor.psd", "blend-modes/dissolve.psd",
 ]
 
 # Of the sample, files whose layers (16 and 32 bits, ZIP with prediction, painted fills, vector masks) must come in
 # as layers.
 LAYERED = {"16bit5x5.psd", "32bit5x5.psd", "2layers.psd", "note.psd", "masks/2.psd", "vector-mask.psd",
-           "passthrough_fill_blendmode.psd", "layers-minimal/gradient-fill.psd"}
+           "passthrough_fill_blendmode.psd", "layers-minimal/gradient-fill.psd",
+           "artboard-bgcolor.psd"}
 
 
 def reference(file):
