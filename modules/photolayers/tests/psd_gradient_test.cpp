@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "psd_descriptor.h"
 #include "psd_fixture.h"
 #include "psd_gradient.h"
 
@@ -91,6 +92,37 @@ TEST(PsdGradient, ColoursMeetHalfAndHalfAtTheMidpoint) {
   g.smoothness = 1;
   lm::photolayers::GradientSample(g, lm::kModeRGB, 3, 0.0625, values, opacity);
   EXPECT_NEAR(values[0], 255 - 255 * (0.25 + 0.5 * (0.15625 - 0.25)), 1e-9) << "eased half way";
+}
+
+TEST(PsdDescriptor, RefusesWhatNoWriterMakes) {
+  // Objects nested past any writer's depth, a type the format lacks, and a
+  // list that claims more items than it holds.
+  psdtest::Descriptor deep;
+  deep.b.U32(0);
+  deep.Key("null").b.U32(1);
+  for (int i = 0; i < 40; ++i) deep.Object("Deep", "Objc", "null", 1);
+  deep.Long("Last", 1);
+  psdtest::Descriptor odd;
+  odd.b.U32(0);
+  odd.Key("null").b.U32(1);
+  odd.Key("Odd ").b.Text("what").U32(0);
+  psdtest::Descriptor shortList;
+  shortList.b.U32(0);
+  shortList.Key("null").b.U32(1);
+  shortList.List("List", 3).b.Text("long").U32(7);
+  lm::photolayers::PsdItem root;
+  EXPECT_FALSE(lm::photolayers::ReadPsdDescriptor(deep.b.data.data(), deep.b.data.size(), root));
+  EXPECT_FALSE(lm::photolayers::ReadPsdDescriptor(odd.b.data.data(), odd.b.data.size(), root));
+  EXPECT_FALSE(lm::photolayers::ReadPsdDescriptor(shortList.b.data.data(), shortList.b.data.size(), root));
+  // One list item read whole.
+  psdtest::Descriptor one;
+  one.b.U32(0);
+  one.Key("null").b.U32(1);
+  one.List("List", 1).b.Text("long").U32(7);
+  ASSERT_TRUE(lm::photolayers::ReadPsdDescriptor(one.b.data.data(), one.b.data.size(), root));
+  ASSERT_NE(root.Find("List"), nullptr);
+  ASSERT_EQ(root.Find("List")->items.size(), 1u);
+  EXPECT_EQ(root.Find("List")->items[0].number, 7);
 }
 
 }  // namespace
