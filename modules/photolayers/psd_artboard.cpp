@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "psd_descriptor.h"
 #include "sdk/host_services.h"
@@ -77,6 +78,8 @@ int16_t PaintArtboardBackground(const PsdArtboard& artboard, int16_t mode, const
   divider.visible = group.visible;
   divider.blendMode = kPaintBlendNormal;
   divider.skip = 0;
+  // On a layer of its own it is named after its artboard.
+  std::memcpy(divider.name, group.name, sizeof divider.name);
   return 0;
 }
 
