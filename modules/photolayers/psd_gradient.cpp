@@ -15,6 +15,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Stop locations and the smoothness are kept in 4096ths.
 constexpr double kStopScale = 4096.0;
+constexpr double kGamma = 2.2;
 
 bool ReadStops(const PsdItem* list, bool colours, std::vector<PsdGradientStop>& out) {
   if (list == nullptr || list->type != "VlLs") return false;
@@ -66,7 +67,8 @@ void Locate(const std::vector<PsdGradientStop>& stops, double position, double s
     if (position < stops[i + 1].location) {
       before = i, after = i + 1;
       const double span = stops[i + 1].location - stops[i].location;
-      weight = span > 0 ? Between((position - stops[i].location) / span, stops[i].midpoint, smoothness) : 1;
+      // A stop keeps the midpoint between it and the stop before it.
+      weight = span > 0 ? Between((position - stops[i].location) / span, stops[i + 1].midpoint, smoothness) : 1;
       return;
     }
   }
@@ -107,6 +109,10 @@ bool ReadGradientFill(const uint8_t* data, uint64_t size, PsdGradient& gradient)
   const PsdItem* form = grad->Find("GrdF");
   if (form != nullptr && form->text != "CstS") return false;
   gradient.smoothness = std::clamp(grad->Number("Intr", kStopScale) / kStopScale, 0.0, 1.0);
+  // Later writers blend the colours by their light (perceptually or
+  // linearly) rather than by their values; older ones name no method.
+  if (const PsdItem* method = root.Find("gradientsInterpolationMethod"))
+    gradient.byLight = method->text == "Perc" || method->text == "Lnr ";
   const bool finite = std::isfinite(gradient.angle) && std::isfinite(gradient.scale) &&
                       std::isfinite(gradient.offsetX) && std::isfinite(gradient.offsetY) && gradient.scale > 0;
   return finite && ReadStops(grad->Find("Clrs"), true, gradient.colours) &&
@@ -126,11 +132,13 @@ double GradientPosition(const PsdGradient& gradient, const Rect32& box, double x
   const double cy = box.top + height / 2 + gradient.offsetY / 100 * height;
   const double radians = gradient.angle * kPi / 180;
   const double dx = std::cos(radians), dy = -std::sin(radians);
-  // The length that spans the box along the gradient's direction.
-  const double length = (std::abs(width * dx) + std::abs(height * dy)) * gradient.scale / 100;
+  // Half the gradient's length: from the centre along its direction to the
+  // box's edge.
+  const double toSide = std::abs(dx) > 1e-12 ? width / 2 / std::abs(dx) : 1e300;
+  const double toTop = std::abs(dy) > 1e-12 ? height / 2 / std::abs(dy) : 1e300;
+  const double half = std::max(std::min(toSide, toTop) * gradient.scale / 100, 1e-9);
   const double px = x - cx, py = y - cy;
   const double along = px * dx + py * dy, across = py * dx - px * dy;
-  const double half = std::max(length / 2, 1e-9);
   double t = 0;
   switch (gradient.style) {
     case GradientStyle::kLinear: t = along / half / 2 + 0.5; break;
@@ -156,7 +164,16 @@ void GradientSample(const PsdGradient& gradient, int16_t mode, int16_t colours, 
   uint8_t a[4] = {}, b[4] = {};
   ColourChannelValues(gradient.colours[before].colour, mode, a);
   ColourChannelValues(gradient.colours[after].colour, mode, b);
-  for (int16_t c = 0; c < colours && c < 4; ++c) out[c] = a[c] + (b[c] - a[c]) * weight;
+  // By light: the values as the display's gamma of 2.2 gives them.
+  const bool byLight = gradient.byLight && (mode == kModeRGB || mode == kModeGray);
+  for (int16_t c = 0; c < colours && c < 4; ++c) {
+    if (byLight) {
+      const double from = std::pow(a[c] / 255.0, kGamma), to = std::pow(b[c] / 255.0, kGamma);
+      out[c] = 255.0 * std::pow(from + (to - from) * weight, 1 / kGamma);
+    } else {
+      out[c] = a[c] + (b[c] - a[c]) * weight;
+    }
+  }
   Locate(gradient.opacities, t, gradient.smoothness, before, after, weight);
   opacity = gradient.opacities[before].opacity +
             (gradient.opacities[after].opacity - gradient.opacities[before].opacity) * weight;

@@ -14,8 +14,8 @@ namespace lm::photolayers {
 enum class GradientStyle : uint8_t { kLinear, kRadial, kAngle, kReflected, kDiamond };
 
 struct PsdGradientStop {
-  // Where the stop stands, 0..1 along the gradient, and where between it
-  // and the next stop the two meet half and half, 0..1 of that span.
+  // Where the stop stands, 0..1 along the gradient, and where between the
+  // stop before it and it the two meet half and half, 0..1 of that span.
   double location = 0, midpoint = 0.5;
   // A colour stop's colour; an opacity stop's opacity, 0..1.
   PsdColour colour;
@@ -32,6 +32,8 @@ struct PsdGradient {
   bool aligned = true;
   // 0..1: how far the colours ease in and out of each stop.
   double smoothness = 1;
+  // The colours blend by their light rather than their values (RGB and grey).
+  bool byLight = false;
   std::vector<PsdGradientStop> colours, opacities;
 };
 

@@ -127,9 +127,9 @@ struct Descriptor {
   }
 };
 
-// A gradient fill block: two red-to-blue colour stops (the second from
-// 4096ths `second`, the first's midpoint `midpoint` percent) and opaque to
-// clear opacity stops, of `style` and `form`.
+// A gradient fill block: two red-to-blue colour stops (the second at
+// 4096ths `second`, the midpoint between them `midpoint` percent, kept by
+// the second) and opaque to clear opacity stops, of `style` and `form`.
 inline std::vector<uint8_t> GradientBlock(const std::string& style, const std::string& form, int32_t midpoint = 50,
                                           int32_t second = 4096) {
   Descriptor d;
@@ -142,7 +142,7 @@ inline std::vector<uint8_t> GradientBlock(const std::string& style, const std::s
   for (int i = 0; i < 2; ++i) {
     d.Object("", "Objc", "Clrt", 4).Object("Clr ", "Objc", "RGBC", 3);
     d.Double("Rd  ", colours[i][0]).Double("Grn ", colours[i][1]).Double("Bl  ", colours[i][2]);
-    d.Enum("Type", "Clry", "UsrS").Long("Lctn", i == 0 ? 0 : second).Long("Mdpn", i == 0 ? midpoint : 50);
+    d.Enum("Type", "Clry", "UsrS").Long("Lctn", i == 0 ? 0 : second).Long("Mdpn", i == 0 ? 50 : midpoint);
   }
   d.List("Trns", 2);
   for (int i = 0; i < 2; ++i) {

@@ -3,6 +3,7 @@
 // style, and the colours between stops.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ TEST(PsdGradient, ReadsItsStyleGeometryAndStops) {
   EXPECT_DOUBLE_EQ(g.smoothness, 0);
   ASSERT_EQ(g.colours.size(), 2u);
   EXPECT_DOUBLE_EQ(g.colours[1].location, 0.5);
-  EXPECT_DOUBLE_EQ(g.colours[0].midpoint, 0.25);
+  EXPECT_DOUBLE_EQ(g.colours[1].midpoint, 0.25) << "the midpoint before the second stop";
   EXPECT_DOUBLE_EQ(g.colours[1].colour.components[2], 255);
   ASSERT_EQ(g.opacities.size(), 2u);
   EXPECT_DOUBLE_EQ(g.opacities[1].opacity, 0);
@@ -89,6 +90,10 @@ TEST(PsdGradient, ColoursMeetHalfAndHalfAtTheMidpoint) {
   EXPECT_NEAR(opacity, 0.875, 1e-9) << "opacity stops run on their own";
   lm::photolayers::GradientSample(g, lm::kModeRGB, 3, 0.75, values, opacity);
   EXPECT_DOUBLE_EQ(values[2], 255) << "past the last colour stop";
+  g.byLight = true;
+  lm::photolayers::GradientSample(g, lm::kModeRGB, 3, 0.125, values, opacity);
+  EXPECT_NEAR(values[0], 255 * std::pow(0.5, 1 / 2.2), 1e-9) << "half the light of red";
+  g.byLight = false;
   g.smoothness = 1;
   lm::photolayers::GradientSample(g, lm::kModeRGB, 3, 0.0625, values, opacity);
   EXPECT_NEAR(values[0], 255 - 255 * (0.25 + 0.5 * (0.15625 - 0.25)), 1e-9) << "eased half way";

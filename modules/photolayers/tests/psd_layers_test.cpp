@@ -433,9 +433,10 @@ TEST_F(PsdLayersTest, AGradientFillWithoutPixelsIsDrawnWhereNoMergedImageStandsF
   ASSERT_EQ(drawn->width, 4);
   ASSERT_EQ(drawn->channelCount, 4);
   // Reversed, it runs from blue and clear at the left to red and opaque at
-  // the right: the middle row's pixels lie at 1, 0.75, 0.40 and 0.05 of the
-  // way along it.
-  EXPECT_EQ(Row(drawn, 3, 1), (std::vector<uint8_t>{0, 64, 153, 242}));
+  // the right: the middle row's pixels lie at 1, 0.77, 0.39 and 0.02 of the
+  // way along it (half its length is from the centre to the canvas's side
+  // along 30 degrees, halved by its scale).
+  EXPECT_EQ(Row(drawn, 3, 1), (std::vector<uint8_t>{0, 59, 155, 251}));
   const std::vector<uint8_t> red = Row(drawn, 0, 1), blue = Row(drawn, 2, 1);
   EXPECT_GT(blue[1], red[1]);
   EXPECT_GT(red[3], blue[3]);
