@@ -193,6 +193,12 @@ bool ReadShapeStroke(const uint8_t* data, uint64_t size, PsdFill& fill) {
   if (const uint8_t* at = FindItem(data, size, "strokeStyleOpacity", "UntF", 12);
       DoubleAt(at ? at + 4 : nullptr, value))
     fill.strokeOpacity = std::clamp(value / 100.0, 0.0, 1.0);
+  const auto names = [&](const std::string& text) {
+    return std::search(data, data + size, text.begin(), text.end()) != data + size;
+  };
+  fill.strokeAlign = names("strokeStyleAlignInside")    ? kStrokeInside
+                     : names("strokeStyleAlignOutside") ? kStrokeOutside
+                                                        : kStrokeCentred;
   fill.stroke = ReadSolidFillColour(data, size, fill.strokeColour) ? 1 : 0;
   return true;
 }
@@ -317,6 +323,18 @@ int16_t CoverageOf(const PsdFill& fill, const Rect32& area, int32_t canvasRows, 
 
 }  // namespace
 
+std::vector<uint8_t> AlignedStroke(const PsdFill& fill, int32_t canvasRows, int32_t canvasCols, const Rect32& area) {
+  if (fill.strokeAlign == kStrokeCentred)
+    return StrokeCoverage(fill.vectorMask, canvasRows, canvasCols, area, fill.strokeWidth);
+  std::vector<uint8_t> stroke = StrokeCoverage(fill.vectorMask, canvasRows, canvasCols, area, 2 * fill.strokeWidth);
+  const std::vector<uint8_t> shape = VectorMaskCoverage(fill.vectorMask, canvasRows, canvasCols, area);
+  for (size_t p = 0; p < stroke.size(); ++p) {
+    const uint32_t side = fill.strokeAlign == kStrokeInside ? shape[p] : 255u - shape[p];
+    stroke[p] = uint8_t((stroke[p] * side + 127) / 255);
+  }
+  return stroke;
+}
+
 int16_t PaintFill(const PsdFill& fill, ImageDoc& image, const Rect32& area, int32_t canvasRows, int32_t canvasCols,
                   const PsdFillPixels* pixels) {
   ChannelService& channels = *Services().channel;
@@ -341,7 +359,7 @@ int16_t PaintFill(const PsdFill& fill, ImageDoc& image, const Rect32& area, int3
   std::vector<uint8_t> plane;
   std::vector<float> strokeShare(coverage.size(), 0.0f);
   try {
-    if (stroked) stroke = StrokeCoverage(fill.vectorMask, canvasRows, canvasCols, area, fill.strokeWidth);
+    if (stroked) stroke = AlignedStroke(fill, canvasRows, canvasCols, area);
     plane.resize(coverage.size());
   } catch (const std::bad_alloc&) {
     return -108;

@@ -20,6 +20,8 @@ struct PsdColour {
   double components[4] = {};
 };
 
+inline constexpr uint8_t kStrokeCentred = 0, kStrokeInside = 1, kStrokeOutside = 2;
+
 // What a layer holds of its own fill: the colour, the vector mask's block
 // (version, flags, path records) when it has one, and a shape's stroke when
 // it is switched on and its colour read: drawn centred on the vector mask's
@@ -31,6 +33,8 @@ struct PsdFill {
   uint8_t fillEnabled = 1;
   double strokeWidth = 1.0;
   double strokeOpacity = 1.0;
+  // Where the stroke lies against the outline: centred on it, inside or outside.
+  uint8_t strokeAlign = kStrokeCentred;
   PsdColour strokeColour;
 };
 
@@ -61,6 +65,10 @@ bool StrokeChannelValues(const PsdFill& fill, int16_t mode, uint8_t out[4]);
 // vector mask's outlines, as VectorMaskCoverage gives the shape's.
 std::vector<uint8_t> StrokeCoverage(const std::vector<uint8_t>& block, int32_t canvasRows, int32_t canvasCols,
                                     const Rect32& area, double width);
+
+// The coverage of the fill's stroke on its side of the outline: centred as
+// StrokeCoverage gives it, or twice as wide within the shape or outside it.
+std::vector<uint8_t> AlignedStroke(const PsdFill& fill, int32_t canvasRows, int32_t canvasCols, const Rect32& area);
 
 std::vector<uint8_t> VectorMaskCoverage(const std::vector<uint8_t>& block, int32_t canvasRows, int32_t canvasCols,
                                         const Rect32& area);
