@@ -78,9 +78,9 @@ struct LayerHeader {
   // A fill layer of any kind (colour, gradient, pattern): the pixels it
   // holds are already cut by its vector mask.
   uint8_t fillLayer = 0;
-  // The layer holds no pixels of its own but a solid colour this reader
-  // paints: over its rectangle, or the canvas when it has none, cut by its
-  // vector mask.
+  // The layer holds no pixels of its own but a solid colour or a gradient
+  // this reader paints: over its rectangle, or the canvas when it has none,
+  // cut by its vector mask.
   uint8_t paintFill = 0;
   // A shape layer's stroke is switched on (painted with the fill when its
   // colour was read).
