@@ -193,6 +193,12 @@ bool ReadShapeStroke(const uint8_t* data, uint64_t size, PsdFill& fill) {
   if (const uint8_t* at = FindItem(data, size, "strokeStyleOpacity", "UntF", 12);
       DoubleAt(at ? at + 4 : nullptr, value))
     fill.strokeOpacity = std::clamp(value / 100.0, 0.0, 1.0);
+  const auto names = [&](const std::string& text) {
+    return std::search(data, data + size, text.begin(), text.end()) != data + size;
+  };
+  fill.strokeAlign = names("strokeStyleAlignInside")    ? kStrokeInside
+                     : names("strokeStyleAlignOutside") ? kStrokeOutside
+                                                        : kStrokeCentred;
   fill.stroke = ReadSolidFillColour(data, size, fill.strokeColour) ? 1 : 0;
   return true;
 }
@@ -317,32 +323,49 @@ int16_t CoverageOf(const PsdFill& fill, const Rect32& area, int32_t canvasRows, 
 
 }  // namespace
 
-int16_t PaintSolidFill(const PsdFill& fill, ImageDoc& image, const Rect32& area, int32_t canvasRows,
-                       int32_t canvasCols) {
+std::vector<uint8_t> AlignedStroke(const PsdFill& fill, int32_t canvasRows, int32_t canvasCols, const Rect32& area) {
+  if (fill.strokeAlign == kStrokeCentred)
+    return StrokeCoverage(fill.vectorMask, canvasRows, canvasCols, area, fill.strokeWidth);
+  std::vector<uint8_t> stroke = StrokeCoverage(fill.vectorMask, canvasRows, canvasCols, area, 2 * fill.strokeWidth);
+  const std::vector<uint8_t> shape = VectorMaskCoverage(fill.vectorMask, canvasRows, canvasCols, area);
+  for (size_t p = 0; p < stroke.size(); ++p) {
+    const uint32_t side = fill.strokeAlign == kStrokeInside ? shape[p] : 255u - shape[p];
+    stroke[p] = uint8_t((stroke[p] * side + 127) / 255);
+  }
+  return stroke;
+}
+
+int16_t PaintFill(const PsdFill& fill, ImageDoc& image, const Rect32& area, int32_t canvasRows, int32_t canvasCols,
+                  const PsdFillPixels* pixels) {
   ChannelService& channels = *Services().channel;
   const int16_t colours = Host().GetModeChannelCount(image.mode);
   uint8_t values[4] = {}, strokeValues[4] = {};
-  if (!ColourChannelValues(fill.colour, image.mode, values) || image.channelCount <= colours) return -1;
+  if (image.channelCount <= colours) return -1;
+  if (pixels == nullptr && !ColourChannelValues(fill.colour, image.mode, values)) return -1;
   const bool stroked = StrokeChannelValues(fill, image.mode, strokeValues);
   std::vector<uint8_t> coverage, stroke;
   if (int16_t e = CoverageOf(fill, area, canvasRows, canvasCols, coverage)) return e;
+  if (pixels != nullptr) {
+    if (pixels->opacity.size() != coverage.size()) return -1;
+    for (size_t p = 0; p < coverage.size(); ++p) coverage[p] = uint8_t((coverage[p] * pixels->opacity[p] + 127) / 255);
+  }
   const Rect32 all{0, 0, image.height, image.width};
-  if (!stroked) {
+  if (!stroked && pixels == nullptr) {
     for (int16_t c = 0; c < colours; ++c) {
       if (int32_t e = channels.FillChannel(image.channels[c].channel, values[c])) return int16_t(e);
     }
     return int16_t(channels.WriteChannelRect(image.channels[colours].channel, &all, coverage.data(), image.width, 1));
   }
   std::vector<uint8_t> plane;
+  std::vector<float> strokeShare(coverage.size(), 0.0f);
   try {
-    stroke = StrokeCoverage(fill.vectorMask, canvasRows, canvasCols, area, fill.strokeWidth);
+    if (stroked) stroke = AlignedStroke(fill, canvasRows, canvasCols, area);
     plane.resize(coverage.size());
   } catch (const std::bad_alloc&) {
     return -108;
   }
   // The stroke over the fill: its share of each pixel, and the whole's.
-  std::vector<float> strokeShare(coverage.size());
-  for (size_t p = 0; p < coverage.size(); ++p) {
+  for (size_t p = 0; p < coverage.size() && stroked; ++p) {
     const float s = float(stroke[p] / 255.0 * fill.strokeOpacity);
     const float f = fill.fillEnabled != 0 ? coverage[p] / 255.0f : 0.0f;
     const float alpha = s + f * (1 - s);
@@ -350,12 +373,33 @@ int16_t PaintSolidFill(const PsdFill& fill, ImageDoc& image, const Rect32& area,
     coverage[p] = uint8_t(std::lround(alpha * 255.0f));
   }
   for (int16_t c = 0; c < colours; ++c) {
-    for (size_t p = 0; p < plane.size(); ++p)
-      plane[p] = uint8_t(std::lround(values[c] + (strokeValues[c] - values[c]) * strokeShare[p]));
+    for (size_t p = 0; p < plane.size(); ++p) {
+      const double value = pixels != nullptr ? pixels->planes[c][p] : values[c];
+      plane[p] = uint8_t(std::lround(value + (strokeValues[c] - value) * strokeShare[p]));
+    }
     if (int32_t e = channels.WriteChannelRect(image.channels[c].channel, &all, plane.data(), image.width, 1))
       return int16_t(e);
   }
   return int16_t(channels.WriteChannelRect(image.channels[colours].channel, &all, coverage.data(), image.width, 1));
+}
+
+bool VectorMaskBounds(const std::vector<uint8_t>& block, int32_t canvasRows, int32_t canvasCols, Rect32& bounds) {
+  if (block.size() < kVectorHead) return false;
+  bool initialFill = false;
+  const std::vector<Outline> outlines = ReadOutlines(block.data() + kVectorHead, (block.size() - kVectorHead) / kRecord,
+                                                     canvasRows, canvasCols, initialFill);
+  double top = 1e300, left = 1e300, bottom = -1e300, right = -1e300;
+  for (const Outline& outline : outlines) {
+    for (const Point& p : outline.points) {
+      top = std::min(top, p.y), left = std::min(left, p.x);
+      bottom = std::max(bottom, p.y), right = std::max(right, p.x);
+    }
+  }
+  if (bottom < top || right < left) return false;
+  const auto clampTo = [](double v, double limit) { return int32_t(std::clamp(v, -limit, limit)); };
+  bounds = {clampTo(std::floor(top), 1e9), clampTo(std::floor(left), 1e9), clampTo(std::ceil(bottom), 1e9),
+            clampTo(std::ceil(right), 1e9)};
+  return true;
 }
 
 int16_t MaskOfVectorMask(const PsdFill& fill, const Rect32& area, int32_t canvasRows, int32_t canvasCols,

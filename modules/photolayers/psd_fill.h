@@ -20,6 +20,8 @@ struct PsdColour {
   double components[4] = {};
 };
 
+inline constexpr uint8_t kStrokeCentred = 0, kStrokeInside = 1, kStrokeOutside = 2;
+
 // What a layer holds of its own fill: the colour, the vector mask's block
 // (version, flags, path records) when it has one, and a shape's stroke when
 // it is switched on and its colour read: drawn centred on the vector mask's
@@ -31,6 +33,8 @@ struct PsdFill {
   uint8_t fillEnabled = 1;
   double strokeWidth = 1.0;
   double strokeOpacity = 1.0;
+  // Where the stroke lies against the outline: centred on it, inside or outside.
+  uint8_t strokeAlign = kStrokeCentred;
   PsdColour strokeColour;
 };
 
@@ -62,14 +66,30 @@ bool StrokeChannelValues(const PsdFill& fill, int16_t mode, uint8_t out[4]);
 std::vector<uint8_t> StrokeCoverage(const std::vector<uint8_t>& block, int32_t canvasRows, int32_t canvasCols,
                                     const Rect32& area, double width);
 
+// The coverage of the fill's stroke on its side of the outline: centred as
+// StrokeCoverage gives it, or twice as wide within the shape or outside it.
+std::vector<uint8_t> AlignedStroke(const PsdFill& fill, int32_t canvasRows, int32_t canvasCols, const Rect32& area);
+
 std::vector<uint8_t> VectorMaskCoverage(const std::vector<uint8_t>& block, int32_t canvasRows, int32_t canvasCols,
                                         const Rect32& area);
 
-// Paints the fill's colour over the colour channels of `image`, which
-// covers `area` of the canvas, and its vector mask's coverage in the
-// transparency channel after them; a stroke lies over both.
-int16_t PaintSolidFill(const PsdFill& fill, ImageDoc& image, const Rect32& area, int32_t canvasRows,
-                       int32_t canvasCols);
+// A fill drawn pixel by pixel (a gradient) over an area: one plane of
+// channel values a colour channel, and the fill's own opacity (0..255).
+struct PsdFillPixels {
+  std::vector<uint8_t> planes[4];
+  std::vector<uint8_t> opacity;
+};
+
+// Paints the fill over the colour channels of `image`, which covers `area`
+// of the canvas: its colour, or `pixels` where given; its vector mask's
+// coverage (times the pixels' opacity) goes in the transparency channel
+// after them; a stroke lies over both.
+int16_t PaintFill(const PsdFill& fill, ImageDoc& image, const Rect32& area, int32_t canvasRows, int32_t canvasCols,
+                  const PsdFillPixels* pixels);
+
+// The bounds of the vector mask's outlines on the canvas, whole pixels
+// around them; false when it has none.
+bool VectorMaskBounds(const std::vector<uint8_t>& block, int32_t canvasRows, int32_t canvasCols, Rect32& bounds);
 
 // The vector mask over `area` as a grey mask document in `*mask`; none (and
 // 0) where it hides nothing.

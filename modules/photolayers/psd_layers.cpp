@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "psd_fill.h"
+#include "psd_layer_header.h"
 #include "psd_state.h"
 #include "psd_zip.h"
 #include "sdk/byte_order.h"
@@ -19,71 +19,8 @@
 namespace lm::photolayers {
 namespace {
 
-constexpr uint32_t kBlendSignature = 0x3842494D;  // '8BIM'
-constexpr int16_t kTransparencyId = -1, kUserMaskId = -2;
 // The fixed part of a layer record before its channel table and after it.
 constexpr uint32_t kRecordHead = 18, kRecordTail = 16;
-
-uint32_t Key(const char (&text)[5]) {
-  return uint32_t(uint8_t(text[0])) << 24 | uint32_t(uint8_t(text[1])) << 16 | uint32_t(uint8_t(text[2])) << 8 |
-         uint32_t(uint8_t(text[3]));
-}
-
-struct ChannelInfo {
-  int16_t id = 0;
-  uint32_t length = 0;
-};
-
-// One layer's record while the section is read.
-struct LayerHeader {
-  uint8_t unusable = 0;
-  // An adjustment layer: it changes the look of the layers below it.
-  uint8_t adjustment = 0;
-  // Layer effects (shadows, strokes, overlays) that are shown.
-  uint8_t effects = 0;
-  // A fill or shape layer: a colour, gradient or pattern, or a vector
-  // mask, which a writer may leave unrendered (no pixels held).
-  uint8_t drawn = 0;
-  // The opacity of the layer's own pixels, under its opacity (effects keep
-  // the layer's opacity alone).
-  uint8_t fillOpacity = 255;
-  // What the record is in the layer tree: 0 a layer, 1 or 2 the record of
-  // an open or closed group (above its members), 3 the divider below them.
-  uint32_t section = 0;
-  int32_t top = 0, left = 0, bottom = 0, right = 0;
-  int16_t channelCount = 0;
-  ChannelInfo channels[kMaxPsdChannels];
-  int32_t blendMode = kPaintBlendNormal;
-  uint8_t unknownBlend = 0;
-  // The record's blend key is neither pass-through nor normal: for a group,
-  // its members are composed on their own and then blended, which objects
-  // placed one by one are not.
-  uint8_t isolatingBlend = 0;
-  // The layer knocks out the layers below it in its group.
-  uint8_t knockout = 0;
-  uint8_t opacity = 255, clipping = 0, flags = 0;
-  uint8_t hasUserMask = 0;
-  int32_t maskSize = 0;
-  int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
-  uint8_t maskDefaultColor = 0, maskFlags = 0;
-  uint8_t userDensity = 255, vectorDensity = 255;
-  // A mask's edge is feathered (blurred), which the mask channel does not hold.
-  uint8_t feathered = 0;
-  uint8_t name[256] = {};
-  // A solid colour layer's colour and vector mask.
-  PsdFill fill;
-  uint8_t solidFill = 0;
-  // A fill layer of any kind (colour, gradient, pattern): the pixels it
-  // holds are already cut by its vector mask.
-  uint8_t fillLayer = 0;
-  // The layer holds no pixels of its own but a solid colour this reader
-  // paints: over its rectangle, or the canvas when it has none, cut by its
-  // vector mask.
-  uint8_t paintFill = 0;
-  // A shape layer's stroke is switched on (painted with the fill when its
-  // colour was read).
-  uint8_t stroked = 0;
-};
 
 // Layers this import cannot compose (held ZIP-compressed, or changed by an
 // adjustment layer): the merged image comes in in their place.
@@ -133,136 +70,6 @@ class InfoReader {
   uint64_t left_;
 };
 
-int32_t Be32(const uint8_t* p) { return int32_t(LoadBE32(p)); }
-
-bool IsVectorKey(uint32_t key) {
-  return key == Key("SoCo") || key == Key("GdFl") || key == Key("PtFl") || key == Key("vmsk") || key == Key("vsms");
-}
-
-// Where the boolean item `key` of an effects descriptor stands: its key as
-// the descriptor writes it (a length word, 0 for a four-character key),
-// then 'bool' and the value byte. Every such item at or after `from`.
-bool FindBoolItem(const uint8_t* data, uint64_t size, const std::string& key, uint64_t& from, bool& value) {
-  std::string pattern(4, '\0');
-  if (key.size() != 4) StoreBE32(reinterpret_cast<uint8_t*>(pattern.data()), uint32_t(key.size()));
-  pattern += key + "bool";
-  const auto* end = data + size;
-  const auto* found = std::search(data + from, end, pattern.begin(), pattern.end());
-  if (found == end || found + pattern.size() >= end) return false;
-  value = found[pattern.size()] != 0;
-  from = uint64_t(found - data) + pattern.size() + 1;
-  return true;
-}
-
-// True when an effects block shows something: its master switch on and at
-// least one of its effects enabled.
-bool EffectsShown(const uint8_t* data, uint64_t size) {
-  uint64_t at = 0;
-  bool master = false;
-  if (!FindBoolItem(data, size, "masterFXSwitch", at, master) || !master) return false;
-  at = 0;
-  for (bool enabled = false; FindBoolItem(data, size, "enab", at, enabled);)
-    if (enabled) return true;
-  return false;
-}
-
-// The extra data of one record: mask rectangle, blending ranges, name and the
-// first additional-information block. -1 when a part runs past the data
-// (the whole read is then refused).
-int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
-  const uint64_t size = extra.size();
-  uint64_t used = 0;
-  const uint8_t* data = extra.data();
-  // Layer mask data: only its 20-byte form is decoded; any other size is
-  // passed over whole, so the parts after it are read where they stand.
-  if (used == size) return 0;
-  if (used + 4 > size) return -1;
-  header.maskSize = Be32(data + used);
-  used += 4;
-  if (header.maskSize < 0 || used + uint64_t(header.maskSize) > size) return -1;
-  if (header.maskSize >= 20) {
-    const uint8_t* m = data + used;
-    header.maskTop = Be32(m);
-    header.maskLeft = Be32(m + 4);
-    header.maskBottom = Be32(m + 8);
-    header.maskRight = Be32(m + 12);
-    header.maskDefaultColor = m[16];
-    header.maskFlags = m[17];
-    // After the flags: the user's own mask when the data holds it, then
-    // (flags bit 4) the densities and feathers that are set. A density
-    // lightens the whole mask toward white.
-    uint64_t at = 18;
-    // The user's own mask's flags, colour and rectangle (channel -3).
-    if (header.maskSize >= 36) at = 36;
-    if ((header.maskFlags & 0x10) != 0 && at < uint64_t(header.maskSize)) {
-      const uint8_t which = m[at++];
-      const auto byte = [&](uint8_t& out) {
-        if (at < uint64_t(header.maskSize)) out = m[at];
-        at += 1;
-      };
-      // A feather (a double of pixels) blurs its mask's edge.
-      const auto feather = [&] {
-        if (at + 8 <= uint64_t(header.maskSize) && (LoadBE32(m + at) & 0x7FFFFFFF) != 0) header.feathered = 1;
-        at += 8;
-      };
-      if ((which & 1) != 0) byte(header.userDensity);
-      if ((which & 2) != 0) feather();
-      if ((which & 4) != 0) byte(header.vectorDensity);
-      if ((which & 8) != 0) feather();
-    }
-  }
-  used += uint64_t(header.maskSize);
-  // Blending ranges: kept by no placement, passed over by their length.
-  if (used == size) return 0;
-  if (used + 4 > size) return -1;
-  const int32_t ranges = Be32(data + used);
-  used += 4;
-  if (ranges < 0 || used + uint64_t(ranges) > size) return -1;
-  used += uint64_t(ranges);
-  // The name, its length byte and the name padded to a multiple of four.
-  if (used < size) {
-    const uint32_t k = data[used];
-    const uint64_t taken = (k / 4) * 4 + 4;
-    if (used + taken > size) return -1;
-    header.name[0] = uint8_t(k);
-    std::memcpy(header.name + 1, data + used + 1, k);
-    used += taken;
-  }
-  // The additional-information blocks: an adjustment block marks a layer
-  // that holds no pixels of its own. Writers pad the blocks to even or to
-  // four bytes; a walk that meets no signature ends there.
-  const auto atBlock = [&](uint64_t at) {
-    const uint32_t signature = LoadBE32(data + at);
-    return signature == kBlendSignature || signature == Key("8B64");
-  };
-  bool firstBlock = true;
-  while (used + 12 <= size) {
-    uint64_t at = used;
-    while (!firstBlock && at < used + 3 && at + 12 <= size && !atBlock(at)) ++at;
-    if (!atBlock(at)) break;
-    const uint32_t key = LoadBE32(data + at + 4);
-    const uint64_t length = LoadBE32(data + at + 8);
-    if (at + 12 + length > size) {
-      if (firstBlock) return -1;
-      break;
-    }
-    if (IsAdjustmentKey(key)) header.unusable = header.adjustment = 1;
-    if (key == Key("vstk")) header.stroked = ReadShapeStroke(data + at + 12, length, header.fill) ? 1 : 0;
-    if (key == Key("lfx2") || key == Key("lmfx")) header.effects = EffectsShown(data + at + 12, length) ? 1 : 0;
-    if (key == Key("iOpa") && length >= 1) header.fillOpacity = data[at + 12];
-    if (key == Key("knko") && length >= 1) header.knockout = data[at + 12] != 0 ? 1 : 0;
-    if (IsVectorKey(key)) header.drawn = 1;
-    if (key == Key("SoCo") || key == Key("GdFl") || key == Key("PtFl") || key == Key("vscg")) header.fillLayer = 1;
-    if (key == Key("SoCo")) header.solidFill = ReadSolidFillColour(data + at + 12, length, header.fill.colour) ? 1 : 0;
-    if (key == Key("vmsk") || key == Key("vsms"))
-      header.fill.vectorMask.assign(data + at + 12, data + at + 12 + length);
-    if ((key == Key("lsct") || key == Key("lsdk")) && length >= 4) header.section = LoadBE32(data + at + 12);
-    used = at + 12 + length;
-    firstBlock = false;
-  }
-  return 0;
-}
-
 // A layer without pixels of its own: an empty rectangle, or colour and
 // transparency channels that hold only their compression word.
 bool HoldsNoPixels(const LayerHeader& h) {
@@ -302,6 +109,7 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   if (signature != kBlendSignature) return Damaged(state, "a layer record lacks its blend signature");
   header.blendMode = BlendCodeOfKey(key);
   header.isolatingBlend = key != Key("pass") && key != Key("norm") ? 1 : 0;
+  header.dissolve = key == Key("diss") ? 1 : 0;
   if (header.blendMode == 0) {
     header.blendMode = kPaintBlendNormal;
     header.unknownBlend = 1;
@@ -319,9 +127,13 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   if (int16_t e = in.Bytes(extra.data(), extraLength)) return e;
   if (ParseExtraData(extra, header) != 0) return Damaged(state, "a layer's extra data overruns its record");
   uint8_t values[4];
-  header.paintFill =
-      header.solidFill != 0 && HoldsNoPixels(header) && ColourChannelValues(header.fill.colour, state.mode, values) ? 1
-                                                                                                                    : 0;
+  const bool solid = header.solidFill != 0 && ColourChannelValues(header.fill.colour, state.mode, values);
+  // A gradient drawn here follows the writer's geometry only roughly: where
+  // the file vouches for its merged image, that image, which the writer
+  // drew, comes in instead.
+  const bool gradient =
+      header.gradientFill != 0 && state.mergedIsComposite == 0 && GradientColoursFit(header.gradient, state.mode);
+  header.paintFill = (solid || gradient) && HoldsNoPixels(header) ? 1 : 0;
   // A stroke in a colour of another mode is not painted (and said so).
   if (!StrokeChannelValues(header.fill, state.mode, values)) header.fill.stroke = 0;
   return 0;
@@ -401,6 +213,27 @@ struct SectionContext {
   uint8_t* buffer;
   uint32_t bufferSize;
 };
+
+// A fill layer's colour or gradient over `area`, cut by its vector mask. A
+// gradient lies over what the layer shows (its vector mask's bounds, else
+// its layer mask's rectangle, else its own) when aligned with it, else
+// over the canvas.
+int16_t PaintLayerFill(const LayerHeader& header, ImageDoc& image, const Rect32& area, int32_t canvasRows,
+                       int32_t canvasCols) {
+  if (header.solidFill != 0) return PaintFill(header.fill, image, area, canvasRows, canvasCols, nullptr);
+  Rect32 box{0, 0, canvasRows, canvasCols};
+  const bool masked = header.hasUserMask != 0 && header.maskSize >= 20 && header.maskBottom > header.maskTop &&
+                      header.maskRight > header.maskLeft;
+  if (!header.gradient.aligned || VectorMaskBounds(header.fill.vectorMask, canvasRows, canvasCols, box)) {
+  } else if (masked) {
+    box = {header.maskTop, header.maskLeft, header.maskBottom, header.maskRight};
+  } else if (header.bottom > header.top && header.right > header.left) {
+    box = {header.top, header.left, header.bottom, header.right};
+  }
+  PsdFillPixels pixels;
+  if (int16_t e = GradientPixels(header.gradient, image.mode, area, box, pixels)) return e;
+  return PaintFill(header.fill, image, area, canvasRows, canvasCols, &pixels);
+}
 
 // One layer's channels into its record: the document holds the layer's part
 // inside the image, the mask the same part of the mask.
@@ -486,7 +319,7 @@ int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionCon
     done += double(std::max<int64_t>(rows, 0));
   }
   if (record.image != nullptr && header.paintFill != 0) {
-    if (int16_t e = PaintSolidFill(header.fill, *record.image, RecordRect(record), imageRows, imageCols)) return e;
+    if (int16_t e = PaintLayerFill(header, *record.image, RecordRect(record), imageRows, imageCols)) return e;
     transparency = true;
   } else if (record.image != nullptr && record.mask == nullptr && header.fillLayer == 0 &&
              !header.fill.vectorMask.empty()) {
@@ -555,49 +388,6 @@ int16_t ApplyGroups(const std::vector<LayerHeader>& headers, std::vector<PsdLaye
   return 0;
 }
 
-// A shown adjustment layer changes what the layers below it look like,
-// and layer effects, gradient and pattern fills and shape strokes the
-// writer left without pixels draw what no channel holds, none of which
-// placed objects can. What the file shows of them, in words; empty when
-// nothing.
-std::string WhatIsNotComposed(const std::vector<LayerHeader>& headers) {
-  bool adjustment = false, effects = false, unrendered = false, strokes = false, groupBlends = false, knockout = false,
-       feathers = false, densities = false;
-  for (const LayerHeader& h : headers) {
-    if ((h.flags & 2) != 0) continue;
-    const bool group = h.section == 1 || h.section == 2;
-    groupBlends = groupBlends || (group && h.isolatingBlend != 0);
-    knockout = knockout || h.knockout != 0;
-    feathers = feathers || h.feathered != 0;
-    // A vector mask of its own density over a layer mask of another: the
-    // mask channel holds them together at neither.
-    densities = densities ||
-                (h.hasUserMask != 0 && !h.fill.vectorMask.empty() && h.vectorDensity < 255 && h.userDensity != 255);
-    adjustment = adjustment || h.adjustment != 0;
-    effects = effects || h.effects != 0;
-    // A fill or shape layer without pixels: an empty rectangle, or channels
-    // that hold only their compression word.
-    const bool noPixels =
-        std::all_of(h.channels, h.channels + h.channelCount, [](const ChannelInfo& c) { return c.length <= 2; });
-    unrendered =
-        unrendered || (h.drawn != 0 && h.paintFill == 0 && (h.bottom <= h.top || h.right <= h.left || noPixels));
-    strokes = strokes || (h.paintFill != 0 && h.stroked != 0 && h.fill.stroke == 0);
-  }
-  std::string why;
-  const auto add = [&why](bool present, const char* what) {
-    if (present) why += (why.empty() ? "" : ", ") + std::string(what);
-  };
-  add(adjustment, "adjustment layers");
-  add(effects, "layer effects");
-  add(unrendered, "gradient, pattern or other fills the file holds no pixels of");
-  add(strokes, "strokes of shape layers the file holds no pixels of");
-  add(groupBlends, "blend modes of groups");
-  add(knockout, "knockouts");
-  add(feathers, "mask feathers");
-  add(densities, "densities of vector masks over layer masks");
-  return why;
-}
-
 // The layer info: records, then every layer's channel data.
 int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext& context, uint64_t infoLength,
                       ProgressSuite* progress) {
@@ -654,6 +444,14 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
   state.cols = imageCols;
   state.channels = imageChannels;
   if (int16_t e = ApplyGroups(headers, records)) return e;
+  // An artboard's background lies below its members: in its divider's place.
+  for (size_t i = 0; i < headers.size(); ++i) {
+    const int32_t first = records[i].groupFirst;
+    if (headers[i].isArtboard == 0 || first < 0) continue;
+    if (int16_t e = PaintArtboardBackground(headers[i].artboard, state.mode, records[i], records[size_t(first)],
+                                            imageRows, imageCols))
+      return e;
+  }
   // The padding after the channel data (and anything a writer added).
   return PsdSkipBytes(pipe, uint32_t(in.left() - dataBytes));
 }

@@ -52,12 +52,31 @@ SAMPLE = [
     "layers-minimal/solid-color-fill.psd", "note.psd", "masks/2.psd", "vector-mask.psd", "pen-text.psd",
     "colormodes/4x4_8bit_lab.psd", "colormodes/4x4_16bit_multichannel.psd", "passthrough_fill_blendmode.psd",
     "transparency/knockout-isolated-groups.psd", "layer_mask_data.psd",
+    # A gradient fill drawn from its stops where the file holds no merged image, artboards' background colours,
+    # and layers dissolving at part opacity (the merged image).
+    "layers-minimal/gradient-fill.psd", "artboard-bgcolor.psd", "blend-modes/dissolve.psd",
+    # A grey picture with a transparency, whose merged image psd-tools leaves composed over white.
+    "gray0.psd",
 ]
 
 # Of the sample, files whose layers (16 and 32 bits, ZIP with prediction, painted fills, vector masks) must come in
 # as layers.
 LAYERED = {"16bit5x5.psd", "32bit5x5.psd", "2layers.psd", "note.psd", "masks/2.psd", "vector-mask.psd",
-           "passthrough_fill_blendmode.psd"}
+           "passthrough_fill_blendmode.psd", "layers-minimal/gradient-fill.psd",
+           "artboard-bgcolor.psd"}
+
+
+def unmatted_grey(image):
+    """A merged image keeps its colours composed over white; psd-tools takes that white out of RGB pictures with a
+    transparency but leaves it in grey ones, which flattening on white would then compose twice."""
+    if image.mode != "LA":
+        return image
+    import numpy
+    grey, alpha = (numpy.asarray(band, numpy.float64) for band in image.split())
+    share = alpha / 255.0
+    clear = numpy.where(share > 0, (grey - 255.0 * (1 - share)) / numpy.maximum(share, 1e-9), 0)
+    return Image.merge("LA", (Image.fromarray(numpy.clip(clear, 0, 255).round().astype(numpy.uint8)),
+                              Image.fromarray(alpha.astype(numpy.uint8))))
 
 
 def reference(file):
@@ -68,7 +87,7 @@ def reference(file):
         size, layers = psd.size, sum(1 for layer in psd.descendants() if not layer.is_group())
         image = psd.composite()
         if image is not None:
-            return flattened(image), size, layers
+            return flattened(unmatted_grey(image)), size, layers
     except Exception:  # noqa: BLE001 - psd-tools refuses files in many ways
         size, layers = None, 0
     merged = path(os.path.basename(file) + ".merged.png")

@@ -77,9 +77,25 @@ TEST(PsdVectorMask, AStrokeIsCentredOnTheOutline) {
   const auto block = VectorMaskBlock({{0, 0, 1, 0.5}});
   const auto row = lm::photolayers::StrokeCoverage(block, 4, 8, {1, 0, 2, 8}, 2.0);
   EXPECT_EQ(row, (std::vector<uint8_t>{255, 0, 0, 255, 255, 0, 0, 0}));
-  // Its descriptor: switched on, the fill off, 3 pixels wide, in an RGB colour.
+  // One pixel wide: centred, half on each side; inside or outside, the
+  // whole pixel on that side.
+  PsdFill aligned;
+  aligned.vectorMask = block;
+  const struct {
+    uint8_t align;
+    std::vector<uint8_t> want;
+  } sides[] = {{lm::photolayers::kStrokeCentred, {128, 0, 0, 128, 128, 0, 0, 0}},
+               {lm::photolayers::kStrokeInside, {255, 0, 0, 255, 0, 0, 0, 0}},
+               {lm::photolayers::kStrokeOutside, {0, 0, 0, 0, 255, 0, 0, 0}}};
+  for (const auto& side : sides) {
+    aligned.strokeAlign = side.align;
+    EXPECT_EQ(lm::photolayers::AlignedStroke(aligned, 4, 8, {1, 0, 2, 8}), side.want) << int(side.align);
+  }
+  // Its descriptor: switched on, the fill off, 3 pixels wide, inside, in an RGB colour.
   psdtest::Bytes b;
-  b.U32(2).U32(16).U32(0).U32(0).Text("null").U32(4);
+  b.U32(2).U32(16).U32(0).U32(0).Text("null").U32(5);
+  b.U32(24).Text("strokeStyleLineAlignment").Text("enum").U32(24).Text("strokeStyleLineAlignment");
+  b.U32(22).Text("strokeStyleAlignInside");
   b.U32(13).Text("strokeEnabled").Text("bool").U8(1).U32(11).Text("fillEnabled").Text("bool").U8(0);
   const double width = 3.0;
   uint64_t bits = 0;
@@ -91,6 +107,7 @@ TEST(PsdVectorMask, AStrokeIsCentredOnTheOutline) {
   EXPECT_EQ(fill.stroke, 1);
   EXPECT_EQ(fill.fillEnabled, 0);
   EXPECT_EQ(fill.strokeWidth, 3.0);
+  EXPECT_EQ(fill.strokeAlign, lm::photolayers::kStrokeInside);
   uint8_t values[4] = {};
   ASSERT_TRUE(lm::photolayers::StrokeChannelValues(fill, lm::kModeRGB, values));
   EXPECT_EQ(std::vector<uint8_t>(values, values + 3), (std::vector<uint8_t>{255, 0, 128}));

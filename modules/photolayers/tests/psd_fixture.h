@@ -87,6 +87,75 @@ inline std::vector<uint8_t> SolidColourBlock(double red, double green, double bl
   return b.data;
 }
 
+// Descriptor items as the writer lays them out.
+struct Descriptor {
+  Bytes b;
+  Descriptor& Key(const std::string& key) {
+    b.U32(key.size() == 4 ? 0 : uint32_t(key.size())).Text(key);
+    return *this;
+  }
+  Descriptor& Double(const std::string& key, double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Key(key).b.Text("doub").U32(uint32_t(bits >> 32)).U32(uint32_t(bits));
+    return *this;
+  }
+  Descriptor& Long(const std::string& key, int32_t value) {
+    Key(key).b.Text("long").U32(uint32_t(value));
+    return *this;
+  }
+  Descriptor& Bool(const std::string& key, bool value) {
+    Key(key).b.Text("bool").U8(value ? 1 : 0);
+    return *this;
+  }
+  Descriptor& Enum(const std::string& key, const std::string& type, const std::string& value) {
+    Key(key).b.Text("enum");
+    Key(type);
+    Key(value);
+    return *this;
+  }
+  // An object's head: its (empty) name, class and item count.
+  Descriptor& Object(const std::string& key, const std::string& type, const std::string& cls, uint32_t items) {
+    if (!key.empty()) Key(key);
+    b.Text(type).U32(0);
+    Key(cls).b.U32(items);
+    return *this;
+  }
+  Descriptor& List(const std::string& key, uint32_t count) {
+    Key(key).b.Text("VlLs").U32(count);
+    return *this;
+  }
+};
+
+// A gradient fill block: two red-to-blue colour stops (the second at
+// 4096ths `second`, the midpoint between them `midpoint` percent, kept by
+// the second) and opaque to clear opacity stops, of `style` and `form`.
+inline std::vector<uint8_t> GradientBlock(const std::string& style, const std::string& form, int32_t midpoint = 50,
+                                          int32_t second = 4096) {
+  Descriptor d;
+  d.b.U32(16).U32(0);
+  d.Key("null").b.U32(6);
+  d.Double("Angl", 30).Enum("Type", "GrdT", style).Bool("Rvrs", true).Double("Scl ", 50).Bool("Algn", false);
+  d.Object("Grad", "Objc", "Grdn", 4).Enum("GrdF", "GrdF", form).Double("Intr", 0);
+  d.List("Clrs", 2);
+  const double colours[2][3] = {{255, 0, 0}, {0, 0, 255}};
+  for (int i = 0; i < 2; ++i) {
+    d.Object("", "Objc", "Clrt", 4).Object("Clr ", "Objc", "RGBC", 3);
+    d.Double("Rd  ", colours[i][0]).Double("Grn ", colours[i][1]).Double("Bl  ", colours[i][2]);
+    d.Enum("Type", "Clry", "UsrS").Long("Lctn", i == 0 ? 0 : second).Long("Mdpn", i == 0 ? 50 : midpoint);
+  }
+  d.List("Trns", 2);
+  for (int i = 0; i < 2; ++i) {
+    d.Object("", "Objc", "TrnS", 3).Key("Opct").b.Text("UntF").Text("#Prc");
+    uint64_t bits = 0;
+    const double opacity = i == 0 ? 100 : 0;
+    std::memcpy(&bits, &opacity, sizeof bits);
+    d.b.U32(uint32_t(bits >> 32)).U32(uint32_t(bits));
+    d.Long("Lctn", i == 0 ? 0 : 4096).Long("Mdpn", 50);
+  }
+  return d.b.data;
+}
+
 struct PsdFile {
   uint16_t version = 1;
   uint16_t channels = 3;

@@ -270,6 +270,8 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
     bool merged;
     const char* note;       // the words of the one line the user is told, if any
     bool noPixels = false;  // the layer's rectangle empty, its channels their compression words alone
+    const char* blend = "norm";
+    uint8_t opacity = 255;
   } const cases[] = {
       {"a levels layer, the merged image vouched for",
        "levl",
@@ -307,6 +309,18 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
        true,
        "fills the file holds no pixels of",
        true},
+      {"a layer dissolving at half opacity",
+       "",
+       "",
+       {},
+       0,
+       version(1),
+       true,
+       "layers that dissolve",
+       false,
+       "diss",
+       128},
+      {"an opaque layer dissolving is drawn Normal", "", "", {}, 0, version(1), false, "drawn Normal", false, "diss"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -319,6 +333,8 @@ TEST_F(PsdLayersTest, AShownAdjustmentBringsInTheMergedImageTheFileVouchesFor) {
     adjustment.laterKey = c.laterKey;
     adjustment.laterData = c.laterData;
     adjustment.flags = c.flags;
+    adjustment.key = c.blend;
+    adjustment.opacity = c.opacity;
     adjustment.Colours(3, 90);
     if (c.noPixels) {
       adjustment.bottom = adjustment.right = 0;
@@ -393,6 +409,47 @@ TEST_F(PsdLayersTest, FillLayersWithoutPixelsArePaintedAndVectorMasksCutPixelLay
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(Row(image, 0, 1), std::vector<uint8_t>(4, 200));
   EXPECT_NE(modules.host().alerts().shown().back().message.find("strokes of shape layers"), std::string::npos);
+}
+
+TEST_F(PsdLayersTest, AGradientFillWithoutPixelsIsDrawnWhereNoMergedImageStandsForIt) {
+  // A linear red-to-blue gradient (reversed, at 30 degrees, half the
+  // canvas long) over the whole 4 x 3 canvas, its opacity falling to clear.
+  Layer base;
+  base.right = 4;
+  base.bottom = 3;
+  base.Colours(3, 20);
+  Layer fill;
+  fill.bottom = fill.right = 0;
+  for (int16_t id : {-1, 0, 1, 2}) fill.channels.push_back({id, {}});
+  fill.laterKey = "GdFl";
+  fill.laterData = psdtest::GradientBlock("Lnr ", "CstS");
+  ASSERT_EQ(Import(File({base, fill}).Build()), lm::kFileDone);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  const auto members = Members(objects[0]);
+  ASSERT_EQ(members.size(), 2u) << "the layers, the gradient drawn";
+  lm::ImageDoc* drawn = ImageOf(members[1]);
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(drawn->width, 4);
+  ASSERT_EQ(drawn->channelCount, 4);
+  // Reversed, it runs from blue and clear at the left to red and opaque at
+  // the right: the middle row's pixels lie at 1, 0.77, 0.39 and 0.02 of the
+  // way along it (half its length is from the centre to the canvas's side
+  // along 30 degrees, halved by its scale).
+  EXPECT_EQ(Row(drawn, 3, 1), (std::vector<uint8_t>{0, 59, 155, 251}));
+  const std::vector<uint8_t> red = Row(drawn, 0, 1), blue = Row(drawn, 2, 1);
+  EXPECT_GT(blue[1], red[1]);
+  EXPECT_GT(red[3], blue[3]);
+
+  // Where the file vouches for its merged image, that comes in and says why.
+  PsdFile vouched = File({base, fill});
+  vouched.resources = psdtest::Resource(1057, "", {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(Import(vouched.Build()), lm::kFileDone);
+  const auto merged = TopObjects();
+  ASSERT_EQ(merged.size(), 1u);
+  EXPECT_EQ(Members(merged[0]).size(), 0u) << "one picture";
+  EXPECT_NE(modules.host().alerts().shown().back().message.find("gradient"), std::string::npos);
 }
 
 TEST_F(PsdLayersTest, ALabLayerWithATransparencyComesInAsRgbAndAnOpaqueOneStaysLab) {
@@ -482,6 +539,37 @@ std::vector<Layer> Grouped(const std::vector<Layer>& members, uint8_t flags, uin
   out.insert(out.end(), members.begin(), members.end());
   out.push_back(group);
   return out;
+}
+
+TEST_F(PsdLayersTest, AnArtboardsBackgroundLiesBelowItsMembers) {
+  // An artboard over columns 1 to 3 of the 4 x 3 file, its background a
+  // colour of its own, holding one 1 x 1 layer.
+  psdtest::Descriptor d;
+  d.b.U32(16).U32(0);
+  d.Key("null").b.U32(3);
+  d.Object("artboardRect", "Objc", "classFloatRect", 4).Double("Top ", 0).Double("Left", 1);
+  d.Double("Btom", 3).Double("Rght", 4);
+  d.Long("artboardBackgroundType", 4);
+  d.Object("Clr ", "Objc", "RGBC", 3).Double("Rd  ", 10).Double("Grn ", 200).Double("Bl  ", 250);
+  Layer member;
+  member.left = 1;
+  member.right = member.bottom = 2;
+  member.Colours(3, 60);
+  std::vector<Layer> layers = Grouped({member}, 0, 255);
+  layers.back().laterKey = "artb";
+  layers.back().laterData = d.b.data;
+  ASSERT_EQ(Import(File(layers).Build()), lm::kFileDone);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  const auto members = Members(objects[0]);
+  ASSERT_EQ(members.size(), 2u) << "the background, then the member";
+  lm::ImageDoc* background = ImageOf(members[0]);
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->width, 3);
+  EXPECT_EQ(background->height, 3);
+  EXPECT_EQ(Row(background, 0, 2), std::vector<uint8_t>(3, 10));
+  EXPECT_EQ(Row(background, 2, 0), std::vector<uint8_t>(3, 250));
+  EXPECT_EQ(Row(ImageOf(members[1]), 0, 0), std::vector<uint8_t>{60});
 }
 
 TEST_F(PsdLayersTest, GroupsHideAndFadeTheirMembersAndSwitchedOffMasksAreLeftOut) {
