@@ -51,6 +51,13 @@ class Converter {
       in = inPtr;
       if (result == size_t(-1) && errno != E2BIG) return false;
     }
+    // Code pages with combining marks (1255, 1258) hold the last character
+    // back until they know no mark follows.
+    char buffer[16];
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    iconv(handle_, nullptr, nullptr, &outPtr, &outLeft);
+    out.append(buffer, size_t(outPtr - buffer));
     return true;
   }
 
@@ -197,6 +204,29 @@ BOOL TranslateCharsetInfo(DWORD* source, CHARSETINFO* info, DWORD flags) {
     return 1;
   }
   return 0;
+}
+
+namespace {
+
+constexpr FontScript kFontScripts[] = {
+    {" CE", 238, 1250},     {" CYR", 204, 1251},    {" Greek", 161, 1253},  {" TUR", 162, 1254},
+    {" Hebrew", 177, 1255}, {" Arabic", 178, 1256}, {" Baltic", 186, 1257},
+};
+
+}  // namespace
+
+std::span<const FontScript> FontScripts() { return kFontScripts; }
+
+const FontScript* ScriptOfFontName(std::string_view name, std::string_view* family) {
+  for (const FontScript& script : kFontScripts) {
+    const std::string_view suffix = script.suffix;
+    if (name.size() > suffix.size() && name.ends_with(suffix)) {
+      if (family != nullptr) *family = name.substr(0, name.size() - suffix.size());
+      return &script;
+    }
+  }
+  if (family != nullptr) *family = name;
+  return nullptr;
 }
 
 // The system language, from the locale as the code pages are.
