@@ -80,6 +80,9 @@ check scripts-saved-again 0 '^$' -- bash -c "'$lumaro' --quiet --modules '$modul
 use_modules Import vectorweb
 check scripts-svg 0 '>Привет</text>.*>שלום</text>.*>Жук и</text>.*>日本語のテキスト</text>.*>漢字とかな</text>' -- bash -c \
   "'$lumaro' --quiet --modules '$modules' convert '$work/scripts.json' '$work/scripts.svg' && tr -d '\n' <'$work/scripts.svg'"
+use_modules Import docpress
+check scripts-pdf 0 'Αλφα ώ Łódź šť Привет Ğışİ .*Жук и .*日本語のテキスト 漢字とかな' -- bash -c \
+  "'$lumaro' --quiet --modules '$modules' convert '$work/scripts.json' '$work/scripts-out.pdf' && pdftotext '$work/scripts-out.pdf' - | tr '\n' ' '"
 use_modules Import
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.
