@@ -374,10 +374,14 @@ class RecordDevice : public OutputDev {
     std::optional<std::string> characters;
     std::optional<HostFace> face;
     if (uLen > 0 && !text_.bytes.empty() && &*state->getFont() == runFont_)
-      if ((characters = CharactersIn(text_.face.codePage, u, uLen))) face = text_.face;
+      if ((characters = CharactersIn(text_.face.codePage, u, uLen)) &&
+          (text_.face.codePage == 1252 || FaceDraws(text_.face, u, uLen)))
+        face = text_.face;
     if (!face && uLen > 0) {
       if (const uint32_t codePage = CodePageOf(u, uLen); codePage != 0) {
         face = FaceForCodePage(HostFaceOf(*state->getFont()), codePage);
+        // A script's face may lack a letter of another language of it.
+        if (face && codePage != 1252 && !FaceDraws(*face, u, uLen)) face.reset();
         if (face) characters = CharactersIn(codePage, u, uLen);
       }
     }

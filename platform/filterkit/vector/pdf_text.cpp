@@ -233,7 +233,10 @@ std::optional<HostFace> FaceForCodePage(const HostFace& face, uint32_t codePage)
   return std::nullopt;
 }
 
-double HostAdvance(const HostFace& face, const std::string& bytes, double size) {
+namespace {
+
+// The installed face that sets `face`, or null.
+const platform::FontFace* OpenedFace(const HostFace& face) {
   // Runs are serialised by the library's entry; a face is looked up once.
   static std::map<std::tuple<std::string, bool, bool>, std::shared_ptr<platform::FontFace>> opened;
   const auto key = std::make_tuple(face.family, face.bold, face.italic);
@@ -244,7 +247,21 @@ double HostAdvance(const HostFace& face, const std::string& bytes, double size) 
       open = platform::FontFace::Open(*location);
     at = opened.emplace(key, std::move(open)).first;
   }
-  const platform::FontFace* f = at->second.get();
+  return at->second.get();
+}
+
+}  // namespace
+
+bool FaceDraws(const HostFace& face, const Unicode* u, int length) {
+  const platform::FontFace* f = OpenedFace(face);
+  if (f == nullptr) return false;
+  for (int k = 0; k < length; ++k)
+    if (u[k] > 0x20 && f->GlyphIndex(u[k]) == 0) return false;
+  return true;
+}
+
+double HostAdvance(const HostFace& face, const std::string& bytes, double size) {
+  const platform::FontFace* f = OpenedFace(face);
   if (f == nullptr || f->UnitsPerEm() <= 0) return 0;
   double units = 0;
   if (face.codePage == 1252) {

@@ -46,6 +46,10 @@ HostFace HostFaceOf(const GfxFont& font);
 // (IPAGothic for 932); none when no such family is installed.
 std::optional<HostFace> FaceForCodePage(const HostFace& face, uint32_t codePage);
 
+// Whether the installed face that sets `face` has a glyph for each of the
+// characters (blanks aside).
+bool FaceDraws(const HostFace& face, const Unicode* u, int length);
+
 // The length of `bytes` (in the face's code page) set in `face` at `size`
 // points, as the host sets it; 0 when the face is not installed.
 double HostAdvance(const HostFace& face, const std::string& bytes, double size);
