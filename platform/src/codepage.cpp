@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,12 +30,38 @@ std::string IconvName(UINT codePage) {
   return "CP" + std::to_string(codePage);
 }
 
+// Opened conversions, kept for the next call: opening one loads the code
+// page's module, which closing it unloads again.
+struct OpenConversions {
+  std::mutex mutex;
+  std::multimap<std::string, iconv_t> idle;
+};
+OpenConversions& Conversions() {
+  static OpenConversions* conversions = new OpenConversions;  // outlives every caller
+  return *conversions;
+}
+
 class Converter {
  public:
-  Converter(const std::string& to, const std::string& from)
-      : handle_(to.empty() || from.empty() ? iconv_t(-1) : iconv_open(to.c_str(), from.c_str())) {}
+  Converter(const std::string& to, const std::string& from) : key_(to + '\n' + from) {
+    if (to.empty() || from.empty()) return;
+    {
+      OpenConversions& open = Conversions();
+      const std::lock_guard lock(open.mutex);
+      if (const auto at = open.idle.find(key_); at != open.idle.end()) {
+        handle_ = at->second;
+        open.idle.erase(at);
+        return;
+      }
+    }
+    handle_ = iconv_open(to.c_str(), from.c_str());
+  }
   ~Converter() {
-    if (valid()) iconv_close(handle_);
+    if (!valid()) return;
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    OpenConversions& open = Conversions();
+    const std::lock_guard lock(open.mutex);
+    open.idle.emplace(key_, handle_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
@@ -62,7 +90,8 @@ class Converter {
   }
 
  private:
-  iconv_t handle_;
+  std::string key_;
+  iconv_t handle_ = iconv_t(-1);
 };
 
 bool SingleByte(UINT codePage) {
