@@ -274,12 +274,15 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
     if (r == 0) empty = styles[size_t(style)];
     previous = first;
   }
-  // Each run's characters in its font's code page.
+  // Each run's characters in its font's code page; files of the versions
+  // before the fonts of the scripts kept every run in 1252, which is what
+  // a run its font's code page cannot hold is read as.
   for (int32_t at = 0; at < length;) {
     int32_t end = at + 1;
     while (end < length && perChar[size_t(end)].font == perChar[size_t(at)].font) ++end;
     const platform::UINT codePage = StoredCodePage(host, perChar[size_t(at)].font);
-    if (!CharsOfPoints(std::u16string_view(points).substr(size_t(at), size_t(end - at)), codePage, chars)) {
+    const std::u16string_view run = std::u16string_view(points).substr(size_t(at), size_t(end - at));
+    if (!CharsOfPoints(run, codePage, chars) && (codePage == 1252 || !CharsOfPoints(run, 1252, chars))) {
       return Fail(error, "/chars", "a character the host's text cannot hold in its run's font");
     }
     at = end;
