@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/fonts.h"
 #include "host/host.h"
@@ -103,8 +104,8 @@ TEST_F(FontsTest, ListAndFamilyTableDescribeTheFaces) {
 
   int16_t records = 0;
   const lm::FontFamilyRecord* table = procs_.GetFontFamilyTable(&records);
-  ASSERT_EQ(records, count + 1);
-  EXPECT_EQ(table[0].fontNumber, count);  // the head
+  ASSERT_EQ(records, 16 + 1);          // the families, not their scripts' fonts
+  EXPECT_EQ(table[0].fontNumber, 16);  // the head
   auto flags = [&](const std::string& family) -> int {
     for (int i = 1; i < records; ++i) {
       if (Text(table[i].name) == family) return table[i].faceFlags;
@@ -159,6 +160,50 @@ TEST_F(FontsTest, FontsADocumentNamesAreAddedAndSubstituted) {
   // An unavailable font measures with its substitute.
   const Fonts& fonts = host_.fonts();
   EXPECT_DOUBLE_EQ(fonts.Advance(added, 0, 12, "abc"), fonts.Advance(1, 0, 12, "abc"));
+}
+
+TEST_F(FontsTest, ScriptFontsSetTheirCodePagesInTheFamilysFaces) {
+  const Fonts& fonts = host_.fonts();
+  struct Case {
+    const char* name;
+    int16_t number;  // 0: its faces lack the script
+    uint32_t codePage;
+    const char* bytes;
+    std::vector<uint32_t> characters;
+  };
+  const Case cases[] = {
+      {"Nimbus Sans CYR", 100 + 3 * 8 + 1, 1251, "\xcf\xf0", {0x041F, 0x0440}},
+      {"Nimbus Roman Greek", 100 + 4 * 8 + 2, 1253, "\xc1\xe1", {0x0391, 0x03B1}},
+      {"Nimbus Sans CE", 100 + 3 * 8 + 0, 1250, "\xa3\xf3", {0x0141, 0x00F3}},
+      {"DejaVu Sans TUR", 100 + 0 * 8 + 3, 1254, "\xd0\xfd", {0x011E, 0x0131}},
+      {"DejaVu Sans Hebrew", 100 + 0 * 8 + 4, 1255, "\xf9\xec", {0x05E9, 0x05DC}},
+      {"DejaVu Sans Arabic", 100 + 0 * 8 + 5, 1256, "\xd3\xe1", {0x0633, 0x0644}},
+      {"Nimbus Sans Baltic", 100 + 3 * 8 + 6, 1257, "\xc0\xe0", {0x0104, 0x0105}},
+      {"Nimbus Sans Hebrew", 0, 0, "", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Number(c.name), c.number) << c.name;
+    const lm::host::FontEntry* e = fonts.Find(c.number);
+    if (c.number == 0) continue;
+    ASSERT_NE(e, nullptr) << c.name;
+    EXPECT_EQ(e->codePage, c.codePage) << c.name;
+    EXPECT_EQ(procs_.IsFontAvailable(c.number), 1) << c.name;
+    std::vector<uint32_t> shown;
+    for (const lm::host::ShapedGlyph& g : fonts.Shape(c.number, 0, 10, c.bytes)) {
+      shown.push_back(g.codePoint);
+      EXPECT_NE(g.glyph, 0u) << c.name;
+    }
+    EXPECT_EQ(shown, c.characters) << c.name;
+  }
+  // A document's script font that is not installed is drawn in the
+  // substitute's font of the same script.
+  lm::FontDescription d{};
+  d.name[0] = 9;
+  std::memcpy(d.name + 1, "Arial CYR", 9);
+  const int16_t added = procs_.AddFontByDescription(&d);
+  EXPECT_EQ(fonts.Find(added)->codePage, 1251u);
+  EXPECT_EQ(procs_.PickSubstituteFont(added), 100 + 0 * 8 + 1);
+  EXPECT_EQ(fonts.Shape(added, 0, 10, "\xcf")[0].codePoint, 0x041Fu);
 }
 
 TEST_F(FontsTest, FontFilesAndPostScriptNamesByStyle) {

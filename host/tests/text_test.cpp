@@ -13,6 +13,7 @@
 
 #include "host/document_file_codecs.h"
 #include "host/documents.h"
+#include "host/fonts.h"
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/text.h"
@@ -574,6 +575,42 @@ TEST_F(TextTest, ObjectsKeepTheirTextAndItsInks) {
     EXPECT_NE(error.find(d.error), std::string::npos) << error;
     EXPECT_EQ(loaded.extras().text.chars, "Red\rtext");
   }
+}
+
+// Each run's characters are kept as its font's code page reads them; a run
+// of a script's font as files before those fonts kept it (the 1252 reading)
+// still gives its bytes.
+TEST_F(TextTest, RunsKeepTheCharactersOfTheirFontsCodePages) {
+  const lm::host::ObjectContentCodec* codec = lm::host::FindObjectContentCodec(lm::kObjectText);
+  ASSERT_NE(codec, nullptr);
+  const int16_t cyrillic = host().fonts().FindByName("Nimbus Sans CYR")->number;
+  nlohmann::json content = {
+      {"chars", "Привет, Ğ and \u00e9"},
+      {"styles", nlohmann::json::array({{{"font", "Nimbus Sans CYR"}, {"size", 12.0}},
+                                        {{"font", "DejaVu Sans TUR"}, {"size", 12.0}},
+                                        {{"font", "DejaVu Sans"}, {"size", 12.0}}})},
+      {"runs", nlohmann::json::array(
+                   {{{"first", 0}, {"style", 0}}, {{"first", 8}, {"style", 1}}, {{"first", 14}, {"style", 2}}})},
+      {"formats", nlohmann::json::array()},
+      {"paragraphs", nlohmann::json::array({{{"first", 0}, {"format", 0}}})}};
+  content["formats"].push_back(nlohmann::json::object());
+  const lm::ObjectRef object = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectText, object), 0);
+  lm::host::DrawingObject& loaded = *host().documents().FindObject(object);
+  std::string error;
+  ASSERT_TRUE(codec->load(host(), content, loaded, error)) << error;
+  EXPECT_EQ(loaded.extras().text.chars, "\xcf\xf0\xe8\xe2\xe5\xf2, \xd0 and \xe9");
+  EXPECT_EQ(loaded.extras().text.styles[size_t(loaded.extras().text.runs[0].style)].font, cyrillic);
+  nlohmann::json saved;
+  codec->save(host(), loaded, saved);
+  EXPECT_EQ(saved["chars"], content["chars"]);
+
+  content["chars"] = "\u00cf\u00f0\u00e8\u00e2\u00e5\u00f2, \u00d0 and \u00e9";  // as older files kept it
+  ASSERT_TRUE(codec->load(host(), content, loaded, error)) << error;
+  EXPECT_EQ(loaded.extras().text.chars, "\xcf\xf0\xe8\xe2\xe5\xf2, \xd0 and \xe9");
+  content["chars"] = "Привет, Ğ and \u0416";  // Ж: neither DejaVu Sans' 1252 nor any reading of it
+  EXPECT_FALSE(codec->load(host(), content, loaded, error));
+  EXPECT_NE(error.find("/chars: "), std::string::npos) << error;
 }
 
 }  // namespace

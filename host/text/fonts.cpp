@@ -63,6 +63,24 @@ platform::FontTechnology PlatformTechnology(FontTechnologyCode code) {
                                            : platform::FontTechnology::kNone;
 }
 
+// The fonts of the scripts a fixed font's faces draw.
+void AddScriptFonts(std::vector<FontEntry>& entries) {
+  std::vector<FontEntry> scriptFonts;
+  for (const FontEntry& base : entries) {
+    if (base.doubleByte) continue;
+    const std::span<const platform::FontScript> scripts = platform::FontScripts();
+    for (size_t k = 0; k < scripts.size(); ++k) {
+      if (!platform::FamilyDrawsCodePage(base.family, scripts[k].codePage)) continue;
+      FontEntry e = base;
+      e.number = int16_t(kFirstScriptFont + (base.number - 1) * 8 + int(k));
+      e.name = e.displayName = base.name + scripts[k].suffix;
+      e.codePage = scripts[k].codePage;
+      scriptFonts.push_back(std::move(e));
+    }
+  }
+  entries.insert(entries.end(), scriptFonts.begin(), scriptFonts.end());
+}
+
 void StoreName(uint8_t* out, size_t capacity, std::string_view name) {
   const size_t n = std::min(name.size(), capacity - 1);
   out[0] = uint8_t(n);
@@ -83,10 +101,11 @@ void Fonts::List() const {
     for (const FixedFont& f : kFixedFonts) {
       FontEntry e;
       e.number = f.number;
-      e.name = f.family;
+      e.name = e.family = f.family;
       e.displayName = f.displayName != nullptr ? ToCp932(f.displayName) : e.name;
       e.technology = f.technology;
       e.doubleByte = f.doubleByte;
+      e.codePage = f.doubleByte ? 932 : 1252;
       e.faces = platform::FacesOfFamily(f.family, PlatformTechnology(f.technology));
       // Not installed here: not in the list (GetFontNumber answers 0 for it).
       if (e.faces.empty()) continue;
@@ -99,6 +118,7 @@ void Fonts::List() const {
       }
       fixed.push_back(std::move(e));
     }
+    AddScriptFonts(fixed);
     fonts.entries_ = std::move(fixed);
     fonts.Rebuild();
   });
@@ -138,10 +158,12 @@ int16_t Fonts::Add(std::string_view name) {
   FontEntry e;
   e.number = kFirstAddedFont;
   for (const FontEntry& other : entries_) e.number = std::max<int16_t>(e.number, int16_t(other.number + 1));
-  e.name = std::string(name.substr(0, 63));
+  e.name = e.family = std::string(name.substr(0, 63));
   e.displayName = e.name;
   // A name with bytes above 127 is taken for a Japanese name.
   e.doubleByte = std::any_of(e.name.begin(), e.name.end(), [](char c) { return uint8_t(c) >= 0x80; });
+  e.codePage = e.doubleByte ? 932 : 1252;
+  if (const platform::FontScript* script = platform::ScriptOfFontName(e.name)) e.codePage = script->codePage;
   entries_.push_back(e);
   Rebuild();
   return e.number;
@@ -151,21 +173,31 @@ int16_t Fonts::Substitute(int16_t number) const {
   const FontEntry* e = Find(number);
   if (e == nullptr) return kFontDejaVuSans;
   if (e->available) return number;
-  const std::string name = Lower(e->name);
+  std::string_view family;
+  const platform::FontScript* script = platform::ScriptOfFontName(e->name, &family);
+  const std::string name = Lower(family);
   auto has = [&](const char* part) { return name.find(part) != std::string::npos; };
   if (e->doubleByte || has("mincho") || has("gothic") || has("ming")) {
     if (Find(kFontIpaGothic) != nullptr) return kFontIpaGothic;
   }
-  if (has("mono") || has("courier") || has("typewriter")) return kFontDejaVuSansMono;
-  if (has("times") || (has("serif") && !has("sans")) || has("roman") || has("georgia") || has("garamond"))
-    return kFontDejaVuSerif;
-  return kFontDejaVuSans;
+  int16_t base = kFontDejaVuSans;
+  if (has("mono") || has("courier") || has("typewriter"))
+    base = kFontDejaVuSansMono;
+  else if (has("times") || (has("serif") && !has("sans")) || has("roman") || has("georgia") || has("garamond"))
+    base = kFontDejaVuSerif;
+  // A script's font stands in by the same script's font of the substitute,
+  // where its faces draw that script.
+  if (script != nullptr) {
+    const auto scriptFont = int16_t(kFirstScriptFont + (base - 1) * 8 + (script - platform::FontScripts().data()));
+    if (Find(scriptFont) != nullptr) return scriptFont;
+  }
+  return base;
 }
 
 std::optional<platform::FaceLocation> Fonts::Face(int16_t number, int16_t style) const {
   const FontEntry* e = Find(Substitute(number));
   if (e == nullptr || e->faces.empty()) return std::nullopt;
-  return platform::LocateFace(e->name, (style & kTextBold) != 0, (style & kTextItalic) != 0,
+  return platform::LocateFace(e->family, (style & kTextBold) != 0, (style & kTextItalic) != 0,
                               PlatformTechnology(e->technology));
 }
 
@@ -216,7 +248,7 @@ void Fonts::Rebuild() {
     r.doubleByte = e.doubleByte ? 1 : 0;
     r.available = e.available ? 1 : 0;
     std::memcpy(listBytes_.data() + kFontListHeaderSize + i * sizeof r, &r, sizeof r);
-    if (e.available) {
+    if (e.available && e.name == e.family) {
       FontFamilyRecord f{};
       StoreName(f.name, sizeof f.name, e.name);
       f.faceFlags = e.faceFlags;

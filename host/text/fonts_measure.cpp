@@ -9,10 +9,9 @@
 namespace lm::host {
 namespace {
 
-std::vector<uint32_t> CodePoints(bool doubleByte, std::string_view text) {
+std::vector<uint32_t> CodePoints(platform::UINT codePage, std::string_view text) {
   std::vector<uint32_t> out;
   if (text.empty()) return out;
-  const platform::UINT codePage = doubleByte ? 932 : 1252;
   const int n = platform::MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), nullptr, 0);
   std::u16string wide(size_t(std::max(n, 0)), u'\0');
   if (n > 0) platform::MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), wide.data(), n);
@@ -33,6 +32,9 @@ std::vector<ShapedGlyph> Fonts::Shape(int16_t number, int16_t style, double size
   if (face == nullptr) return out;
   const FontEntry* entry = Find(Substitute(number));
   const bool doubleByte = entry != nullptr && entry->doubleByte;
+  // A font that is not installed is drawn by its substitute, in its own code page.
+  const FontEntry* own = Find(number);
+  const platform::UINT codePage = own != nullptr ? own->codePage : 1252;
   const double scale = size / double(face->UnitsPerEm());
   double x = 0;
   auto add = [&](uint32_t c, uint32_t glyph, int advance) {
@@ -44,14 +46,14 @@ std::vector<ShapedGlyph> Fonts::Shape(int16_t number, int16_t style, double size
     x += g.advance;
     out.push_back(g);
   };
-  // Plain ASCII is the same in code page 1252 and in Unicode, and its
+  // Plain ASCII is the same in the single-byte code pages and in Unicode, and its
   // glyphs were read when the face opened.
   if (!doubleByte && std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; })) {
     out.reserve(text.size());
     for (const char c : text) add(uint8_t(c), opened->glyphs[uint8_t(c)], opened->advances[uint8_t(c)]);
     return out;
   }
-  for (uint32_t c : CodePoints(doubleByte, text)) {
+  for (uint32_t c : CodePoints(doubleByte ? 932 : codePage, text)) {
     const uint32_t glyph = face->GlyphIndex(c);
     add(c, glyph, face->Advance(glyph));
   }

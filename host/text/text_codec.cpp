@@ -1,4 +1,6 @@
-// The document file's content of text objects: characters as UTF-8, the
+// The document file's content of text objects: characters as UTF-8 (each
+// run's in its font's code page, 1252 for double-byte fonts, whose bytes
+// files have always kept in that reading), the
 // styles, formats and rulers in use (numbered in the order the text first
 // uses them, as a load numbers them, so that saving again gives the same
 // file), the runs, and one entry per paragraph naming its format.
@@ -9,9 +11,11 @@
 
 #include "host/document_file_codecs.h"
 #include "host/documents.h"
+#include "host/fonts.h"
 #include "host/host.h"
 #include "host/text.h"
 #include "host/text_layout.h"
+#include "platform/codepage.h"
 #include "text_json.h"
 
 namespace lm::host {
@@ -86,6 +90,58 @@ namespace {
 using nlohmann::json;
 using textjson::Fail;
 
+// The code page a run's characters are stored in.
+platform::UINT StoredCodePage(Host& host, int16_t font) {
+  const FontEntry* entry = host.fonts().Find(font);
+  return entry != nullptr && !entry->doubleByte ? entry->codePage : 1252;
+}
+
+std::string CharsToUtf8(std::string_view chars, platform::UINT codePage) {
+  if (codePage == 1252 || chars.empty()) return HostCharsToUtf8(chars);
+  std::u16string wide(chars.size(), u'\0');
+  const int n =
+      platform::MultiByteToWideChar(codePage, 0, chars.data(), int(chars.size()), wide.data(), int(wide.size()));
+  std::string out;
+  for (int i = 0; i < n; ++i) AppendUtf8(out, wide[size_t(i)]);
+  return out;
+}
+
+// The code points of UTF-8 text of up to three bytes a character; false for
+// any other.
+bool CodePointsOf(std::string_view text, std::u16string& points) {
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t lead = uint8_t(text[i]);
+    const size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
+    if (extra == 3) return false;
+    uint32_t point = extra == 0 ? lead : lead & (extra == 1 ? 0x1F : 0x0F);
+    for (size_t k = 1; k <= extra; ++k) {
+      if (i + k >= text.size() || (uint8_t(text[i + k]) & 0xC0) != 0x80) return false;
+      point = (point << 6) | (uint8_t(text[i + k]) & 0x3F);
+    }
+    points.push_back(char16_t(point));
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Characters as the code page holds them, one byte each; false when it
+// lacks one.
+bool CharsOfPoints(std::u16string_view points, platform::UINT codePage, std::string& chars) {
+  if (points.empty()) return true;
+  if (codePage == 1252) {
+    std::string utf8;
+    for (const char16_t c : points) AppendUtf8(utf8, c);
+    return HostCharsFromUtf8(utf8, chars);
+  }
+  std::string bytes(points.size(), '\0');
+  platform::BOOL defaulted = 0;
+  const int n = platform::WideCharToMultiByte(codePage, 0, points.data(), int(points.size()), bytes.data(),
+                                              int(bytes.size()), nullptr, &defaulted);
+  if (defaulted != 0 || n != int(points.size())) return false;
+  chars += bytes;
+  return true;
+}
+
 // Numbers things in the order they are first met.
 template <typename T, typename Same>
 size_t Number(std::vector<T>& seen, const T& value, Same same) {
@@ -124,11 +180,17 @@ void Save(Host& host, const DrawingObject& object, json& content) {
     }
     formatList.push_back(std::move(entry));
   }
-  content = json{{"chars", HostCharsToUtf8(text.chars)},
-                 {"styles", styles},
-                 {"runs", runs},
-                 {"formats", formatList},
-                 {"paragraphs", paragraphs}};
+  std::string utf8;
+  for (size_t r = 0; r < text.runs.size(); ++r) {
+    const size_t first = std::min(size_t(text.runs[r].first), text.chars.size());
+    const size_t end =
+        r + 1 < text.runs.size() ? std::min(size_t(text.runs[r + 1].first), text.chars.size()) : text.chars.size();
+    if (end <= first) continue;
+    const int16_t font = text.styles[size_t(text.runs[r].style)].font;
+    utf8 += CharsToUtf8(std::string_view(text.chars).substr(first, end - first), StoredCodePage(host, font));
+  }
+  content =
+      json{{"chars", utf8}, {"styles", styles}, {"runs", runs}, {"formats", formatList}, {"paragraphs", paragraphs}};
   if (!rulers.empty()) {
     json list = json::array();
     for (const RulerBytes& ruler : rulers) list.push_back(textjson::RulerJson(ruler));
@@ -168,11 +230,12 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   Document* document = host.documents().FindDocument(object.document);
   if (document == nullptr) return Fail(error, "", "the object has no document");
   if (!content.contains("chars") || !content["chars"].is_string()) return Fail(error, "/chars", "not a string");
-  std::string chars;
-  if (!HostCharsFromUtf8(content["chars"].get<std::string>(), chars)) {
+  std::u16string points;
+  if (!CodePointsOf(content["chars"].get<std::string>(), points)) {
     return Fail(error, "/chars", "a character the host's text cannot hold");
   }
-  const int32_t length = int32_t(chars.size());
+  const int32_t length = int32_t(points.size());
+  std::string chars;
   bool ok = true;
 
   const json& styleList = List(content, "styles", true, error, ok);
@@ -210,6 +273,19 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
     std::fill(perChar.begin() + first, perChar.end(), styles[size_t(style)]);
     if (r == 0) empty = styles[size_t(style)];
     previous = first;
+  }
+  // Each run's characters in its font's code page; files of the versions
+  // before the fonts of the scripts kept every run in 1252, which is what
+  // a run its font's code page cannot hold is read as.
+  for (int32_t at = 0; at < length;) {
+    int32_t end = at + 1;
+    while (end < length && perChar[size_t(end)].font == perChar[size_t(at)].font) ++end;
+    const platform::UINT codePage = StoredCodePage(host, perChar[size_t(at)].font);
+    const std::u16string_view run = std::u16string_view(points).substr(size_t(at), size_t(end - at));
+    if (!CharsOfPoints(run, codePage, chars) && (codePage == 1252 || !CharsOfPoints(run, 1252, chars))) {
+      return Fail(error, "/chars", "a character the host's text cannot hold in its run's font");
+    }
+    at = end;
   }
 
   TextContent text;

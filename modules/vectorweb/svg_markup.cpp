@@ -57,9 +57,9 @@ int32_t AddKeywordAttribute(lm::exportkit::MarkupNode& node, uint32_t id, uint32
   return node.AddAttribute(id, lm::exportkit::FindMarkupName(keyword), toThisNode);
 }
 
-std::string XmlText(const char* text) {
+std::string XmlText(const char* text, uint32_t codePage) {
   if (text == nullptr) return {};
-  const uint32_t codePage = lm::exportkit::GetAnsiCodePage();
+  if (codePage == 0) codePage = lm::exportkit::GetAnsiCodePage();
   std::vector<char16_t> wide(std::char_traits<char>::length(text) + 1);
   if (lm::exportkit::MultiByteToWide(codePage, text, wide.data(), static_cast<int32_t>(wide.size())) <= 0) return {};
   std::string out;

@@ -86,9 +86,9 @@ int32_t AddIntAttribute(lm::exportkit::MarkupNode& node, uint32_t id, int32_t va
                         int32_t toThisNode = 0);
 int32_t AddKeywordAttribute(lm::exportkit::MarkupNode& node, uint32_t id, uint32_t keyword, int32_t toThisNode = 0);
 
-// Text in the system's code page as XML character data or an attribute value:
-// converted to UTF-8; "<", ">", "&", '"' and "'" as XML's references;
-// control characters XML does not allow are dropped.
-std::string XmlText(const char* text);
+// Text in `codePage` (0: the system's) as XML character data or an
+// attribute value: converted to UTF-8; "<", ">", "&", '"' and "'" as XML's
+// references; control characters XML does not allow are dropped.
+std::string XmlText(const char* text, uint32_t codePage = 0);
 
 }  // namespace lm::vectorweb

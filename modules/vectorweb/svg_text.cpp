@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exportkit/export_driver.h"
+#include "exportkit/font_families.h"
 #include "exportkit/host_access.h"
 #include "exportkit/text_runs.h"
 #include "sdk/color_rgb.h"
@@ -151,6 +152,7 @@ class TextObjectWriter {
     s.strike = (t.face & lm::kFaceStrikethrough) != 0;
     if (const std::string own = InkColor(static_cast<lm::InkRef>(t.ink)); !own.empty()) s.fill = own;
     s.letterSpacing = FixedToDouble(t.kerning);
+    s.codePage = lm::exportkit::FontCodePage(t.font);
     return s;
   }
 
@@ -217,8 +219,8 @@ class TextObjectWriter {
 
 bool IsBreak(char c) { return c == '\r' || c == '\n' || c == 3; }
 
-std::string Characters(const char* chars, int32_t first, int32_t end) {
-  return XmlText(std::string(chars + first, static_cast<size_t>(end - first)).c_str());
+std::string Characters(const char* chars, int32_t first, int32_t end, uint32_t codePage) {
+  return XmlText(std::string(chars + first, static_cast<size_t>(end - first)).c_str(), codePage);
 }
 
 // The group's transform: where the frame's corner lands on the page.
@@ -335,7 +337,7 @@ int32_t SvgTextWriter::Write(lm::ObjectRef object, MarkupNode& root, const lm::F
     for (size_t p = 0; ok && p < pieces.size(); ++p) {
       const Piece& piece = pieces[p];
       const SvgTextStyle style = text.StyleOf(piece.style);
-      const std::string characters = Characters(info.chars, piece.first, piece.end);
+      const std::string characters = Characters(info.chars, piece.first, piece.end, style.codePage);
       if (characters.empty()) continue;
       // A linked run is the content of an "a" of its own.
       const char* link = text.LinkOf(piece.style, links);

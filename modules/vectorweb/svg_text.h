@@ -30,6 +30,7 @@ struct SvgTextStyle {
   bool strike = false;
   std::string fill;          // a colour text
   double letterSpacing = 0;  // px added after each character
+  uint32_t codePage = 1252;  // of the characters
   bool operator==(const SvgTextStyle&) const = default;
 };
 

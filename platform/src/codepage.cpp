@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,12 +30,38 @@ std::string IconvName(UINT codePage) {
   return "CP" + std::to_string(codePage);
 }
 
+// Opened conversions, kept for the next call: opening one loads the code
+// page's module, which closing it unloads again.
+struct OpenConversions {
+  std::mutex mutex;
+  std::multimap<std::string, iconv_t> idle;
+};
+OpenConversions& Conversions() {
+  static OpenConversions* conversions = new OpenConversions;  // outlives every caller
+  return *conversions;
+}
+
 class Converter {
  public:
-  Converter(const std::string& to, const std::string& from)
-      : handle_(to.empty() || from.empty() ? iconv_t(-1) : iconv_open(to.c_str(), from.c_str())) {}
+  Converter(const std::string& to, const std::string& from) : key_(to + '\n' + from) {
+    if (to.empty() || from.empty()) return;
+    {
+      OpenConversions& open = Conversions();
+      const std::lock_guard lock(open.mutex);
+      if (const auto at = open.idle.find(key_); at != open.idle.end()) {
+        handle_ = at->second;
+        open.idle.erase(at);
+        return;
+      }
+    }
+    handle_ = iconv_open(to.c_str(), from.c_str());
+  }
   ~Converter() {
-    if (valid()) iconv_close(handle_);
+    if (!valid()) return;
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    OpenConversions& open = Conversions();
+    const std::lock_guard lock(open.mutex);
+    open.idle.emplace(key_, handle_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
@@ -51,11 +79,19 @@ class Converter {
       in = inPtr;
       if (result == size_t(-1) && errno != E2BIG) return false;
     }
+    // Code pages with combining marks (1255, 1258) hold the last character
+    // back until they know no mark follows.
+    char buffer[16];
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    iconv(handle_, nullptr, nullptr, &outPtr, &outLeft);
+    out.append(buffer, size_t(outPtr - buffer));
     return true;
   }
 
  private:
-  iconv_t handle_;
+  std::string key_;
+  iconv_t handle_ = iconv_t(-1);
 };
 
 bool SingleByte(UINT codePage) {
@@ -197,6 +233,29 @@ BOOL TranslateCharsetInfo(DWORD* source, CHARSETINFO* info, DWORD flags) {
     return 1;
   }
   return 0;
+}
+
+namespace {
+
+constexpr FontScript kFontScripts[] = {
+    {" CE", 238, 1250},     {" CYR", 204, 1251},    {" Greek", 161, 1253},  {" TUR", 162, 1254},
+    {" Hebrew", 177, 1255}, {" Arabic", 178, 1256}, {" Baltic", 186, 1257},
+};
+
+}  // namespace
+
+std::span<const FontScript> FontScripts() { return kFontScripts; }
+
+const FontScript* ScriptOfFontName(std::string_view name, std::string_view* family) {
+  for (const FontScript& script : kFontScripts) {
+    const std::string_view suffix = script.suffix;
+    if (name.size() > suffix.size() && name.ends_with(suffix)) {
+      if (family != nullptr) *family = name.substr(0, name.size() - suffix.size());
+      return &script;
+    }
+  }
+  if (family != nullptr) *family = name;
+  return nullptr;
 }
 
 // The system language, from the locale as the code pages are.

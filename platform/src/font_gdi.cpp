@@ -30,8 +30,15 @@ constexpr Alias kAliases[] = {
     {"courier", "DejaVu Sans Mono"}, {"ms gothic", "IPAGothic"},
 };
 
+// The family a logical font names: its face name without a script's suffix.
+std::string AskedFamily(const LOGFONTA& font) {
+  std::string_view family;
+  ScriptOfFontName(std::string_view(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)), &family);
+  return std::string(family);
+}
+
 std::string FamilyFor(const LOGFONTA& font) {
-  const std::string asked(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
+  const std::string asked = AskedFamily(font);
   if (!asked.empty() && !FacesOfFamily(asked).empty()) return asked;
   const std::string lower = detail::AsciiLower(asked);
   for (const Alias& a : kAliases) {
@@ -194,7 +201,7 @@ std::optional<ResolvedFont> ResolveWindowFace(const LOGFONTA& font) {
 }  // namespace
 
 std::optional<ResolvedFont> ResolveFont(const LOGFONTA& font) {
-  const std::string asked(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
+  const std::string asked = AskedFamily(font);
   if (asked.empty() || FacesOfFamily(asked).empty()) {
     if (std::optional<ResolvedFont> window = ResolveWindowFace(font)) return window;
   }
@@ -227,7 +234,12 @@ std::optional<ResolvedFont> ResolveDCFont(HDC dc) {
 std::vector<uint32_t> DecodeText(const ResolvedFont& font, const char* text, int count) {
   std::vector<uint32_t> out;
   if (text == nullptr || count <= 0) return out;
-  const UINT codePage = detail::CharSetOf(*font.face) == SHIFTJIS_CHARSET ? 932 : 1252;
+  UINT codePage = detail::CharSetOf(*font.face) == SHIFTJIS_CHARSET ? 932 : 1252;
+  // A script's font: its character set's code page.
+  CHARSETINFO info{};
+  if (codePage == 1252 && font.logical.lfCharSet != ANSI_CHARSET && font.logical.lfCharSet != SYMBOL_CHARSET &&
+      TranslateCharsetInfo(reinterpret_cast<DWORD*>(uintptr_t(font.logical.lfCharSet)), &info, TCI_SRCCHARSET))
+    codePage = info.ciACP;
   if (detail::CharSetOf(*font.face) == SYMBOL_CHARSET) {
     // Symbol faces map their bytes at U+F000 or directly.
     for (int i = 0; i < count; ++i) {

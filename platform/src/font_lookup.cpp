@@ -11,6 +11,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "text_case.h"
 
@@ -173,6 +174,36 @@ std::vector<std::string> InstalledFamilies() {
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+bool FamilyDrawsCodePage(std::string_view family, UINT codePage) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, UINT>, bool> known;
+  const std::lock_guard lock(mutex);
+  const auto [at, added] = known.try_emplace({std::string(family), codePage}, false);
+  if (!added) return at->second;
+  const std::optional<FaceLocation> location = LocateFace(family, false, false);
+  const std::shared_ptr<FontFace> face = location ? FontFace::Open(*location) : nullptr;
+  if (face == nullptr) return false;
+  char bytes[64];
+  for (int i = 0; i < 64; ++i) bytes[i] = char(0xC0 + i);
+  char16_t wide[64];
+  if (MultiByteToWideChar(codePage, 0, bytes, 64, wide, 64) != 64) return false;
+  // Unassigned bytes, Hebrew points, Arabic marks and the tatweel, and the
+  // marks of direction are not asked for; of the others nine in ten, as
+  // a face may lack a letter or two of another language of the script.
+  int asked = 0, drawn = 0;
+  for (const char16_t c : wide) {
+    if (c == u'\uFFFD' || (c >= 0x0591 && c <= 0x05C7) || (c >= 0x0640 && c <= 0x065F) || c >= 0x2000) continue;
+    ++asked;
+    drawn += face->GlyphIndex(c) != 0 ? 1 : 0;
+  }
+  at->second = asked > 0 && drawn * 10 >= asked * 9;
+  return at->second;
 }
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "gdi_internal.h"
+#include "platform/codepage.h"
 #include "platform/controls.h"
+#include "platform/fonts.h"
 #include "platform/staged_file.h"
 #include "platform/windows.h"
 #include "window_internal.h"
@@ -563,6 +565,11 @@ HFONT CreateFontIndirectA(const LOGFONTA* font) {
   auto o = NewObject(OBJ_FONT);
   o->font = *font;
   o->font.lfFaceName[31] = '\0';
+  // A script's font ("Nimbus Sans CYR") asked for without a character set
+  // is of its script's.
+  if (o->font.lfCharSet == ANSI_CHARSET || o->font.lfCharSet == DEFAULT_CHARSET) {
+    if (const FontScript* script = ScriptOfFontName(o->font.lfFaceName)) o->font.lfCharSet = script->charset;
+  }
   return detail::AddObject(std::move(o));
 }
 

@@ -4,10 +4,11 @@
 # pages, pdftotext for the characters): text in the standard fonts with
 # typographic quotes, dashes, the euro and a ligature comes in as those
 # characters in the faces that stand in for the fonts, each run as long as
-# the file's widths make it; images with soft, stencil and colour-key masks
+# the file's widths make it; Greek, Cyrillic, Central European, Turkish,
+# Hebrew, Arabic and Japanese come in as text in their scripts' code pages;
+# images with soft, stencil and colour-key masks
 # show what lies below as far as the mask hides them, and images are blended
-# in the file's blend modes; a glyph of an embedded font that text records
-# cannot carry is drawn as its outline; a damaged cross-reference
+# in the file's blend modes; a damaged cross-reference
 # table and an operator with the wrong operands are drawn past with one line
 # on stderr each; text filled with a shading is drawn in its middle colour;
 # `render` draws a PDF straight as it draws its document.
@@ -52,14 +53,37 @@ check blend-mode-named 0 '^PDF warning: blend mode Screen of shapes and text dra
 check blend-mode-kept 0 '^0$' -- bash -c "'$lumaro' --quiet --modules '$modules' render '$work/blend.json' \
   '$work/blend-through.png' && '$lumaro' --quiet --modules '$modules' render '$work/blend.pdf' '$work/blend-straight.png' \
   && compare -metric AE '$work/blend-through.png' '$work/blend-straight.png' null: 2>&1"
-# Greek, which text records cannot carry, is drawn as glyphs instead of '?':
-# in an embedded font its own, in a standard one those of the face that
-# stands in for it; the Latin beside it stays text (the Greek, not in the
-# text, is counted missing, so the measure fails on it).
-check greek-glyphs 1 '^glyphs.pdf: 1 pages, 0 off .*; text 5/13 characters, 0 extra' \
+# Characters of other scripts are text in the code page of their script, set
+# in a face of the family that draws it (DejaVu Sans where Nimbus Sans has no
+# Hebrew or Arabic, IPAGothic for Japanese), with a ToUnicode map or without:
+# every character pdftotext finds, kept as they are through the document
+# file and into SVG.
+check greek-text 0 '^glyphs.pdf: 1 pages, 0 off .*; text 13/13 characters, 0 extra' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/glyphs.pdf"
-check glyphs-latin-text 0 '"chars": " Alpha"' -- bash -c \
-  "'$lumaro' --quiet --modules '$modules' convert '$work/glyphs.pdf' '$work/glyphs.json' && cat '$work/glyphs.json'"
+check scripts-text 0 '^scripts.pdf: 1 pages, 0 off .*; text 51/51 characters, 0 extra' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/scripts.pdf"
+run convert "$work/scripts.pdf" "$work/scripts.json"
+check scripts-in-their-fonts 0 \
+  'Αλφα ώ","Nimbus Sans Greek".*Łódź šť","Nimbus Roman CE".*Привет","Nimbus Sans CYR".*Ğışİ","Nimbus Roman TUR".*שלום","DejaVu Sans Hebrew".*"س","DejaVu Sans Arabic" "لام","DejaVu Sans Arabic"' \
+  -- "$python" -c 'import json, sys
+def walk(o):
+    if isinstance(o, dict):
+        c = o.get("content")
+        if isinstance(c, dict) and "chars" in c:
+            print(json.dumps(c["chars"], ensure_ascii=False) + "," + ",".join(json.dumps(s["font"]) for s in c["styles"]), end=" ")
+        for v in o.values(): walk(v)
+    elif isinstance(o, list):
+        for v in o: walk(v)
+walk(json.load(open(sys.argv[1], encoding="utf-8")))' "$work/scripts.json"
+check scripts-saved-again 0 '^$' -- bash -c "'$lumaro' --quiet --modules '$modules' convert '$work/scripts.json' \
+  '$work/scripts-again.json' && cmp '$work/scripts.json' '$work/scripts-again.json'"
+use_modules Import vectorweb
+check scripts-svg 0 '>Привет</text>.*>שלום</text>.*>Жук и</text>.*>日本語のテキスト</text>.*>漢字とかな</text>' -- bash -c \
+  "'$lumaro' --quiet --modules '$modules' convert '$work/scripts.json' '$work/scripts.svg' && tr -d '\n' <'$work/scripts.svg'"
+use_modules Import docpress
+check scripts-pdf 0 'Αλφα ώ Łódź šť Привет Ğışİ .*Жук и .*日本語のテキスト 漢字とかな' -- bash -c \
+  "'$lumaro' --quiet --modules '$modules' convert '$work/scripts.json' '$work/scripts-out.pdf' && pdftotext '$work/scripts-out.pdf' - | tr '\n' ' '"
+use_modules Import
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.
 check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straight.png"

@@ -4,7 +4,8 @@ its own, images with soft, stencil and colour-key masks (mirrored too), a cross-
 table that points wrong, a content stream with an operator given the wrong
 operands, and beside the folder text filled with a shading (drawn in one
 colour), images and a shape drawn with blend modes (the shape as Normal) and
-Greek in an embedded font and in a standard one (drawn as glyph outlines).
+Greek in an embedded font and in a standard one (drawn as glyph outlines), and
+text of other scripts with and without ToUnicode maps (scripts.pdf).
 
 usage: pdf_import_fixtures.py FOLDER
 """
@@ -159,6 +160,98 @@ def glyphs():
     return pdf(objects)
 
 
+def names_font(names, base=b"Helvetica"):
+    # A standard font whose codes 1.. show the glyphs of these names.
+    return (b"<< /Type /Font /Subtype /Type1 /BaseFont /" + base + b" /FirstChar 1 /LastChar %d /Widths [" % len(names) +
+            b" ".join(b"600" for _ in names) + b"] /Encoding << /Differences [1 " + b" ".join(b"/" + n for n in names) +
+            b"] >> >>")
+
+
+def identity_font(path, text, first, to_unicode):
+    # `text` in a subset of the TrueType font at `path` that keeps its glyph
+    # ids, shown by glyph id (Identity-H), with a ToUnicode map or without
+    # one (poppler then reads the font's own cmap): the font objects from
+    # number `first` and the string shown.
+    import io
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+    font = TTFont(path)
+    options = subset.Options()
+    options.retain_gids = True
+    options.notdef_outline = True
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=text)
+    subsetter.subset(font)
+    out = io.BytesIO()
+    font.save(out)
+    program = out.getvalue()
+    cmap = font.getBestCmap()
+    gids = [font.getGlyphID(cmap[ord(c)]) for c in text]
+    scale = 1000 / font["head"].unitsPerEm
+    widths = b" ".join(b"%d [%d]" % (g, round(font["hmtx"][font.getGlyphName(g)][0] * scale)) for g in sorted(set(gids)))
+    unicode = b""
+    if to_unicode:
+        unicode = b" /ToUnicode %d 0 R" % (first + 3)
+    objects = [b"<< /Type /Font /Subtype /Type0 /BaseFont /Sub /Encoding /Identity-H /DescendantFonts [%d 0 R]%s >>" %
+               (first + 1, unicode),
+               b"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sub /CIDToGIDMap /Identity"
+               b" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+               b" /FontDescriptor %d 0 R /W [" % (first + 2) + widths + b"] >>",
+               b"<< /Type /FontDescriptor /FontName /Sub /Flags 4 /FontBBox [-1000 -300 2000 1100]"
+               b" /ItalicAngle 0 /Ascent 900 /Descent -250 /CapHeight 700 /StemV 80 /FontFile2 %d 0 R >>" % (first + 4)]
+    if to_unicode:
+        objects.append(stream(b"", b"/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /U def"
+                              b" 1 begincodespacerange <0000> <FFFF> endcodespacerange %d beginbfchar\n" % len(set(gids)) +
+                              b"".join(b"<%04X> <%04X>\n" % (g, ord(c)) for g, c in sorted(dict(zip(gids, text)).items())) +
+                              b"endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"))
+    else:
+        objects.append(b"null")
+    objects.append(stream(b"/Length1 %d" % len(program), program))
+    return objects, b"<" + b"".join(b"%04X" % g for g in gids) + b">"
+
+
+def scripts():
+    # Greek, Central European, Cyrillic, Turkish, Hebrew and Arabic in a
+    # standard font by glyph names (no ToUnicode: poppler decodes the names,
+    # the last two of a form its faces lack); Cyrillic and Greek in an embedded TrueType font with a
+    # ToUnicode map, Japanese in one with a map, and Japanese in Shift-JIS
+    # codes of a font that is not embedded (poppler maps its character ids).
+    lines = [("Greek", [b"Alpha", b"lambda", b"phi", b"alpha", b"space", b"omegatonos"]),
+             ("Central European", [b"Lslash", b"oacute", b"d", b"zacute", b"space", b"scaron", b"tcaron"]),
+             ("Cyrillic", [b"afii10033", b"afii10082", b"afii10074", b"afii10067", b"afii10070", b"afii10084"]),
+             ("Turkish", [b"Gbreve", b"dotlessi", b"scedilla", b"Idotaccent"]),
+             ("Hebrew", [b"uni05E9", b"uni05DC", b"uni05D5", b"uni05DD"]),
+             ("Arabic", [b"uni0633", b"uni0644", b"uni0627", b"uni0645"])]
+    resources = []
+    content = [b"BT"]
+    fonts = []
+    for i, (_, names) in enumerate(lines):
+        resources.append(b"/N%d %d 0 R" % (i, 5 + i))
+        fonts.append(names_font(names, b"Times-Roman" if i % 2 else b"Helvetica"))
+        content.append(b"/N%d 16 Tf 1 0 0 1 20 %d Tm <%s> Tj" % (i, 370 - 26 * i, b"".join(b"%02X" % (k + 1) for k in range(len(names)))))
+    first = 5 + len(lines)
+    embedded = [("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Жук и Ωμέγα", True),
+                ("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "日本語のテキスト", True)]
+    for k, (path, text, mapped) in enumerate(embedded):
+        objects, shown = identity_font(path, text, first, mapped)
+        resources.append(b"/E%d %d 0 R" % (k, first))
+        fonts += objects
+        content.append(b"/E%d 18 Tf 1 0 0 1 20 %d Tm %s Tj" % (k, 200 - 30 * k, shown))
+        first += len(objects)
+    resources.append(b"/J %d 0 R" % first)
+    fonts += [b"<< /Type /Font /Subtype /Type0 /BaseFont /MS-Mincho /Encoding /90ms-RKSJ-H /DescendantFonts [%d 0 R] >>" %
+              (first + 1),
+              b"<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MS-Mincho"
+              b" /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> /FontDescriptor %d 0 R"
+              b" /DW 1000 >>" % (first + 2),
+              b"<< /Type /FontDescriptor /FontName /MS-Mincho /Flags 6 /FontBBox [0 -141 1000 859] /ItalicAngle 0"
+              b" /Ascent 859 /Descent -141 /CapHeight 700 /StemV 80 >>"]
+    content.append(b"/J 18 Tf 1 0 0 1 20 140 Tm <%s> Tj" % "漢字とかな".encode("cp932").hex().encode())
+    content.append(b"ET")
+    objects = page(b"\n".join(content), b"<< /Font << " + b" ".join(resources) + b" >> >>", b"0 0 300 400")
+    return pdf(objects + fonts)
+
+
 def shapes():
     content = b"0 0 1 RG 4 w 50 50 200 120 re S 1 0 0 rg 80 80 60 60 re f\n"
     return page(content, b"<< >>", b"0 0 300 200")
@@ -181,6 +274,7 @@ def main():
     (folder / "damaged-xref.pdf").write_bytes(pdf(shapes(), xref=False))
     (folder / "bad-operands.pdf").write_bytes(bad_operands())
     (folder.parent / "glyphs.pdf").write_bytes(glyphs())
+    (folder.parent / "scripts.pdf").write_bytes(scripts())
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 
 #include "exportkit/font_names.h"
 #include "exportkit/host_access.h"
+#include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "platform/gdi.h"
 
@@ -23,6 +24,12 @@ std::string HostFontName(int16_t number) {
 }
 
 }  // namespace
+
+uint32_t FontCodePage(int16_t fontNumber) {
+  if (const platform::FontScript* script = platform::ScriptOfFontName(HostFontName(fontNumber)))
+    return script->codePage;
+  return Host().IsDoubleByteFont(fontNumber) != 0 ? 932 : platform::GetACP();
+}
 
 const char* GenericFontFamily(const std::string& face, int16_t technology) {
   platform::HDC dc = platform::CreateCompatibleDC(nullptr);

@@ -3,6 +3,7 @@
 // decoded font file, flags from both and from the device's text metrics.
 #include "type1/type1_describe.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "sdk/font_records.h"
 #include "shell/module_globals.h"
 #include "truetype/truetype_analysis.h"
+#include "type1/type1_embed.h"
 #include "type1/type1_encoding.h"
 
 namespace lm::docpress {
@@ -219,6 +221,45 @@ bool FillType1Description(PdfFontRecord& r, const Type1Inputs& in) {
   return false;
 }
 
+namespace {
+
+// A font of a script's character set (Cyrillic, Greek, ...) in the standard
+// encoding: each code names the glyph of its code page's character, so that
+// readers show and extract that character, and has that glyph's width (the
+// metrics file holds the Western ones), as the logical font measures it.
+void UseCharsetGlyphs(PdfFontRecord& r, const platform::LOGFONTA& font) {
+  constexpr uint8_t kAnsi = 0, kDefault = 1, kSymbol = 2, kMac = 77, kShiftJis = 128, kOem = 255;
+  for (const uint8_t plain : {kAnsi, kDefault, kSymbol, kMac, kShiftJis, kOem})
+    if (r.charset == plain) return;
+  if (r.encoding != kEncWinAnsi) return;
+  const std::vector<std::string> names = BuildCharsetGlyphNames(r.charset);
+  if (names.size() < 256) return;
+  for (size_t c = 0; c < 256; ++c) {
+    const uint32_t id = c == 0 ? 0 : PdfNameToId(names[c].c_str());
+    r.glyphNames[c] = id != 0 ? id : kGlyphNotdef;
+  }
+  r.encoding = PdfChooseBaseEncoding(r.glyphNames, 255, &r.differenceCount);
+  // The font at an em of 1000 pixels measures in the widths' units.
+  platform::LOGFONTA thousand = font;
+  thousand.lfHeight = -1000;
+  thousand.lfWidth = 0;
+  platform::HFONT made = platform::CreateFontIndirectA(&thousand);
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::HGDIOBJ old = platform::SelectObject(dc, made);
+  constexpr int kFirst = 32, kLast = 255;
+  std::array<float, kLast - kFirst + 1> widths{};
+  if (platform::GetCharWidthFloatA(dc, kFirst, kLast, widths.data())) {
+    r.firstChar = kFirst;
+    r.lastChar = kLast;
+    for (size_t i = 0; i < widths.size(); ++i) r.widths[i] = uint16_t(std::lround(widths[i]));
+  }
+  platform::SelectObject(dc, old);
+  platform::DeleteObject(made);
+  platform::DeleteDC(dc);
+}
+
+}  // namespace
+
 bool DescribeType1Font(PdfFontRecord& record, bool embed, const PdfTextState& text) {
   record = PdfFontRecord{};
   platform::LOGFONTA logFont{};
@@ -249,6 +290,7 @@ bool DescribeType1Font(PdfFontRecord& record, bool embed, const PdfTextState& te
   const uint8_t charset = record.charset;
   const bool standard = FillType1Description(record, in);
   record.charset = charset;
+  if (!in.doubleByte) UseCharsetGlyphs(record, logFont);
   if (in.doubleByte && !standard) BuildCjkWidths(record, keys.isFixedPitch, text);
   if (record.baseFont[0] == 0) {
     DeleteHostFile(decodedPath);

@@ -29,6 +29,7 @@
 #include "pdf_images.h"
 #include "pdf_shading.h"
 #include "pdf_text.h"
+#include "platform/codepage.h"
 #include "sdk/services/paint_suites.h"
 #include "vector_import.h"
 
@@ -366,31 +367,57 @@ class RecordDevice : public OutputDev {
       return patterned ? PatternColour(state->getFillPattern()) : ToRgb(rgb);
     };
     const uint8_t opacity = OpacityOf(render == 1 ? state->getStrokeOpacity() : state->getFillOpacity());
-    // A glyph whose characters the host's character set lacks, or that has
-    // none, is drawn as its embedded font's outline, where the font has one.
-    std::string characters;
-    if (!AppendHostCharacters(characters, u, uLen) || uLen == 0) {
+    // A glyph's characters go in the run's code page where it holds them,
+    // else in the first that does, set in a face that draws it; a glyph
+    // whose characters no code page holds, or that has none, is drawn as
+    // its embedded font's outline, where the font has one.
+    std::optional<std::string> characters;
+    std::optional<HostFace> face;
+    if (uLen > 0 && !text_.bytes.empty() && &*state->getFont() == runFont_)
+      if ((characters = CharactersIn(text_.face.codePage, u, uLen)) &&
+          (text_.face.codePage == 1252 || FaceDraws(text_.face, u, uLen)))
+        face = text_.face;
+    if (!face && uLen > 0) {
+      if (const uint32_t codePage = CodePageOf(u, uLen); codePage != 0) {
+        face = FaceForCodePage(HostFaceOf(*state->getFont()), codePage);
+        // A script's face may lack a letter of another language of it.
+        if (face && codePage != 1252 && !FaceDraws(*face, u, uLen)) face.reset();
+        if (face) characters = CharactersIn(codePage, u, uLen);
+      }
+    }
+    if (!face) {
       FlushText();
       std::optional<GlyphContours> glyph = glyphs_.Outline(*state->getFont(), xref_, code);
       // A font that is not embedded is drawn in an installed face, as its
       // substitute is: the one that stands in for its text where it has
       // the character, else the first that has it.
       if (!glyph && uLen == 1) {
-        const HostFace face = HostFaceOf(*state->getFont());
-        glyph = glyphs_.Installed(u[0], face.family, face.bold, face.italic);
+        const HostFace stand = HostFaceOf(*state->getFont());
+        glyph = glyphs_.Installed(u[0], stand.family, stand.bold, stand.italic);
       }
       if (glyph) {
         DrawGlyph(state, at, *glyph, colour(), opacity);
         return;
       }
+      face = HostFaceOf(*state->getFont());
+      characters.emplace();
+      AppendHostCharacters(*characters, u, uLen);
     }
     // Glyphs placed apart from where the string's last one ended start a
-    // string of their own, so that spacing by position survives.
-    if (!text_.bytes.empty() && std::hypot(at.x - text_.next.x, at.y - text_.next.y) > 0.25 * std::max(size, 1.0))
+    // string of their own, so that spacing by position survives; so do
+    // glyphs set in another face or code page, and a glyph the file gives
+    // less than half the face's advance (a space of no width) stands alone,
+    // as the run's one spacing would spread its lack over the others.
+    const double advance = std::hypot(next.x - at.x, next.y - at.y);
+    const bool narrow = advance < 0.5 * HostAdvance(*face, *characters, size);
+    if (!text_.bytes.empty() &&
+        (narrow || std::hypot(at.x - text_.next.x, at.y - text_.next.y) > 0.25 * std::max(size, 1.0) ||
+         !(*face == text_.face)))
       FlushText();
     if (text_.bytes.empty()) {
       text_.anchor = at;
-      text_.face = HostFaceOf(*state->getFont());
+      text_.face = *face;
+      runFont_ = &*state->getFont();
       text_.size = size;
       text_.colour = colour();
       text_.opacity = opacity;
@@ -400,8 +427,9 @@ class RecordDevice : public OutputDev {
       text_.base = base > 0 ? Point{m11 / base, m12 / base} : Point{1, 0};
       text_.up = up > 0 ? Point{m21 / up, m22 / up} : Point{0, 1};
     }
-    text_.bytes += characters;
+    text_.bytes += *characters;
     text_.next = next;
+    if (narrow) FlushText();
   }
 
   // A stencil mask paints the fill colour where its samples say: its painted
@@ -631,7 +659,12 @@ class RecordDevice : public OutputDev {
         (text_.next.x - text_.anchor.x) * text_.base.x + (text_.next.y - text_.anchor.y) * text_.base.y;
     const double host = HostAdvance(text_.face, text_.bytes, text_.size);
     if (host <= 0 || text_.size <= 0 || length <= 0) return 0;
-    const double spacing = (length - host) / (double(text_.bytes.size()) * text_.size);
+    // A double-byte code page sets most characters in two bytes.
+    const int characters =
+        text_.face.codePage == 932
+            ? platform::MultiByteToWideChar(932, 0, text_.bytes.data(), int(text_.bytes.size()), nullptr, 0)
+            : int(text_.bytes.size());
+    const double spacing = (length - host) / (double(std::max(characters, 1)) * text_.size);
     // Less than a hundredth of a point a character is the same length.
     if (std::abs(spacing * text_.size) < 0.01) return 0;
     return std::clamp(spacing, -0.5, 0.5);
@@ -680,6 +713,7 @@ class RecordDevice : public OutputDev {
   size_t patternDepth_ = 0;                  // nonzero: that pattern's drawing is under way at this depth
   std::vector<std::vector<int32_t>> clips_;  // the regions each saved state set
   TextRun text_;
+  const GfxFont* runFont_ = nullptr;  // the font of the run's first glyph
 };
 
 bool Abort(void* data) { return static_cast<RecordEmitter*>(data)->ended(); }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "platform/codepage.h"
 #include "platform/fonts.h"
 
 namespace filterkit::detail {
@@ -79,6 +80,41 @@ bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length) {
     }
   }
   return whole;
+}
+
+std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int length) {
+  std::string bytes;
+  if (codePage == 1252) {
+    if (!AppendHostCharacters(bytes, u, length)) return std::nullopt;
+    return bytes;
+  }
+  std::u16string wide;
+  for (int k = 0; k < length; ++k) {
+    const Unicode c = u[k];
+    if (c == '\t') {
+      wide.push_back(u' ');
+    } else if (c >= 0x20 && c <= 0xFFFF) {
+      wide.push_back(char16_t(c));
+    } else if (c > 0xFFFF) {
+      return std::nullopt;
+    }
+  }
+  if (wide.empty()) return bytes;
+  bytes.resize(wide.size() * 2);
+  platform::BOOL defaulted = 0;
+  const int n = platform::WideCharToMultiByte(codePage, 0, wide.data(), int(wide.size()), bytes.data(),
+                                              int(bytes.size()), nullptr, &defaulted);
+  if (n <= 0 || defaulted != 0) return std::nullopt;
+  bytes.resize(size_t(n));
+  return bytes;
+}
+
+uint32_t CodePageOf(const Unicode* u, int length) {
+  std::string bytes;
+  if (AppendHostCharacters(bytes, u, length)) return 1252;
+  for (const platform::FontScript& script : platform::FontScripts())
+    if (CharactersIn(script.codePage, u, length)) return script.codePage;
+  return CharactersIn(932, u, length) ? 932 : 0;
 }
 
 namespace {
@@ -168,11 +204,39 @@ HostFace HostFaceOf(const GfxFont& font) {
 }
 
 std::string HostFace::Name() const {
-  if (!bold && !italic) return family;
-  return family + " " + (bold ? "Bold" : "") + (italic ? "Italic" : "");
+  std::string name = family;
+  for (const platform::FontScript& script : platform::FontScripts())
+    if (script.codePage == codePage) name += script.suffix;
+  if (!bold && !italic) return name;
+  return name + " " + (bold ? "Bold" : "") + (italic ? "Italic" : "");
 }
 
-double HostAdvance(const HostFace& face, const std::string& bytes, double size) {
+std::optional<HostFace> FaceForCodePage(const HostFace& face, uint32_t codePage) {
+  HostFace out = face;
+  out.codePage = codePage;
+  if (codePage == 1252) return out;
+  if (codePage == 932) {
+    if (!platform::LocateFace("IPAGothic", false, false)) return std::nullopt;
+    out.family = "IPAGothic";
+    return out;
+  }
+  if (platform::FamilyDrawsCodePage(face.family, codePage)) return out;
+  const bool mono = Has(face.family, "Mono");
+  const bool serif = !mono && (Has(face.family, "Roman") || Has(face.family, "Serif") || face.family == "C059" ||
+                               face.family == "P052" || Has(face.family, "Bookman"));
+  for (const char* family : {mono ? "DejaVu Sans Mono" : serif ? "DejaVu Serif" : "DejaVu Sans", "DejaVu Sans"}) {
+    if (platform::FamilyDrawsCodePage(family, codePage)) {
+      out.family = family;
+      return out;
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The installed face that sets `face`, or null.
+const platform::FontFace* OpenedFace(const HostFace& face) {
   // Runs are serialised by the library's entry; a face is looked up once.
   static std::map<std::tuple<std::string, bool, bool>, std::shared_ptr<platform::FontFace>> opened;
   const auto key = std::make_tuple(face.family, face.bold, face.italic);
@@ -183,13 +247,34 @@ double HostAdvance(const HostFace& face, const std::string& bytes, double size) 
       open = platform::FontFace::Open(*location);
     at = opened.emplace(key, std::move(open)).first;
   }
-  const platform::FontFace* f = at->second.get();
+  return at->second.get();
+}
+
+}  // namespace
+
+bool FaceDraws(const HostFace& face, const Unicode* u, int length) {
+  const platform::FontFace* f = OpenedFace(face);
+  if (f == nullptr) return false;
+  for (int k = 0; k < length; ++k)
+    if (u[k] > 0x20 && f->GlyphIndex(u[k]) == 0) return false;
+  return true;
+}
+
+double HostAdvance(const HostFace& face, const std::string& bytes, double size) {
+  const platform::FontFace* f = OpenedFace(face);
   if (f == nullptr || f->UnitsPerEm() <= 0) return 0;
   double units = 0;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    const Unicode u = byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : Unicode(byte);
-    units += f->Advance(f->GlyphIndex(u));
+  if (face.codePage == 1252) {
+    for (const char c : bytes) {
+      const auto byte = static_cast<unsigned char>(c);
+      const Unicode u = byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : Unicode(byte);
+      units += f->Advance(f->GlyphIndex(u));
+    }
+  } else if (!bytes.empty()) {
+    std::u16string wide(bytes.size(), u'\0');
+    const int n =
+        platform::MultiByteToWideChar(face.codePage, 0, bytes.data(), int(bytes.size()), wide.data(), int(wide.size()));
+    for (int i = 0; i < n; ++i) units += f->Advance(f->GlyphIndex(wide[size_t(i)]));
   }
   return units * size / f->UnitsPerEm();
 }

@@ -1,9 +1,12 @@
-// What PDF text becomes in text records: its characters in the system's
-// single-byte character set and the installed face that draws it.
+// What PDF text becomes in text records: its characters in the code page of
+// the host's Western text or of another script's, and the installed face
+// that draws it.
 #pragma once
 
 #include <CharTypes.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class GfxFont;
@@ -16,6 +19,14 @@ namespace filterkit::detail {
 // ligature) where that is in it, else as '?'. False when a '?' went in.
 bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length);
 
+// The bytes of the characters in `codePage`: 1252 as AppendHostCharacters
+// puts them, a script's code page (platform::FontScripts) or 932 as those
+// hold them; none when it lacks one.
+std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int length);
+// The code page a glyph's characters go in: 1252 where it holds them, else
+// the first script's that does, else 932; 0 when none does.
+uint32_t CodePageOf(const Unicode* u, int length);
+
 // The face a PDF font is drawn with: the standard 14 and their usual
 // stand-ins as the metric-compatible faces of the base 35 installed with the
 // system, any other by its look (fixed pitch, serif or sans), each with its
@@ -23,13 +34,24 @@ bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length);
 struct HostFace {
   std::string family;
   bool bold = false, italic = false;
-  // As the text records carry it ("Nimbus Sans BoldItalic").
+  uint32_t codePage = 1252;  // what the characters set in it are
+  // As the text records carry it ("Nimbus Sans BoldItalic", "Nimbus Sans
+  // CYR Bold" for Cyrillic).
   std::string Name() const;
+  bool operator==(const HostFace&) const = default;
 };
 HostFace HostFaceOf(const GfxFont& font);
+// `face` for text in `codePage`: the same family where it draws that code
+// page's letters, else the installed family of the same look that does
+// (IPAGothic for 932); none when no such family is installed.
+std::optional<HostFace> FaceForCodePage(const HostFace& face, uint32_t codePage);
 
-// The length of `bytes` (code page 1252) set in `face` at `size` points, as
-// the host sets it; 0 when the face is not installed.
+// Whether the installed face that sets `face` has a glyph for each of the
+// characters (blanks aside).
+bool FaceDraws(const HostFace& face, const Unicode* u, int length);
+
+// The length of `bytes` (in the face's code page) set in `face` at `size`
+// points, as the host sets it; 0 when the face is not installed.
 double HostAdvance(const HostFace& face, const std::string& bytes, double size);
 
 }  // namespace filterkit::detail

@@ -1,6 +1,9 @@
 // Code pages: conversions between 8-bit text and UTF-16 through iconv.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "platform/system_types.h"
 
 namespace platform {
@@ -52,5 +55,18 @@ inline constexpr DWORD TCI_SRCFONTSIG = 3;
 // points at fsCsb words for TCI_SRCFONTSIG). False for character sets without
 // a code page of their own (DEFAULT 1, MAC 77, OEM 255).
 BOOL TranslateCharsetInfo(DWORD* source, CHARSETINFO* info, DWORD flags);
+
+// A family's face for the text of another script is named after the family
+// and the script ("Nimbus Sans CYR"): its text is in that script's code page.
+struct FontScript {
+  const char* suffix;  // with the blank before it
+  BYTE charset;
+  UINT codePage;
+};
+// Central European, Cyrillic, Greek, Turkish, Hebrew, Arabic and Baltic.
+std::span<const FontScript> FontScripts();
+// The script a font name ends in, with `family` set to the name before it;
+// null for a name that ends in none (its family is then the name).
+const FontScript* ScriptOfFontName(std::string_view name, std::string_view* family = nullptr);
 
 }  // namespace platform

@@ -41,6 +41,11 @@ std::optional<FaceLocation> LocateFace(std::string_view family, bool bold, bool 
                                        FontTechnology technology = FontTechnology::kNone);
 // Every installed family name, sorted.
 std::vector<std::string> InstalledFamilies();
+// Whether the regular face of `family` draws the letters of a single-byte
+// code page: nine in ten of the characters its bytes 0xC0-0xFF stand for
+// (its combining marks and format characters aside). Each answer is found
+// once.
+bool FamilyDrawsCodePage(std::string_view family, UINT codePage);
 
 // A path of a glyph outline: y up, origin on the baseline at the pen.
 struct OutlinePoint {

@@ -9,7 +9,8 @@
 //
 // Text objects (kind 2) keep their content as:
 //   "content": {
-//     "chars": "text, UTF-8 of the host's characters",
+//     "chars": "text, UTF-8 of the host's characters",  // each run's in its font's code page
+//                                                         // (a double-byte font's bytes as 1252)
 //     "styles": [ {"font": "DejaVu Sans", "size": 12.0, "style": 0, "ink": {...colour...}}, ... ],
 //     "runs": [ {"first": 0, "style": 0}, ... ],          // style = index into "styles"
 //     "formats": [ {"alignment": -1, "spaceBefore": 6, "ruler": 0}, ... ],   // ruler = index into "rulers"

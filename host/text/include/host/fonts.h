@@ -27,10 +27,14 @@ class Host;
 
 struct FontEntry {
   int16_t number = 0;
-  std::string name;         // the family name
+  std::string name;         // the family name ("Nimbus Sans CYR" for a script's font)
+  std::string family;       // the installed family its faces are of
   std::string displayName;  // code page 932 for the Japanese faces
   FontTechnologyCode technology = kFontTechnologyNone;
   bool doubleByte = false;
+  // What its text's bytes are: 1252, 932 for a double-byte font, the
+  // script's for a script's font.
+  uint32_t codePage = 1252;
   bool available = false;
   uint16_t faceFlags = 0;  // FontFaceFlags of the installed faces
   std::vector<platform::FaceLocation> faces;
@@ -41,6 +45,11 @@ inline constexpr int16_t kFontDejaVuSans = 1;
 inline constexpr int16_t kFontDejaVuSerif = 2;
 inline constexpr int16_t kFontDejaVuSansMono = 3;
 inline constexpr int16_t kFontIpaGothic = 15;
+// A fixed font's faces for the text of the scripts that they draw
+// (platform::FontScripts) are numbered from here: 8 numbers a fixed font, in
+// the order of the scripts. They are in the font list, not in the family
+// table that menus show.
+inline constexpr int16_t kFirstScriptFont = 100;
 // Fonts added by description are numbered from here on.
 inline constexpr int16_t kFirstAddedFont = 1000;
 
@@ -81,8 +90,8 @@ class Fonts {
   };
   TextState& textState() { return text_; }
 
-  // The glyphs of `text` (bytes; code page 932 for a double-byte font, else
-  // 1252) with their advances at `size` points.
+  // The glyphs of `text` (bytes in the font's code page) with their advances
+  // at `size` points.
   std::vector<ShapedGlyph> Shape(int16_t number, int16_t style, double size, std::string_view text) const;
   double Advance(int16_t number, int16_t style, double size, std::string_view text) const;
   // Ascent plus descent at `size` points.

@@ -21,6 +21,11 @@ const char* GenericFontFamily(const std::string& face, int16_t technology);
 // in single quotes with quotes and backslashes escaped.
 std::string QuoteFontName(const std::string& name);
 
+// The code page of the text of the host's font number: a script's font's
+// ("Nimbus Sans CYR": 1251), 932 for a double-byte font, else the ANSI code
+// page.
+uint32_t FontCodePage(int16_t fontNumber);
+
 // Each font looked up once per export.
 class FontFamilies {
  public:
