@@ -31,12 +31,12 @@ constexpr DialogItemTemplate kColorBalanceItems[] = {
     {Kind::kSlider, 103, ItemPlace(22, 52, 100, 14), ""},
     {Kind::kText, 906, ItemPlace(124, 52, 14, 12), "B"},
     {Kind::kEdit, 106, ItemPlace(140, 50, 30, 16), ""},
-    {Kind::kRadio, 107, ItemPlace(6, 80, 60, 12), "Shadows"},
+    {Kind::kRadio, 107, ItemPlace(6, 80, 64, 12), "Shadows"},
     {Kind::kRadio, 108, ItemPlace(70, 80, 60, 12), "Midtones"},
     {Kind::kRadio, 109, ItemPlace(134, 80, 90, 13), "Highlights"},
     {Kind::kButton, 1, ItemPlace(176, 6, 48, 18), "OK"},
     {Kind::kButton, 2, ItemPlace(176, 28, 48, 18), "Cancel"},
-    {Kind::kCheckBox, 1000, ItemPlace(176, 52, 50, 12), "Preview"},
+    {Kind::kCheckBox, 1000, ItemPlace(172, 52, 56, 12), "Preview"},
 };
 constexpr DialogItemTemplate kColorBalanceLabItems[] = {
     {Kind::kText, 901, ItemPlace(6, 8, 14, 12), "G"},
@@ -47,12 +47,12 @@ constexpr DialogItemTemplate kColorBalanceLabItems[] = {
     {Kind::kSlider, 102, ItemPlace(22, 30, 100, 14), ""},
     {Kind::kText, 904, ItemPlace(124, 30, 14, 12), "Y"},
     {Kind::kEdit, 105, ItemPlace(140, 28, 30, 16), ""},
-    {Kind::kRadio, 107, ItemPlace(6, 64, 60, 12), "Shadows"},
+    {Kind::kRadio, 107, ItemPlace(6, 64, 64, 12), "Shadows"},
     {Kind::kRadio, 108, ItemPlace(70, 64, 60, 12), "Midtones"},
     {Kind::kRadio, 109, ItemPlace(134, 64, 60, 12), "Highlights"},
     {Kind::kButton, 1, ItemPlace(170, 6, 48, 18), "OK"},
     {Kind::kButton, 2, ItemPlace(170, 28, 48, 18), "Cancel"},
-    {Kind::kCheckBox, 1000, ItemPlace(170, 52, 50, 12), "Preview"},
+    {Kind::kCheckBox, 1000, ItemPlace(164, 52, 56, 12), "Preview"},
 };
 
 constexpr DialogItemTemplate kHueSaturationItems[] = {

@@ -195,14 +195,16 @@ AROUND = {"group", "tab", "toolbar", "ToolbarWindow32"}
 # time, and an item listed here is not read against its picture.
 MENU = "a menu button narrower than its commands shows the first one cut"
 KNOWN = {
-    "Envelope-100": {150: "the template pop-up is narrower than its entries"},
+    "Export-129": {316: "the Preview label's box runs 26 pixels below the frame it sits in, as its template has it"},
+    "Guides-19002": {19307: MENU},
     "Macros-400": {410: MENU},
     "Macros-3846": {5052: MENU},
-    "brushwork-7001": {103: MENU, 102: "the brush list's chosen entry has no name"},
-    "linkmarks-100": {3021: "the protocol pop-up is narrower than its entries"},
+    "brushwork-7001": {103: MENU},
     "sequencer-100": {180: MENU, 600: "the two buttons of the row overlap by six pixels"},
     "Shadow-11633": {6554: "Tesseract does not read the pop-up's short entry"},
+    "docpress-16385": {2053: "Tesseract does not read the disabled pop-up's short entry"},
     "Neon-250": {111: "Tesseract does not read the angle beside its degree sign"},
+    "linkmarks-100": {3021: "Tesseract does not read the run of w's in the pop-up's \"http://www.\""},
     "Extrude-117": {1130: "the pane's fields and the light preview overlap", 114: "as 1130", 107: "as 1130",
                     -1: "the light colour's label and well overlap", 1122: "a field placed past the pane"},
     "fontstyler-2001": {2079: "the page tabs are narrower than their names"},
