@@ -345,7 +345,7 @@ constexpr lm::DialogItemTemplate kZoomBlurItems[] = {
     {Kind::kSlider, 7784, ItemPlace(85, 12, 120, 14), ""},
     {Kind::kEdit, 7783, ItemPlace(210, 10, 50, 16), ""},
     {Kind::kText, 902, ItemPlace(10, 36, 86, 12), "Zoom In/Out: "},
-    {Kind::kSlider, 7785, ItemPlace(97, 36, 120, 14), ""},
+    {Kind::kSlider, 7785, ItemPlace(97, 36, 108, 14), ""},
     {Kind::kEdit, 7786, ItemPlace(210, 34, 50, 16), ""},
     {Kind::kText, 903, ItemPlace(10, 60, 70, 12), "Smoothness: "},
     {Kind::kSlider, 7788, ItemPlace(85, 60, 120, 14), ""},

@@ -208,8 +208,6 @@ KNOWN = {
     "Extrude-117": {1130: "the pane's fields and the light preview overlap", 114: "as 1130", 107: "as 1130",
                     -1: "the light colour's label and well overlap", 1122: "a field placed past the pane"},
     "fontstyler-2001": {2079: "the page tabs are narrower than their names"},
-    "pixelfx-5254": {i: "the colour's radio button is narrower than its letter" for i in range(101, 107)},
-    "pixelfx-7782": {7785: "the slider runs under its number field"},
     "rasterport-100": {i: "the options row straddles the top edge of its frame"
                        for i in (120, 130, 190, 200, 210, 170, 360, 2050, 2060, 2070, 2080, 2090)} | {
         230: "the palette label runs under its pop-up", 370: "the colours pop-up is narrower than its entries"},
