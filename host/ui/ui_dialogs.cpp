@@ -132,6 +132,9 @@ nlohmann::json ItemEntry(const DialogWindow& window, const DialogItem& item) {
   if (item.picture != 0) entry["pictures"] = {item.picture, item.pictureOn, item.pictureDisabled};
   // A pop-up of pictures: the bitmap each entry shows.
   if (item.firstEntryPicture != 0) entry["pictures"] = EntryPictures(item);
+  // A pop-up as narrow as its arrow shows no entry: it is a menu button.
+  if (item.kind == DialogItemKind::kPopup && item.window != nullptr && platform::IsMenuButtonCombo(item.window))
+    entry["menu-button"] = true;
   if (item.minimum < item.maximum) entry["range"] = {item.minimum, item.maximum};
   if (item.source != nullptr && (item.kind == DialogItemKind::kPopup || item.kind == DialogItemKind::kCombo ||
                                  item.kind == DialogItemKind::kTab)) {
