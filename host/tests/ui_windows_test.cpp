@@ -250,4 +250,70 @@ TEST_F(UiWindowsTest, APalettesOpeningItemsHoldWhatItsOwnerFilledIn) {
   procs.ClosePalette(palette);
 }
 
+TEST_F(UiWindowsTest, PanesLieInTheirPalettesWindowWherePlaced) {
+  lm::testing::TempFolder folder;
+  lm::host::CommandLineDialogs& dialogs = lm::host::CommandLineDialogSettings();
+  dialogs.snapshotFolder = folder.path();
+  lm::HostProcs& procs = fixture_.host().procs();
+  lm::PaletteRecord record{};
+  record.dialog.instance = fixture_.tools().Get(probe_)->resources;
+  record.dialog.id = dialogprobe::kPanelsDialog;
+  record.owner = dialogprobe::kCode;
+  record.stateId = 7;
+  lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
+  ASSERT_NE(palette, nullptr);
+  lm::DialogRecord pane = record.dialog;
+  pane.id = dialogprobe::kPopupDialog;
+  // Where each stands in the palette's client area: under the tab item (its
+  // rectangle 10, 10 to 190, 140), at a point, and under all the others.
+  struct Case {
+    lm::ChildPaneRecord place;
+    platform::RECT expected;
+  };
+  const Case cases[] = {
+      {lm::MakeChildPane("", lm::kPanePlacedUnderTabs, 0, 2), {10, 142, 100, 172}},
+      {lm::MakeChildPane("AT", lm::kPanePlacedAt, 100, 5), {100, 5, 190, 35}},
+      {lm::MakeChildPane("BELOW", lm::kPanePlacedBelow, 4, 1), {4, 173, 94, 203}},
+  };
+  std::vector<lm::DialogWindow*> panes;
+  for (const Case& c : cases) {
+    lm::DialogWindow* made = procs.CreateChildPane(palette, &pane, &c.place);
+    ASSERT_NE(made, nullptr);
+    panes.push_back(made);
+    EXPECT_EQ(platform::GetParent(made->window), palette->window);
+    platform::RECT r{};
+    platform::GetWindowRect(made->window, &r);
+    platform::POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    platform::MapWindowPoints(nullptr, palette->window, corners, 2);
+    EXPECT_EQ(corners[0].x, c.expected.left);
+    EXPECT_EQ(corners[0].y, c.expected.top);
+    EXPECT_EQ(corners[1].x, c.expected.right);
+    EXPECT_EQ(corners[1].y, c.expected.bottom);
+  }
+  EXPECT_EQ(panes[1]->title, "AT");  // a pane without a title takes its name
+  // The palette grows to hold the pane below its content, and gives the room
+  // back while that pane is hidden.
+  EXPECT_EQ(palette->height, 205);
+  procs.HideDialogItem(panes[2], 0);
+  EXPECT_EQ(palette->height, 180);
+  EXPECT_FALSE(platform::IsWindowVisible(panes[2]->window));
+  procs.ShowDialogItem(panes[2], 0);
+  EXPECT_EQ(palette->height, 205);
+
+  // The palette's item list holds its panes' items, where its picture shows them.
+  ui().SaveOpenedPictures();
+  ASSERT_TRUE(dialogs.problems.empty());
+  std::ifstream itemsFile(folder.path() / "01-dialogprobe-2000.json");
+  const nlohmann::json items = nlohmann::json::parse(itemsFile, nullptr, false);
+  ASSERT_TRUE(items.is_object());
+  std::vector<nlohmann::json> lefts;
+  for (const nlohmann::json& item : items["items"])
+    if (item["id"] == dialogprobe::kPopupLeft) lefts.push_back(item);
+  ASSERT_EQ(lefts.size(), 3u);
+  EXPECT_EQ(lefts[1]["pane"], dialogprobe::kPopupDialog);
+  EXPECT_EQ(lefts[1]["rect"], nlohmann::json({105, 10, 140, 30}));
+  procs.ClosePalette(palette);
+  EXPECT_EQ(ui().Live(panes[0]), nullptr);  // the panes go with it
+}
+
 }  // namespace

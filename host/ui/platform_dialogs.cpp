@@ -77,6 +77,8 @@ platform::DialogItemTemplate PlatformItem(DialogItemKind kind, int16_t id, const
     case DialogItemKind::kPopup:
     case DialogItemKind::kCombo:
       out.className = "ComboBox";
+      // A pop-up's text is one of its entries; a combo box's is typed.
+      out.style |= kind == DialogItemKind::kPopup ? platform::CBS_DROPDOWNLIST : platform::CBS_DROPDOWN;
       // A template gives a combo box the height of its dropped list; closed,
       // it is one field high and leaves the items below it in view.
       out.rect.bottom = std::min<platform::LONG>(out.rect.bottom, out.rect.top + kClosedComboHeight);

@@ -119,43 +119,61 @@ nlohmann::json EntryPictures(const DialogItem& item) {
   return pictures;
 }
 
-// The items of a dialog as a script finds them: ids, kinds, texts, values,
-// where they are drawn, whether they can be used, and the entries of pop-ups, combos and tabs.
-// With `drawn`, the text calls of its picture: the texts they cut as well.
+// One item as a script finds it: its id, kind, text, value, where it is
+// drawn in `window`, whether it can be used, and the entries of pop-ups,
+// combos and tabs.
+nlohmann::json ItemEntry(const DialogWindow& window, const DialogItem& item) {
+  nlohmann::json entry{
+      {"id", item.id},       {"kind", KindName(item.kind)}, {"text", HostCharsToUtf8(ShownItemText(item))},
+      {"value", item.value}, {"enabled", item.enabled},     {"visible", item.visible}};
+  if (!item.tip.empty()) entry["tip"] = HostCharsToUtf8(item.tip);
+  entry["rect"] = ShownItemRect(window, item);
+  // A picture item shows its bitmaps (off, on, disabled; 0 none), not its text.
+  if (item.picture != 0) entry["pictures"] = {item.picture, item.pictureOn, item.pictureDisabled};
+  // A pop-up of pictures: the bitmap each entry shows.
+  if (item.firstEntryPicture != 0) entry["pictures"] = EntryPictures(item);
+  // A pop-up as narrow as its arrow shows no entry: it is a menu button.
+  if (item.kind == DialogItemKind::kPopup && item.window != nullptr && platform::IsMenuButtonCombo(item.window))
+    entry["menu-button"] = true;
+  if (item.minimum < item.maximum) entry["range"] = {item.minimum, item.maximum};
+  if (item.source != nullptr && (item.kind == DialogItemKind::kPopup || item.kind == DialogItemKind::kCombo ||
+                                 item.kind == DialogItemKind::kTab)) {
+    nlohmann::json entries = nlohmann::json::array();
+    nlohmann::json disabled = nlohmann::json::array();
+    for (const MenuNode* node : item.source->items) {
+      entries.push_back(HostCharsToUtf8(node->text));
+      if (!node->enabled) disabled.push_back(entries.size());
+    }
+    entry["entries"] = std::move(entries);
+    // A stroke chooser's value is one of these strokes, entry by entry.
+    if (item.strokeChooser) {
+      nlohmann::json strokes = nlohmann::json::array();
+      for (const MenuNode* node : item.source->items) strokes.push_back(node->number);
+      entry["strokes"] = std::move(strokes);
+    }
+    // The 1-based places of the entries that cannot be chosen, when any.
+    if (!disabled.empty()) entry["disabled"] = std::move(disabled);
+  }
+  return entry;
+}
+
+// The items of a dialog as a script finds them (ItemEntry); the items of
+// the panes in its window follow its own, in its coordinates, each with its
+// pane's id, shown when it and its pane show. With `drawn`, the text calls of its picture: the texts they cut as well.
 std::string ItemsText(const DialogWindow& window, const std::vector<platform::GdiCall>& drawn,
                       const PaletteInfoRecord* identity = nullptr) {
   nlohmann::json items = nlohmann::json::array();
   for (const DialogItem& item : window.items) {
-    if (item.id == kRemovedItem) continue;
-    nlohmann::json entry{
-        {"id", item.id},       {"kind", KindName(item.kind)}, {"text", HostCharsToUtf8(ShownItemText(item))},
-        {"value", item.value}, {"enabled", item.enabled},     {"visible", item.visible}};
-    if (!item.tip.empty()) entry["tip"] = HostCharsToUtf8(item.tip);
-    entry["rect"] = ShownItemRect(window, item);
-    // A picture item shows its bitmaps (off, on, disabled; 0 none), not its text.
-    if (item.picture != 0) entry["pictures"] = {item.picture, item.pictureOn, item.pictureDisabled};
-    // A pop-up of pictures: the bitmap each entry shows.
-    if (item.firstEntryPicture != 0) entry["pictures"] = EntryPictures(item);
-    if (item.minimum < item.maximum) entry["range"] = {item.minimum, item.maximum};
-    if (item.source != nullptr && (item.kind == DialogItemKind::kPopup || item.kind == DialogItemKind::kCombo ||
-                                   item.kind == DialogItemKind::kTab)) {
-      nlohmann::json entries = nlohmann::json::array();
-      nlohmann::json disabled = nlohmann::json::array();
-      for (const MenuNode* node : item.source->items) {
-        entries.push_back(HostCharsToUtf8(node->text));
-        if (!node->enabled) disabled.push_back(entries.size());
-      }
-      entry["entries"] = std::move(entries);
-      // A stroke chooser's value is one of these strokes, entry by entry.
-      if (item.strokeChooser) {
-        nlohmann::json strokes = nlohmann::json::array();
-        for (const MenuNode* node : item.source->items) strokes.push_back(node->number);
-        entry["strokes"] = std::move(strokes);
-      }
-      // The 1-based places of the entries that cannot be chosen, when any.
-      if (!disabled.empty()) entry["disabled"] = std::move(disabled);
+    if (item.id != kRemovedItem) items.push_back(ItemEntry(window, item));
+  }
+  for (const DialogWindow* pane : PlacedPanes(window)) {
+    for (const DialogItem& item : pane->items) {
+      if (item.id == kRemovedItem || item.window == nullptr) continue;
+      nlohmann::json entry = ItemEntry(window, item);
+      entry["pane"] = pane->id;
+      entry["visible"] = item.visible && platform::IsWindowVisible(item.window) != 0;
+      items.push_back(std::move(entry));
     }
-    items.push_back(std::move(entry));
   }
   nlohmann::json dialog{{"dialog", window.id}, {"title", HostCharsToUtf8(window.title)}, {"items", items}};
   // A palette's place on the screen: left, top, width and height.
@@ -214,7 +232,7 @@ DialogWindow* Ui::Live(DialogWindow* window) const {
   return window != nullptr && dialogs_.count(window) != 0 ? window : nullptr;
 }
 
-DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool palette) {
+DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool palette, const ChildPaneRecord* pane) {
   int16_t ownerTool = -1;
   const ModuleResources* resources = record.instance;
   for (const auto& tool : host_.tools().all()) {
@@ -234,11 +252,18 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
   window->title = title.empty() && dialogTemplate->title ? dialogTemplate->title : title;
   const platform::SIZE size = PlacedDialogSize(*dialogTemplate);
   window->width = int16_t(size.cx);
-  window->height = int16_t(size.cy);
+  window->height = window->templateHeight = int16_t(size.cy);
   window->okItem = dialogTemplate->okItem;
   window->cancelItem = dialogTemplate->cancelItem;
   window->palette = palette;
   window->parent = Live(parent);
+  if (pane != nullptr && window->parent != nullptr) {
+    // A pane's name, when its owner gave no title, finds it as its title does.
+    if (title.empty()) window->title.assign(pane->name, strnlen(pane->name, sizeof pane->name));
+    window->placement = pane->placement != 0 ? pane->placement : kPanePlacedAt;
+    window->paneLeft = pane->left;
+    window->paneTop = pane->top;
+  }
   for (const DialogItemTemplate& item : dialogTemplate->items) {
     DialogItem built;
     built.id = item.id;
@@ -252,6 +277,7 @@ DialogWindow* Ui::Open(const DialogRecord& record, DialogWindow* parent, bool pa
   dialogs_.emplace(made, std::move(window));
   MakeDialogWindows(*made);
   if (made->parent != nullptr) made->parent->children.push_back(made);
+  if (made->placement != 0) FitParentToPanes(*made->parent);
   if (palette) palettes_.push_back(made);
 
   made->shown = int32_t(shown_.size());
@@ -366,12 +392,15 @@ void Ui::Dispose(DialogWindow* window) {
     if (item.ownsSource) DisposeNode(item.source);
   }
   if (window->parent != nullptr) std::erase(window->parent->children, window);
+  DialogWindow* const paneParent = window->placement != 0 ? window->parent : nullptr;
   std::erase(palettes_, window);
   // The pointer is over no item of a closed dialog, even one that a later
   // dialog happens to reuse the memory of.
   if (itemPointer_.over == window) itemPointer_.over = nullptr;
   DestroyDialogWindows(*window);
   dialogs_.erase(window);
+  // A parent that grew to hold the pane gives its room back.
+  if (paneParent != nullptr && Live(paneParent) != nullptr && !paneParent->closed) FitParentToPanes(*paneParent);
 }
 
 int32_t Ui::CallProc(DialogWindow& window, int32_t item, uint32_t code, void* extra, DialogProc proc) {
@@ -1086,7 +1115,9 @@ void Ui::SaveOpenPalettePictures() {
   for (size_t i = 0; i < windows.size(); ++i) {
     if (Live(windows[i]) == nullptr) continue;
     for (DialogWindow* child : windows[i]->children) {
-      if (Live(child) != nullptr && child->window != nullptr && platform::IsWindowVisible(child->window))
+      // A page of another tab than the one shown is drawn as it shows.
+      if (Live(child) != nullptr && child->window != nullptr &&
+          (child->placement != 0 || platform::IsWindowVisible(child->window)))
         windows.push_back(child);
     }
   }

@@ -21,25 +21,35 @@ bool InTree(platform::HWND window, platform::HWND root) {
   return false;
 }
 
-// The item whose control (or a control inside it) drew with `call`'s DC; for
-// text the dialog draws on itself, the smallest item whose rectangle holds
-// the middle of its ink. Null for text of no item.
-const DialogItem* DrawingItem(const DialogWindow& window, const platform::GdiCall& call) {
+struct DrawnBy {
+  const DialogWindow* owner = nullptr;  // the dialog or the pane the item is of
+  const DialogItem* item = nullptr;
+};
+
+// The item whose control (or a control inside it) drew with `call`'s DC, of
+// the dialog or of a pane in its window; for text the dialog draws on
+// itself, the smallest item whose rectangle holds the middle of its ink.
+// No item for text of no item.
+DrawnBy DrawingItem(const DialogWindow& window, const platform::GdiCall& call) {
+  std::vector<const DialogWindow*> owners = PlacedPanes(window);
+  owners.insert(owners.begin(), &window);
   for (platform::HWND w = call.window; w != nullptr && w != window.window; w = platform::GetParent(w)) {
-    for (const DialogItem& item : window.items) {
-      if (item.id != kRemovedItem && item.window == w) return &item;
+    for (const DialogWindow* owner : owners) {
+      for (const DialogItem& item : owner->items) {
+        if (item.id != kRemovedItem && item.window == w) return {owner, &item};
+      }
     }
   }
-  if (call.window != window.window) return nullptr;
+  if (call.window != window.window) return {};
   const int x = (call.ink.left + call.ink.right) / 2, y = (call.ink.top + call.ink.bottom) / 2;
-  const DialogItem* found = nullptr;
+  DrawnBy found;
   long smallest = LONG_MAX;
   for (const DialogItem& item : window.items) {
     const Rect16& r = item.rect;
     const long area = long(r.right - r.left) * long(r.bottom - r.top);
     if (item.id != kRemovedItem && item.visible && x >= r.left && x < r.right && y >= r.top && y < r.bottom &&
         area < smallest) {
-      found = &item;
+      found = {&window, &item};
       smallest = area;
     }
   }
@@ -72,11 +82,16 @@ void AddCutTexts(const DialogWindow& window, const std::vector<platform::GdiCall
   for (const platform::GdiCall& call : drawn) {
     if (!call.cut || call.text.empty()) continue;
     const std::string text = HostCharsToUtf8(call.text);
-    const DialogItem* item = DrawingItem(window, call);
+    const DrawnBy by = DrawingItem(window, call);
     nlohmann::json* entry = nullptr;
-    if (item != nullptr) {
+    if (by.item != nullptr) {
+      // A pane's items carry their pane's id.
+      const auto of = [&](const nlohmann::json& e) {
+        return e["id"] == by.item->id &&
+               (by.owner == &window ? !e.contains("pane") : e.value("pane", 0) == by.owner->id);
+      };
       auto& items = dialog["items"];
-      const auto at = std::find_if(items.begin(), items.end(), [&](const auto& e) { return e["id"] == item->id; });
+      const auto at = std::find_if(items.begin(), items.end(), of);
       if (at != items.end()) entry = &*at;
     }
     if (entry == nullptr) entry = &dialog;

@@ -111,6 +111,11 @@ DialogWindow* CreateChildDialog(DialogWindow* parent, const DialogRecord* record
   return CurrentUi().Open(*record, parent, false);
 }
 
+DialogWindow* CreateChildPane(DialogWindow* parent, const DialogRecord* record, const ChildPaneRecord* pane) {
+  if (record == nullptr || pane == nullptr || CurrentUi().Live(parent) == nullptr) return nullptr;
+  return CurrentUi().Open(*record, parent, false, pane);
+}
+
 void* GetDialogUserData(DialogWindow* window) {
   DialogWindow* live = CurrentUi().Live(window);
   return live ? live->userData : nullptr;
@@ -579,7 +584,7 @@ uint8_t IsDialogItemEnabled(DialogWindow* window, int32_t item) {
 
 void ShowDialogItem(DialogWindow* window, int32_t item) {
   if (item == 0) {
-    if (DialogWindow* live = CurrentUi().Live(window)) live->visible = true;
+    if (DialogWindow* live = CurrentUi().Live(window)) ShowPane(*live, true);
     return;
   }
   DialogItem* target = ItemOf(window, item);
@@ -590,7 +595,7 @@ void ShowDialogItem(DialogWindow* window, int32_t item) {
 
 void HideDialogItem(DialogWindow* window, int32_t item) {
   if (item == 0) {
-    if (DialogWindow* live = CurrentUi().Live(window)) live->visible = false;
+    if (DialogWindow* live = CurrentUi().Live(window)) ShowPane(*live, false);
     return;
   }
   DialogItem* target = ItemOf(window, item);

@@ -493,9 +493,18 @@ void MakeControl(DialogWindow& window, DialogItem& item) {
 void MakeDialogWindows(DialogWindow& window) {
   platform::DialogTemplate shape;
   shape.title = window.title.c_str();
-  shape.rect = RECT{0, 0, window.width, window.height};
-  shape.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
-  window.window = CreateDialogIndirectParamA(nullptr, &shape, nullptr, &HostDialogProc, 0);
+  HWND parent = nullptr;
+  if (window.placement != 0 && window.parent != nullptr && window.parent->window != nullptr) {
+    // A pane lies in its parent's window, where its placement puts it.
+    const POINT place = PanePlace(window);
+    shape.rect = RECT{place.x, place.y, place.x + window.width, place.y + window.height};
+    shape.style = WS_CHILD | WS_VISIBLE;
+    parent = window.parent->window;
+  } else {
+    shape.rect = RECT{0, 0, window.width, window.height};
+    shape.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+  }
+  window.window = CreateDialogIndirectParamA(nullptr, &shape, parent, &HostDialogProc, 0);
   if (window.window == nullptr) return;
   SetWindowLongPtrA(window.window, DWLP_USER, LONG_PTR(reinterpret_cast<uintptr_t>(&window)));
   for (DialogItem& item : window.items) MakeControl(window, item);
@@ -630,7 +639,13 @@ LRESULT SendToList(DialogWindow& window, DialogItem& item, UINT message, WPARAM 
 bool SaveDialogPng(DialogWindow& window, const std::string& path) {
   if (window.window == nullptr) return false;
   PushDialog(window);
-  return SaveWindowPng(window.window, path.c_str());
+  // A pane its parent does not show now (the page of another tab) is drawn
+  // as it shows when it does.
+  const bool hidden = window.placement != 0 && (GetWindowLongPtrA(window.window, GWL_STYLE) & WS_VISIBLE) == 0;
+  if (hidden) ShowWindow(window.window, SW_SHOW);
+  const bool saved = SaveWindowPng(window.window, path.c_str());
+  if (hidden && IsWindow(window.window)) ShowWindow(window.window, SW_HIDE);
+  return saved;
 }
 
 }  // namespace lm::host

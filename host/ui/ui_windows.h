@@ -54,6 +54,16 @@ bool PaintPicturePopup(const DialogItem& item);
 // A pop-up drawn by the host, closed: its sunken field, with what `field`
 // draws inside the item's client rectangle.
 bool PaintPopupField(const DialogItem& item, const std::function<void(platform::HDC, const platform::RECT&)>& field);
+// Where a pane (DialogWindow::placement) stands in its parent's client
+// area, by its placement (ui_child_panes.cpp).
+platform::POINT PanePlace(const DialogWindow& pane);
+// A pane shown or hidden; its parent fitted to the panes it then shows.
+void ShowPane(DialogWindow& pane, bool shown);
+// A parent as tall as its template made it, or as the lowest pane it shows
+// below its content needs.
+void FitParentToPanes(DialogWindow& parent);
+// The panes of `window` placed in its window, and theirs, in the order made.
+std::vector<const DialogWindow*> PlacedPanes(const DialogWindow& window);
 // What the dialog shows now, as a PNG.
 bool SaveDialogPng(DialogWindow& window, const std::string& path);
 // The same with every item drawn again, answering the text calls the dialog

@@ -30,12 +30,13 @@ constexpr int16_t kRowHeight = 42, kRowWidth = 40;
 
 using Kind = DialogItemKind;
 constexpr DialogItemTemplate kItems[] = {
-    {Kind::kPopup, kItemStylePopup, ItemPlace(6, 6, 100, 14), "", 1},
+    // As tall as its chosen name needs in the dialog font.
+    {Kind::kPopup, kItemStylePopup, ItemPlace(6, 4, 100, 18), "", 1},
     {Kind::kUserDrawn, kItemPicture, ItemPlace(6, 26, 60, 52), "-+1500"},
-    {Kind::kText, kItemColumnsLabel, ItemPlace(70, 28, 44, 10), "Columns:"},
-    {Kind::kEdit, kItemColumns, ItemPlace(116, 26, 24, 12), "-+1501", 2},
-    {Kind::kText, kItemRowsLabel, ItemPlace(70, 46, 44, 10), "Rows:"},
-    {Kind::kEdit, kItemRows, ItemPlace(116, 44, 24, 12), "-+1502", 1},
+    {Kind::kText, kItemColumnsLabel, ItemPlace(70, 27, 44, 13), "Columns:"},
+    {Kind::kEdit, kItemColumns, ItemPlace(116, 24, 24, 16), "-+1501", 2},
+    {Kind::kText, kItemRowsLabel, ItemPlace(70, 45, 44, 13), "Rows:"},
+    {Kind::kEdit, kItemRows, ItemPlace(116, 42, 24, 16), "-+1502", 1},
     {Kind::kDrawnList, kItemTemplates, ItemPlace(6, 26, 134, 52)},
     {Kind::kButton, kItemAcquire, ItemPlace(6, 84, 44, 14), "Acquire-+1503"},
     {Kind::kButton, kItemDelete, ItemPlace(54, 84, 44, 14), "Delete-+1504"},

@@ -153,9 +153,10 @@ void CreateOptionsPanel(DialogWindow* frame) {
   DialogRecord record{};
   record.instance = ModuleInstance;
   record.id = kOptionsDialog;
-  std::strncpy(record.title, "FINDEXPAND", sizeof record.title - 1);
   record.proc = Guarded<&FindPaletteDialogProc>;
-  gPanel = Host().CreateChildDialog(frame, &record);
+  // Under the control bar; the palette grows to hold it while it shows.
+  const ChildPaneRecord place = MakeChildPane("FINDEXPAND", kPanePlacedBelow);
+  gPanel = Host().CreateChildPane(frame, &record, &place);
   if (gPanel != nullptr) InitPanel(gPanel);
 }
 

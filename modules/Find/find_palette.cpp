@@ -33,12 +33,12 @@ struct PaletteWindows {
 };
 PaletteWindows gWindows;
 
-DialogWindow* OpenPane(DialogWindow* frame, int16_t id) {
+DialogWindow* OpenPane(DialogWindow* frame, int16_t id, const ChildPaneRecord& place) {
   DialogRecord record{};
   record.instance = ModuleInstance;
   record.id = id;
   record.proc = Guarded<&FindPaletteDialogProc>;
-  return Host().CreateChildDialog(frame, &record);
+  return Host().CreateChildPane(frame, &record, &place);
 }
 
 void SetValue(int32_t item, double value) {
@@ -174,9 +174,12 @@ void BuildContent(DialogWindow* frame) {
   prefs->paletteWindow = 1;
   prefs->paletteOpen = 1;
   InitTabs(frame);
-  gWindows.text = OpenPane(frame, kTextPageDialog);
-  gWindows.objects = OpenPane(frame, kObjectsPageDialog);
-  gWindows.bar = OpenPane(frame, kControlBarDialog);
+  // The two pages share the place under the tabs; the control bar stands
+  // under the pages.
+  const ChildPaneRecord page = MakeChildPane("", kPanePlacedUnderTabs);
+  gWindows.text = OpenPane(frame, kTextPageDialog, page);
+  gWindows.objects = OpenPane(frame, kObjectsPageDialog, page);
+  gWindows.bar = OpenPane(frame, kControlBarDialog, MakeChildPane("CONTROLDLG", kPanePlacedAt, 0, 250));
   if (gWindows.text != nullptr) InitTextPage(gWindows.text);
   if (gWindows.objects != nullptr) InitObjectsPage(gWindows.objects);
   if (gWindows.bar != nullptr) InitControlBar(gWindows.bar);

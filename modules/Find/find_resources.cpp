@@ -113,7 +113,8 @@ constexpr lm::DialogItemTemplate kOptionsItems[] = {
     {Kind::kButton, kItemOr, ItemPlace(0, 120, 56, 18), "Or"},
     {Kind::kButton, kItemCopy, ItemPlace(61, 120, 56, 18), "Copy"},
     {Kind::kButton, kItemClear, ItemPlace(122, 120, 56, 18), "Clear"},
-    {Kind::kText, kItemFindAttributesLabel, ItemPlace(2, 2, 100, 18), "Find Attributes:"},
+    // The labels end where the font fields under them start.
+    {Kind::kText, kItemFindAttributesLabel, ItemPlace(2, 2, 100, 16), "Find Attributes:"},
     {Kind::kCombo, kItemFindFont, ItemPlace(2, 18, 177, 18), "-+2001"},
     {Kind::kCombo, kItemFindSize, ItemPlace(2, 38, 55, 18), "-+2003"},
     {Kind::kCheckBox, kItemFindStyles + 0, ItemPlace(60, 38, 20, 18), "B-+2005"},
@@ -122,7 +123,7 @@ constexpr lm::DialogItemTemplate kOptionsItems[] = {
     {Kind::kCheckBox, kItemFindStyles + 3, ItemPlace(120, 38, 20, 18), "O-+2008"},
     {Kind::kCheckBox, kItemFindStyles + 4, ItemPlace(140, 38, 20, 18), "S-+2009"},
     {Kind::kCheckBox, kItemFindStyles + 5, ItemPlace(160, 38, 20, 18), "W-+2010"},
-    {Kind::kText, kItemChangeAttributesLabel, ItemPlace(2, 61, 120, 18), "Change Attributes To:"},
+    {Kind::kText, kItemChangeAttributesLabel, ItemPlace(2, 61, 120, 16), "Change Attributes To:"},
     {Kind::kCombo, kItemChangeFont, ItemPlace(2, 77, 177, 18), "-+2002"},
     {Kind::kCombo, kItemChangeSize, ItemPlace(2, 97, 55, 18), "-+2004"},
     {Kind::kCheckBox, kItemChangeStyles + 0, ItemPlace(60, 97, 20, 18), "B-+2005"},

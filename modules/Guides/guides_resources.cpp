@@ -97,7 +97,8 @@ constexpr lm::DialogTemplate kGuideDialogTemplate = {kGuideDialog, "Guides", 195
 constexpr lm::DialogItemTemplate kColumnGuidesItems[] = {
     {DialogItemKind::kText, -1, ItemPlace(10, 12, 84, 14), "Section name: "},
     {DialogItemKind::kCombo, kItemSectionName, ItemPlace(95, 10, 120, 16)},
-    {DialogItemKind::kPopup, kItemSectionMenu, ItemPlace(220, 10, 60, 16)},
+    // The section commands open from a menu button beside the name.
+    {DialogItemKind::kPopup, kItemSectionMenu, ItemPlace(220, 9, 20, 18)},
     {DialogItemKind::kText, -1, ItemPlace(10, 34, 80, 14), "Apply to: "},
     {DialogItemKind::kPopup, kItemApplyTo, ItemPlace(95, 32, 120, 16)},
     {DialogItemKind::kUserDrawn, kItemOneColumn, ItemPlace(10, 56, kPresetFaceSize, kPresetFaceSize)},

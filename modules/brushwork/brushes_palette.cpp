@@ -113,6 +113,9 @@ void ShowRecordInItems(DialogWindow* window, const PaintModuleRecord& record) {
     source.menu = record.modePopupSource;
     Host().SetDialogItemSource(window, kBrushModePopupItem, &source);
     Host().SetDialogItemValue(window, kBrushModePopupItem, record.modePopupValue == -1 ? 1 : record.modePopupValue);
+  } else {
+    // No tool gave its modes: the pop-up has no entry to show.
+    Host().SetDialogItemValue(window, kBrushModePopupItem, 0);
   }
   if (record.sliderName[0] == '\0') {
     Host().HideDialogItem(window, kBrushSliderCaptionItem);
@@ -506,6 +509,7 @@ void ShowModePopupSource(int16_t toolId, MenuHandle before, MenuHandle menu) {
     Host().SetDialogItemSource(window, kBrushModePopupItem, &source);
   } else if (before != nullptr) {
     Host().DisableDialogItem(window, kBrushModePopupItem);
+    Host().SetDialogItemValue(window, kBrushModePopupItem, 0);
   }
 }
 

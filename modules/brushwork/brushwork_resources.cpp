@@ -468,7 +468,7 @@ constexpr lm::DialogItemTemplate kComputedBrushItems[] = {
     {Kind::kSlider, 113, lm::ItemPlace(72, 30, 90, 14)},
     {Kind::kEdit, 114, lm::ItemPlace(166, 30, 36, 14), "50", 50.0},
     {Kind::kText, 203, lm::ItemPlace(204, 32, 10, 12), "%"},
-    {Kind::kCheckBox, 115, lm::ItemPlace(10, 52, 60, 14), "Spacing :"},
+    {Kind::kCheckBox, 115, lm::ItemPlace(10, 52, 62, 14), "Spacing :"},
     {Kind::kSlider, 116, lm::ItemPlace(72, 50, 90, 14)},
     {Kind::kEdit, 117, lm::ItemPlace(166, 50, 36, 14), "25", 25.0},
     {Kind::kText, 204, lm::ItemPlace(204, 52, 10, 12), "%"},
@@ -486,7 +486,7 @@ constexpr lm::DialogItemTemplate kComputedBrushItems[] = {
     {Kind::kButton, 2, lm::ItemPlace(240, 34, 50, 18), "Cancel"},
 };
 constexpr lm::DialogItemTemplate kSampledBrushItems[] = {
-    {Kind::kCheckBox, 115, lm::ItemPlace(10, 12, 60, 14), "Spacing :"},
+    {Kind::kCheckBox, 115, lm::ItemPlace(10, 12, 62, 14), "Spacing :"},
     {Kind::kEdit, 117, lm::ItemPlace(72, 10, 36, 14), "25", 25.0},
     {Kind::kText, 204, lm::ItemPlace(110, 12, 10, 12), "%"},
     {Kind::kCheckBox, 123, lm::ItemPlace(10, 34, 80, 14), "Anti-Alias"},

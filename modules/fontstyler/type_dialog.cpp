@@ -265,13 +265,17 @@ void InitTabs(DialogWindow* frame) {
 
 // A page carries its entry as its user data, so that it knows itself while it
 // opens (and paints for the first time).
+// The pages share the place under the tabs, the style strip stands under
+// them.
 DialogWindow* OpenPane(DialogWindow* frame, int16_t id, const PageEntry* page = nullptr) {
   DialogRecord record{};
   record.instance = ModuleInstance;
   record.id = id;
   record.proc = Guarded<&DialogProc>;
   record.data = const_cast<PageEntry*>(page);
-  return Host().CreateChildDialog(frame, &record);
+  const ChildPaneRecord place =
+      page != nullptr ? MakeChildPane("", kPanePlacedUnderTabs) : MakeChildPane("SAVAPPDLG", kPanePlacedBelow);
+  return Host().CreateChildPane(frame, &record, &place);
 }
 
 void BuildDialog(DialogWindow* frame) {

@@ -78,7 +78,7 @@ constexpr lm::DialogItemTemplate kUrlPaletteItems[] = {
     {lm::DialogItemKind::kButton, 167, {8, 310, 22, 390}, "Assign"},
     {lm::DialogItemKind::kButton, 168, {30, 310, 44, 390}, "Browse"},
     {lm::DialogItemKind::kButton, 203, {52, 310, 66, 390}, "Find"},
-    {lm::DialogItemKind::kPopup, 3021, {30, 8, 44, 120}, ""},
+    {lm::DialogItemKind::kPopup, 3021, {28, 8, 46, 120}, ""},
     {lm::DialogItemKind::kDrawnList, 2510, {52, 8, 130, 300}, ""},
     {lm::DialogItemKind::kGroupBox, 3140, {76, 306, 130, 394}, ""},
     {lm::DialogItemKind::kCheckBox, 3002, {80, 310, 92, 390}, "Link Styles"},

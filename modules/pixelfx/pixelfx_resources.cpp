@@ -197,7 +197,7 @@ constexpr lm::DialogItemTemplate kHistogramItems[] = {
     {Kind::kButton, 1, ItemPlace(206, 203, 55, 18), "OK"},
     {Kind::kText, 901, ItemPlace(4, 6, 54, 12), "Channel :"},
     {Kind::kPopup, 201, ItemPlace(60, 4, 100, 18), ""},
-    {Kind::kText, 202, ItemPlace(60, 6, 100, 12), ""},
+    {Kind::kText, 202, ItemPlace(60, 5, 100, 14), ""},
     {Kind::kUserDrawn, 200, ItemPlace(4, 26, 260, 110), ""},
     {Kind::kUserDrawn, 219, ItemPlace(4, 140, 260, 10), ""},
     {Kind::kText, 902, ItemPlace(4, 151, 46, 12), "Mean:"},
@@ -218,9 +218,9 @@ constexpr lm::DialogItemTemplate kHistogramItems[] = {
 constexpr lm::DialogTemplate kHistogramDialog = {5218, "", 268, 226, lm::ResourceList(kHistogramItems)};
 
 constexpr lm::DialogItemTemplate kLevelsItems[] = {
-    {Kind::kText, 901, ItemPlace(6, 3, 120, 12), "Channel :"},
+    {Kind::kText, 901, ItemPlace(6, 3, 54, 12), "Channel :"},
     {Kind::kPopup, 330, ItemPlace(60, 1, 100, 18), ""},
-    {Kind::kText, 317, ItemPlace(60, 3, 100, 12), ""},
+    {Kind::kText, 317, ItemPlace(60, 2, 100, 14), ""},
     {Kind::kText, 902, ItemPlace(6, 26, 100, 13), "Input Levels :"},
     {Kind::kEdit, 300, ItemPlace(109, 24, 48, 17), ""},
     {Kind::kEdit, 301, ItemPlace(161, 24, 48, 17), ""},
@@ -243,7 +243,7 @@ constexpr lm::DialogTemplate kLevelsDialog = {5253, "", 340, 232, lm::ResourceLi
 constexpr lm::DialogItemTemplate kCurvesItems[] = {
     {Kind::kText, 315, ItemPlace(6, 3, 52, 12), " Channel :"},
     {Kind::kPopup, 220, ItemPlace(60, 1, 100, 18), ""},
-    {Kind::kText, 317, ItemPlace(60, 3, 100, 12), ""},
+    {Kind::kText, 317, ItemPlace(60, 2, 100, 14), ""},
     {Kind::kUserDrawn, 200, ItemPlace(6, 24, 168, 168), ""},
     {Kind::kUserDrawn, 310, ItemPlace(6, 196, 168, 12), ""},
     {Kind::kUserDrawn, 311, ItemPlace(15, 213, 49, 25), ""},
@@ -292,7 +292,7 @@ constexpr lm::DialogTemplate kAddNoiseDialog = {5245, "", 270, 140, lm::Resource
 
 constexpr lm::DialogItemTemplate kMotionBlurItems[] = {
     {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
-    {Kind::kButton, 2, ItemPlace(288, 34, 55, 18), "Cancel"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
     {Kind::kCheckBox, 7765, ItemPlace(276, 60, 60, 12), " Preview"},
     {Kind::kText, 901, ItemPlace(10, 12, 60, 12), "Direction: "},
     {Kind::kSlider, 7759, ItemPlace(75, 12, 120, 14), ""},
@@ -345,7 +345,7 @@ constexpr lm::DialogItemTemplate kZoomBlurItems[] = {
     {Kind::kSlider, 7784, ItemPlace(85, 12, 120, 14), ""},
     {Kind::kEdit, 7783, ItemPlace(210, 10, 50, 16), ""},
     {Kind::kText, 902, ItemPlace(10, 36, 86, 12), "Zoom In/Out: "},
-    {Kind::kSlider, 7785, ItemPlace(97, 36, 120, 14), ""},
+    {Kind::kSlider, 7785, ItemPlace(97, 36, 108, 14), ""},
     {Kind::kEdit, 7786, ItemPlace(210, 34, 50, 16), ""},
     {Kind::kText, 903, ItemPlace(10, 60, 70, 12), "Smoothness: "},
     {Kind::kSlider, 7788, ItemPlace(85, 60, 120, 14), ""},

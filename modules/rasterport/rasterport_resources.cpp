@@ -377,7 +377,7 @@ constexpr lm::DialogItemTemplate kTiffItems[] = {
     {Kind::kRadio, 3040, lm::ItemPlace(150, 22, 60, 18), "Huffman"},
     {Kind::kRadio, 3050, lm::ItemPlace(150, 42, 60, 18), "RLE"},
     {Kind::kRadio, 3070, lm::ItemPlace(150, 62, 60, 18), "LZW"},
-    {Kind::kRadio, 3080, lm::ItemPlace(12, 120, 234, 18), "All image rows in one strip (default)"},
+    {Kind::kRadio, 3080, lm::ItemPlace(12, 120, 205, 18), "All image rows in one strip (default)"},
     {Kind::kRadio, 3090, lm::ItemPlace(12, 140, 200, 18), "Buffered (8kB / strip)"},
     {Kind::kRadio, 3100, lm::ItemPlace(12, 160, 200, 18), "One image row / strip"},
     {Kind::kGroupBox, 100, lm::ItemPlace(5, 2, 214, 84), "TIFF Compression"},

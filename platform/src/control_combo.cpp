@@ -15,6 +15,22 @@ namespace {
 
 constexpr DWORD kSorted = 0x0100;  // CBS_SORT
 
+// A menu button's face: raised, with a down arrow in its middle (grey
+// while disabled).
+void PaintMenuButton(HWND window, HDC dc, RECT r) {
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  HGDIOBJ old = SelectObject(dc, pen);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2 - 1;
+  for (int row = 0; row < 4; ++row) {
+    MoveToEx(dc, x - 3 + row, y + row, nullptr);
+    LineTo(dc, x + 4 - row, y + row);
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
 struct ComboRow {
   std::string text;
   LPARAM data = 0;
@@ -63,6 +79,14 @@ LRESULT Insert(HWND window, size_t at, LPCSTR text) {
 }
 
 }  // namespace
+
+bool IsMenuButtonCombo(HWND combo) {
+  if (!IsWindow(combo) || (DWORD(GetWindowLongPtrA(combo, GWL_STYLE)) & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST)
+    return false;
+  RECT r;
+  GetClientRect(combo, &r);
+  return r.right - r.left < kMenuButtonWidth;
+}
 
 namespace detail {
 
@@ -136,6 +160,11 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       HDC dc = BeginPaint(window, &paint);
       RECT r;
       GetClientRect(window, &r);
+      if (IsMenuButtonCombo(window)) {
+        PaintMenuButton(window, dc, r);
+        EndPaint(window, &paint);
+        return 0;
+      }
       FillRect(dc, &r, GetSysColorBrush(IsWindowEnabled(window) ? COLOR_WINDOW : COLOR_BTNFACE));
       DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
       SetBkMode(dc, TRANSPARENT);

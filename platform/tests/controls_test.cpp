@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/messages_input.h"
 #include "platform/system.h"
@@ -115,6 +116,38 @@ TEST_F(ControlsTest, ComboRowsSelectionAndChoice) {
   EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
   EXPECT_EQ(Text(combo), "");
+}
+
+TEST_F(ControlsTest, ADropDownListAsNarrowAsItsArrowIsAMenuButton) {
+  // A pop-up of commands 18 pixels wide shows its arrow, not its first
+  // command cut; a wider one, or a combo box whose text is typed, shows the text.
+  struct Case {
+    DWORD style;
+    int width;
+    bool button;
+  };
+  for (const Case& c :
+       {Case{CBS_DROPDOWNLIST, 18, true}, Case{CBS_DROPDOWNLIST, 100, false}, Case{CBS_DROPDOWN, 18, false}}) {
+    const HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | c.style, 0, 0, c.width, 18, parent,
+                                       reinterpret_cast<HMENU>(uintptr_t(5)), nullptr, nullptr);
+    SendMessageA(combo, CB_ADDSTRING, 0, LPARAM("Open Library..."));
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    EXPECT_EQ(IsMenuButtonCombo(combo), c.button) << c.width;
+    ClearRecordedGdiCalls();
+    SetRecordingDefault(true);
+    InvalidateRect(combo, nullptr, TRUE);
+    UpdateWindow(combo);
+    SetRecordingDefault(false);
+    int texts = 0, lines = 0;
+    for (const GdiCall& call : RecordedGdiCalls()) {
+      if (call.window != combo) continue;
+      texts += call.text == "Open Library..." ? 1 : 0;
+      lines += call.name == "LineTo" ? 1 : 0;
+    }
+    EXPECT_EQ(texts, c.button ? 0 : 1) << c.width;
+    EXPECT_EQ(lines, c.button ? 4 : 0) << c.width;  // the arrow's four rows
+    DestroyWindow(combo);
+  }
 }
 
 TEST_F(ControlsTest, ListViewAsksTheParentForCallbackText) {

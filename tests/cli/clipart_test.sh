@@ -122,7 +122,8 @@ check bad-index-refused 1 'index files are not valid' -- play refused \
 # Without a disc the palette shows the (empty) library folder; a click on the
 # strip looks for a disc and says there is none.
 check no-disc 0 "Can't find clipart CD\\." -- play nodisc "[$open, {\"dialog\": [5050, {\"at\": [60, 6]}]}, {\"alert\": 1}]"
-check library-view 0 '^Click here to find ClipArt\|Open Library\.\.\.\|$' -- shown nodisc
+# The palette's menu (5052) is a button as narrow as its arrow: it draws no text.
+check library-view 0 '^Click here to find ClipArt\|$' -- shown nodisc
 # The second click of a double click is a press as well.
 check no-disc-double 0 "Can't find clipart CD\\." -- play nodisc2 \
   "[$open, {\"dialog\": [5050, {\"double-click\": [60, 6]}]}, {\"alert\": 1}]"

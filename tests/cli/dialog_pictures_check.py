@@ -13,7 +13,8 @@ user looks at the window:
   list's "cut": ink outside the rectangle, clip or control it was drawn
   in), no shown item over another (a frame or tab around its members, and
   an item of no size, excepted), and every shown pop-up of words with a
-  chosen entry showing it (a non-empty text, read as the labels are);
+  chosen entry showing it (a non-empty text, read as the labels are; a
+  pop-up as narrow as its arrow is a menu button and shows only that);
 - no text of any item list in DIR holds the marks of a wrong decoding
   (U+FFFD, the UTF-8 bytes of a character read as Western letters);
 - PICTURE ITEM BITMAP SCRIPT: in the pictures named PICTURE, item ITEM shows
@@ -190,27 +191,25 @@ def picture_problems(image, item, bitmap, script):
 # Items drawn around others: a frame, the tabs of pages, a tool bar's buttons.
 AROUND = {"group", "tab", "toolbar", "ToolbarWindow32"}
 
-# What the drawing of a window is still known to cut or overlap, by window
-# (MODULE-DIALOG) and item, each with its reason; the run prints them every
-# time, and an item listed here is not read against its picture.
-MENU = "a menu button narrower than its commands shows the first one cut"
+# What a window is still known to show cut or over another item, by window
+# (MODULE-DIALOG) and item, each with its reason: where the window's own
+# layout places its items so, or where Tesseract misreads a text drawn
+# whole. The run prints them every time, and an item listed here is not
+# read against its picture.
 KNOWN = {
-    "Envelope-100": {150: "the template pop-up is narrower than its entries"},
-    "Macros-400": {410: MENU},
-    "Macros-3846": {5052: MENU},
-    "brushwork-7001": {103: MENU, 102: "the brush list's chosen entry has no name"},
-    "linkmarks-100": {3021: "the protocol pop-up is narrower than its entries"},
-    "sequencer-100": {180: MENU, 600: "the two buttons of the row overlap by six pixels"},
+    "Export-129": {316: "the Preview label's box runs 26 pixels below the frame it sits in, as its template has it"},
+    "sequencer-100": {600: "the layout places the two picture buttons of the row six pixels over each other"},
     "Shadow-11633": {6554: "Tesseract does not read the pop-up's short entry"},
+    "docpress-16385": {2053: "Tesseract does not read the disabled pop-up's short entry"},
     "Neon-250": {111: "Tesseract does not read the angle beside its degree sign"},
-    "Extrude-117": {1130: "the pane's fields and the light preview overlap", 114: "as 1130", 107: "as 1130",
-                    -1: "the light colour's label and well overlap", 1122: "a field placed past the pane"},
-    "fontstyler-2001": {2079: "the page tabs are narrower than their names"},
-    "pixelfx-5254": {i: "the colour's radio button is narrower than its letter" for i in range(101, 107)},
-    "pixelfx-7782": {7785: "the slider runs under its number field"},
-    "rasterport-100": {i: "the options row straddles the top edge of its frame"
+    "linkmarks-100": {3021: "Tesseract does not read the run of w's in the pop-up's \"http://www.\""},
+    "Extrude-117": {1130: "the layout places the pane's fields and pictures a unit over each other", 114: "as 1130", 107: "as 1130",
+                    -1: "the layout places the light colour's label into its well", 1122: "the layout places the field past the pane's edge"},
+    "fontstyler-2001": {2079: "six page tabs of the widths the layout gives are wider together than the "
+                              "palette: the one under the scroll arrows shows in part"},
+    "rasterport-100": {i: "the layout places the options row across the top edge of its frame"
                        for i in (120, 130, 190, 200, 210, 170, 360, 2050, 2060, 2070, 2080, 2090)} | {
-        230: "the palette label runs under its pop-up", 370: "the colours pop-up is narrower than its entries"},
+        230: "the layout places the palette label under its pop-up", 370: "the layout makes the colours pop-up narrower than its entries"},
 }
 
 
@@ -239,6 +238,12 @@ def chosen_entry(item):
     return entries[chosen - 1] if 1 <= chosen <= len(entries) else ""
 
 
+def shows_entry(item):
+    """Whether the item is a pop-up of words that shows its chosen entry: a
+    pop-up of pictures shows a bitmap, a menu button only its arrow."""
+    return item["kind"] == "popup" and "pictures" not in item and not item.get("menu-button")
+
+
 def framing(outer, inner):
     """Whether `outer` is drawn around `inner`: a frame or the tabs of
     pages, or a drawing of no text of its own the item lies on."""
@@ -257,8 +262,7 @@ def layout_problems(listed, size):
         problems += ["%s: text cut (ink %s)" % (label(item), cut["ink"]) for cut in item.get("cut", [])]
         if not inside(rect, (0, 0) + size):
             problems.append("%s: %s passes the window's %d x %d" % (label(item), rect, *size))
-        if item["kind"] == "popup" and "pictures" not in item and int(item["value"]) > 0 and \
-                not chosen_entry(item).strip():
+        if shows_entry(item) and int(item["value"]) > 0 and not chosen_entry(item).strip():
             problems.append("%s: the pop-up shows no entry for its value %d" % (label(item), item["value"]))
         for other in shown[n + 1:]:
             if not overlap(rect, other["rect"]):
@@ -285,8 +289,8 @@ def check_window(folder, name, pictures):
         worded = item["kind"] in WORDED and "pictures" not in item
         words = words_of(item["text"]) if worded else []
         if item["kind"] == "popup" and "pictures" not in item:
-            # A pop-up of words shows its chosen entry.
-            words = words_of(chosen_entry(item))
+            # A pop-up of words shows its chosen entry; a menu button its arrow.
+            words = words_of(chosen_entry(item)) if shows_entry(item) else []
         empty = item["kind"] in ("text", "group") and not words
         if rect[2] <= rect[0] or rect[3] <= rect[1] or empty:
             continue

@@ -15,6 +15,14 @@ inline constexpr const char* kComboBoxClass = "ComboBox";
 inline constexpr const char* kListViewClass = "SysListView32";
 inline constexpr const char* kListBoxClass = "ListBox";
 
+// Combo boxes. A drop-down list (its text chosen from the list only) too
+// narrow to show any text beside its arrow is a menu button: a raised face
+// with a down arrow and no text.
+inline constexpr DWORD CBS_DROPDOWN = 0x2;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x3;
+inline constexpr int kMenuButtonWidth = 32;
+bool IsMenuButtonCombo(HWND combo);
+
 // Buttons.
 inline constexpr DWORD BS_PUSHBUTTON = 0x0;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x1;

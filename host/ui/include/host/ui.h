@@ -184,7 +184,9 @@ class Ui {
   // A pop-up (`popup` given) takes that place and size; with nothing scripted
   // its user clicks outside it, which closes it with 0.
   int8_t RunModal(const DialogRecord& record, const PopupPlace* popup = nullptr);
-  DialogWindow* Open(const DialogRecord& record, DialogWindow* parent, bool palette);
+  // With `pane`, the dialog is a pane of the parent's window, placed as it says.
+  DialogWindow* Open(const DialogRecord& record, DialogWindow* parent, bool palette,
+                     const ChildPaneRecord* pane = nullptr);
   void Close(DialogWindow* window, int32_t result);
   void Dispose(DialogWindow* window);
   // The window if it is live, else null.

@@ -126,6 +126,13 @@ struct DialogWindow {
   int32_t paletteStateId = 0;
   DialogWindow* parent = nullptr;
   std::vector<DialogWindow*> children;
+  // A pane of its parent's window (CreateChildPane): how it is placed there
+  // (kPanePlaced... bits) and moved from that place; 0 for a window of its
+  // own. A parent keeps the height its template gave it, which its panes
+  // below it grow it from.
+  int16_t placement = 0;
+  int16_t paneLeft = 0, paneTop = 0;
+  int16_t templateHeight = 0;
   bool closed = false;
   int32_t result = 0;
   int32_t shown = -1;               // index of its record among the shown dialogs

@@ -387,6 +387,39 @@ struct DialogRecord {
   uint8_t flags[4];
 };
 
+// Where CreateChildPane puts a pane in its parent: a 32-byte record, the
+// pane's name (NUL-padded, no terminator needed), how it is placed and
+// where, then words the host keeps for the owner. The pane is a child of
+// the parent's window: the parent's picture shows it, it moves and hides
+// with it.
+struct ChildPaneRecord {
+  char name[10];
+  int16_t placement;  // kPanePlaced... bits
+  int16_t left;
+  int16_t top;
+  int32_t words[4];
+};
+static_assert(sizeof(ChildPaneRecord) == 32);
+
+// A pane record of `name` (its first ten characters), placed as said.
+inline ChildPaneRecord MakeChildPane(const char* name, int16_t placement, int16_t left = 0, int16_t top = 0) {
+  ChildPaneRecord pane{};
+  for (int i = 0; i < int(sizeof pane.name) && name[i] != '\0'; ++i) pane.name[i] = name[i];
+  pane.placement = placement;
+  pane.left = left;
+  pane.top = top;
+  return pane;
+}
+
+// At (left, top) of the parent.
+inline constexpr int16_t kPanePlacedAt = 0x40;
+// Under everything the parent shows above it (its items and its other
+// panes), moved by (left, top); the parent grows to hold it while it shows.
+inline constexpr int16_t kPanePlacedBelow = 0x08;
+// A page under the parent's tab item, moved by (left, top): every page of
+// the tabs takes the same place.
+inline constexpr int16_t kPanePlacedUnderTabs = 0x10;
+
 // Set-up of a number or text field (InitEditItem): 128 bytes, zeroed by the
 // caller; ranges in 16.16.
 struct EditItemSetup {
