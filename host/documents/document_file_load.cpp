@@ -102,6 +102,8 @@ class StreamedCheck : public DocumentStreamSink {
     return &frame;
   }
 
+  void Expect(void* layer, size_t objects) override { static_cast<Frame*>(layer)->layer->objects.reserve(objects); }
+
   void End(StreamLevel level, void* item, json& value) override {
     Frame& frame = *static_cast<Frame*>(item);
     if (level == StreamLevel::Page) {

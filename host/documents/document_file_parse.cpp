@@ -334,6 +334,15 @@ class Streamer {
           if (open + 1 >= kMaxNesting) return simdjson::DEPTH_ERROR;
           simdjson::ondemand::array items;
           if (const auto error = member.value.get_array().get(items)) return error;
+          // A layer's objects are counted first (a skip over them), so that
+          // their plans are made in place at their number: a layer may
+          // hold a million. A group's members are not, as counting at each
+          // level of a deep group would go over its inner levels again.
+          if (level == StreamLevel::Layer) {
+            size_t count = 0;
+            if (const auto error = items.count_elements().get(count)) return error;
+            sink_.Expect(item, count);
+          }
           *member.slot = json::array();
           if (const auto error = Items(items, ItemLevel(level), item, step, open + 2)) return error;
           continue;

@@ -59,6 +59,8 @@ class DocumentStreamSink {
   // its array; returns what the items of its own array name as their parent.
   virtual void* Begin(StreamLevel level, void* parent, size_t index) = 0;
   virtual void End(StreamLevel level, void* item, nlohmann::json& value) = 0;
+  // How many objects the layer `parent` holds, told before the first.
+  virtual void Expect(void* layer, size_t objects) = 0;
 };
 
 // Reads `text` as ParseDocumentJson does, handing its values to `sink` as
