@@ -251,13 +251,15 @@ class Builder : public DocumentFileTables {
     std::vector<ObjectPlan>().swap(plan.members);
     SetFields(*docs_.FindObject(ref), plan);
     if (Foreign(std::nullopt)) SwapEffectRecords(*docs_.FindObject(ref), path);
-    for (ObjectPlan& linked : plan.linkedObject) {
-      const ObjectRef linkedRef = BuildObject(linked, path + "/linkedObject");
-      docs_.FindObject(ref)->linked = linkedRef;
-    }
-    for (ObjectPlan& transparency : plan.transparencyObject) {
-      const ObjectRef made = BuildObject(transparency, path + "/transparencyObject");
-      docs_.FindObject(ref)->transparency = made;
+    if (ObjectPlan::Stored* stored = plan.stored.Find()) {
+      for (ObjectPlan& linked : stored->linkedObject) {
+        const ObjectRef linkedRef = BuildObject(linked, path + "/linkedObject");
+        docs_.FindObject(ref)->linked = linkedRef;
+      }
+      for (ObjectPlan& transparency : stored->transparencyObject) {
+        const ObjectRef made = BuildObject(transparency, path + "/transparencyObject");
+        docs_.FindObject(ref)->transparency = made;
+      }
     }
     ReadContent(*docs_.FindObject(ref), plan, path);
     return ref;
@@ -279,7 +281,9 @@ class Builder : public DocumentFileTables {
     object.penOffset = plan.penOffset;
     object.owner = plan.owner;
     SetExtras(object, plan);
-    if (!IsGroupKind(plan.kind)) object.record = std::move(plan.record);
+    if (ObjectPlan::Stored* stored = plan.stored.Find(); stored && !IsGroupKind(plan.kind)) {
+      object.record = std::move(stored->record);
+    }
     if (plan.id >= 0) objectsById_[plan.id] = ref;
   }
 
@@ -306,9 +310,9 @@ class Builder : public DocumentFileTables {
     const ObjectRef ref = object.ref;
     if (plan.link >= 0) links_.emplace_back(ref, plan.link);
     if (plan.kind == kObjectPlugin && !IsGuideStoreOwner(plan.owner)) ReadOwnerData(object, plan, path);
-    if (plan.content != nullptr) {
+    if (const json* content = plan.stored.get().content) {
       std::string problem;
-      if (!FindObjectContentCodec(int16_t(plan.kind))->load(host_, *plan.content, object, problem)) {
+      if (!FindObjectContentCodec(int16_t(plan.kind))->load(host_, *content, object, problem)) {
         FailBelow(path + "/content", problem);
       }
       if (plan.kind == kObjectText && StoredLinkOf(object.extras().text)) textLinks_.emplace_back(ref, path.Text());
@@ -375,13 +379,14 @@ class Builder : public DocumentFileTables {
   // does not take the block, once it has read it (TM_SWAP_OBJECT_DATA).
   void ReadOwnerData(DrawingObject& object, const ObjectPlan& plan, const JsonPath& path) {
     Files& files = host_.files();
-    std::vector<std::byte> bytes = plan.pluginData;
-    bool foreign = Foreign(plan.bigEndian);
+    const ObjectPlan::Stored& stored = plan.stored.get();
+    std::vector<std::byte> bytes = stored.pluginData;
+    bool foreign = Foreign(stored.bigEndian);
     const int16_t owner = host_.tools().Find(object.owner);
-    if (!plan.pluginStored) return GiveOwnerDefault(object, owner >= 0, path);
+    if (!stored.pluginStored) return GiveOwnerDefault(object, owner >= 0, path);
     // A quiet read keeps the stored form for its owner to draw from.
     if (owner < 0 || docs_.quiet()) {
-      object.editExtras().opaque = DrawingObject::Opaque{bytes, plan.bigEndian.value_or(plan_.bigEndian)};
+      object.editExtras().opaque = DrawingObject::Opaque{bytes, stored.bigEndian.value_or(plan_.bigEndian)};
       return;
     }
     // An owner that checks its record as it reads it turns the stored block

@@ -85,19 +85,35 @@ simdjson::error_code ArrayToJson(simdjson::ondemand::array array, const Step& at
   return simdjson::SUCCESS;
 }
 
+// A member of an object being read: its key, its place in the value being
+// made (a written file's members come sorted, so each goes in at the end),
+// and whether the object gave it before.
+struct Member {
+  std::string_view key;
+  json* slot = nullptr;
+  bool twice = false;
+  simdjson::ondemand::value value;
+
+  template <typename Field>
+  simdjson::error_code Open(Field& field, json::object_t& members) {
+    if (const auto error = field.unescaped_key().get(key)) return error;
+    const size_t before = members.size();
+    slot = &members.emplace_hint(members.end(), std::string(key), json())->second;
+    twice = members.size() == before;
+    return field.value().get(value);
+  }
+};
+
 simdjson::error_code ObjectToJson(simdjson::ondemand::object object, const Step& at, size_t open, Gathered& gathered,
                                   json& out) {
   out = json::object();
   auto& members = out.get_ref<json::object_t&>();
   for (auto field : object) {
-    std::string_view key;
-    if (const auto error = field.unescaped_key().get(key)) return error;
-    // A written file's members come sorted, so each goes in at the end.
-    const size_t before = members.size();
-    const auto it = members.emplace_hint(members.end(), std::string(key), json());
-    const Step step{&at, key, 0, false};
-    if (members.size() == before) Refuse(step.Text(), TwiceProblem());
-    if (const auto error = ToJson(field.value(), step, open, gathered, it->second)) return error;
+    Member member;
+    if (const auto error = member.Open(field, members)) return error;
+    const Step step{&at, member.key, 0, false};
+    if (member.twice) Refuse(step.Text(), TwiceProblem());
+    if (const auto error = ToJson(member.value, step, open, gathered, *member.slot)) return error;
   }
   return simdjson::SUCCESS;
 }
@@ -177,6 +193,186 @@ simdjson::error_code DocumentToJson(simdjson::ondemand::document& document, json
   // Past the last value, the document has no location left.
   if (!error && document.current_location().error() != simdjson::OUT_OF_BOUNDS) error = simdjson::TRAILING_CONTENT;
   return error;
+}
+
+// The streamed levels: the key of each level's own array of items, and the
+// level of those items.
+std::string_view StreamedKey(StreamLevel level) {
+  return level == StreamLevel::Page ? "layers" : level == StreamLevel::Layer ? "objects" : "members";
+}
+StreamLevel ItemLevel(StreamLevel level) {
+  return level == StreamLevel::Page ? StreamLevel::Layer : StreamLevel::Object;
+}
+
+class Streamer {
+ public:
+  explicit Streamer(DocumentStreamSink& sink) : sink_(sink), gathered_(kMaxNesting + 1) {}
+
+  // The root's members, with an empty array in place of the pages (whose
+  // place among the members is kept in pagesField_).
+  simdjson::error_code Root(simdjson::ondemand::document& document, json& out) {
+    json_type type;
+    if (const auto error = document.type().get(type)) return error;
+    if (type != json_type::object) return simdjson::INCORRECT_TYPE;  // left to the tree's reader
+    simdjson::ondemand::object object;
+    if (const auto error = document.get_object().get(object)) return error;
+    const Step root{nullptr, {}, 0, false};
+    out = json::object();
+    auto& members = out.get_ref<json::object_t&>();
+    size_t field_index = 0;
+    for (auto field : object) {
+      Member member;
+      if (const auto error = member.Open(field, members)) return error;
+      const Step step{&root, member.key, 0, false};
+      if (member.twice) Refuse(step.Text(), TwiceProblem());
+      simdjson::ondemand::value& value = member.value;
+      if (member.key == "pages") {
+        if (const auto error = value.type().get(type)) return error;
+        if (type == json_type::array) {
+          *member.slot = json::array();
+          pagesField_ = field_index++;
+          // Read on the second pass, once the root is checked; skipped
+          // here, but for the values that come first.
+          if (const auto error = ProbeDepth(value, 1)) return error;
+          continue;
+        }
+      }
+      ++field_index;
+      if (const auto error = ToJson(value, step, 1, gathered_, *member.slot)) return error;
+    }
+    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) return simdjson::TRAILING_CONTENT;
+    return simdjson::SUCCESS;
+  }
+
+  // Follows the first item of each array (and every member of each object)
+  // down, so that a file whose first objects nest too deeply is refused
+  // before the rest of it is skipped: the skip does not count the levels.
+  static simdjson::error_code ProbeDepth(simdjson::ondemand::value value, size_t open) {
+    json_type type;
+    if (const auto error = value.type().get(type)) return error;
+    if (type != json_type::array && type != json_type::object) return simdjson::SUCCESS;
+    if (open >= kMaxNesting) return simdjson::DEPTH_ERROR;
+    if (type == json_type::array) {
+      simdjson::ondemand::array array;
+      if (const auto error = value.get_array().get(array)) return error;
+      for (auto item : array) {
+        simdjson::ondemand::value first;
+        if (const auto error = item.get(first)) return error;
+        return ProbeDepth(first, open + 1);
+      }
+      return simdjson::SUCCESS;
+    }
+    simdjson::ondemand::object object;
+    if (const auto error = value.get_object().get(object)) return error;
+    for (auto field : object) {
+      simdjson::ondemand::value member;
+      if (const auto error = field.value().get(member)) return error;
+      if (const auto error = ProbeDepth(member, open + 1)) return error;
+    }
+    return simdjson::SUCCESS;
+  }
+
+  // The pages, read again from the start of the text.
+  simdjson::error_code Pages(simdjson::ondemand::document& document) {
+    if (pagesField_ == SIZE_MAX) return simdjson::SUCCESS;
+    document.rewind();
+    simdjson::ondemand::object object;
+    if (const auto error = document.get_object().get(object)) return error;
+    const Step root{nullptr, {}, 0, false};
+    size_t field_index = 0;
+    for (auto field : object) {
+      if (field.error()) return field.error();
+      if (field_index++ != pagesField_) continue;
+      simdjson::ondemand::array pages;
+      if (const auto error = field.value().get_array().get(pages)) return error;
+      const Step step{&root, "pages", 0, false};
+      return Items(pages, StreamLevel::Page, nullptr, step, 2);
+    }
+    return simdjson::SUCCESS;
+  }
+
+ private:
+  simdjson::error_code Items(simdjson::ondemand::array array, StreamLevel level, void* parent, const Step& at,
+                             size_t open) {
+    size_t index = 0;
+    for (auto element : array) {
+      simdjson::ondemand::value value;
+      if (const auto error = element.get(value)) return error;
+      const Step step{&at, {}, index, true};
+      if (const auto error = Item(value, level, parent, index++, step, open)) return error;
+    }
+    return simdjson::SUCCESS;
+  }
+
+  // One item: its value without its own array, whose items are streamed as
+  // they are met.
+  simdjson::error_code Item(simdjson::ondemand::value value, StreamLevel level, void* parent, size_t index,
+                            const Step& at, size_t open) {
+    void* item = sink_.Begin(level, parent, index);
+    json out;
+    json_type type;
+    if (const auto error = value.type().get(type)) return error;
+    if (type != json_type::object) {
+      if (const auto error = ToJson(value, at, open, gathered_, out)) return error;
+      sink_.End(level, item, out);
+      return simdjson::SUCCESS;
+    }
+    if (open >= kMaxNesting) return simdjson::DEPTH_ERROR;
+    simdjson::ondemand::object object;
+    if (const auto error = value.get_object().get(object)) return error;
+    out = json::object();
+    auto& members = out.get_ref<json::object_t&>();
+    const std::string_view streamed = StreamedKey(level);
+    for (auto field : object) {
+      Member member;
+      if (const auto error = member.Open(field, members)) return error;
+      const Step step{&at, member.key, 0, false};
+      if (member.twice) Refuse(step.Text(), TwiceProblem());
+      if (member.key == streamed) {
+        if (const auto error = member.value.type().get(type)) return error;
+        if (type == json_type::array) {
+          if (open + 1 >= kMaxNesting) return simdjson::DEPTH_ERROR;
+          simdjson::ondemand::array items;
+          if (const auto error = member.value.get_array().get(items)) return error;
+          // A layer's objects are counted first (a skip over them), so that
+          // their plans are made in place at their number: a layer may
+          // hold a million. A group's members are not, as counting at each
+          // level of a deep group would go over its inner levels again.
+          if (level == StreamLevel::Layer) {
+            size_t count = 0;
+            if (const auto error = items.count_elements().get(count)) return error;
+            sink_.Expect(item, count);
+          }
+          *member.slot = json::array();
+          if (const auto error = Items(items, ItemLevel(level), item, step, open + 2)) return error;
+          continue;
+        }
+      }
+      if (const auto error = ToJson(member.value, step, open + 1, gathered_, *member.slot)) return error;
+    }
+    sink_.End(level, item, out);
+    return simdjson::SUCCESS;
+  }
+
+  DocumentStreamSink& sink_;
+  Gathered gathered_;
+  size_t pagesField_ = SIZE_MAX;
+};
+
+// The parser for `text`, which it reads up to kParsePadding bytes past the
+// end: a text without that room is read from a padded copy, kept in `copy`.
+simdjson::error_code Iterate(const std::string& text, simdjson::ondemand::parser& parser,
+                             std::optional<simdjson::padded_string>& copy, simdjson::ondemand::document& document) {
+  CheckDocumentSize(text.size());
+  if (parser.allocate(std::max<size_t>(text.size(), 1), kMaxNesting + 2) != simdjson::SUCCESS) {
+    Refuse("", "not enough memory to read the file");
+  }
+  const bool padded = text.capacity() - text.size() >= kParsePadding;
+  if (!padded) copy.emplace(text.data(), text.size());
+  const simdjson::padded_string_view view =
+      copy ? simdjson::padded_string_view(*copy)
+           : simdjson::padded_string_view(text.data(), text.size(), text.capacity());
+  return parser.iterate(view).get(document);
 }
 
 // nlohmann's parser driven through its event interface: the value is built
@@ -313,33 +509,52 @@ void CheckDocumentSize(size_t size) {
   }
 }
 
-json ParseDocumentJson(const std::string& text) {
-  CheckDocumentSize(text.size());
-  simdjson::ondemand::parser parser;
-  if (parser.allocate(std::max<size_t>(text.size(), 1), kMaxNesting + 2) != simdjson::SUCCESS) {
-    Refuse("", "not enough memory to read the file");
-  }
-  simdjson::error_code error = simdjson::SUCCESS;
-  {
-    // The parser reads up to kParsePadding bytes past the end: a text
-    // without that room is read from a padded copy.
-    const bool padded = text.capacity() - text.size() >= kParsePadding;
-    std::optional<simdjson::padded_string> copy;
-    if (!padded) copy.emplace(text.data(), text.size());
-    const simdjson::padded_string_view view =
-        copy ? simdjson::padded_string_view(*copy)
-             : simdjson::padded_string_view(text.data(), text.size(), text.capacity());
-    simdjson::ondemand::document document;
-    error = parser.iterate(view).get(document);
-    json value;
-    if (!error) error = DocumentToJson(document, value);
-    if (!error) return value;
-  }
+namespace {
+
+// The value of a text simdjson did not read (`error`), from nlohmann's
+// parser, which names the problem or reads what simdjson does not hold.
+json ReadRefusedText(const std::string& text, simdjson::error_code error) {
   if (error == simdjson::MEMALLOC) Refuse("", "not enough memory to read the file");
   BoundedBuilder builder;
   if (json::sax_parse(text, &builder)) return builder.TakeValue();
   if (builder.problem().empty()) Refuse("", std::string("not JSON: ") + simdjson::error_message(error));
   Refuse(builder.where(), builder.problem());
+}
+
+}  // namespace
+
+json ParseDocumentJson(const std::string& text) {
+  simdjson::ondemand::parser parser;
+  simdjson::error_code error = simdjson::SUCCESS;
+  {
+    std::optional<simdjson::padded_string> copy;
+    simdjson::ondemand::document document;
+    error = Iterate(text, parser, copy, document);
+    json value;
+    if (!error) error = DocumentToJson(document, value);
+    if (!error) return value;
+  }
+  return ReadRefusedText(text, error);
+}
+
+bool StreamDocumentJson(const std::string& text, DocumentStreamSink& sink, json& whole) {
+  simdjson::error_code error = simdjson::SUCCESS;
+  {
+    simdjson::ondemand::parser parser;
+    std::optional<simdjson::padded_string> copy;
+    simdjson::ondemand::document document;
+    error = Iterate(text, parser, copy, document);
+    Streamer streamer(sink);
+    json root;
+    if (!error) error = streamer.Root(document, root);
+    if (!error) {
+      sink.Root(root);
+      error = streamer.Pages(document);
+    }
+    if (!error) return true;
+  }
+  whole = ReadRefusedText(text, error);
+  return false;
 }
 
 }  // namespace lm::host::docfile

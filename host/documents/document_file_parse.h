@@ -41,4 +41,34 @@ std::string ReadDocumentFileText(const std::filesystem::path& path);
 nlohmann::json ParseDocumentJson(const std::string& text);
 inline constexpr size_t kParsePadding = 64;
 
+// The parts of a document file that may hold many items, read one item at a
+// time: the pages' layers, the layers' objects and the groups' members.
+enum class StreamLevel { Page, Layer, Object };
+
+// Told of a streamed file's values as they are read. An item of a level
+// (a page, a layer, an object) begins before the items of its own array
+// ("layers", "objects", "members"), which end before it does; its value
+// then comes without them, an empty array standing in their place.
+class DocumentStreamSink {
+ public:
+  virtual ~DocumentStreamSink() = default;
+  // The document's members but its pages (an empty array when they are
+  // one), before the pages; the sink may keep it.
+  virtual void Root(nlohmann::json& root) = 0;
+  // A page (`parent` null), a layer or an object in `parent`, at `index` of
+  // its array; returns what the items of its own array name as their parent.
+  virtual void* Begin(StreamLevel level, void* parent, size_t index) = 0;
+  virtual void End(StreamLevel level, void* item, nlohmann::json& value) = 0;
+  // How many objects the layer `parent` holds, told before the first.
+  virtual void Expect(void* layer, size_t objects) = 0;
+};
+
+// Reads `text` as ParseDocumentJson does, handing its values to `sink` as
+// they are read, so that no value of the whole file is ever held: the
+// objects are checked and freed one at a time. A text simdjson does not read
+// (the sink may have been told of part of it) is read by nlohmann's parser,
+// which names its problem (and throws) or gives it whole in `whole`: then
+// this returns false. Throws what the sink throws.
+bool StreamDocumentJson(const std::string& text, DocumentStreamSink& sink, nlohmann::json& whole);
+
 }  // namespace lm::host::docfile

@@ -55,15 +55,21 @@ struct ObjectPlan {
   // object does.
   RareValue<DrawingObject::Extras> extras;
   int id = -1, link = -1;
-  std::vector<std::byte> record;
   std::vector<ObjectPlan> members;
-  // An object on no layer that only this object's link reaches (0 or 1).
-  std::vector<ObjectPlan> linkedObject;
-  std::vector<ObjectPlan> transparencyObject;  // at most one
-  std::vector<std::byte> pluginData;
-  bool pluginStored = false;      // a new object without data gets its owner's default
-  std::optional<bool> bigEndian;  // the byte order of its owner's data, when the object says
-  const json* content = nullptr;
+  // What only some kinds keep (records, plug-in data, content for a codec)
+  // and the objects that hang below an object, made only for an object that
+  // has one: a plan of a plain shape stays small.
+  struct Stored {
+    std::vector<std::byte> record;
+    // An object on no layer that only this object's link reaches (0 or 1).
+    std::vector<ObjectPlan> linkedObject;
+    std::vector<ObjectPlan> transparencyObject;  // at most one
+    std::vector<std::byte> pluginData;
+    bool pluginStored = false;      // a new object without data gets its owner's default
+    std::optional<bool> bigEndian;  // the byte order of its owner's data, when the object says
+    const json* content = nullptr;
+  };
+  RareValue<Stored> stored;
 };
 
 struct AttachmentPlan {

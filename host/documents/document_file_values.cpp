@@ -13,12 +13,18 @@ std::string TypeName(const json& value) { return value.type_name(); }
 
 // Every member of `object` must be one of `known`: a misspelt member would
 // otherwise be dropped without a word.
-const json& Object(const json& value, const JsonPath& path, std::initializer_list<const char*> known) {
+const json& Object(const json& value, const JsonPath& path, std::initializer_list<std::string_view> known) {
   if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
   for (const auto& [key, member] : value.items()) {
     bool found = false;
-    // The first letters tell most names apart without measuring them.
-    for (const char* name : known) found = found || (key[0] == name[0] && key == name);
+    // The names' lengths are known as the program is compiled; the first
+    // letters tell most names apart.
+    for (const std::string_view name : known) {
+      if (key.size() == name.size() && key[0] == name[0] && key == name) {
+        found = true;
+        break;
+      }
+    }
     if (!found) Fail(path + "/" + key, "unknown member");
   }
   return value;

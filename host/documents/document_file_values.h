@@ -24,7 +24,7 @@ using nlohmann::json;
 
 std::string TypeName(const json& value);
 // Every member of `value` must be one of `known`.
-const json& Object(const json& value, const JsonPath& path, std::initializer_list<const char*> known);
+const json& Object(const json& value, const JsonPath& path, std::initializer_list<std::string_view> known);
 // The member `key` of `object`, null when it has none (or is no object).
 // Inline, so that a literal key is measured as the program is compiled; an
 // object of a few members (as most of a file's are) is searched in order,

@@ -192,6 +192,34 @@ TEST_F(DocumentFileLimitsTest, ValuesTheFileCannotHoldAreRefusedWhereTheyStand) 
   EXPECT_NO_THROW(lm::host::LoadDocumentText(host(), good));
 }
 
+// The reader streams the pages once it has read the root's other members,
+// and a page's layers, a layer's objects and a group's members before the
+// item that holds them: a file whose members come in any order (the pages
+// before the inks and the version, a group's members before its kind)
+// opens as the same document.
+TEST_F(DocumentFileLimitsTest, MembersInAnyOrderOpenAsTheSameDocument) {
+  const std::string sorted = LoadAndSave(NestedGroupsDocument(3, 2), 1).second;
+  const std::function<nlohmann::ordered_json(const nlohmann::ordered_json&)> reversed =
+      [&reversed](const nlohmann::ordered_json& value) {
+        if (value.is_array()) {
+          nlohmann::ordered_json items = nlohmann::ordered_json::array();
+          for (const auto& item : value) items.push_back(reversed(item));
+          return items;
+        }
+        if (!value.is_object()) return value;
+        nlohmann::ordered_json members = nlohmann::ordered_json::object();
+        std::vector<std::string> keys;
+        for (const auto& [key, member] : value.items()) keys.push_back(key);
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it) members[*it] = reversed(value[*it]);
+        return members;
+      };
+  const std::string text = reversed(nlohmann::ordered_json::parse(sorted)).dump();
+  ASSERT_LT(sorted.find("\"pages\""), sorted.find("\"version\""));
+  ASSERT_LT(text.find("\"version\""), text.find("\"pages\""));
+  ASSERT_LT(text.find("\"pages\""), text.find("\"inks\""));
+  EXPECT_EQ(LoadAndSave(text, 1).second, sorted);
+}
+
 TEST_F(DocumentFileLimitsTest, WhatIsNotARegularFileOrIsTooLargeIsRefusedAtOnce) {
   ::unsetenv("LUMARO_WORKING_MEMORY_MB");  // the default bound
   lm::testing::TempFolder folder;
