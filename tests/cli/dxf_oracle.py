@@ -441,9 +441,8 @@ def sheet_problems(doc, page):
         problems.append(f"{len(leaves)} objects for the {len(wanted)} entities of ezdxf's decomposition")
     top, left, bottom, right = page["rect"]
     for obj in leaves:
-        if obj["kind"] == 2:
-            continue  # a text's frame is its column, not its ink
-        box = object_box(obj)
+        # A text's bounds hold its frame as it is turned.
+        box = tuple(obj["bounds"]) if obj["kind"] == 2 else object_box(obj)
         if box[0] < top - 0.5 or box[1] < left - 0.5 or box[2] > bottom + 0.5 or box[3] > right + 0.5:
             problems.append(f"kind {obj['kind']} at {[round(b, 1) for b in box]} is off the sheet {page['rect']}")
     return problems
