@@ -422,12 +422,23 @@ def leaf_objects(objects):
             yield obj
 
 
+def draws_nothing(entity):
+    """An invisible attribute, and a line from a point to the same point,
+    which the import makes no object of."""
+    if entity.dxftype() == "ATTRIB":
+        return entity.is_invisible
+    if entity.dxftype() == "LINE":
+        start, end = entity.dxf.start, entity.dxf.end
+        return start[0] == end[0] and start[1] == end[1]
+    return False
+
+
 def decomposed(doc):
     """The entities of ezdxf's decomposition of the model space that the
-    import makes objects of (an invisible attribute draws nothing)."""
+    import makes objects of."""
     from ezdxf.disassemble import recursive_decompose
     return [e for e in recursive_decompose(doc.modelspace()) if ENTITY_KINDS.get(e.dxftype()) == "object"
-            and not (e.dxftype() == "ATTRIB" and e.is_invisible)]
+            and not draws_nothing(e)]
 
 
 def sheet_problems(doc, page):
