@@ -43,7 +43,8 @@ void SetColumnValue(MTextColumns* c, int16_t key, double value) {
 }
 
 // The height column `n` may fill, in drawing units; 0 when it grows with its
-// text. Columns past those the entity lists are as high as its last.
+// text. Columns of one height have it all, as many as the text needs; of
+// columns of their own heights the last grows.
 double ColumnHeight(const MTextColumns& c, int n) {
   if (c.heights.empty()) return c.definedHeight;
   return size_t(n) + 1 < c.heights.size() ? c.heights[size_t(n)] : 0.0;
