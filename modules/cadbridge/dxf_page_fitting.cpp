@@ -98,10 +98,12 @@ void ZeroPointStep() {
 // 16.16 sums stay at the edge of the range for far extents, never wrap.
 Fixed Sum(int64_t a, int64_t b) { return SaturateToInt32(a + b); }
 
-// The margin a drawing moved to an edge keeps: 1/16 inch, or what the
-// document leaves beside the drawing when that is less, so that a drawing
-// as wide (or high) as the document does not hang over its far edge.
+// The margin a drawing moved to an edge keeps: 1/16 inch, or, fitted to
+// the page, what the page leaves beside the drawing when that is less, so
+// that a drawing as wide (or high) as the page does not hang over its far
+// edge. (At other scales the document grows to hold the drawing.)
 Fixed Margin(double document, double extent) {
+  if (Import().fitToPage != 1) return kSixteenthInch;
   return std::clamp<Fixed>(ToFixed(document - extent / Import().importScale), 0, kSixteenthInch);
 }
 
