@@ -26,6 +26,9 @@ int32_t FindBlockNumber(std::string_view name);
 int16_t ExpandBlockAt(ObjectRef* out, int32_t number, const BlockMatrix& insert);
 // Takes a placed object off its layer and adds it at the group's end.
 int16_t AddObjectToGroup(ObjectRef group, ObjectRef object);
+// The objects as one in *out: none, the one, or a group of them placed on
+// `layer`; on a failure none is left.
+int16_t GroupOf(const std::vector<ObjectRef>& members, LayerRef layer, ObjectRef* out);
 // The ATTRIB entities and their SEQEND after an INSERT or DIMENSION whose
 // attributes-follow flag is set, the visible ones into *shown (null: none
 // kept); anything but SEQEND after them is bad data. The layer, colour and

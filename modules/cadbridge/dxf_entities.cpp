@@ -45,11 +45,6 @@ const EntityConverter kConverters[] = {
     {"SPLINE", &ReadSplineEntity},
 };
 
-// Entities of solid modelling, which have no flat drawing.
-constexpr std::string_view k3DKinds[] = {"3DSOLID",         "BODY",         "REGION",          "MESH",
-                                         "SURFACE",         "PLANESURFACE", "EXTRUDEDSURFACE", "LOFTEDSURFACE",
-                                         "REVOLVEDSURFACE", "SWEPTSURFACE"};
-
 // Reads and drops group pairs up to the next group code 0; with `layers`
 // the layer group (8) selects its layer, as a converter's loop does.
 int16_t DropGroups(ObjectRef* out, bool layers) {
@@ -64,18 +59,15 @@ int16_t DropGroups(ObjectRef* out, bool layers) {
 
 }  // namespace
 
-// An entity of a kind the import does not convert: a 3D one raises the 3D
-// warning, any other is counted by kind for the report after the import.
+// An entity of a kind the import does not convert, counted by kind for the
+// report after the import; a solid of 3D modelling too, so that the user
+// reads which kinds went missing rather than the general 3D alert.
 void NoteLeftOut(const std::string& name) {
   DxfImportState& s = Import();
   if (s.paperSpace) return;  // counted with the paper space
   // A block's template of the attributes its INSERTs fill in: the ATTRIBs
   // after each INSERT draw the values.
   if (name == "ATTDEF") return;
-  if (std::find(std::begin(k3DKinds), std::end(k3DKinds), name) != std::end(k3DKinds)) {
-    s.warningFlags |= kWarn3D;
-    return;
-  }
   const auto kind = std::find_if(s.leftOut.begin(), s.leftOut.end(), [&](const auto& k) { return k.first == name; });
   if (kind != s.leftOut.end())
     ++kind->second;

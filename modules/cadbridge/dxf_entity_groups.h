@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "dxf_geometry.h"
 #include "dxf_stream.h"
@@ -46,6 +47,28 @@ int16_t ForEachGroup(ReadValue&& readValue) {
     if (code == 0) return 0;
     if (code == kEmbeddedObject) return DropRemainingGroups();
     const int16_t status = code == kSpaceGroup ? ReadSpaceGroup() : readValue(code);
+    if (status != 0) return status;
+  }
+}
+
+// As ForEachGroup, and the groups of an embedded object (after group 101,
+// whose value is dropped) go to `readEmbedded`, which reads their values.
+template <typename ReadValue, typename ReadEmbedded>
+int16_t ForEachGroup(ReadValue&& readValue, ReadEmbedded&& readEmbedded) {
+  constexpr int16_t kSpaceGroup = 67, kEmbeddedObject = 101;
+  bool embedded = false;
+  while (true) {
+    int16_t code = 0;
+    if (const int16_t status = DxfReadGroupCode(&code); status != 0) return status;
+    if (code == 0) return 0;
+    int16_t status = 0;
+    if (code == kEmbeddedObject && !embedded) {
+      std::string name;
+      status = DxfReadString(name, kDxfValueLimit);
+      embedded = true;
+    } else {
+      status = embedded ? readEmbedded(code) : code == kSpaceGroup ? ReadSpaceGroup() : readValue(code);
+    }
     if (status != 0) return status;
   }
 }

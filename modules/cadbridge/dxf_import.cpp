@@ -228,6 +228,17 @@ void RestoreLayers(const LayersBefore& before) {
   }
 }
 
+// Hands every object the import placed (each went on top of its layer) to `visit`.
+template <typename Visit>
+void ForEachImported(const LayersBefore& before, Visit&& visit) {
+  const PageRef page = Pages().GetCurrentPage();
+  for (int32_t l = 1; l <= Pages().GetLayerCount(page); ++l) {
+    const LayerRef layer = Pages().GetLayerByIndex(page, l);
+    const int32_t first = l <= before.count ? before.objects[size_t(l - 1)] + 1 : 1;
+    for (int32_t n = first; n <= Pages().GetObjectCount(layer); ++n) visit(Pages().GetObjectByIndex(layer, n));
+  }
+}
+
 // What a reading placed, in drawing units: every point, and unless a point
 // lay beyond the page's range, the bounds of its objects (a text's body
 // reaches beyond its insertion point) mapped back through the placement.
@@ -239,18 +250,43 @@ DrawingExtents PlacedExtents(const LayersBefore& before) {
   const auto add = [&](Fixed h, Fixed v) {
     placed.Add((ToDouble(h) / perUnit - h0) * s.importScale, (v0 - ToDouble(v) / perUnit) * s.importScale);
   };
-  const PageRef page = Pages().GetCurrentPage();
-  for (int32_t l = 1; l <= Pages().GetLayerCount(page); ++l) {
-    const LayerRef layer = Pages().GetLayerByIndex(page, l);
-    const int32_t first = l <= before.count ? before.objects[size_t(l - 1)] + 1 : 1;
-    for (int32_t n = first; n <= Pages().GetObjectCount(layer); ++n) {
-      FixedRect box{};
-      Host().GetObjectBoundsRect(&box, Pages().GetObjectByIndex(layer, n));
-      add(box.left, box.top);
-      add(box.right, box.bottom);
-    }
-  }
+  ForEachImported(before, [&](ObjectRef object) {
+    FixedRect box{};
+    Host().GetObjectBoundsRect(&box, object);
+    add(box.left, box.top);
+    add(box.right, box.bottom);
+  });
   return placed;
+}
+
+// How far an edge pair [low, high] moves to lie within [0, size]: not at
+// all when it does, to the near edge when it sticks out on one side, to 0
+// when it is larger than the size.
+int64_t IntoRange(int64_t low, int64_t high, int64_t size) {
+  if (low < 0) return -low;
+  return high > size ? std::max(size - high, -low) : 0;
+}
+
+// A drawing fitted to the page lies on it: what the fitting could not
+// foresee (texts are never smaller than a readable size, turned texts reach
+// beyond their insertion points) is moved onto the page, the import's
+// objects alone, by the least that brings them there.
+void MoveOntoPage(const LayersBefore& before) {
+  const DxfImportState& s = Import();
+  FixedRect all{};
+  bool any = false;
+  ForEachImported(before, [&](ObjectRef object) {
+    FixedRect box{};
+    Host().GetObjectBoundsRect(&box, object);
+    all = any ? FixedRect{std::min(all.top, box.top), std::min(all.left, box.left), std::max(all.bottom, box.bottom),
+                          std::max(all.right, box.right)}
+              : box;
+    any = true;
+  });
+  if (!any) return;
+  const Fixed h = SaturateToInt32(IntoRange(all.left, all.right, s.pageWidth));
+  const Fixed v = SaturateToInt32(IntoRange(all.top, all.bottom, s.pageHeight));
+  if (h != 0 || v != 0) ForEachImported(before, [&](ObjectRef object) { Host().MoveObjectBy(object, h, v); });
 }
 
 // Whether the header's extents hold every placed point.
@@ -260,18 +296,18 @@ bool HeaderCovers(const DxfHeaderValues& h, const DrawingExtents& placed) {
          placed.maxY <= h.extMax.y + slack;
 }
 
-// The extents a second reading takes for the header's: those the entities
+// The extents a further reading takes for the header's: those the entities
 // reached when the header has none (or no header at all), and, when the
 // drawing was fitted to the page or reached beyond the page's range past the
-// header's extents, those and the header's together, so that every object
-// lands on the page. None when the first reading stands.
+// header's (or the last reading's) extents, those and the header's
+// together, so that every object lands on the page. None when the reading
+// stands.
 bool ExtentsToReadAgain(const LayersBefore& before, DrawingExtents* given) {
   const DxfImportState& s = Import();
-  if (s.extentsGiven) return false;
   const DrawingExtents placed = PlacedExtents(before);
   if (!placed.any) return false;
   *given = DrawingExtents{};
-  if (s.headerExtentsUnset) {
+  if (s.headerExtentsUnset && !s.extentsGiven) {
     *given = placed;
     return true;
   }
@@ -312,7 +348,12 @@ int16_t RunImport() {
   // The dialog's options, for a second reading.
   const DxfImportState options = Import();
   if (status == kStatusOk) status = ReadSections();
-  if (DrawingExtents given; status == kStatusOk && ExtentsToReadAgain(before, &given)) {
+  // Texts are laid out in whole points and turned about their corners, so
+  // the extents a reading placed do not scale exactly with the fit: a third
+  // reading takes in what the second still left off the page.
+  constexpr int kReadingsAgain = 2;
+  DrawingExtents given;
+  for (int again = 0; status == kStatusOk && again < kReadingsAgain && ExtentsToReadAgain(before, &given); ++again) {
     RestoreLayers(before);
     status = ReadAgain(options, given);
   }
@@ -325,6 +366,7 @@ int16_t RunImport() {
       CentreOrigin();
     else if (s.trackBounds != 0)
       FitDocumentToBounds();
+    if (s.fitToPage == 1 && s.centreOrigin == 0) MoveOntoPage(before);
     MatchPageToExtent();
     if (s.scaleUnit == kStringCentimetre) MeasureInCentimetres();
     if (s.warningFlags & kWarn3D) Warn(kString3D);

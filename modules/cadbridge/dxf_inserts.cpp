@@ -91,28 +91,6 @@ BlockMatrix PlacementOf(const BlockReference& r, const double point[3]) {
   return m;
 }
 
-// The objects as one: none, the one, or a group of them placed on `layer`.
-int16_t GroupOf(const std::vector<ObjectRef>& members, LayerRef layer, ObjectRef* out) {
-  *out = -1;
-  if (members.size() <= 1) {
-    if (!members.empty()) *out = members.front();
-    return kStatusOk;
-  }
-  ObjectRef group = -1;
-  int16_t status = NewObjectOfKind(&group, kObjectGroup, false);
-  size_t added = 0;
-  while (status == kStatusOk && added < members.size()) status = AddObjectToGroup(group, members[added++]);
-  for (size_t i = added; i < members.size(); ++i) Host().DisposeObject(members[i]);
-  if (status != kStatusOk) return DiscardObject(&group, status);
-  const LayerRef current = Pages().GetCurrentLayer();
-  Pages().SetCurrentLayer(layer);
-  const int32_t placed = Pages().PlaceObjectAt(nullptr, group);
-  Pages().SetCurrentLayer(current);
-  if (placed != 0) return DiscardObject(&group, FailImport(kStatusOutOfMemory));
-  *out = group;
-  return kStatusOk;
-}
-
 // One copy of the block, moved by `offset` (the insert's own coordinates),
 // with its attributes moved alike: the block's group and the texts, grouped
 // when there are several.
@@ -214,6 +192,27 @@ int16_t ReadTableGroups(BlockReference* r) {
 }
 
 }  // namespace
+
+int16_t GroupOf(const std::vector<ObjectRef>& members, LayerRef layer, ObjectRef* out) {
+  *out = -1;
+  if (members.size() <= 1) {
+    if (!members.empty()) *out = members.front();
+    return kStatusOk;
+  }
+  ObjectRef group = -1;
+  int16_t status = NewObjectOfKind(&group, kObjectGroup, false);
+  size_t added = 0;
+  while (status == kStatusOk && added < members.size()) status = AddObjectToGroup(group, members[added++]);
+  for (size_t i = added; i < members.size(); ++i) Host().DisposeObject(members[i]);
+  if (status != kStatusOk) return DiscardObject(&group, status);
+  const LayerRef current = Pages().GetCurrentLayer();
+  Pages().SetCurrentLayer(layer);
+  const int32_t placed = Pages().PlaceObjectAt(nullptr, group);
+  Pages().SetCurrentLayer(current);
+  if (placed != 0) return DiscardObject(&group, FailImport(kStatusOutOfMemory));
+  *out = group;
+  return kStatusOk;
+}
 
 int16_t ReadInsertEntity(ObjectRef* out, const BlockMatrix* transform) {
   return ConvertReference(

@@ -98,6 +98,15 @@ void ZeroPointStep() {
 // 16.16 sums stay at the edge of the range for far extents, never wrap.
 Fixed Sum(int64_t a, int64_t b) { return SaturateToInt32(a + b); }
 
+// The margin a drawing moved to an edge keeps: 1/16 inch, or, fitted to
+// the page, what the page leaves beside the drawing when that is less, so
+// that a drawing as wide (or high) as the page does not hang over its far
+// edge. (At other scales the document grows to hold the drawing.)
+Fixed Margin(double document, double extent) {
+  if (Import().fitToPage != 1) return kSixteenthInch;
+  return std::clamp<Fixed>(ToFixed(document - extent / Import().importScale), 0, kSixteenthInch);
+}
+
 void OriginStep() {
   DxfImportState& s = Import();
   const DxfHeaderValues& h = s.header;
@@ -105,7 +114,7 @@ void OriginStep() {
   if (h.extMin.x < 0 && s.centreOrigin == 0) {
     s.originH = Sum(s.originH, -int64_t(ToFixed(h.extMin.x / scale)));
   } else if (h.extMin.x > 0 && h.extMax.x > s.documentWidth && s.centreOrigin == 0) {
-    s.originH = Sum(ToFixed(-h.extMin.x / scale), kSixteenthInch);
+    s.originH = Sum(ToFixed(-h.extMin.x / scale), Margin(s.documentWidth, h.extMax.x - h.extMin.x));
   }
   const double minY = h.extMin.y, maxY = h.extMax.y;
   Fixed v = 0;
@@ -114,12 +123,17 @@ void OriginStep() {
     if (minY < 0)
       v = Sum(v, ToFixed(minY));
     else if (minY > 0 && maxY > s.documentHeight)
-      v = Sum(v, int64_t(ToFixed(minY / scale)) - kSixteenthInch);
+      v = Sum(v, int64_t(ToFixed(minY / scale)) - Margin(s.documentHeight, maxY - minY));
   } else if (s.customScale == 1 && maxY >= s.documentHeight) {
     v = ToFixed(maxY / scale);
   } else if (s.customScale == 1 && s.fitToPage == 1) {
+    // A drawing scaled to the page rests its lowest point on the page's
+    // bottom edge, below zero as above it: a drawing that reaches below
+    // zero (texts hanging from their insertion points at 0) would otherwise
+    // hang below the page.
     v = ToFixed(s.documentHeight);
-    if (minY > 0) v = Sum(v, int64_t(ToFixed(minY / scale)) - kSixteenthInch);
+    if (minY > 0) v = Sum(v, int64_t(ToFixed(minY / scale)) - Margin(s.documentHeight, maxY - minY));
+    if (minY < 0) v = Sum(v, ToFixed(minY / scale));
   } else if (s.customScale == 1) {
     v = ToFixed(s.documentHeight / scale);
     if (minY < 0) {

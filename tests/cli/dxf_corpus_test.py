@@ -29,10 +29,13 @@ from lumaro_script import check, finish, lumaro, path, start
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Small files that show the faults met: no extents in the header, a fit that
-# left texts off the page, colour 7 texts, nested blocks and dimensions, a
-# grid of inserts with attributes, a table, and a binary file.
+# left texts off the page (below zero, or one margin beyond the right edge),
+# texts in columns, lines of no length (which make nothing), colour 7 texts,
+# nested blocks and dimensions, a grid of inserts with attributes, a table,
+# and a binary file.
 SAMPLE = [
     "examples_dxf/text_fonts.dxf",
+    "examples_dxf/mtext_columns_R2018.dxf",
     "examples_dxf/colors.dxf",
     "examples_dxf/text.dxf",
     "examples_dxf/dimension_in_nested_blocks.dxf",
@@ -40,6 +43,7 @@ SAMPLE = [
     "examples_dxf/multi_insert_with_attribs.dxf",
     "examples_dxf/acad_table_simple.dxf",
     "integration_tests/data/small_r13.dxf",
+    "integration_tests/data/duplicate_handles.dxf",
     "integration_tests/data/bin_dxf_r12.dxf",
 ]
 Image.MAX_IMAGE_PIXELS = None

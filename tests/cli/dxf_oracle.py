@@ -204,6 +204,16 @@ def make_mtext(path):
     msp.add_mtext("Plain", dxfattribs={"layer": "Notes", "char_height": 3, "insert": (5, 40), "rotation": 30})
     msp.add_mtext_static_columns(["Columns"], width=20, gutter_width=2, height=30,
                                  dxfattribs={"layer": "Notes", "char_height": 3, "insert": (5, 80)})
+    # Three static columns, and text flowed through columns of one height
+    # and of heights of their own (the last one grows).
+    words = " ".join(["Lorem ipsum dolor sit amet, consetetur sadipscing elitr."] * 12)
+    msp.add_mtext_static_columns(["One two", "three four five", "six"], width=20, gutter_width=2, height=30,
+                                 dxfattribs={"layer": "Notes", "char_height": 1, "insert": (5, 200)})
+    msp.add_mtext_dynamic_auto_height_columns(words, width=20, gutter_width=2, height=10, count=3,
+                                              dxfattribs={"layer": "Notes", "char_height": 1, "insert": (80, 200)})
+    msp.add_mtext_dynamic_manual_height_columns(words, width=20, gutter_width=2, heights=[5, 10, 0],
+                                                dxfattribs={"layer": "Notes", "char_height": 1,
+                                                            "insert": (160, 200)})
     doc.saveas(path)
 
 
@@ -422,12 +432,23 @@ def leaf_objects(objects):
             yield obj
 
 
+def draws_nothing(entity):
+    """An invisible attribute, and a line from a point to the same point,
+    which the import makes no object of."""
+    if entity.dxftype() == "ATTRIB":
+        return entity.is_invisible
+    if entity.dxftype() == "LINE":
+        start, end = entity.dxf.start, entity.dxf.end
+        return start[0] == end[0] and start[1] == end[1]
+    return False
+
+
 def decomposed(doc):
     """The entities of ezdxf's decomposition of the model space that the
-    import makes objects of (an invisible attribute draws nothing)."""
+    import makes objects of."""
     from ezdxf.disassemble import recursive_decompose
     return [e for e in recursive_decompose(doc.modelspace()) if ENTITY_KINDS.get(e.dxftype()) == "object"
-            and not (e.dxftype() == "ATTRIB" and e.is_invisible)]
+            and not draws_nothing(e)]
 
 
 def sheet_problems(doc, page):
@@ -441,9 +462,8 @@ def sheet_problems(doc, page):
         problems.append(f"{len(leaves)} objects for the {len(wanted)} entities of ezdxf's decomposition")
     top, left, bottom, right = page["rect"]
     for obj in leaves:
-        if obj["kind"] == 2:
-            continue  # a text's frame is its column, not its ink
-        box = object_box(obj)
+        # A text's bounds hold its frame as it is turned.
+        box = tuple(obj["bounds"]) if obj["kind"] == 2 else object_box(obj)
         if box[0] < top - 0.5 or box[1] < left - 0.5 or box[2] > bottom + 0.5 or box[3] > right + 0.5:
             problems.append(f"kind {obj['kind']} at {[round(b, 1) for b in box]} is off the sheet {page['rect']}")
     return problems
@@ -613,6 +633,39 @@ def text_size_and_angle(obj):
     return style["size"], angle
 
 
+def column_problems(entity, columns):
+    """The text's columns as ezdxf reads them: its whole text in order, one
+    column for each static part, each column its width wide and a width and
+    gutter to the right of the one before, no column higher than the entity
+    gives it but the last of manual heights (which grows)."""
+    name = f"MTEXT {entity.plain_text()[:20]!r}"
+    got = "".join(c["content"]["chars"] for c in columns)
+    want = entity.plain_text(split=False).replace("\n", "")
+    if "".join(got.split()) != "".join(want.split()):
+        return [f"{name}: its columns hold {got[:40]!r}..., ezdxf reads {want[:40]!r}..."]
+    spec = entity.columns
+    if spec is None:
+        return [] if len(columns) == 1 else [f"{name}: {len(columns)} columns of a text without columns"]
+    problems = []
+    if spec.column_type == 1 and len(columns) != entity.text.count("\\N") + 1:
+        problems.append(f"{name}: {len(columns)} columns for {entity.text.count(chr(92) + 'N') + 1} static parts")
+    frames = [c["frame"] for c in columns]  # top, left, bottom, right
+    unit = (frames[0][3] - frames[0][1]) / spec.width  # points a drawing unit
+    heights = list(spec.heights[:-1]) if spec.heights else [spec.defined_height] * len(columns)
+    for n, frame in enumerate(frames):
+        if abs(frame[3] - frame[1] - spec.width * unit) > 1:
+            problems.append(f"{name}: column {n} is {frame[3] - frame[1]:.1f} points wide")
+        if abs(frame[1] - frames[0][1] - n * (spec.width + spec.gutter_width) * unit) > 1:
+            problems.append(f"{name}: column {n} starts at {frame[1]:.1f}")
+        limit = heights[n] if n < len(heights) else (heights[-1] if not spec.heights else 0)
+        if limit and n + 1 < len(frames) and frame[2] - frame[0] > limit * unit + 1:
+            problems.append(f"{name}: column {n} is {frame[2] - frame[0]:.1f} points high, its height "
+                            f"{limit * unit:.1f}")
+    if spec.column_type == 2 and len(columns) < 2:
+        problems.append(f"{name}: one column for text flowed through columns")
+    return problems
+
+
 def mtext(dxf, document):
     """Each MTEXT is a text of ezdxf's angle, and texts of one character
     height have one point size, whatever object they embed."""
@@ -620,12 +673,17 @@ def mtext(dxf, document):
     if doc is None:
         return problems
     page = json.load(open(document))["pages"][0]
-    texts = [o for layer in page["layers"] for o in layer.get("objects", []) if o["kind"] == 2]
+    # A text, or the group of a text's columns.
+    texts = [o for layer in page["layers"] for o in layer.get("objects", [])
+             if o["kind"] == 2 or (o["kind"] == 99 and all(m["kind"] == 2 for m in o["members"]))]
     entities = list(doc.modelspace().query("MTEXT"))
     if len(texts) != len(entities):
         return [f"{len(texts)} texts for ezdxf's {len(entities)} MTEXT entities"]
     sizes = {}
     for entity, obj in zip(entities, texts):
+        columns = obj["members"] if obj["kind"] == 99 else [obj]
+        problems += column_problems(entity, columns)
+        obj = columns[0]
         size, angle = text_size_and_angle(obj)
         sizes.setdefault(entity.dxf.char_height, set()).add(round(size, 3))
         want = entity.get_rotation()

@@ -184,10 +184,10 @@ if py -c 'import ezdxf' 2>/dev/null; then
   # A text with an embedded object keeps its own height and angle.
   check all-modules-mtext 0 "^lumaro: .*: The drawing's units are metres; .* at 0\.0254 units an inch \(--set 2030:36=0\.0254 --set 2030:35=2\)$" -- run convert "$work/ezdxf/mtext_R2018.dxf" "$work/mtext.json"
   check all-modules-mtext-read 0 '^ok$' -- py "$oracle" mtext "$work/ezdxf/mtext_R2018.dxf" "$work/mtext.json"
-  # Kinds the import leaves out are named, one line each; a solid of 3D
-  # modelling raises the 3D alert.
-  check all-modules-left-out 0 '^lumaro: .*: 3D objects are not supported by Lumaro\.  These objects will not appear\.$
-^lumaro: .*: 3 IMAGE entities were left out$' -- \
+  # Kinds the import leaves out are named, one line each, a solid of 3D
+  # modelling as any other.
+  check all-modules-left-out 0 '^lumaro: .*: 3 IMAGE entities were left out$
+^lumaro: .*: 1 3DSOLID entity was left out$' -- \
     run convert "$work/ezdxf/left_out_R2018.dxf" "$work/left_out.json"
   # Binary DXF is refused in words that name it; a drawing whose header has
   # no extents is placed by its entities' (far beyond the page at 1:1, it is

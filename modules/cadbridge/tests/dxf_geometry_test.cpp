@@ -277,6 +277,43 @@ TEST_F(DxfGeometryTest, NegativeExtentsLandAtTheBottomLeftCorner) {
   EXPECT_EQ(p.v, 11 * 72 * kFixedOne);
 }
 
+// Fitted to the page, the extents' corners lie on it: a drawing that reaches
+// below zero rests its lowest point on the bottom edge, and one as wide as
+// the page, moved in from the right, keeps no margin that would push its far
+// edge over.
+TEST_F(DxfGeometryTest, FittedExtentsLieOnThePage) {
+  struct Corners {
+    const char* what;
+    DxfPoint3 extMin, extMax;
+    bool onBottomEdge;  // the lowest point rests on the page's bottom edge
+  };
+  const Corners cases[] = {
+      {"below zero", {0, -100}, {196, 0}, true},
+      {"as wide as the drawing, right of zero", {87, -29}, {561.375, 154}, false},
+      {"above zero, as high as the drawing", {0, 10}, {100, 307}, false},
+  };
+  const Fixed pageW = Fixed(8.5 * 72 * kFixedOne), pageH = 11 * 72 * kFixedOne;
+  for (const Corners& c : cases) {
+    ResetDxfState();
+    DxfImportState& s = Import();
+    s.pageWidth = pageW, s.pageHeight = pageH;
+    s.header.limMax = {420, 297};
+    s.header.extMin = c.extMin, s.header.extMax = c.extMax;
+    s.fitToPage = 1;
+    PageFitting();
+    for (const DxfPoint3& corner : {c.extMin, c.extMax}) {
+      FixedPoint p{};
+      const double point[2] = {corner.x, corner.y};
+      DxfPointToFixedPoint(point, &p);
+      EXPECT_TRUE(p.h >= 0 && p.h <= pageW && p.v >= 0 && p.v <= pageH)
+          << c.what << ": (" << corner.x << ", " << corner.y << ") at " << p.h / 65536.0 << ", " << p.v / 65536.0;
+      if (c.onBottomEdge && corner.y == c.extMin.y) {
+        EXPECT_NEAR(p.v / 65536.0, 792.0, 0.01) << c.what;
+      }
+    }
+  }
+}
+
 TEST_F(DxfGeometryTest, ACustomScaleInCentimetresDividesEveryLength) {
   DxfImportState& s = Import();
   s.customScale = 1;
