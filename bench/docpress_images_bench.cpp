@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <jpeglib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -28,6 +27,9 @@
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_image.h"
 #include "pdf_images.h"
+// After the project's headers: libjpeg defines TRUE and FALSE as macros,
+// which the platform's constants of those names must not meet.
+#include <jpeglib.h>
 
 namespace {
 
