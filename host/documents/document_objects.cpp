@@ -89,7 +89,11 @@ int32_t Documents::Place(ObjectRef ref, LayerRef layerRef, int32_t index) {
 }
 
 void Documents::Unplace(DrawingObject& object) {
-  if (std::vector<ObjectRef>* list = Container(object)) std::erase(*list, object.ref);
+  // Found from the top of the stack, where an object just placed lies, so
+  // that taking back what was placed last costs no walk through the rest.
+  if (std::vector<ObjectRef>* list = Container(object))
+    if (const auto at = std::find(list->rbegin(), list->rend(), object.ref); at != list->rend())
+      list->erase(std::next(at).base());
   const ObjectRef parent = object.parent;
   object.layer = kNoRef;
   object.parent = kNoObject;
