@@ -11,7 +11,8 @@
 # in the file's blend modes; a damaged cross-reference
 # table and an operator with the wrong operands are drawn past with one line
 # on stderr each; text filled with a shading is drawn in its middle colour;
-# `render` draws a PDF straight as it draws its document.
+# a transparency group is laid on at its opacity and a soft mask's own
+# drawing left out; `render` draws a PDF straight as it draws its document.
 # usage: pdf_import_fidelity_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -84,6 +85,17 @@ use_modules Import docpress
 check scripts-pdf 0 'Αλφα ώ Łódź šť Привет Ğışİ .*Жук и .*日本語のテキスト 漢字とかな' -- bash -c \
   "'$lumaro' --quiet --modules '$modules' convert '$work/scripts.json' '$work/scripts-out.pdf' && pdftotext '$work/scripts-out.pdf' - | tr '\n' ' '"
 use_modules Import
+# A transparency group is laid on through its state's opacity, a widened
+# word space does not spread over the line's letters, nor a minus set as a
+# hyphen over its word; a soft mask's own drawing is no part of the page,
+# and the shape it masks is drawn unmasked, said once.
+# (The three minus signs come in as hyphens, which pdftotext does not count.)
+check group-opacity-and-spacing 0 '^groups.pdf: 1 pages, 0 off .*; text 27/30 characters' -- bash -c \
+  "'$python' '$root/tools/pdf-fidelity' --lumaro '$lumaro' --modules '$modules' '$work/groups.pdf'; true"
+check soft-mask-named 0 '^PDF warning: soft masks of shapes and text are not composed; drawn unmasked$' \
+  -- run convert "$work/soft-mask.pdf" "$work/soft-mask.json"
+check soft-mask-not-drawn 0 '^1$' -- "$python" -c 'import json, sys
+print(len(json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]))' "$work/soft-mask.json"
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.
 check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straight.png"

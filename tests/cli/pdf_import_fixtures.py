@@ -5,7 +5,9 @@ table that points wrong, a content stream with an operator given the wrong
 operands, and beside the folder text filled with a shading (drawn in one
 colour), images and a shape drawn with blend modes (the shape as Normal) and
 Greek in an embedded font and in a standard one (drawn as glyph outlines), and
-text of other scripts with and without ToUnicode maps (scripts.pdf).
+text of other scripts with and without ToUnicode maps (scripts.pdf), a
+transparency group at half opacity with a justified line and minus signs
+(groups.pdf) and a soft mask of shapes (soft-mask.pdf).
 
 usage: pdf_import_fixtures.py FOLDER
 """
@@ -263,6 +265,35 @@ def bad_operands():
     return pdf(page(content, b"<< >>", b"0 0 300 200"))
 
 
+def groups():
+    # Text seen through a green square in a transparency group laid on at
+    # half opacity (the group's own state at full opacity), a line justified
+    # with a wide word space, and Times' minus set through /Differences.
+    group = b"/O gs 0 0.5 0 rg 20 100 260 60 re f"
+    content = (b"BT /F 24 Tf 1 0 0 1 30 120 Tm (Under the group) Tj ET /H gs /X Do /O gs"
+               b" BT /F 10 Tf 1 0 0 1 20 60 Tm 150 Tw (LS(1) User) Tj 0 Tw 1 0 0 1 20 30 Tm (a \255b \255\255all) Tj ET")
+    objects = page(content, b"<< /Font << /F 5 0 R >> /ExtGState << /H 6 0 R /O 7 0 R >> /XObject << /X 8 0 R >> >>",
+                   b"0 0 300 200")
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman"
+                   b" /Encoding << /Type /Encoding /Differences [173 /minus] >> >>")
+    objects.append(b"<< /Type /ExtGState /ca 0.5 /CA 0.5 >>")
+    objects.append(b"<< /Type /ExtGState /ca 1 /CA 1 >>")
+    objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 300 200] /Group << /S /Transparency >>"
+                          b" /Resources << /ExtGState << /O 7 0 R >> >>", group))
+    return pdf(objects)
+
+
+def soft_mask():
+    # A red band seen through a soft mask whose group draws a white square:
+    # the mask's own drawing is not part of the page.
+    content = b"/M gs 1 0 0 rg 0 50 300 100 re f"
+    objects = page(content, b"<< /ExtGState << /M 5 0 R >> >>", b"0 0 300 200")
+    objects.append(b"<< /Type /ExtGState /SMask << /S /Luminosity /G 6 0 R >> >>")
+    objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 300 200]"
+                          b" /Group << /S /Transparency /CS /DeviceGray >>", b"1 g 0 0 150 200 re f"))
+    return pdf(objects)
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -275,6 +306,8 @@ def main():
     (folder / "bad-operands.pdf").write_bytes(bad_operands())
     (folder.parent / "glyphs.pdf").write_bytes(glyphs())
     (folder.parent / "scripts.pdf").write_bytes(scripts())
+    (folder.parent / "groups.pdf").write_bytes(groups())
+    (folder.parent / "soft-mask.pdf").write_bytes(soft_mask())
 
 
 if __name__ == "__main__":

@@ -119,6 +119,7 @@ constexpr BlendModeName kBlendModes[] = {{"Normal", lm::kPaintBlendNormal},
 // The blend modes met on shapes and text: the host blends images alone, so
 // what those paint is composed as Normal.
 std::vector<std::string> gBlendModes;
+bool gSoftMasks = false;  // a soft mask of shapes was met: drawn unmasked
 
 void OnPopplerError(ErrorCategory category, Goffset, const char* message) {
   if (category != errSyntaxError && category != errIO) return;
@@ -147,6 +148,7 @@ void ReportFaults(bool rebuilt) {
     for (const std::string& mode : gBlendModes) modes += (modes.empty() ? "" : ", ") + mode;
     std::fprintf(stderr, "PDF warning: blend mode %s of shapes and text drawn as Normal\n", modes.c_str());
   }
+  if (gSoftMasks) std::fputs("PDF warning: soft masks of shapes and text are not composed; drawn unmasked\n", stderr);
   if (gFaults.kinds.size() > kFaultKindsShown)
     std::fprintf(stderr, "PDF warning: %zu more kinds of fault; drawn without them\n",
                  gFaults.kinds.size() - kFaultKindsShown);
@@ -254,6 +256,9 @@ class RecordDevice : public OutputDev {
     width_ = state->getPageWidth();
     height_ = state->getPageHeight();
     clips_.assign(1, {});
+    saved_.clear();
+    groups_.clear();
+    maskDepth_ = 0;
     open_ = true;
     out_.BeginPicture(page, "Page " + std::to_string(page), width_, height_, 25.4 / 72);
     out_.TextSizeKind(kTextSizeInPoints);
@@ -263,11 +268,15 @@ class RecordDevice : public OutputDev {
     out_.EndPicture();
   }
 
-  void saveState(GfxState*) override { clips_.emplace_back(); }
+  void saveState(GfxState* state) override {
+    clips_.emplace_back();
+    saved_.push_back({state->getFillOpacity(), state->getStrokeOpacity()});
+  }
   void restoreState(GfxState*) override {
     if (clips_.size() <= 1) return;
     for (const int32_t id : clips_.back()) out_.RegionIndicator(id, 1);
     clips_.pop_back();
+    saved_.pop_back();
     // The state saved around a pattern's text is restored after its drawing.
     if (patternDepth_ != 0 && clips_.size() < patternDepth_) patternDepth_ = 0;
   }
@@ -281,7 +290,7 @@ class RecordDevice : public OutputDev {
   }
 
   void stroke(GfxState* state) override {
-    if (!open_ || patternDepth_ != 0) return;
+    if (!Drawing() || patternDepth_ != 0) return;
     NoteBlendMode(state);
     GfxRGB rgb;
     state->getStrokeRGB(&rgb);
@@ -295,7 +304,7 @@ class RecordDevice : public OutputDev {
     out_.LineCap(int16_t(state->getLineCap()));
     out_.LineJoin(int16_t(state->getLineJoin()));
     out_.MitreLimit(state->getMiterLimit());
-    out_.Opacity(OpacityOf(state->getStrokeOpacity()));
+    out_.Opacity(OpacityOf(StrokeAlpha(state)));
     for (const Piece& piece : PiecesOf(state)) {
       if (piece.curved) {
         out_.Bezier(piece.chain);
@@ -324,17 +333,41 @@ class RecordDevice : public OutputDev {
   // they paint; the other kinds are left to poppler's own drawing.
   bool useShadedFills(int type) override { return type == 2 || type == 3; }
   bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double) override {
-    if (!open_ || patternDepth_ != 0) return true;
+    if (!Drawing() || patternDepth_ != 0) return true;
     NoteBlendMode(state);
-    out_.Opacity(OpacityOf(state->getFillOpacity()));
+    out_.Opacity(OpacityOf(FillAlpha(state)));
     DrawAxialShading(state, shading, out_);
     return true;
   }
   bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double, double) override {
-    if (!open_ || patternDepth_ != 0) return true;
+    if (!Drawing() || patternDepth_ != 0) return true;
     NoteBlendMode(state);
-    out_.Opacity(OpacityOf(state->getFillOpacity()));
+    out_.Opacity(OpacityOf(FillAlpha(state)));
     return DrawRadialShading(state, shading, out_);
+  }
+
+  // A transparency group is composed, then laid on the page through the
+  // opacity of the state it was drawn in, which poppler sets to 1 inside
+  // the group: its members take that opacity as a factor of their own
+  // (the same for members that do not overlap). A group drawn as a soft
+  // mask shapes another drawing's coverage and is not itself seen; the
+  // host cannot mask shapes, so it is left out and the drawing it masks
+  // drawn unmasked.
+  void beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool, bool forSoftMask) override {
+    if (forSoftMask) {
+      ++maskDepth_;
+      gSoftMasks = gSoftMasks || open_;
+      return;
+    }
+    Alpha factor = groups_.empty() ? Alpha{} : groups_.back();
+    if (!saved_.empty()) factor = {factor.fill * saved_.back().fill, factor.stroke * saved_.back().stroke};
+    groups_.push_back(factor);
+  }
+  void endTransparencyGroup(GfxState*) override {
+    if (maskDepth_ != 0)
+      --maskDepth_;
+    else if (!groups_.empty())
+      groups_.pop_back();
   }
 
   void clip(GfxState* state) override { Clip(state); }
@@ -351,7 +384,7 @@ class RecordDevice : public OutputDev {
     // out.
     const bool patterned = (state->getRender() & 4) != 0 && state->getFillColorSpace()->getMode() == csPattern;
     const int render = patterned ? 0 : state->getRender() & 3;
-    if (!open_ || render == 3 || !state->getFont()) return;
+    if (!Drawing() || render == 3 || !state->getFont()) return;
     if (patterned) patternText_ = true;
     NoteBlendMode(state);
     Point at{}, next{};
@@ -366,7 +399,7 @@ class RecordDevice : public OutputDev {
         state->getFillRGB(&rgb);
       return patterned ? PatternColour(state->getFillPattern()) : ToRgb(rgb);
     };
-    const uint8_t opacity = OpacityOf(render == 1 ? state->getStrokeOpacity() : state->getFillOpacity());
+    const uint8_t opacity = OpacityOf(render == 1 ? StrokeAlpha(state) : FillAlpha(state));
     // A glyph's characters go in the run's code page where it holds them,
     // else in the first that does, set in a face that draws it; a glyph
     // whose characters no code page holds, or that has none, is drawn as
@@ -405,11 +438,16 @@ class RecordDevice : public OutputDev {
     }
     // Glyphs placed apart from where the string's last one ended start a
     // string of their own, so that spacing by position survives; so do
-    // glyphs set in another face or code page, and a glyph the file gives
-    // less than half the face's advance (a space of no width) stands alone,
-    // as the run's one spacing would spread its lack over the others.
+    // glyphs set in another face or code page. A glyph the file gives less
+    // than half the face's advance (a space of no width), a space more than
+    // half an em wider than the face's (widened to justify a line) and a
+    // character set as a stand-in of another width (a minus as a hyphen)
+    // stand alone, as the run's one spacing would spread their lack or
+    // excess over the others.
     const double advance = std::hypot(next.x - at.x, next.y - at.y);
-    const bool narrow = advance < 0.5 * HostAdvance(*face, *characters, size);
+    const double own = HostAdvance(*face, *characters, size);
+    const bool narrow = advance < 0.5 * own || (*characters == " " && advance > own + 0.5 * size) ||
+                        (IsStandIn(u, uLen) && std::abs(advance - own) > 0.1 * own);
     if (!text_.bytes.empty() &&
         (narrow || std::hypot(at.x - text_.next.x, at.y - text_.next.y) > 0.25 * std::max(size, 1.0) ||
          !(*face == text_.face)))
@@ -437,7 +475,7 @@ class RecordDevice : public OutputDev {
   // follow, an image of the colour seen through the mask.
   void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
                      bool inlineImg) override {
-    if (!open_ || !Drawable(width, height, nullptr)) {
+    if (!Drawing() || !Drawable(width, height, nullptr)) {
       OutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
       return;
     }
@@ -462,7 +500,7 @@ class RecordDevice : public OutputDev {
 
   void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                  bool interpolate, const int* maskColors, bool inlineImg) override {
-    if (!open_ || !Drawable(width, height, colorMap)) {
+    if (!Drawing() || !Drawable(width, height, colorMap)) {
       OutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
       return;
     }
@@ -479,7 +517,7 @@ class RecordDevice : public OutputDev {
   void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                        bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
                        bool maskInterpolate) override {
-    if (!open_ || !Drawable(width, height, colorMap) || !Drawable(maskWidth, maskHeight, nullptr)) {
+    if (!Drawing() || !Drawable(width, height, colorMap) || !Drawable(maskWidth, maskHeight, nullptr)) {
       OutputDev::drawMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth, maskHeight,
                                  maskInvert, maskInterpolate);
       return;
@@ -492,7 +530,7 @@ class RecordDevice : public OutputDev {
   void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                            bool interpolate, Stream* maskStr, int maskWidth, int maskHeight,
                            GfxImageColorMap* maskColorMap, bool maskInterpolate) override {
-    if (!open_ || !Drawable(width, height, colorMap) || !Drawable(maskWidth, maskHeight, maskColorMap)) {
+    if (!Drawing() || !Drawable(width, height, colorMap) || !Drawable(maskWidth, maskHeight, maskColorMap)) {
       OutputDev::drawSoftMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth,
                                      maskHeight, maskColorMap, maskInterpolate);
       return;
@@ -503,6 +541,18 @@ class RecordDevice : public OutputDev {
   }
 
  private:
+  struct Alpha {
+    double fill = 1, stroke = 1;
+  };
+
+  bool Drawing() const { return open_ && maskDepth_ == 0; }
+  double FillAlpha(GfxState* state) const {
+    return state->getFillOpacity() * (groups_.empty() ? 1 : groups_.back().fill);
+  }
+  double StrokeAlpha(GfxState* state) const {
+    return state->getStrokeOpacity() * (groups_.empty() ? 1 : groups_.back().stroke);
+  }
+
   struct TextRun {
     std::string bytes;
     HostFace face;
@@ -513,7 +563,7 @@ class RecordDevice : public OutputDev {
   };
 
   void Fill(GfxState* state, bool evenOdd) {
-    if (!open_ || patternDepth_ != 0) return;
+    if (!Drawing() || patternDepth_ != 0) return;
     const std::vector<Piece> pieces = AreaPieces(state);
     if (pieces.empty()) return;
     NoteBlendMode(state);
@@ -537,7 +587,7 @@ class RecordDevice : public OutputDev {
   void PlaceImage(GfxState* state, const CellImage& image) {
     const double* m = state->getCTM();
     const auto at = [m](double u, double v) { return Point{m[0] * u + m[2] * v + m[4], m[1] * u + m[3] * v + m[5]}; };
-    out_.Opacity(OpacityOf(state->getFillOpacity()));
+    out_.Opacity(OpacityOf(FillAlpha(state)));
     out_.BlendMode(kBlendModes[BlendModeIndex(state)].paint);
     out_.Image(image, CellFrame{at(0, 1), at(1, 1), at(0, 0)});
   }
@@ -610,7 +660,7 @@ class RecordDevice : public OutputDev {
     GfxRGB rgb;
     state->getFillRGB(&rgb);
     out_.SolidFill(ToRgb(rgb));
-    out_.Opacity(OpacityOf(state->getFillOpacity()));
+    out_.Opacity(OpacityOf(FillAlpha(state)));
   }
 
   // Each piece as a Bezier path or polyline, closed off as a region of its own.
@@ -640,7 +690,7 @@ class RecordDevice : public OutputDev {
   }
 
   void Clip(GfxState* state) {
-    if (!open_ || patternDepth_ != 0) return;
+    if (!Drawing() || patternDepth_ != 0) return;
     const std::vector<Piece> pieces = AreaPieces(state);
     if (pieces.empty() || CoversPage(pieces)) return;
     const int32_t id = ++regions_;
@@ -693,6 +743,11 @@ class RecordDevice : public OutputDev {
 
   void FlushText() {
     if (text_.bytes.empty()) return;
+    // A space that stood alone draws nothing and holds no text of its own.
+    if (text_.bytes.find_first_not_of(' ') == std::string::npos) {
+      text_.bytes.clear();
+      return;
+    }
     out_.FontName(text_.face.Name());
     out_.CharacterHeight(text_.size);
     out_.CharacterSpacing(SpacingToWidths());
@@ -712,6 +767,9 @@ class RecordDevice : public OutputDev {
   bool patternText_ = false;                 // the current text object has text in a pattern's colour
   size_t patternDepth_ = 0;                  // nonzero: that pattern's drawing is under way at this depth
   std::vector<std::vector<int32_t>> clips_;  // the regions each saved state set
+  std::vector<Alpha> saved_;                 // the opacities of each saved state
+  std::vector<Alpha> groups_;                // the opacity factor of each open transparency group
+  int maskDepth_ = 0;                        // nonzero: a soft mask's group is being drawn
   TextRun text_;
   const GfxFont* runFont_ = nullptr;  // the font of the run's first glyph
 };
@@ -724,6 +782,7 @@ int32_t ReadPdf(std::span<const uint8_t> bytes, RecordEmitter& out) {
   SetUpPoppler();
   gFaults = {};
   gBlendModes.clear();
+  gSoftMasks = false;
   bool rebuilt = false;
   // The document owns the stream; the stream reads the caller's bytes.
   auto* stream = new MemStream(reinterpret_cast<const char*>(bytes.data()), 0, Goffset(bytes.size()), Object(objNull));

@@ -24,12 +24,9 @@ constexpr std::array<Unicode, 32> kHigh1252 = {0x20AC, 0,      0x201A, 0x0192, 0
                                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// The byte of `u` in code page 1252, or 0.
-char ByteOf(Unicode u) {
-  if (u >= 0x20 && u < 0x7F) return char(u);
-  if (u >= 0xA0 && u < 0x100) return char(u);
-  for (size_t i = 0; i < kHigh1252.size(); ++i)
-    if (kHigh1252[i] == u && u != 0) return char(0x80 + i);
+// The byte of a character that code page 1252 lacks but shows as one of
+// its own of the same meaning, or 0.
+char StandInByteOf(Unicode u) {
   switch (u) {
     case 0x2010:  // hyphen, non-breaking hyphen, figure dash and minus
     case 0x2011:
@@ -45,7 +42,18 @@ char ByteOf(Unicode u) {
   }
 }
 
+// The byte of `u` in code page 1252, or of its stand-in there, or 0.
+char ByteOf(Unicode u) {
+  if (u >= 0x20 && u < 0x7F) return char(u);
+  if (u >= 0xA0 && u < 0x100) return char(u);
+  for (size_t i = 0; i < kHigh1252.size(); ++i)
+    if (kHigh1252[i] == u && u != 0) return char(0x80 + i);
+  return StandInByteOf(u);
+}
+
 }  // namespace
+
+bool IsStandIn(const Unicode* u, int length) { return length == 1 && StandInByteOf(u[0]) != 0; }
 
 bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length) {
   bool whole = true;

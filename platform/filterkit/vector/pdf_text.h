@@ -19,6 +19,10 @@ namespace filterkit::detail {
 // ligature) where that is in it, else as '?'. False when a '?' went in.
 bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length);
 
+// Whether a glyph's one character comes in as a stand-in of the same
+// meaning (a minus as a hyphen, a prime as an apostrophe).
+bool IsStandIn(const Unicode* u, int length);
+
 // The bytes of the characters in `codePage`: 1252 as AppendHostCharacters
 // puts them, a script's code page (platform::FontScripts) or 932 as those
 // hold them; none when it lacks one.
