@@ -304,14 +304,17 @@ bool HeaderCovers(const DxfHeaderValues& h, const DrawingExtents& placed) {
 // stands.
 bool ExtentsToReadAgain(const LayersBefore& before, DrawingExtents* given) {
   const DxfImportState& s = Import();
+  const bool unset = s.headerExtentsUnset && !s.extentsGiven;
+  // The objects' bounds are walked only when they may be wanted.
+  if (!unset && s.fitToPage != 1 && !s.outOfRange) return false;
   const DrawingExtents placed = PlacedExtents(before);
   if (!placed.any) return false;
   *given = DrawingExtents{};
-  if (s.headerExtentsUnset && !s.extentsGiven) {
+  if (unset) {
     *given = placed;
     return true;
   }
-  if ((s.fitToPage != 1 && !s.outOfRange) || HeaderCovers(s.header, placed)) return false;
+  if (HeaderCovers(s.header, placed)) return false;
   given->Add(s.header.extMin.x, s.header.extMin.y);
   given->Add(s.header.extMax.x, s.header.extMax.y);
   given->Add(placed);
@@ -353,7 +356,9 @@ int16_t RunImport() {
   // reading takes in what the second still left off the page.
   constexpr int kReadingsAgain = 2;
   DrawingExtents given;
+  // Extents that place the drawing as it lies need no reading again.
   for (int again = 0; status == kStatusOk && again < kReadingsAgain && ExtentsToReadAgain(before, &given); ++again) {
+    if (TakeExtentsIfPlacedAlike(options, given)) continue;
     RestoreLayers(before);
     status = ReadAgain(options, given);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "dxf_geometry.h"
 #include "dxf_services.h"
@@ -20,13 +21,12 @@ constexpr Fixed kSixteenthInch = 0x1000;
 constexpr double kPointRange = 32767.0;
 
 // Page size in inches, cut towards zero to a 16.16 value.
-double PageInches(Fixed points) {
-  const double inches = double(points) / 65536.0 / ToDouble(Import().pointsPerUnit);
+double PageInches(const DxfImportState& s, Fixed points) {
+  const double inches = double(points) / 65536.0 / ToDouble(s.pointsPerUnit);
   return std::trunc(inches * 65536.0) / 65536.0;
 }
 
-void FitScale(double pageW, double pageH) {
-  DxfImportState& s = Import();
+void FitScale(DxfImportState& s, double pageW, double pageH) {
   const double rw = pageW / s.drawingWidth;
   double rh = pageH / s.drawingHeight;
   if (rh > 1.0) rh = s.drawingHeight / pageH;
@@ -41,10 +41,11 @@ void SetExtent(double width, double height) {
   Services().document->SetDocumentExtent(&extent);
 }
 
-void SizesStep() {
-  DxfImportState& s = Import();
+// The drawing's and the document's sizes and the scale; true when the
+// document takes the drawing's size (its extent is then set to it).
+bool SizesStep(DxfImportState& s) {
   const DxfHeaderValues& h = s.header;
-  const double pageW = PageInches(s.pageWidth), pageH = PageInches(s.pageHeight);
+  const double pageW = PageInches(s, s.pageWidth), pageH = PageInches(s, s.pageHeight);
   s.drawingWidth = std::fabs(h.limMax.x - h.limMin.x);
   s.drawingHeight = std::fabs(h.limMax.y - h.limMin.y);
   const double extW = std::fabs(h.extMax.x - h.extMin.x), extH = std::fabs(h.extMax.y - h.extMin.y);
@@ -63,20 +64,20 @@ void SizesStep() {
   if (fits) {
     s.documentWidth = s.drawingWidth = pageW;
     s.documentHeight = s.drawingHeight = pageH;
-    return;
+    return false;
   }
   s.customScale = 1;
   if (s.fitToPage == 1) {
-    FitScale(pageW, pageH);
+    FitScale(s, pageW, pageH);
   } else if (s.drawingWidth > 430 || s.drawingHeight > 430) {
-    FitScale(pageW, pageH);
+    FitScale(s, pageW, pageH);
     s.fitToPage = 1;
     s.scaledToFit = true;
   } else {
     s.documentWidth = s.drawingWidth;
     s.documentHeight = s.drawingHeight;
   }
-  if (s.fitToPage != 1) SetExtent(s.documentWidth, s.documentHeight);
+  return s.fitToPage != 1;
 }
 
 // Whole points cut towards zero to 16 bits, as the zero point keeps them.
@@ -84,10 +85,14 @@ Fixed WholePoints(double points) { return Fixed(int16_t(std::clamp(std::trunc(po
 
 // At 1:1 a drawing that reaches below zero keeps its zero at the rulers'
 // origin: the origin moves by the negative extent.
+bool MovesZeroPoint(const DxfImportState& s) {
+  return s.fitToPage == 0 && (s.header.extMin.x < 0 || s.header.extMin.y < 0);
+}
+
 void ZeroPointStep() {
   const DxfImportState& s = Import();
   const DxfHeaderValues& h = s.header;
-  if (s.fitToPage != 0 || (h.extMin.x >= 0 && h.extMin.y >= 0)) return;
+  if (!MovesZeroPoint(s)) return;
   FixedPoint zero{};
   Services().document->GetZeroPoint(&zero);
   if (h.extMin.x < 0) zero.h = WholePoints(ToDouble(zero.h) - h.extMin.x);
@@ -102,19 +107,18 @@ Fixed Sum(int64_t a, int64_t b) { return SaturateToInt32(a + b); }
 // the page, what the page leaves beside the drawing when that is less, so
 // that a drawing as wide (or high) as the page does not hang over its far
 // edge. (At other scales the document grows to hold the drawing.)
-Fixed Margin(double document, double extent) {
-  if (Import().fitToPage != 1) return kSixteenthInch;
-  return std::clamp<Fixed>(ToFixed(document - extent / Import().importScale), 0, kSixteenthInch);
+Fixed Margin(const DxfImportState& s, double document, double extent) {
+  if (s.fitToPage != 1) return kSixteenthInch;
+  return std::clamp<Fixed>(ToFixed(document - extent / s.importScale), 0, kSixteenthInch);
 }
 
-void OriginStep() {
-  DxfImportState& s = Import();
+void OriginStep(DxfImportState& s) {
   const DxfHeaderValues& h = s.header;
   const double scale = s.importScale;
   if (h.extMin.x < 0 && s.centreOrigin == 0) {
     s.originH = Sum(s.originH, -int64_t(ToFixed(h.extMin.x / scale)));
   } else if (h.extMin.x > 0 && h.extMax.x > s.documentWidth && s.centreOrigin == 0) {
-    s.originH = Sum(ToFixed(-h.extMin.x / scale), Margin(s.documentWidth, h.extMax.x - h.extMin.x));
+    s.originH = Sum(ToFixed(-h.extMin.x / scale), Margin(s, s.documentWidth, h.extMax.x - h.extMin.x));
   }
   const double minY = h.extMin.y, maxY = h.extMax.y;
   Fixed v = 0;
@@ -123,7 +127,7 @@ void OriginStep() {
     if (minY < 0)
       v = Sum(v, ToFixed(minY));
     else if (minY > 0 && maxY > s.documentHeight)
-      v = Sum(v, int64_t(ToFixed(minY / scale)) - Margin(s.documentHeight, maxY - minY));
+      v = Sum(v, int64_t(ToFixed(minY / scale)) - Margin(s, s.documentHeight, maxY - minY));
   } else if (s.customScale == 1 && maxY >= s.documentHeight) {
     v = ToFixed(maxY / scale);
   } else if (s.customScale == 1 && s.fitToPage == 1) {
@@ -132,7 +136,7 @@ void OriginStep() {
     // zero (texts hanging from their insertion points at 0) would otherwise
     // hang below the page.
     v = ToFixed(s.documentHeight);
-    if (minY > 0) v = Sum(v, int64_t(ToFixed(minY / scale)) - Margin(s.documentHeight, maxY - minY));
+    if (minY > 0) v = Sum(v, int64_t(ToFixed(minY / scale)) - Margin(s, s.documentHeight, maxY - minY));
     if (minY < 0) v = Sum(v, ToFixed(minY / scale));
   } else if (s.customScale == 1) {
     v = ToFixed(s.documentHeight / scale);
@@ -182,6 +186,20 @@ int16_t MoveEverything(Fixed h, Fixed v) {
   return kStatusOk;
 }
 
+// What places the entities: the scale, the origin and the sizes the page
+// fitting settles (the document's extent among them).
+auto PlacementOf(const DxfImportState& s) {
+  return std::tie(s.importScale, s.originH, s.originV, s.fitToPage, s.customScale, s.scaledToFit, s.drawingWidth,
+                  s.drawingHeight, s.documentWidth, s.documentHeight);
+}
+
+// The extents given for a further reading take the place of the header's.
+void TakeGivenExtents(DxfImportState& s) {
+  const DrawingExtents& e = s.givenExtents;
+  s.header.extMin = DxfPoint3{e.minX, e.minY, 0};
+  s.header.extMax = DxfPoint3{e.maxX, e.maxY, 0};
+}
+
 // The point conversion, far points kept at the edge of the range.
 void ClampedPoint(const double point[2], FixedPoint* out) {
   const DxfImportState& s = Import();
@@ -214,16 +232,31 @@ void DxfPointToFixedPoint(const double point[2], FixedPoint* out) {
 
 void PageFitting() {
   DxfImportState& s = Import();
-  DxfHeaderValues& h = s.header;
+  const DxfHeaderValues& h = s.header;
   s.headerExtentsUnset = h.extMin.x == 0 && h.extMin.y == 0 && h.extMax.x == 0 && h.extMax.y == 0;
-  if (s.extentsGiven) {
-    const DrawingExtents& e = s.givenExtents;
-    h.extMin = DxfPoint3{e.minX, e.minY, 0};
-    h.extMax = DxfPoint3{e.maxX, e.maxY, 0};
-  }
-  SizesStep();
+  if (s.extentsGiven) TakeGivenExtents(s);
+  if (SizesStep(s)) SetExtent(s.documentWidth, s.documentHeight);
   ZeroPointStep();
-  OriginStep();
+  OriginStep(s);
+}
+
+bool TakeExtentsIfPlacedAlike(const DxfImportState& options, const DrawingExtents& given) {
+  DxfImportState& s = Import();
+  if (s.placementDone == 0) return false;
+  DxfImportState again = options;
+  again.header = s.header;
+  again.extentsGiven = true;
+  again.givenExtents = given;
+  TakeGivenExtents(again);
+  SizesStep(again);
+  // Each reading moves the zero point by the extents below zero.
+  if (MovesZeroPoint(again)) return false;
+  OriginStep(again);
+  if (PlacementOf(again) != PlacementOf(s)) return false;
+  s.extentsGiven = true;
+  s.givenExtents = given;
+  TakeGivenExtents(s);
+  return true;
 }
 
 int16_t CentreOrigin() {

@@ -258,6 +258,48 @@ TEST_F(DxfGeometryTest, PageFitting) {
   EXPECT_EQ(extent.bottom - extent.top, 648 * kFixedOne);
 }
 
+// A drawing whose header has no extents is placed by its limits; the
+// extents its entities reach stand in for the header's without a reading
+// again only when they place it alike.
+TEST_F(DxfGeometryTest, ExtentsThatPlaceTheDrawingAlikeNeedNoReadingAgain) {
+  struct Case {
+    const char* what;
+    int16_t fitToPage;
+    DrawingExtents given;
+    bool alike;
+  };
+  const Case cases[] = {
+      {"within the limits", 0, {true, 0, 0, 250, 250.15}, true},
+      {"within the limits, off zero", 0, {true, 10, 20, 250, 250}, true},
+      {"below zero: the origin and the rulers' zero move", 0, {true, -5, 0, 250, 250}, false},
+      {"wider than the limits: the drawing grows", 0, {true, 0, 0, 600, 250}, false},
+      {"fitted: the origin follows the top", 1, {true, 0, 0, 250, 250}, false},
+  };
+  for (const Case& c : cases) {
+    ResetDxfState();
+    DxfImportState& s = Import();
+    s.pageWidth = Fixed(8.5 * 72 * kFixedOne);
+    s.pageHeight = 11 * 72 * kFixedOne;
+    s.fitToPage = c.fitToPage;
+    const DxfImportState options = s;
+    s.header.limMax = {420, 297};
+    PageFitting();
+    const DxfImportState read = s;
+    EXPECT_EQ(TakeExtentsIfPlacedAlike(options, c.given), c.alike) << c.what;
+    EXPECT_EQ(s.extentsGiven, c.alike) << c.what;
+    // Taken, the extents are the header's, as a reading with them has them.
+    const DrawingExtents header = c.alike ? c.given : DrawingExtents{};
+    EXPECT_EQ(s.header.extMin.x, header.minX) << c.what;
+    EXPECT_EQ(s.header.extMin.y, header.minY) << c.what;
+    EXPECT_EQ(s.header.extMax.x, header.maxX) << c.what;
+    EXPECT_EQ(s.header.extMax.y, header.maxY) << c.what;
+    // The placement the reading used stands either way.
+    EXPECT_EQ(s.originH, read.originH) << c.what;
+    EXPECT_EQ(s.originV, read.originV) << c.what;
+    EXPECT_EQ(s.importScale, read.importScale) << c.what;
+  }
+}
+
 TEST_F(DxfGeometryTest, NegativeExtentsLandAtTheBottomLeftCorner) {
   DxfImportState& s = Import();
   s.pageWidth = Fixed(8.5 * 72 * kFixedOne);
