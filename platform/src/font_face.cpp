@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -45,6 +47,44 @@ std::mutex& FaceMutex() {
 
 }  // namespace
 
+// The faces documents bring: font programs held in memory for the rest of
+// the run, found by a family name of their own and opened from a location
+// that is no file.
+namespace {
+
+struct RegisteredFace {
+  DocumentFace face;
+  FaceLocation location;
+};
+
+// Faces opened from a program keep pointing into it: entries are never
+// removed once opened, and a list does not move them.
+struct DocumentFaces {
+  std::mutex mutex;
+  std::list<RegisteredFace> faces;
+};
+DocumentFaces& TheDocumentFaces() {
+  static DocumentFaces registry;
+  return registry;
+}
+
+bool SameFamily(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The document face registered at `path`, or null for a file's path.
+const DocumentFace* DocumentFaceAt(const std::string& path) {
+  DocumentFaces& registry = TheDocumentFaces();
+  const std::lock_guard lock(registry.mutex);
+  for (const RegisteredFace& r : registry.faces)
+    if (r.location.path == path) return &r.face;
+  return nullptr;
+}
+
+}  // namespace
+
 struct FontFace::Impl {
   FT_Face face = nullptr;
   bool afmAttached = false;
@@ -59,6 +99,8 @@ struct FontFace::Impl {
   // The glyphs of the first 256 code points, -1 until asked, for the same
   // reason: nearly every character measured is one of them.
   std::array<int64_t, 256> latinGlyphs;
+  // A document face's characters and their glyphs: the only map it has.
+  const std::map<uint32_t, uint32_t>* documentGlyphs = nullptr;
   Impl() { latinGlyphs.fill(-1); }
 };
 
@@ -75,6 +117,20 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
   if (found != cache.end()) return found->second;
   if (Library() == nullptr) return nullptr;
   std::shared_ptr<FontFace> face(new FontFace(path));
+  if (const DocumentFace* document = DocumentFaceAt(path)) {
+    // A program held in memory, its characters mapped and its advances the
+    // document's.
+    Impl& impl = *face->impl_;
+    if (FT_New_Memory_Face(Library(), document->program.data(), FT_Long(document->program.size()), index, &impl.face) !=
+        0)
+      return nullptr;
+    impl.documentGlyphs = &document->glyphs;
+    impl.advances.assign(size_t(std::max<FT_Long>(impl.face->num_glyphs, 0)), -1);
+    for (const auto& [glyph, ems] : document->advances)
+      if (glyph < impl.advances.size()) impl.advances[glyph] = int(std::lround(ems * impl.face->units_per_EM));
+    cache[{path, index}] = face;
+    return face;
+  }
   if (FT_New_Face(Library(), path.c_str(), index, &face->impl_->face) != 0) return nullptr;
   // A Type 1 face's kerning and exact metrics are in its .afm.
   const size_t dot = path.rfind('.');
@@ -291,6 +347,10 @@ uint32_t AnsiByteOf(uint32_t codePoint) {
 }  // namespace
 
 uint32_t FontFace::GlyphIndex(uint32_t codePoint) const {
+  if (impl_->documentGlyphs != nullptr) {
+    const auto found = impl_->documentGlyphs->find(codePoint);
+    return found != impl_->documentGlyphs->end() ? found->second : 0;
+  }
   // A .fon face's map is of its character set's bytes, not of code points.
   const bool ansiBytes = impl_->hasFnt && impl_->fnt.charset == 0;
   if (ansiBytes) {
@@ -433,6 +493,41 @@ FontFace::Coverage FontFace::Render(uint32_t glyph, double emPixels) const {
     }
   }
   return c;
+}
+
+std::optional<FaceLocation> AddDocumentFace(DocumentFace face) {
+  if (face.family.empty() || face.program.empty() || DocumentFaceOf(face.family) || !FacesOfFamily(face.family).empty())
+    return std::nullopt;
+  DocumentFaces& registry = TheDocumentFaces();
+  FaceLocation location;
+  {
+    const std::lock_guard lock(registry.mutex);
+    location.path = "document face " + std::to_string(registry.faces.size() + 1) + ": " + face.family;
+    location.family = face.family;
+    location.bold = face.bold;
+    location.italic = face.italic;
+    registry.faces.push_back({std::move(face), location});
+  }
+  if (FontFace::Open(location) != nullptr) return location;
+  const std::lock_guard lock(registry.mutex);
+  registry.faces.remove_if([&](const RegisteredFace& r) { return r.location.path == location.path; });
+  return std::nullopt;
+}
+
+std::optional<FaceLocation> DocumentFaceOf(std::string_view family) {
+  DocumentFaces& registry = TheDocumentFaces();
+  const std::lock_guard lock(registry.mutex);
+  for (const RegisteredFace& r : registry.faces)
+    if (SameFamily(r.face.family, family)) return r.location;
+  return std::nullopt;
+}
+
+std::optional<std::string> DocumentFaceStandIn(std::string_view family) {
+  DocumentFaces& registry = TheDocumentFaces();
+  const std::lock_guard lock(registry.mutex);
+  for (const RegisteredFace& r : registry.faces)
+    if (SameFamily(r.face.family, family)) return r.face.standIn;
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -5,7 +5,8 @@ table that points wrong, a content stream with an operator given the wrong
 operands, and beside the folder text filled with a shading (drawn in one
 colour), images and a shape drawn with blend modes (the shape as Normal) and
 Greek in an embedded font and in a standard one (drawn as glyph outlines), and
-text of other scripts with and without ToUnicode maps (scripts.pdf).
+text of other scripts with and without ToUnicode maps (scripts.pdf), and text
+in subsets of a TrueType and a CFF font that cairo embeds (embedded-fonts.pdf).
 
 usage: pdf_import_fixtures.py FOLDER
 """
@@ -263,6 +264,23 @@ def bad_operands():
     return pdf(page(content, b"<< >>", b"0 0 300 200"))
 
 
+def embedded_fonts(path):
+    """Cairo's PDF surface embeds a subset of each font it sets text in: a
+    TrueType one for DejaVu Serif, a CFF one for C059, whose stand-in (a sans
+    face) draws very differently."""
+    import cairo
+    surface = cairo.PDFSurface(str(path), 300, 120)
+    c = cairo.Context(surface)
+    runs = [("DejaVu Serif", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_NORMAL, 24, 40, "Quoth \u201cfine\u201d: 42"),
+            ("C059", cairo.FONT_SLANT_ITALIC, cairo.FONT_WEIGHT_BOLD, 32, 95, "Wavy Type")]
+    for family, slant, weight, size, baseline, text in runs:
+        c.select_font_face(family, slant, weight)
+        c.set_font_size(size)
+        c.move_to(10, baseline)
+        c.show_text(text)
+    surface.finish()
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -275,6 +293,7 @@ def main():
     (folder / "bad-operands.pdf").write_bytes(bad_operands())
     (folder.parent / "glyphs.pdf").write_bytes(glyphs())
     (folder.parent / "scripts.pdf").write_bytes(scripts())
+    embedded_fonts(folder.parent / "embedded-fonts.pdf")
 
 
 if __name__ == "__main__":

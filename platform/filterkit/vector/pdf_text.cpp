@@ -82,6 +82,13 @@ bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length) {
   return whole;
 }
 
+std::optional<uint32_t> HostCharacterOf(const Unicode* u, int length) {
+  std::string bytes;
+  if (!AppendHostCharacters(bytes, u, length) || bytes.size() != 1) return std::nullopt;
+  const auto byte = static_cast<unsigned char>(bytes[0]);
+  return byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : uint32_t(byte);
+}
+
 std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int length) {
   std::string bytes;
   if (codePage == 1252) {
@@ -204,6 +211,7 @@ HostFace HostFaceOf(const GfxFont& font) {
 }
 
 std::string HostFace::Name() const {
+  if (!document.empty()) return document;
   std::string name = family;
   for (const platform::FontScript& script : platform::FontScripts())
     if (script.codePage == codePage) name += script.suffix;
@@ -238,12 +246,13 @@ namespace {
 // The installed face that sets `face`, or null.
 const platform::FontFace* OpenedFace(const HostFace& face) {
   // Runs are serialised by the library's entry; a face is looked up once.
-  static std::map<std::tuple<std::string, bool, bool>, std::shared_ptr<platform::FontFace>> opened;
-  const auto key = std::make_tuple(face.family, face.bold, face.italic);
+  static std::map<std::tuple<std::string, bool, bool, std::string>, std::shared_ptr<platform::FontFace>> opened;
+  const auto key = std::make_tuple(face.family, face.bold, face.italic, face.document);
   auto at = opened.find(key);
   if (at == opened.end()) {
     std::shared_ptr<platform::FontFace> open;
-    if (const auto location = platform::LocateFace(face.family, face.bold, face.italic))
+    if (const auto location = face.document.empty() ? platform::LocateFace(face.family, face.bold, face.italic)
+                                                    : platform::DocumentFaceOf(face.document))
       open = platform::FontFace::Open(*location);
     at = opened.emplace(key, std::move(open)).first;
   }

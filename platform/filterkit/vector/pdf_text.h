@@ -19,6 +19,11 @@ namespace filterkit::detail {
 // ligature) where that is in it, else as '?'. False when a '?' went in.
 bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length);
 
+// The one character of code page 1252 a glyph's characters go in as, as the
+// host reads its byte back (the hyphen for a minus); none for no character,
+// more than one, or one the code page lacks.
+std::optional<uint32_t> HostCharacterOf(const Unicode* u, int length);
+
 // The bytes of the characters in `codePage`: 1252 as AppendHostCharacters
 // puts them, a script's code page (platform::FontScripts) or 932 as those
 // hold them; none when it lacks one.
@@ -35,8 +40,12 @@ struct HostFace {
   std::string family;
   bool bold = false, italic = false;
   uint32_t codePage = 1252;  // what the characters set in it are
+  // The family of the document face that draws the text with the file's
+  // own font program, which the face above stands in for where that is not
+  // at hand; empty for text set in the installed face.
+  std::string document = {};
   // As the text records carry it ("Nimbus Sans BoldItalic", "Nimbus Sans
-  // CYR Bold" for Cyrillic).
+  // CYR Bold" for Cyrillic; the document face's family).
   std::string Name() const;
   bool operator==(const HostFace&) const = default;
 };
