@@ -21,6 +21,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -55,6 +56,9 @@ namespace {
 struct RegisteredFace {
   DocumentFace face;
   FaceLocation location;
+  // The stand-in's ascent, descent and line gap in ems: the lines of its
+  // text are as tall as the stand-in's, where they stay once it draws them.
+  std::optional<std::array<double, 3>> lines;
 };
 
 // Faces opened from a program keep pointing into it: entries are never
@@ -75,11 +79,11 @@ bool SameFamily(std::string_view a, std::string_view b) {
 }
 
 // The document face registered at `path`, or null for a file's path.
-const DocumentFace* DocumentFaceAt(const std::string& path) {
+const RegisteredFace* DocumentFaceAt(const std::string& path) {
   DocumentFaces& registry = TheDocumentFaces();
   const std::lock_guard lock(registry.mutex);
   for (const RegisteredFace& r : registry.faces)
-    if (r.location.path == path) return &r.face;
+    if (r.location.path == path) return &r;
   return nullptr;
 }
 
@@ -101,6 +105,7 @@ struct FontFace::Impl {
   std::array<int64_t, 256> latinGlyphs;
   // A document face's characters and their glyphs: the only map it has.
   const std::map<uint32_t, uint32_t>* documentGlyphs = nullptr;
+  std::optional<std::array<int, 3>> documentLines;  // ascent, descent, line gap in font units
   Impl() { latinGlyphs.fill(-1); }
 };
 
@@ -117,7 +122,8 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
   if (found != cache.end()) return found->second;
   if (Library() == nullptr) return nullptr;
   std::shared_ptr<FontFace> face(new FontFace(path));
-  if (const DocumentFace* document = DocumentFaceAt(path)) {
+  if (const RegisteredFace* registered = DocumentFaceAt(path)) {
+    const DocumentFace* document = &registered->face;
     // A program held in memory, its characters mapped and its advances the
     // document's.
     Impl& impl = *face->impl_;
@@ -128,6 +134,10 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
     impl.advances.assign(size_t(std::max<FT_Long>(impl.face->num_glyphs, 0)), -1);
     for (const auto& [glyph, ems] : document->advances)
       if (glyph < impl.advances.size()) impl.advances[glyph] = int(std::lround(ems * impl.face->units_per_EM));
+    if (const auto& lines = registered->lines) {
+      impl.documentLines.emplace();
+      for (size_t i = 0; i < 3; ++i) (*impl.documentLines)[i] = int(std::lround((*lines)[i] * impl.face->units_per_EM));
+    }
     cache[{path, index}] = face;
     return face;
   }
@@ -185,18 +195,21 @@ const TT_OS2* Os2(FT_Face face) {
 }  // namespace
 
 int FontFace::Ascent() const {
+  if (impl_->documentLines) return (*impl_->documentLines)[0];
   if (impl_->bitmap) return int(impl_->face->size->metrics.ascender / 64);
   const TT_OS2* os2 = Os2(impl_->face);
   return os2 != nullptr ? int(os2->usWinAscent) : int(impl_->face->ascender);
 }
 
 int FontFace::Descent() const {
+  if (impl_->documentLines) return (*impl_->documentLines)[1];
   if (impl_->bitmap) return -int(impl_->face->size->metrics.descender / 64);
   const TT_OS2* os2 = Os2(impl_->face);
   return os2 != nullptr ? int(os2->usWinDescent) : -int(impl_->face->descender);
 }
 
 int FontFace::LineGap() const {
+  if (impl_->documentLines) return (*impl_->documentLines)[2];
   if (impl_->bitmap) return impl_->hasFnt ? int(impl_->fnt.external_leading) : 0;
   // What the face's line spacing adds beyond the cell of ascent and descent.
   const int cell = Ascent() + Descent();
@@ -498,6 +511,13 @@ FontFace::Coverage FontFace::Render(uint32_t glyph, double emPixels) const {
 std::optional<FaceLocation> AddDocumentFace(DocumentFace face) {
   if (face.family.empty() || face.program.empty() || DocumentFaceOf(face.family) || !FacesOfFamily(face.family).empty())
     return std::nullopt;
+  std::optional<std::array<double, 3>> lines;
+  if (const std::optional<FaceLocation> standIn = LocateFace(face.standIn, face.bold, face.italic)) {
+    if (const std::shared_ptr<FontFace> f = FontFace::Open(*standIn); f != nullptr && f->UnitsPerEm() > 0) {
+      const double em = f->UnitsPerEm();
+      lines = {f->Ascent() / em, f->Descent() / em, f->LineGap() / em};
+    }
+  }
   DocumentFaces& registry = TheDocumentFaces();
   FaceLocation location;
   {
@@ -506,7 +526,7 @@ std::optional<FaceLocation> AddDocumentFace(DocumentFace face) {
     location.family = face.family;
     location.bold = face.bold;
     location.italic = face.italic;
-    registry.faces.push_back({std::move(face), location});
+    registry.faces.push_back({std::move(face), location, lines});
   }
   if (FontFace::Open(location) != nullptr) return location;
   const std::lock_guard lock(registry.mutex);

@@ -604,7 +604,8 @@ TEST(DialogFace, TheStrikeDrawsFreeTypesBitmapsAtTheAdvancesItMeasures) {
 
 // A document's font program: its characters find the glyphs the document
 // maps them to (not the program's own map), at the document's widths where
-// it gives them; the GDI calls, which need a face's file, take its stand-in.
+// it gives them, in lines as tall as its stand-in's; the GDI calls, which
+// need a face's file, take the stand-in.
 TEST(DocumentFaces, DrawTheDocumentsGlyphsAndLeaveFilesToTheStandIn) {
   const std::string serifPath = PathOf("DejaVu Serif");
   const std::shared_ptr<FontFace> serif = FontFace::Open(serifPath);
@@ -631,6 +632,13 @@ TEST(DocumentFaces, DrawTheDocumentsGlyphsAndLeaveFilesToTheStandIn) {
   EXPECT_EQ(face->Advance(b), std::lround(0.75 * serif->UnitsPerEm()));
   EXPECT_EQ(face->Advance(c), serif->Advance(c));
   EXPECT_EQ(face->Outline(b, 100).size(), serif->Outline(b, 100).size());
+  // Its lines are the stand-in's, in the program's units.
+  const std::shared_ptr<FontFace> standIn = FontFace::Open(PathOf("Nimbus Sans"));
+  ASSERT_NE(standIn, nullptr);
+  const double units = double(serif->UnitsPerEm()) / standIn->UnitsPerEm();
+  EXPECT_NE(serif->Ascent(), std::lround(standIn->Ascent() * units));
+  EXPECT_EQ(face->Ascent(), std::lround(standIn->Ascent() * units));
+  EXPECT_EQ(face->Descent(), std::lround(standIn->Descent() * units));
 
   // A family taken, by a document or installed, and a program FreeType
   // cannot read are refused.

@@ -246,13 +246,12 @@ namespace {
 // The installed face that sets `face`, or null.
 const platform::FontFace* OpenedFace(const HostFace& face) {
   // Runs are serialised by the library's entry; a face is looked up once.
-  static std::map<std::tuple<std::string, bool, bool, std::string>, std::shared_ptr<platform::FontFace>> opened;
-  const auto key = std::make_tuple(face.family, face.bold, face.italic, face.document);
+  static std::map<std::tuple<std::string, bool, bool>, std::shared_ptr<platform::FontFace>> opened;
+  const auto key = std::make_tuple(face.family, face.bold, face.italic);
   auto at = opened.find(key);
   if (at == opened.end()) {
     std::shared_ptr<platform::FontFace> open;
-    if (const auto location = face.document.empty() ? platform::LocateFace(face.family, face.bold, face.italic)
-                                                    : platform::DocumentFaceOf(face.document))
+    if (const auto location = platform::LocateFace(face.family, face.bold, face.italic))
       open = platform::FontFace::Open(*location);
     at = opened.emplace(key, std::move(open)).first;
   }

@@ -60,7 +60,9 @@ std::optional<HostFace> FaceForCodePage(const HostFace& face, uint32_t codePage)
 bool FaceDraws(const HostFace& face, const Unicode* u, int length);
 
 // The length of `bytes` (in the face's code page) set in `face` at `size`
-// points, as the host sets it; 0 when the face is not installed.
+// points, as the host sets it; 0 when the face is not installed. A document
+// face's glyphs are as wide as its stand-in's: the stand-in's length, which
+// the text keeps when the stand-in draws it.
 double HostAdvance(const HostFace& face, const std::string& bytes, double size);
 
 }  // namespace filterkit::detail

@@ -55,8 +55,9 @@ bool FamilyDrawsCodePage(std::string_view family, UINT codePage);
 // characters find their glyphs through `glyphs` alone (a subset's own
 // character map often lacks them or maps codes, not characters), and a glyph
 // in `advances` has the document's width (in ems) instead of the program's.
-// What needs an installed face's file (the GDI calls, so exports) takes the
-// installed family `standIn` instead.
+// Its lines are as tall as those of the installed family `standIn`, which
+// draws its text where the program is not at hand, and what needs an
+// installed face's file (the GDI calls, so exports) takes that family.
 struct DocumentFace {
   std::string family;
   std::string standIn;
