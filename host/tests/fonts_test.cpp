@@ -6,11 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "host/fonts.h"
 #include "host/host.h"
+#include "host/text.h"
 #include "platform/fonts.h"
 #include "sdk/fixed.h"
 
@@ -370,6 +372,43 @@ TEST_F(FontsTest, InterfaceFontsAreDejaVuSansAtNineAndEightPoints) {
   EXPECT_EQ(f.lfHeight, -12);
   ASSERT_EQ(platform::GetObjectA(static_cast<platform::HFONT>(procs_.GetAltUIFont()), sizeof f, &f), int(sizeof f));
   EXPECT_EQ(f.lfHeight, -11);
+}
+
+// A font a document brought joins the list when the import names it: its
+// text is drawn and measured with the document's face, while what leaves the
+// document (a saved name, an export's font file) takes its stand-in.
+TEST_F(FontsTest, AFontADocumentBroughtDrawsWithItsFaceAndLeavesAsItsStandIn) {
+  const std::optional<platform::FaceLocation> mono = platform::LocateFace("DejaVu Sans Mono", false, false);
+  ASSERT_TRUE(mono);
+  const std::shared_ptr<platform::FontFace> program = platform::FontFace::Open(*mono);
+  const uint32_t x = program->GlyphIndex('x');
+  platform::DocumentFace document;
+  document.family = "DejaVu Serif Host Test";
+  document.standIn = "DejaVu Serif";
+  std::ifstream in(mono->path, std::ios::binary);
+  document.program.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  document.glyphs = {{'a', x}};
+  document.advances = {{x, 0.5}};
+  const std::optional<platform::FaceLocation> location = platform::AddDocumentFace(document);
+  ASSERT_TRUE(location);
+
+  const int16_t number = Number("DejaVu Serif Host Test");
+  EXPECT_GE(number, lm::host::kFirstAddedFont);
+  EXPECT_EQ(Number("dejavu serif host test"), number);
+  EXPECT_EQ(Name(number), "DejaVu Serif Host Test");
+  const Fonts& fonts = host_.fonts();
+  ASSERT_TRUE(fonts.Face(number, lm::kTextBold));
+  EXPECT_EQ(fonts.Face(number, lm::kTextBold)->path, location->path);
+  const std::vector<lm::host::ShapedGlyph> shaped = fonts.Shape(number, 0, 10, "a");
+  ASSERT_EQ(shaped.size(), 1u);
+  EXPECT_EQ(shaped[0].glyph, x);
+  EXPECT_DOUBLE_EQ(shaped[0].advance, 5);
+
+  EXPECT_EQ(procs_.IsFontAvailable(number), 0);
+  EXPECT_EQ(procs_.PickSubstituteFont(number), lm::host::kFontDejaVuSerif);
+  EXPECT_EQ(procs_.GetFontTechnology(number), lm::kFontTechnologyTrueType);
+  EXPECT_EQ(lm::host::FontNameOfNumber(number), "DejaVu Serif");
+  EXPECT_EQ(Number("DejaVu Serif Not Brought"), 0);
 }
 
 }  // namespace

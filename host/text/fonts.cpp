@@ -164,6 +164,12 @@ int16_t Fonts::Add(std::string_view name) {
   e.doubleByte = std::any_of(e.name.begin(), e.name.end(), [](char c) { return uint8_t(c) >= 0x80; });
   e.codePage = e.doubleByte ? 932 : 1252;
   if (const platform::FontScript* script = platform::ScriptOfFontName(e.name)) e.codePage = script->codePage;
+  e.documentFace = platform::DocumentFaceOf(e.name);
+  if (e.documentFace) {
+    e.codePage = 1252;
+    const FontEntry* standIn = FindByName(platform::DocumentFaceStandIn(e.name).value_or(""));
+    e.standIn = standIn != nullptr && standIn->available ? standIn->number : 0;
+  }
   entries_.push_back(e);
   Rebuild();
   return e.number;
@@ -173,6 +179,7 @@ int16_t Fonts::Substitute(int16_t number) const {
   const FontEntry* e = Find(number);
   if (e == nullptr) return kFontDejaVuSans;
   if (e->available) return number;
+  if (e->documentFace && e->standIn != 0) return e->standIn;
   std::string_view family;
   const platform::FontScript* script = platform::ScriptOfFontName(e->name, &family);
   const std::string name = Lower(family);
@@ -194,7 +201,13 @@ int16_t Fonts::Substitute(int16_t number) const {
   return base;
 }
 
+int16_t Fonts::Installed(int16_t number) const {
+  const FontEntry* e = Find(number);
+  return e != nullptr && e->documentFace ? Substitute(number) : number;
+}
+
 std::optional<platform::FaceLocation> Fonts::Face(int16_t number, int16_t style) const {
+  if (const FontEntry* own = Find(number); own != nullptr && own->documentFace) return own->documentFace;
   const FontEntry* e = Find(Substitute(number));
   if (e == nullptr || e->faces.empty()) return std::nullopt;
   return platform::LocateFace(e->family, (style & kTextBold) != 0, (style & kTextItalic) != 0,

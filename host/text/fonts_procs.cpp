@@ -20,8 +20,14 @@ namespace {
 Fonts& TheFonts() { return CurrentHost().fonts(); }
 
 int16_t GetFontNumber(const uint8_t* name, int16_t* number) {
-  const FontEntry* e = TheFonts().FindByName(LengthPrefixedView(name));
-  const int16_t found = e != nullptr ? e->number : 0;
+  const std::string_view asked = LengthPrefixedView(name);
+  const FontEntry* e = TheFonts().FindByName(asked);
+  int16_t found = e != nullptr ? e->number : 0;
+  // A font a document brought joins the list when it is first named.
+  if (found == 0 && platform::DocumentFaceOf(asked)) {
+    found = TheFonts().Add(asked);
+    CurrentHost().tools().SendToAll(TM_FONT_LIST_CHANGED, nullptr);
+  }
   if (number != nullptr) *number = found;
   return found;
 }
@@ -94,7 +100,7 @@ int16_t IsFontReplaced(int16_t number, uint8_t* shown) {
 }
 
 int16_t GetFontTechnology(int16_t number) {
-  const FontEntry* e = TheFonts().Find(number);
+  const FontEntry* e = TheFonts().Find(TheFonts().Installed(number));
   return e != nullptr && e->available ? e->technology : kFontTechnologyNone;
 }
 
@@ -108,7 +114,7 @@ int32_t CurrentFontIsDoubleByte() { return IsDoubleByteFont(TheFonts().textState
 void GetPostScriptFontName(uint8_t* name, int16_t number, int16_t style) {
   std::string text;
   if (TheFonts().Find(number) != nullptr) {
-    if (std::optional<platform::FaceLocation> face = TheFonts().Face(number, style)) {
+    if (std::optional<platform::FaceLocation> face = TheFonts().Face(TheFonts().Installed(number), style)) {
       if (auto opened = platform::FontFace::Open(*face)) text = opened->PostScriptName();
     }
   }
@@ -126,6 +132,7 @@ int16_t GetStyledFontName(const FontFileRecord* record, StyledFontFiles* files) 
   if (record == nullptr) return 1;
   const FontEntry* e =
       TheFonts().FindByName(std::string_view(record->name, strnlen(record->name, sizeof record->name)));
+  if (e != nullptr) e = TheFonts().Find(TheFonts().Installed(e->number));
   if (e == nullptr || !e->available) return 1;
   // Only the face with exactly the asked style answers; callers try the
   // other styles themselves.

@@ -9,7 +9,11 @@
 namespace lm::host {
 
 std::string FontNameOfNumber(int16_t font) {
-  const FontEntry* entry = CurrentHost().fonts().Find(font);
+  const Fonts& fonts = CurrentHost().fonts();
+  const FontEntry* entry = fonts.Find(font);
+  // A font a document brought is not stored with the text: its stand-in's
+  // name is, which draws it when the text comes back.
+  if (entry != nullptr && entry->documentFace) entry = fonts.Find(fonts.Installed(font));
   return entry != nullptr ? entry->name : std::string();
 }
 

@@ -173,16 +173,23 @@ void CleanFontName(std::string& name) {
 int32_t MapImportFontName(std::string& name, int16_t& number, int16_t& style) {
   std::replace(name.begin(), name.end(), '\n', ' ');
   CleanFontName(name);
+  const std::string asked = name;
   if (TheFontMap().Match(name, style) == 0 && Contains(name, kJapaneseEncoding)) {
     CutEncoding(name);
     if (Contains(name, "MS-Mincho")) name = kMincho;
   }
   HostProcs& host = Host();
   uint8_t text[256] = {};
-  const size_t n = std::min(name.size(), kNameLimit);
-  text[0] = uint8_t(n);
-  std::memcpy(text + 1, name.data(), n);
-  number = host.GetFontNumber(text, nullptr);
+  const auto ask = [&](const std::string& font) {
+    const size_t n = std::min(font.size(), kNameLimit);
+    text[0] = uint8_t(n);
+    std::memcpy(text + 1, font.data(), n);
+    return host.GetFontNumber(text, nullptr);
+  };
+  // A font the host has by the very name (one a document brought) is that
+  // font, in the style its name gives; any other is the one it maps to.
+  number = asked != name ? ask(asked) : 0;
+  if (number == 0) number = ask(name);
   // A font the host does not know is drawn in its first font.
   if (number == 0) number = 1;
   uint8_t hostName[256] = {};

@@ -15,10 +15,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -45,6 +48,47 @@ std::mutex& FaceMutex() {
 
 }  // namespace
 
+// The faces documents bring: font programs held in memory for the rest of
+// the run, found by a family name of their own and opened from a location
+// that is no file.
+namespace {
+
+struct RegisteredFace {
+  DocumentFace face;
+  FaceLocation location;
+  // The stand-in's ascent, descent and line gap in ems: the lines of its
+  // text are as tall as the stand-in's, where they stay once it draws them.
+  std::optional<std::array<double, 3>> lines;
+};
+
+// Faces opened from a program keep pointing into it: entries are never
+// removed once opened, and a list does not move them.
+struct DocumentFaces {
+  std::mutex mutex;
+  std::list<RegisteredFace> faces;
+};
+DocumentFaces& TheDocumentFaces() {
+  static DocumentFaces registry;
+  return registry;
+}
+
+bool SameFamily(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The document face registered at `path`, or null for a file's path.
+const RegisteredFace* DocumentFaceAt(const std::string& path) {
+  DocumentFaces& registry = TheDocumentFaces();
+  const std::lock_guard lock(registry.mutex);
+  for (const RegisteredFace& r : registry.faces)
+    if (r.location.path == path) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
 struct FontFace::Impl {
   FT_Face face = nullptr;
   bool afmAttached = false;
@@ -59,6 +103,9 @@ struct FontFace::Impl {
   // The glyphs of the first 256 code points, -1 until asked, for the same
   // reason: nearly every character measured is one of them.
   std::array<int64_t, 256> latinGlyphs;
+  // A document face's characters and their glyphs: the only map it has.
+  const std::map<uint32_t, uint32_t>* documentGlyphs = nullptr;
+  std::optional<std::array<int, 3>> documentLines;  // ascent, descent, line gap in font units
   Impl() { latinGlyphs.fill(-1); }
 };
 
@@ -75,6 +122,25 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
   if (found != cache.end()) return found->second;
   if (Library() == nullptr) return nullptr;
   std::shared_ptr<FontFace> face(new FontFace(path));
+  if (const RegisteredFace* registered = DocumentFaceAt(path)) {
+    const DocumentFace* document = &registered->face;
+    // A program held in memory, its characters mapped and its advances the
+    // document's.
+    Impl& impl = *face->impl_;
+    if (FT_New_Memory_Face(Library(), document->program.data(), FT_Long(document->program.size()), index, &impl.face) !=
+        0)
+      return nullptr;
+    impl.documentGlyphs = &document->glyphs;
+    impl.advances.assign(size_t(std::max<FT_Long>(impl.face->num_glyphs, 0)), -1);
+    for (const auto& [glyph, ems] : document->advances)
+      if (glyph < impl.advances.size()) impl.advances[glyph] = int(std::lround(ems * impl.face->units_per_EM));
+    if (const auto& lines = registered->lines) {
+      impl.documentLines.emplace();
+      for (size_t i = 0; i < 3; ++i) (*impl.documentLines)[i] = int(std::lround((*lines)[i] * impl.face->units_per_EM));
+    }
+    cache[{path, index}] = face;
+    return face;
+  }
   if (FT_New_Face(Library(), path.c_str(), index, &face->impl_->face) != 0) return nullptr;
   // A Type 1 face's kerning and exact metrics are in its .afm.
   const size_t dot = path.rfind('.');
@@ -129,18 +195,21 @@ const TT_OS2* Os2(FT_Face face) {
 }  // namespace
 
 int FontFace::Ascent() const {
+  if (impl_->documentLines) return (*impl_->documentLines)[0];
   if (impl_->bitmap) return int(impl_->face->size->metrics.ascender / 64);
   const TT_OS2* os2 = Os2(impl_->face);
   return os2 != nullptr ? int(os2->usWinAscent) : int(impl_->face->ascender);
 }
 
 int FontFace::Descent() const {
+  if (impl_->documentLines) return (*impl_->documentLines)[1];
   if (impl_->bitmap) return -int(impl_->face->size->metrics.descender / 64);
   const TT_OS2* os2 = Os2(impl_->face);
   return os2 != nullptr ? int(os2->usWinDescent) : -int(impl_->face->descender);
 }
 
 int FontFace::LineGap() const {
+  if (impl_->documentLines) return (*impl_->documentLines)[2];
   if (impl_->bitmap) return impl_->hasFnt ? int(impl_->fnt.external_leading) : 0;
   // What the face's line spacing adds beyond the cell of ascent and descent.
   const int cell = Ascent() + Descent();
@@ -291,6 +360,10 @@ uint32_t AnsiByteOf(uint32_t codePoint) {
 }  // namespace
 
 uint32_t FontFace::GlyphIndex(uint32_t codePoint) const {
+  if (impl_->documentGlyphs != nullptr) {
+    const auto found = impl_->documentGlyphs->find(codePoint);
+    return found != impl_->documentGlyphs->end() ? found->second : 0;
+  }
   // A .fon face's map is of its character set's bytes, not of code points.
   const bool ansiBytes = impl_->hasFnt && impl_->fnt.charset == 0;
   if (ansiBytes) {
@@ -433,6 +506,48 @@ FontFace::Coverage FontFace::Render(uint32_t glyph, double emPixels) const {
     }
   }
   return c;
+}
+
+std::optional<FaceLocation> AddDocumentFace(DocumentFace face) {
+  if (face.family.empty() || face.program.empty() || DocumentFaceOf(face.family) || !FacesOfFamily(face.family).empty())
+    return std::nullopt;
+  std::optional<std::array<double, 3>> lines;
+  if (const std::optional<FaceLocation> standIn = LocateFace(face.standIn, face.bold, face.italic)) {
+    if (const std::shared_ptr<FontFace> f = FontFace::Open(*standIn); f != nullptr && f->UnitsPerEm() > 0) {
+      const double em = f->UnitsPerEm();
+      lines = {f->Ascent() / em, f->Descent() / em, f->LineGap() / em};
+    }
+  }
+  DocumentFaces& registry = TheDocumentFaces();
+  FaceLocation location;
+  {
+    const std::lock_guard lock(registry.mutex);
+    location.path = "document face " + std::to_string(registry.faces.size() + 1) + ": " + face.family;
+    location.family = face.family;
+    location.bold = face.bold;
+    location.italic = face.italic;
+    registry.faces.push_back({std::move(face), location, lines});
+  }
+  if (FontFace::Open(location) != nullptr) return location;
+  const std::lock_guard lock(registry.mutex);
+  registry.faces.remove_if([&](const RegisteredFace& r) { return r.location.path == location.path; });
+  return std::nullopt;
+}
+
+std::optional<FaceLocation> DocumentFaceOf(std::string_view family) {
+  DocumentFaces& registry = TheDocumentFaces();
+  const std::lock_guard lock(registry.mutex);
+  for (const RegisteredFace& r : registry.faces)
+    if (SameFamily(r.face.family, family)) return r.location;
+  return std::nullopt;
+}
+
+std::optional<std::string> DocumentFaceStandIn(std::string_view family) {
+  DocumentFaces& registry = TheDocumentFaces();
+  const std::lock_guard lock(registry.mutex);
+  for (const RegisteredFace& r : registry.faces)
+    if (SameFamily(r.face.family, family)) return r.face.standIn;
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -39,6 +39,8 @@ std::string AskedFamily(const LOGFONTA& font) {
 
 std::string FamilyFor(const LOGFONTA& font) {
   const std::string asked = AskedFamily(font);
+  // A document's own font program has no file: its stand-in answers.
+  if (std::optional<std::string> standIn = DocumentFaceStandIn(asked)) return *standIn;
   if (!asked.empty() && !FacesOfFamily(asked).empty()) return asked;
   const std::string lower = detail::AsciiLower(asked);
   for (const Alias& a : kAliases) {

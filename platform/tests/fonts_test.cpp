@@ -602,5 +602,60 @@ TEST(DialogFace, TheStrikeDrawsFreeTypesBitmapsAtTheAdvancesItMeasures) {
   }
 }
 
+// A document's font program: its characters find the glyphs the document
+// maps them to (not the program's own map), at the document's widths where
+// it gives them, in lines as tall as its stand-in's; the GDI calls, which
+// need a face's file, take the stand-in.
+TEST(DocumentFaces, DrawTheDocumentsGlyphsAndLeaveFilesToTheStandIn) {
+  const std::string serifPath = PathOf("DejaVu Serif");
+  const std::shared_ptr<FontFace> serif = FontFace::Open(serifPath);
+  ASSERT_NE(serif, nullptr);
+  const uint32_t b = serif->GlyphIndex('B'), c = serif->GlyphIndex('C');
+  DocumentFace document;
+  document.family = "Nimbus Sans ABCDEF Serif Test";
+  document.standIn = "Nimbus Sans";
+  document.program = FileBytes(serifPath);
+  document.glyphs = {{'A', b}, {'C', c}};
+  document.advances = {{b, 0.75}};
+  const std::optional<FaceLocation> location = AddDocumentFace(document);
+  ASSERT_TRUE(location);
+  EXPECT_FALSE(std::filesystem::exists(location->path));
+  ASSERT_TRUE(DocumentFaceOf("nimbus sans abcdef serif test"));
+  EXPECT_EQ(DocumentFaceOf("nimbus sans abcdef serif test")->path, location->path);
+  EXPECT_EQ(DocumentFaceStandIn(document.family), "Nimbus Sans");
+  EXPECT_FALSE(DocumentFaceOf("Nimbus Sans"));
+
+  const std::shared_ptr<FontFace> face = FontFace::Open(*location);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->GlyphIndex('A'), b);
+  EXPECT_EQ(face->GlyphIndex('B'), 0u);
+  EXPECT_EQ(face->Advance(b), std::lround(0.75 * serif->UnitsPerEm()));
+  EXPECT_EQ(face->Advance(c), serif->Advance(c));
+  EXPECT_EQ(face->Outline(b, 100).size(), serif->Outline(b, 100).size());
+  // Its lines are the stand-in's, in the program's units.
+  const std::shared_ptr<FontFace> standIn = FontFace::Open(PathOf("Nimbus Sans"));
+  ASSERT_NE(standIn, nullptr);
+  const double units = double(serif->UnitsPerEm()) / standIn->UnitsPerEm();
+  EXPECT_NE(serif->Ascent(), std::lround(standIn->Ascent() * units));
+  EXPECT_EQ(face->Ascent(), std::lround(standIn->Ascent() * units));
+  EXPECT_EQ(face->Descent(), std::lround(standIn->Descent() * units));
+
+  // A family taken, by a document or installed, and a program FreeType
+  // cannot read are refused.
+  EXPECT_FALSE(AddDocumentFace(document));
+  DocumentFace installed = document;
+  installed.family = "DejaVu Sans";
+  EXPECT_FALSE(AddDocumentFace(installed));
+  DocumentFace damaged = document;
+  damaged.family = "Nimbus Sans Damaged Test";
+  damaged.program = {0, 1, 0, 0, 9, 9};
+  EXPECT_FALSE(AddDocumentFace(damaged));
+  EXPECT_FALSE(DocumentFaceOf(damaged.family));
+
+  const std::optional<ResolvedFont> resolved = ResolveFont(Font(document.family.c_str(), -12));
+  ASSERT_TRUE(resolved);
+  EXPECT_EQ(resolved->location.path, PathOf("Nimbus Sans"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -12,7 +12,10 @@
 # table and an operator with the wrong operands are drawn past with one line
 # on stderr each; text filled with a shading is drawn in its middle colour;
 # a transparency group is laid on at its opacity and a soft mask's own
-# drawing left out; `render` draws a PDF straight as it draws its document.
+# drawing left out; `render` draws a PDF straight as it draws its document;
+# text in fonts the file embeds is drawn with their own glyphs in the run
+# that imports it, while the document file and the exports keep the faces
+# that stand in.
 # usage: pdf_import_fidelity_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -102,6 +105,18 @@ check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straigh
 check render-through-document 0 '^$' -- bash -c "'$lumaro' --quiet --modules '$modules' convert '$work/pdfs/masks.pdf' \
   '$work/masks.json' && '$lumaro' --quiet --modules '$modules' render '$work/masks.json' '$work/through.png'"
 check render-straight-same 0 '^0$' -- compare -metric AE "$work/straight.png" "$work/through.png" null:
+# The embedded subsets draw the text as poppler does (the stand-in of the
+# CFF font, a sans face, is a mean of 11 off); the document keeps the names of
+# the stand-ins, and a PDF export in the same run embeds those.
+check embedded-fonts-straight 0 'total: 1 files, 1 pages, 0 failing; characters missing 0 of 22' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --straight "$work/embedded-fonts.pdf"
+run convert "$work/embedded-fonts.pdf" "$work/embedded-fonts.json"
+check embedded-fonts-saved-as-stand-ins 0 '"DejaVuSerif".*"NimbusSans"' -- bash -c "tr -d '\n ' <'$work/embedded-fonts.json'"
+use_modules Import docpress
+check embedded-fonts-export 0 'DejaVuSerif +TrueType .* yes yes .*NimbusSans-Regular +Type 1 .* yes yes ' -- bash -c \
+  "'$lumaro' --quiet --modules '$modules' convert '$work/embedded-fonts.pdf' '$work/embedded-out.pdf' && pdffonts '$work/embedded-out.pdf' | tr '\n' ' '"
+check embedded-fonts-export-text 0 'Quoth “fine”: 42 Wavy Type' -- bash -c "pdftotext '$work/embedded-out.pdf' - | tr -s '\n' ' '"
+use_modules Import
 printf '%%PDF-1.4\n\x01\x02 garbage' >"$work/garbage.pdf"
 check garbage-refused 1 'PDF refused: ' -- run convert "$work/garbage.pdf" "$work/garbage.json"
 finish

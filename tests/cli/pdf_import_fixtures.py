@@ -7,7 +7,8 @@ colour), images and a shape drawn with blend modes (the shape as Normal) and
 Greek in an embedded font and in a standard one (drawn as glyph outlines), and
 text of other scripts with and without ToUnicode maps (scripts.pdf), a
 transparency group at half opacity with a justified line and minus signs
-(groups.pdf) and a soft mask of shapes (soft-mask.pdf).
+(groups.pdf), a soft mask of shapes (soft-mask.pdf) and text in subsets of a
+TrueType and a CFF font that cairo embeds (embedded-fonts.pdf).
 
 usage: pdf_import_fixtures.py FOLDER
 """
@@ -294,6 +295,23 @@ def soft_mask():
     return pdf(objects)
 
 
+def embedded_fonts(path):
+    """Cairo's PDF surface embeds a subset of each font it sets text in: a
+    TrueType one for DejaVu Serif, a CFF one for C059, whose stand-in (a sans
+    face) draws very differently."""
+    import cairo
+    surface = cairo.PDFSurface(str(path), 300, 120)
+    c = cairo.Context(surface)
+    runs = [("DejaVu Serif", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_NORMAL, 24, 40, "Quoth \u201cfine\u201d: 42"),
+            ("C059", cairo.FONT_SLANT_ITALIC, cairo.FONT_WEIGHT_BOLD, 32, 95, "Wavy Type")]
+    for family, slant, weight, size, baseline, text in runs:
+        c.select_font_face(family, slant, weight)
+        c.set_font_size(size)
+        c.move_to(10, baseline)
+        c.show_text(text)
+    surface.finish()
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -308,6 +326,7 @@ def main():
     (folder.parent / "scripts.pdf").write_bytes(scripts())
     (folder.parent / "groups.pdf").write_bytes(groups())
     (folder.parent / "soft-mask.pdf").write_bytes(soft_mask())
+    embedded_fonts(folder.parent / "embedded-fonts.pdf")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "ghostscript.h"
 #include "host_testing/test_files.h"
 #include "kit_harness.h"
+#include "platform/fonts.h"
 #include "platform/process.h"
 
 namespace filterkit::testing {
@@ -150,12 +152,19 @@ TEST(RealFiltersTest, PdfPagesBecomePicturesOfTheirPathsTextAndImages) {
   EXPECT_EQ(std::count(indicators.begin(), indicators.end(), 2), regions);
   EXPECT_EQ(indicators.front(), 2);
   EXPECT_EQ(indicators.back(), 1);
-  // Text in its two fonts, named as the installed faces that draw them.
+  // Text in its two fonts, each drawn with the program the file embeds:
+  // named after the installed face that stands in for it and the font, the
+  // program registered under that name with that stand-in.
   const std::vector<std::string> texts = Texts(page, kText), fonts = Texts(page, kTextFontName);
   EXPECT_TRUE(Contains(texts, "Hello Lumaro")) << ::testing::PrintToString(texts);
   EXPECT_TRUE(Contains(texts, "Serif words")) << ::testing::PrintToString(texts);
-  EXPECT_TRUE(Contains(fonts, "DejaVu Sans")) << ::testing::PrintToString(fonts);
-  EXPECT_TRUE(Contains(fonts, "DejaVu Serif Bold")) << ::testing::PrintToString(fonts);
+  const auto brought = [&fonts](const std::string& standIn, const std::string& face) {
+    return std::any_of(fonts.begin(), fonts.end(), [&](const std::string& name) {
+      return name.size() <= 31 && name.starts_with(face + " ") && platform::DocumentFaceStandIn(name) == standIn;
+    });
+  };
+  EXPECT_TRUE(brought("DejaVu Sans", "DejaVu Sans")) << ::testing::PrintToString(fonts);
+  EXPECT_TRUE(brought("DejaVu Serif", "DejaVu Serif Bold")) << ::testing::PrintToString(fonts);
   // The image: 16 x 8 cells of 24 bits, its first cell at the top left.
   ASSERT_EQ(Count(page, kCellArray), 1);
   for (const auto& record : page.records) {

@@ -400,19 +400,30 @@ class RecordDevice : public OutputDev {
       return patterned ? PatternColour(state->getFillPattern()) : ToRgb(rgb);
     };
     const uint8_t opacity = OpacityOf(render == 1 ? StrokeAlpha(state) : FillAlpha(state));
-    // A glyph's characters go in the run's code page where it holds them,
-    // else in the first that does, set in a face that draws it; a glyph
-    // whose characters no code page holds, or that has none, is drawn as
-    // its embedded font's outline, where the font has one.
+    // A glyph of an embedded program the host can load is text drawn with
+    // that program's outline, except where a run in a script's face holds
+    // it (a space between its words). Other glyphs' characters go in the
+    // run's code page where it holds them, else in the first that does, set
+    // in a face that draws it; a glyph whose characters no code page holds,
+    // or that has none, is drawn as its embedded font's outline, where the
+    // font has one.
     std::optional<std::string> characters;
     std::optional<HostFace> face;
-    if (uLen > 0 && !text_.bytes.empty() && &*state->getFont() == runFont_)
+    const bool runGoesOn =
+        uLen > 0 && !text_.bytes.empty() && &*state->getFont() == runFont_ && text_.face.document.empty();
+    const auto goOn = [&] {
       if ((characters = CharactersIn(text_.face.codePage, u, uLen)) &&
           (text_.face.codePage == 1252 || FaceDraws(text_.face, u, uLen)))
         face = text_.face;
+    };
+    if (runGoesOn && text_.face.codePage != 1252) goOn();
+    if (!face && uLen > 0 &&
+        (face = glyphs_.DocumentFace(*state->getFont(), xref_, code, u, uLen, StandIn(*state->getFont()))))
+      characters = CharactersIn(1252, u, uLen);
+    if (!face && runGoesOn && text_.face.codePage == 1252) goOn();
     if (!face && uLen > 0) {
       if (const uint32_t codePage = CodePageOf(u, uLen); codePage != 0) {
-        face = FaceForCodePage(HostFaceOf(*state->getFont()), codePage);
+        face = FaceForCodePage(StandIn(*state->getFont()), codePage);
         // A script's face may lack a letter of another language of it.
         if (face && codePage != 1252 && !FaceDraws(*face, u, uLen)) face.reset();
         if (face) characters = CharactersIn(codePage, u, uLen);
@@ -741,6 +752,16 @@ class RecordDevice : public OutputDev {
     out_.EndFigure();
   }
 
+  // The installed face that stands in for `font`, found once a font.
+  const HostFace& StandIn(const GfxFont& font) {
+    if (!standInKnown_ || *font.getID() != standInFont_) {
+      standIn_ = HostFaceOf(font);
+      standInFont_ = *font.getID();
+      standInKnown_ = true;
+    }
+    return standIn_;
+  }
+
   void FlushText() {
     if (text_.bytes.empty()) return;
     // A space that stood alone draws nothing and holds no text of its own.
@@ -772,6 +793,9 @@ class RecordDevice : public OutputDev {
   int maskDepth_ = 0;                        // nonzero: a soft mask's group is being drawn
   TextRun text_;
   const GfxFont* runFont_ = nullptr;  // the font of the run's first glyph
+  Ref standInFont_{};                 // the font standIn_ is found for
+  bool standInKnown_ = false;
+  HostFace standIn_;
 };
 
 bool Abort(void* data) { return static_cast<RecordEmitter*>(data)->ended(); }

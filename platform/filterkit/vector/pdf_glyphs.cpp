@@ -6,6 +6,8 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/fonts.h"
@@ -27,12 +29,19 @@ struct GlyphOutlines::Font {
   std::vector<unsigned char> program;  // FreeType reads the face from it
   FT_Face face = nullptr;
   std::vector<int> codeToGlyph;  // a simple TrueType font's codes
+  // The document face of the program, once registered: its family and
+  // which glyph each of its characters finds (empty: not registered).
+  bool registered = false;
+  std::string documentFamily;
+  std::map<uint32_t, uint32_t> characterGlyphs;
   ~Font() {
     if (face != nullptr) FT_Done_Face(face);
   }
 };
 
 namespace {
+
+constexpr size_t kMostNameLength = 31;
 
 // A straight segment from the chain's end to `to`, as a cubic one.
 void AppendLine(std::vector<Point>& chain, Point to) {
@@ -152,10 +161,10 @@ std::optional<GlyphContours> GlyphOutlines::Installed(uint32_t character, const 
 GlyphOutlines::GlyphOutlines() : library_(std::make_unique<Library>()) {}
 GlyphOutlines::~GlyphOutlines() = default;
 
-std::optional<GlyphContours> GlyphOutlines::Outline(GfxFont& font, XRef* xref, CharCode code) {
-  if (library_->library == nullptr || xref == nullptr || font.getType() == fontType3) return std::nullopt;
+GlyphOutlines::Font* GlyphOutlines::Loaded(GfxFont& font, XRef* xref) {
+  if (library_->library == nullptr || xref == nullptr || font.getType() == fontType3) return nullptr;
   Ref embedded{};
-  if (!font.getEmbeddedFontID(&embedded)) return std::nullopt;
+  if (!font.getEmbeddedFontID(&embedded)) return nullptr;
   const Ref id = *font.getID();
   auto at = fonts_.find({id.num, id.gen});
   if (at == fonts_.end()) {
@@ -174,8 +183,10 @@ std::optional<GlyphContours> GlyphOutlines::Outline(GfxFont& font, XRef* xref, C
     }
     at = fonts_.emplace(std::make_pair(id.num, id.gen), std::move(loaded)).first;
   }
-  Font& entry = *at->second;
-  if (entry.face == nullptr) return std::nullopt;
+  return at->second->face != nullptr ? at->second.get() : nullptr;
+}
+
+uint32_t GlyphOutlines::GlyphOf(Font& entry, GfxFont& font, CharCode code) const {
   FT_UInt glyph = 0;
   if (font.isCIDFont()) {
     // A CID font's code is its CID: a TrueType face maps it to a glyph
@@ -188,7 +199,78 @@ std::optional<GlyphContours> GlyphOutlines::Outline(GfxFont& font, XRef* xref, C
   } else {
     glyph = NamedGlyph(entry.face, static_cast<Gfx8BitFont&>(font), code);
   }
-  if (glyph == 0 || glyph >= FT_UInt(entry.face->num_glyphs)) return std::nullopt;
+  return glyph < FT_UInt(entry.face->num_glyphs) ? glyph : 0;
+}
+
+void GlyphOutlines::Register(Font& entry, GfxFont& font, const HostFace& standIn) {
+  entry.registered = true;
+  platform::DocumentFace face;
+  // Every code the font has, as poppler reads it from a string: one byte
+  // of a simple font, two of a CID font's (its code then the CID).
+  const int bytes = font.isCIDFont() ? 2 : 1;
+  for (uint32_t string = 0; string < (1u << (8 * bytes)); ++string) {
+    const char text[2] = {char(bytes == 2 ? string >> 8 : string), char(string & 0xFF)};
+    CharCode code = 0;
+    const Unicode* u = nullptr;
+    int length = 0;
+    double dx = 0, dy = 0, ox = 0, oy = 0;
+    if (font.getNextChar(text, bytes, &code, &u, &length, &dx, &dy, &ox, &oy) <= 0 || length <= 0) continue;
+    const std::optional<uint32_t> character = HostCharacterOf(u, length);
+    const uint32_t glyph = character ? GlyphOf(entry, font, code) : 0;
+    // The first code that shows a character gives its glyph.
+    if (glyph == 0 || !face.glyphs.emplace(*character, glyph).second) continue;
+    // Each glyph as wide as the stand-in's character: the run's spacing,
+    // which makes its length the file's, then holds for the stand-in too,
+    // which is what draws the text once the document is saved and opened.
+    std::string byte;
+    AppendHostCharacters(byte, u, length);
+    face.advances.emplace(glyph, HostAdvance(standIn, byte, 1.0));
+  }
+  if (face.glyphs.empty()) return;
+  // A name of its own that the text records carry: the stand-in's, which
+  // draws the text where the program is not at hand, and the font's, in
+  // the 31 characters a logical font's name holds.
+  std::string name = standIn.Name() + " ";
+  for (const char c : font.getName().value_or(""))
+    if (std::isalnum(static_cast<unsigned char>(c))) name.push_back(c);
+  const auto named = [&name](const std::string& tail) {
+    std::string family = name.substr(0, kMostNameLength - tail.size()) + tail;
+    while (family.back() == ' ') family.pop_back();
+    return family;
+  };
+  face.family = named("");
+  for (int k = 2; platform::DocumentFaceOf(face.family) && k < 100; ++k) face.family = named(" " + std::to_string(k));
+  face.standIn = standIn.family;
+  face.program = entry.program;
+  face.bold = standIn.bold;
+  face.italic = standIn.italic;
+  entry.characterGlyphs = face.glyphs;
+  std::string family = face.family;
+  if (platform::AddDocumentFace(std::move(face))) entry.documentFamily = std::move(family);
+}
+
+std::optional<HostFace> GlyphOutlines::DocumentFace(GfxFont& font, XRef* xref, CharCode code, const Unicode* u,
+                                                    int length, const HostFace& standIn) {
+  const std::optional<uint32_t> character = HostCharacterOf(u, length);
+  if (!character) return std::nullopt;
+  Font* entry = Loaded(font, xref);
+  if (entry == nullptr) return std::nullopt;
+  if (!entry->registered) Register(*entry, font, standIn);
+  if (entry->documentFamily.empty()) return std::nullopt;
+  const auto found = entry->characterGlyphs.find(*character);
+  if (found == entry->characterGlyphs.end() || found->second != GlyphOf(*entry, font, code)) return std::nullopt;
+  HostFace face = standIn;
+  face.codePage = 1252;
+  face.document = entry->documentFamily;
+  return face;
+}
+
+std::optional<GlyphContours> GlyphOutlines::Outline(GfxFont& font, XRef* xref, CharCode code) {
+  Font* loaded = Loaded(font, xref);
+  if (loaded == nullptr) return std::nullopt;
+  Font& entry = *loaded;
+  const FT_UInt glyph = GlyphOf(entry, font, code);
+  if (glyph == 0) return std::nullopt;
   if (FT_Load_Glyph(entry.face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
       entry.face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
     return std::nullopt;

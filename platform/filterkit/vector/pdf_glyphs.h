@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "pdf_text.h"
 #include "record_emitter.h"
 
 class GfxFont;
@@ -42,9 +43,24 @@ class GlyphOutlines {
   // embedded is drawn; none when no installed face has it.
   std::optional<GlyphContours> Installed(uint32_t character, const std::string& family, bool bold, bool italic);
 
+  // The face that sets the glyph `code` shows in `font` as text with its
+  // embedded program's own outline: `standIn` named after the program, which
+  // the host draws through a document face (platform::AddDocumentFace) that
+  // is registered the first time, with every character the font's codes
+  // show in code page 1252 mapped to their glyphs, each as wide as the
+  // stand-in's character (the run's spacing gives it the file's length).
+  // None when the font is not embedded, FreeType cannot read it, or the
+  // characters are not one of code page 1252 whose glyph is this one (a
+  // second code for the same character, a ligature).
+  std::optional<HostFace> DocumentFace(GfxFont& font, XRef* xref, CharCode code, const Unicode* u, int length,
+                                       const HostFace& standIn);
+
  private:
   struct Library;
   struct Font;
+  Font* Loaded(GfxFont& font, XRef* xref);
+  uint32_t GlyphOf(Font& entry, GfxFont& font, CharCode code) const;
+  void Register(Font& entry, GfxFont& font, const HostFace& standIn);
   std::unique_ptr<Library> library_;
   std::map<std::pair<int, int>, std::unique_ptr<Font>> fonts_;  // by the font's object number
   std::map<std::tuple<uint32_t, std::string, bool, bool>, std::optional<GlyphContours>> installed_;

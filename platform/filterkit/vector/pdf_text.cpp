@@ -90,6 +90,13 @@ bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length) {
   return whole;
 }
 
+std::optional<uint32_t> HostCharacterOf(const Unicode* u, int length) {
+  std::string bytes;
+  if (!AppendHostCharacters(bytes, u, length) || bytes.size() != 1) return std::nullopt;
+  const auto byte = static_cast<unsigned char>(bytes[0]);
+  return byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : uint32_t(byte);
+}
+
 std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int length) {
   std::string bytes;
   if (codePage == 1252) {
@@ -212,6 +219,7 @@ HostFace HostFaceOf(const GfxFont& font) {
 }
 
 std::string HostFace::Name() const {
+  if (!document.empty()) return document;
   std::string name = family;
   for (const platform::FontScript& script : platform::FontScripts())
     if (script.codePage == codePage) name += script.suffix;

@@ -23,6 +23,11 @@ bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length);
 // meaning (a minus as a hyphen, a prime as an apostrophe).
 bool IsStandIn(const Unicode* u, int length);
 
+// The one character of code page 1252 a glyph's characters go in as, as the
+// host reads its byte back (the hyphen for a minus); none for no character,
+// more than one, or one the code page lacks.
+std::optional<uint32_t> HostCharacterOf(const Unicode* u, int length);
+
 // The bytes of the characters in `codePage`: 1252 as AppendHostCharacters
 // puts them, a script's code page (platform::FontScripts) or 932 as those
 // hold them; none when it lacks one.
@@ -39,8 +44,12 @@ struct HostFace {
   std::string family;
   bool bold = false, italic = false;
   uint32_t codePage = 1252;  // what the characters set in it are
+  // The family of the document face that draws the text with the file's
+  // own font program, which the face above stands in for where that is not
+  // at hand; empty for text set in the installed face.
+  std::string document = {};
   // As the text records carry it ("Nimbus Sans BoldItalic", "Nimbus Sans
-  // CYR Bold" for Cyrillic).
+  // CYR Bold" for Cyrillic; the document face's family).
   std::string Name() const;
   bool operator==(const HostFace&) const = default;
 };
@@ -55,7 +64,9 @@ std::optional<HostFace> FaceForCodePage(const HostFace& face, uint32_t codePage)
 bool FaceDraws(const HostFace& face, const Unicode* u, int length);
 
 // The length of `bytes` (in the face's code page) set in `face` at `size`
-// points, as the host sets it; 0 when the face is not installed.
+// points, as the host sets it; 0 when the face is not installed. A document
+// face's glyphs are as wide as its stand-in's: the stand-in's length, which
+// the text keeps when the stand-in draws it.
 double HostAdvance(const HostFace& face, const std::string& bytes, double size);
 
 }  // namespace filterkit::detail

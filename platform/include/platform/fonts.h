@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,36 @@ std::vector<std::string> InstalledFamilies();
 // (its combining marks and format characters aside). Each answer is found
 // once.
 bool FamilyDrawsCodePage(std::string_view family, UINT codePage);
+
+// ---- Faces a document brings ------------------------------------------------
+
+// A font program a document embeds, drawn for its text for the rest of the
+// run. Its family is a name of its own that no installed family has. Its
+// characters find their glyphs through `glyphs` alone (a subset's own
+// character map often lacks them or maps codes, not characters), and a glyph
+// in `advances` has the document's width (in ems) instead of the program's.
+// Its lines are as tall as those of the installed family `standIn`, which
+// draws its text where the program is not at hand, and what needs an
+// installed face's file (the GDI calls, so exports) takes that family.
+struct DocumentFace {
+  std::string family;
+  std::string standIn;
+  std::vector<uint8_t> program;
+  std::map<uint32_t, uint32_t> glyphs;  // code point -> glyph
+  std::map<uint32_t, double> advances;  // glyph -> ems
+  bool bold = false;
+  bool italic = false;
+};
+// Registers the face; its location (which FontFace::Open opens, and which
+// is no file), or none when FreeType cannot read the program or the family
+// is taken already.
+std::optional<FaceLocation> AddDocumentFace(DocumentFace face);
+// The location of the document face of `family` (letter case ignored), if
+// one was registered.
+std::optional<FaceLocation> DocumentFaceOf(std::string_view family);
+// The installed family that stands in for the document face of `family`;
+// none when no document face has that family.
+std::optional<std::string> DocumentFaceStandIn(std::string_view family);
 
 // A path of a glyph outline: y up, origin on the baseline at the pen.
 struct OutlinePoint {

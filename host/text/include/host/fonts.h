@@ -38,6 +38,11 @@ struct FontEntry {
   bool available = false;
   uint16_t faceFlags = 0;  // FontFaceFlags of the installed faces
   std::vector<platform::FaceLocation> faces;
+  // A font a document brought (platform::AddDocumentFace): its text is drawn
+  // and measured with that face, while it stays unavailable to what needs an
+  // installed font's file (exports, which take its substitute).
+  std::optional<platform::FaceLocation> documentFace;
+  int16_t standIn = 0;  // the installed font that stands in for the document face
 };
 
 // Numbers of the fixed table; they do not depend on what is installed.
@@ -73,9 +78,13 @@ class Fonts {
   }
   const FontEntry* Find(int16_t number) const;
   const FontEntry* FindByName(std::string_view name) const;
-  // The number of `name`, added as an unavailable font when the list lacks it.
+  // The number of `name`, added as an unavailable font when the list lacks it
+  // (with its face when a document brought one of that name).
   int16_t Add(std::string_view name);
   int16_t Substitute(int16_t number) const;
+  // The font whose installed files stand for `number` where a file is
+  // needed: the stand-in of a font a document brought, else `number`.
+  int16_t Installed(int16_t number) const;
 
   // The installed face of the font closest to `style` (TextStyleBits); for an
   // unavailable font, the substitute's.
