@@ -228,7 +228,12 @@ def scripts():
     for i, (_, names) in enumerate(lines):
         resources.append(b"/N%d %d 0 R" % (i, 5 + i))
         fonts.append(names_font(names, b"Times-Roman" if i % 2 else b"Helvetica"))
-        content.append(b"/N%d 16 Tf 1 0 0 1 20 %d Tm <%s> Tj" % (i, 370 - 26 * i, b"".join(b"%02X" % (k + 1) for k in range(len(names)))))
+        # Right-to-left words are shown as writers set them: their glyphs
+        # from left to right in the order they are seen.
+        codes = range(len(names))
+        if lines[i][0] in ("Hebrew", "Arabic"):
+            codes = reversed(codes)
+        content.append(b"/N%d 16 Tf 1 0 0 1 20 %d Tm <%s> Tj" % (i, 370 - 26 * i, b"".join(b"%02X" % (k + 1) for k in codes)))
     first = 5 + len(lines)
     embedded = [("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Жук и Ωμέγα", True),
                 ("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "日本語のテキスト", True)]
