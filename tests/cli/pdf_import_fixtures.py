@@ -213,10 +213,12 @@ def identity_font(path, text, first, to_unicode):
 def scripts():
     # Greek, Central European, Cyrillic, Turkish, Hebrew and Arabic in a
     # standard font by glyph names (no ToUnicode: poppler decodes the names,
-    # the last two of a form its faces lack); Cyrillic and Greek in an embedded TrueType font with a
+    # the last two of a form its faces lack; Greek letters whose usual names
+    # readers take for other characters, which an export has to name so); Cyrillic and Greek in an embedded TrueType font with a
     # ToUnicode map, Japanese in one with a map, and Japanese in Shift-JIS
     # codes of a font that is not embedded (poppler maps its character ids).
-    lines = [("Greek", [b"Alpha", b"lambda", b"phi", b"alpha", b"space", b"omegatonos"]),
+    lines = [("Greek", [b"Alpha", b"lambda", b"phi", b"alpha", b"space", b"omegatonos", b"space", b"uni03A9", b"uni03BC",
+                        b"uni0394"]),
              ("Central European", [b"Lslash", b"oacute", b"d", b"zacute", b"space", b"scaron", b"tcaron"]),
              ("Cyrillic", [b"afii10033", b"afii10082", b"afii10074", b"afii10067", b"afii10070", b"afii10084"]),
              ("Turkish", [b"Gbreve", b"dotlessi", b"scedilla", b"Idotaccent"]),

@@ -2,7 +2,10 @@
 checks: cairo's own text (which neither reorders nor shapes) shows each
 line's glyphs from left to right in the order they are seen, so a reader
 has to put Hebrew and Arabic words back in reading order; Latin words and
-digits beside them keep theirs.
+digits beside them keep theirs. A last line holds letters whose usual glyph
+names readers take for other characters (Omega for the ohm sign, mu for the
+micro sign, Delta for the increment), which a PDF written again has to name
+so that they read as themselves.
 
 usage: pdf_rtl_fixture.py OUT.pdf
 """
@@ -10,7 +13,7 @@ import sys
 
 import cairo
 
-LINES = ["שלום עולם", "Hello שלום world", "مرحبا بالعالم", "ab 12 אבג"]
+LINES = ["שלום עולם", "Hello שלום world", "مرحبا بالعالم", "ab 12 אבג", "Ω μ Δ µ İ ·"]
 
 
 def right_to_left(c):
