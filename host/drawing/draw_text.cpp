@@ -9,6 +9,7 @@
 #include "host/text.h"
 #include "host/text_layout.h"
 #include "platform/codepage.h"
+#include "platform/text_direction.h"
 #include "sdk/fixed.h"
 
 namespace lm::host {
@@ -27,7 +28,7 @@ bool SameLook(const TextStyle& a, const TextStyle& b) {
 // The runs of one laid-out line: one per stretch of one look whose
 // characters sit where their plain advances put them; tracking, tabs and
 // justification start a new run where they move a character.
-void LineRuns(const std::string& chars, const std::vector<TextStyle>& styles, const LaidLine& line,
+void LineRuns(const Fonts& fonts, const std::string& chars, const std::vector<TextStyle>& styles, const LaidLine& line,
               std::vector<TextRun>& out) {
   auto styleOf = [&](int32_t i) -> const TextStyle& {
     return styles[size_t(std::min<int32_t>(i, int32_t(styles.size()) - 1))];
@@ -46,7 +47,10 @@ void LineRuns(const std::string& chars, const std::vector<TextStyle>& styles, co
       ++j;
     }
     TextRun run;
-    run.text = chars.substr(size_t(i), size_t(j - i));
+    // Right-to-left words show from right to left in their run's place.
+    const FontEntry* font = fonts.Find(s.font);
+    run.text =
+        platform::TurnRightToLeft(font != nullptr ? font->codePage : 1252, chars.substr(size_t(i), size_t(j - i)));
     run.font = s.font;
     run.size = DoubleToFixed(StyleSize(s));
     run.style = StyleFace(s);
@@ -129,7 +133,7 @@ std::vector<TextRun> LayOutTextObject(const Fonts& fonts, const DrawingObject& o
       if (layout.vertical) {
         ColumnRuns(fonts, object.extras().text.chars, styles, line, runs);
       } else {
-        LineRuns(object.extras().text.chars, styles, line, runs);
+        LineRuns(fonts, object.extras().text.chars, styles, line, runs);
       }
     }
     return runs;

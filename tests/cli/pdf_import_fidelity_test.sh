@@ -64,11 +64,11 @@ check blend-mode-kept 0 '^0$' -- bash -c "'$lumaro' --quiet --modules '$modules'
 # file and into SVG.
 check greek-text 0 '^glyphs.pdf: 1 pages, 0 off .*; text 13/13 characters, 0 extra' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/glyphs.pdf"
-check scripts-text 0 '^scripts.pdf: 1 pages, 0 off .*; text 51/51 characters, 0 extra' \
+check scripts-text 0 '^scripts.pdf: 1 pages, 0 off .*; text 54/54 characters, 0 extra' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/scripts.pdf"
 run convert "$work/scripts.pdf" "$work/scripts.json"
 check scripts-in-their-fonts 0 \
-  'Αλφα ώ","Nimbus Sans Greek".*Łódź šť","Nimbus Roman CE".*Привет","Nimbus Sans CYR".*Ğışİ","Nimbus Roman TUR".*שלום","DejaVu Sans Hebrew".*"س","DejaVu Sans Arabic" "لام","DejaVu Sans Arabic"' \
+  'Αλφα ώ ΩμΔ","Nimbus Sans Greek".*Łódź šť","Nimbus Roman CE".*Привет","Nimbus Sans CYR".*Ğışİ","Nimbus Roman TUR".*שלום","DejaVu Sans Hebrew".*"لام","DejaVu Sans Arabic" "س","DejaVu Sans Arabic"' \
   -- "$python" -c 'import json, sys
 def walk(o):
     if isinstance(o, dict):
@@ -85,8 +85,26 @@ use_modules Import vectorweb
 check scripts-svg 0 '>Привет</text>.*>שלום</text>.*>Жук и</text>.*>日本語のテキスト</text>.*>漢字とかな</text>' -- bash -c \
   "'$lumaro' --quiet --modules '$modules' convert '$work/scripts.json' '$work/scripts.svg' && tr -d '\n' <'$work/scripts.svg'"
 use_modules Import docpress
-check scripts-pdf 0 'Αλφα ώ Łódź šť Привет Ğışİ .*Жук и .*日本語のテキスト 漢字とかな' -- bash -c \
+check scripts-pdf 0 'Αλφα ώ ΩμΔ Łódź šť Привет Ğışİ .*Жук и .*日本語のテキスト 漢字とかな' -- bash -c \
   "'$lumaro' --quiet --modules '$modules' convert '$work/scripts.json' '$work/scripts-out.pdf' && pdftotext '$work/scripts-out.pdf' - | tr '\n' ' '"
+# Hebrew and Arabic words that a writer shows from left to right as they are
+# seen come in in reading order, as pdftotext reads them, each drawn where the
+# file draws it; exported as PDF again, they and Greek letters whose usual
+# glyph names readers take for other characters read as the file did.
+if "$python" -c 'import cairo' 2>/dev/null; then
+  "$python" "$here/pdf_rtl_fixture.py" "$work/rtl.pdf"
+  use_modules Import docpress
+  check rtl-within-poppler 0 '^rtl.pdf: 1 pages, 0 off .*; text 47/47 characters, 0 extra' \
+    -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/rtl.pdf"
+  run convert "$work/rtl.pdf" "$work/rtl.json"
+  check rtl-reading-order 0 \
+    '"chars": "עולם".*"chars": "שלום".*"chars": "Hello ".*"chars": "שלום".*"chars": "بالعالم".*"chars": "مرحبا".*"chars": "אבג"' \
+    -- bash -c "tr -d '\n' <'$work/rtl.json'"
+  run convert "$work/rtl.json" "$work/rtl-again.pdf"
+  check rtl-pdf-again 0 '^$' -- bash -c "diff <(pdftotext '$work/rtl.pdf' -) <(pdftotext '$work/rtl-again.pdf' -)"
+else
+  skip pdf-rtl "pycairo is not installed"
+fi
 use_modules Import
 # A transparency group is laid on through its state's opacity, a widened
 # word space does not spread over the line's letters, nor a minus set as a

@@ -216,10 +216,12 @@ def identity_font(path, text, first, to_unicode):
 def scripts():
     # Greek, Central European, Cyrillic, Turkish, Hebrew and Arabic in a
     # standard font by glyph names (no ToUnicode: poppler decodes the names,
-    # the last two of a form its faces lack); Cyrillic and Greek in an embedded TrueType font with a
+    # the last two of a form its faces lack; Greek letters whose usual names
+    # readers take for other characters, which an export has to name so); Cyrillic and Greek in an embedded TrueType font with a
     # ToUnicode map, Japanese in one with a map, and Japanese in Shift-JIS
     # codes of a font that is not embedded (poppler maps its character ids).
-    lines = [("Greek", [b"Alpha", b"lambda", b"phi", b"alpha", b"space", b"omegatonos"]),
+    lines = [("Greek", [b"Alpha", b"lambda", b"phi", b"alpha", b"space", b"omegatonos", b"space", b"uni03A9", b"uni03BC",
+                        b"uni0394"]),
              ("Central European", [b"Lslash", b"oacute", b"d", b"zacute", b"space", b"scaron", b"tcaron"]),
              ("Cyrillic", [b"afii10033", b"afii10082", b"afii10074", b"afii10067", b"afii10070", b"afii10084"]),
              ("Turkish", [b"Gbreve", b"dotlessi", b"scedilla", b"Idotaccent"]),
@@ -231,7 +233,12 @@ def scripts():
     for i, (_, names) in enumerate(lines):
         resources.append(b"/N%d %d 0 R" % (i, 5 + i))
         fonts.append(names_font(names, b"Times-Roman" if i % 2 else b"Helvetica"))
-        content.append(b"/N%d 16 Tf 1 0 0 1 20 %d Tm <%s> Tj" % (i, 370 - 26 * i, b"".join(b"%02X" % (k + 1) for k in range(len(names)))))
+        # Right-to-left words are shown as writers set them: their glyphs
+        # from left to right in the order they are seen.
+        codes = range(len(names))
+        if lines[i][0] in ("Hebrew", "Arabic"):
+            codes = reversed(codes)
+        content.append(b"/N%d 16 Tf 1 0 0 1 20 %d Tm <%s> Tj" % (i, 370 - 26 * i, b"".join(b"%02X" % (k + 1) for k in codes)))
     first = 5 + len(lines)
     embedded = [("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Жук и Ωμέγα", True),
                 ("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "日本語のテキスト", True)]

@@ -2,6 +2,7 @@
 // base-encoding choice and the encoding dictionary.
 #include "pdf/pdf_encoding.h"
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -119,6 +120,32 @@ bool PdfGlyphsEquivalent(uint32_t a, uint32_t b) {
     if ((a == x && b == y) || (a == y && b == x)) return true;
   }
   return false;
+}
+
+uint16_t PdfCharacterReadFor(uint32_t glyph) {
+  static const std::pair<uint32_t, uint16_t> kReadOtherwise[] = {{PdfStdNameId("Delta"), 0x2206},
+                                                                 {PdfStdNameId("Omega"), 0x2126},
+                                                                 {PdfStdNameId("mu"), 0x00B5},
+                                                                 {PdfStdNameId("periodcentered"), 0x00B7}};
+  for (const auto& [name, character] : kReadOtherwise)
+    if (glyph == name) return character;
+  return PdfCodeForGlyphId(glyph, kEncUnicode);
+}
+
+bool PdfReadAsAnother(uint32_t glyph, uint16_t character) {
+  if (glyph == 0 || glyph == kGlyphNotdef || character == 0 || character == 0xFFFD) return false;
+  const uint16_t read = PdfCharacterReadFor(glyph);
+  return read != 0 && read != character;
+}
+
+std::string PdfCodeName(uint16_t character) {
+  char name[8];
+  std::snprintf(name, sizeof name, "uni%04X", unsigned(character));
+  return name;
+}
+
+uint32_t PdfNameReadAs(uint32_t glyph, uint16_t character) {
+  return PdfReadAsAnother(glyph, character) ? PdfNameToId(PdfCodeName(character).c_str()) : glyph;
 }
 
 uint8_t PdfCountDifferences(PdfGlyphIds& glyphs, uint32_t encoding, bool clear, uint8_t limit) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "pdf/pdf_object.h"
 
@@ -28,6 +29,19 @@ uint32_t PdfGlyphIdForCode(uint16_t code, uint32_t encoding);
 uint16_t PdfCodeForGlyphId(uint32_t glyph, uint32_t encoding);
 uint16_t PdfRecode(uint16_t code, uint32_t from, uint32_t to);
 bool PdfGlyphsEquivalent(uint32_t a, uint32_t b);
+// The character a reader takes a glyph name for: the standard glyph list's
+// (Debian ships it as Ghostscript's gs_agl.ps), which is the table's but for
+// four names it reads otherwise; 0 for a name the table does not hold.
+uint16_t PdfCharacterReadFor(uint32_t glyph);
+// Whether readers take the glyph name for another character than
+// `character` (a font's "Omega" for the Greek letter, read as the ohm sign);
+// false for a character of 0 or U+FFFD.
+bool PdfReadAsAnother(uint32_t glyph, uint16_t character);
+// The name of a character's own code ("uni03A9").
+std::string PdfCodeName(uint16_t character);
+// The name a glyph of `character` goes out under: `glyph`, or the
+// character's own code's name where readers take `glyph` for another.
+uint32_t PdfNameReadAs(uint32_t glyph, uint16_t character);
 // Codes 1-255 of `glyphs` that differ from `encoding` (stopping once the count
 // passes `limit`); .notdef entries become 0, and with `clear` the equal ones
 // (and code 0) too. 255 for an encoding without a code table.

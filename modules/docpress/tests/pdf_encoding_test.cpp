@@ -138,5 +138,23 @@ TEST(PdfEncodingTest, WritesBaseAndDifferences) {
   EXPECT_EQ(Written(user), "<</Type /Encoding /Differences []>>");
 }
 
+// Names the standard glyph list reads as other characters than the letters
+// fonts give them to go out as the letters' codes; the others as they are.
+TEST(PdfEncodingTest, NamesReadersTakeForOtherCharactersGoOutAsCodes) {
+  const struct {
+    const char* name;
+    uint16_t character;
+    bool another;
+  } cases[] = {
+      {"Omega", 0x03A9, true}, {"Omega", 0x2126, false},      {"Delta", 0x0394, true},
+      {"mu", 0x03BC, true},    {"mu", 0x00B5, false},         {"periodcentered", 0x00B7, false},
+      {"A", 0x0041, false},    {"Idotaccent", 0x0130, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PdfReadAsAnother(Glyph(c.name), c.character), c.another) << c.name;
+  EXPECT_EQ(PdfCodeName(0x03A9), "uni03A9");
+  EXPECT_EQ(PdfNameReadAs(Glyph("A"), 0x0041), Glyph("A"));
+  EXPECT_STREQ(PdfNameText(PdfNameReadAs(Glyph("Omega"), 0x03A9)), "uni03A9");
+}
+
 }  // namespace
 }  // namespace lm::docpress

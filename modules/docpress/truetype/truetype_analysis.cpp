@@ -85,6 +85,7 @@ bool BuildCodeGlyphTable(TrueTypeReader& reader, TrueTypeFontContext& font, uint
   if (!converted || capacity != 255) {
     for (int c = 1; c < 256; ++c) wide[c] = PdfRecode(uint16_t(c), kEncWinAnsi, kEncUnicode);
   }
+  std::memcpy(font.codeCharacters, wide, sizeof font.codeCharacters);
   std::memset(font.codeGlyphs, 0, sizeof font.codeGlyphs);
   if (!LookUpCmapGlyphs(reader, bytes, wide, 256, charset, font.codeGlyphs)) return false;
   font.codeGlyphCount = 256;
@@ -128,7 +129,8 @@ bool ChooseTrueTypeEncoding(TrueTypeReader& reader, PdfFontRecord& record, const
     } else if (g < n && 32 + uint32_t(g) < length) {
       glyph = MacGlyphName(uint32_t(int(g) + int8_t(post[32 + size_t(g)])));
     }
-    record.glyphNames[code] = glyph;
+    record.glyphNames[code] =
+        record.charset == kSymbolCharset ? glyph : PdfNameReadAs(glyph, font.codeCharacters[code]);
   }
   record.encoding = PdfChooseBaseEncoding(record.glyphNames, 200, &record.differenceCount);
   return true;

@@ -142,6 +142,7 @@ struct TrueTypeFontContext {
   uint16_t nameHeader[3]{};
   uint16_t cmapHeader[2]{};
   uint16_t codeGlyphs[256]{};
+  uint16_t codeCharacters[256]{};  // the character each byte code stands for
   uint16_t codeGlyphCount = 0;
 
   void Clear(TrueTypeReader* current, platform::HDC context) {

@@ -70,9 +70,12 @@ std::vector<std::string> BuildCharsetGlyphNames(uint8_t charset) {
   std::vector<std::string> names(257);
   names[0] = ".notdef";
   for (int c = 1; c < 256; ++c) {
-    const uint32_t id = PdfGlyphIdForCode(uint16_t(wide[c - 1]), kEncUnicode);
+    const uint16_t character = uint16_t(wide[c - 1]);
+    const uint32_t id = PdfGlyphIdForCode(character, kEncUnicode);
     const char* text = id != 0 ? PdfStdNameText(id) : nullptr;
     names[size_t(c)] = text != nullptr && *text != 0 ? text : ".notdef";
+    // The base 35 faces name such glyphs by their codes too.
+    if (PdfReadAsAnother(id, character)) names[size_t(c)] = PdfCodeName(character);
   }
   return names;
 }

@@ -30,6 +30,7 @@
 #include "pdf_shading.h"
 #include "pdf_text.h"
 #include "platform/codepage.h"
+#include "platform/text_direction.h"
 #include "sdk/services/paint_suites.h"
 #include "vector_import.h"
 
@@ -769,6 +770,10 @@ class RecordDevice : public OutputDev {
       text_.bytes.clear();
       return;
     }
+    // A run's glyphs follow from left to right as they are seen: its
+    // right-to-left words go in in reading order (the host shows them
+    // turned back, in the same place).
+    text_.bytes = platform::TurnRightToLeft(text_.face.codePage, text_.bytes);
     out_.FontName(text_.face.Name());
     out_.CharacterHeight(text_.size);
     out_.CharacterSpacing(SpacingToWidths());
