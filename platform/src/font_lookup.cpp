@@ -187,8 +187,7 @@ bool FamilyDrawsCodePage(std::string_view family, UINT codePage) {
   const auto [at, added] = known.try_emplace({std::string(family), codePage}, false);
   if (!added) return at->second;
   const std::optional<FaceLocation> location = LocateFace(family, false, false);
-  const std::shared_ptr<FontFace> face = location ? FontFace::Open(*location) : nullptr;
-  if (face == nullptr) return false;
+  if (!location) return false;
   char bytes[64];
   for (int i = 0; i < 64; ++i) bytes[i] = char(0xC0 + i);
   char16_t wide[64];
@@ -196,13 +195,14 @@ bool FamilyDrawsCodePage(std::string_view family, UINT codePage) {
   // Unassigned bytes, Hebrew points, Arabic marks and the tatweel, and the
   // marks of direction are not asked for; of the others nine in ten, as
   // a face may lack a letter or two of another language of the script.
-  int asked = 0, drawn = 0;
+  char16_t asked[64];
+  size_t count = 0;
   for (const char16_t c : wide) {
     if (c == u'\uFFFD' || (c >= 0x0591 && c <= 0x05C7) || (c >= 0x0640 && c <= 0x065F) || c >= 0x2000) continue;
-    ++asked;
-    drawn += face->GlyphIndex(c) != 0 ? 1 : 0;
+    asked[count++] = c;
   }
-  at->second = asked > 0 && drawn * 10 >= asked * 9;
+  const int drawn = FontFace::MappedCharacters(*location, {asked, count});
+  at->second = count > 0 && drawn >= 0 && size_t(drawn) * 10 >= count * 9;
   return at->second;
 }
 
