@@ -42,22 +42,23 @@ using textblocks::SizeBlock;
 
 std::weak_ptr<int> gTextAlive;
 
-std::vector<std::byte> RunTableBytes(const TextContent& content) {
-  std::vector<std::byte> bytes(sizeof(TextRunTable) + (content.runs.size() + 1) * sizeof(TextRun));
+// The run table written over `bytes`, whose storage is reused.
+void WriteRunTable(const TextContent& content, std::vector<std::byte>& bytes) {
+  bytes.assign(sizeof(TextRunTable) + (content.runs.size() + 1) * sizeof(TextRun), std::byte{});
   auto* table = reinterpret_cast<TextRunTable*>(bytes.data());
   table->runCount = uint16_t(content.runs.size());
   table->styleCount = uint16_t(content.styles.size());
   TextRun* runs = RunsOf(table);
   std::copy(content.runs.begin(), content.runs.end(), runs);
   runs[content.runs.size()] = TextRun{int32_t(content.chars.size()) + 1, -1, 0};
-  return bytes;
 }
 
-// The paragraph table: the formats, then one entry per ruler.
-std::vector<std::byte> ParagraphBytes(const TextContent& content) {
+// The paragraph table: the formats, then one entry per ruler; written over
+// `bytes` as the run table is.
+void WriteParagraphTable(const TextContent& content, std::vector<std::byte>& bytes) {
   size_t size = sizeof(TextStyleBlock) + content.paragraphs.size() * sizeof(ParagraphFormat);
   for (const RulerBytes& ruler : content.rulers) size += sizeof(RulerEntryHeader) + ruler.size();
-  std::vector<std::byte> bytes(size);
+  bytes.assign(size, std::byte{});
   auto* block = reinterpret_cast<TextStyleBlock*>(bytes.data());
   block->formatCount = int32_t(content.paragraphs.size());
   block->rulerCount = int32_t(content.rulers.size());
@@ -70,6 +71,17 @@ std::vector<std::byte> ParagraphBytes(const TextContent& content) {
     std::memcpy(bytes.data() + at + sizeof header, ruler.data(), ruler.size());
     at += sizeof header + ruler.size();
   }
+}
+
+std::vector<std::byte> RunTableBytes(const TextContent& content) {
+  std::vector<std::byte> bytes;
+  WriteRunTable(content, bytes);
+  return bytes;
+}
+
+std::vector<std::byte> ParagraphBytes(const TextContent& content) {
+  std::vector<std::byte> bytes;
+  WriteParagraphTable(content, bytes);
   return bytes;
 }
 
@@ -326,12 +338,16 @@ int32_t Text::StoreIntoObject(ObjectRef ref, const TextContent& content) {
 
 void Text::FillInfo(const void* key, const TextContent& content, TextObjectInfo& info, const TextLayout& layout,
                     const LayoutFrame& frame, const void* shapeBlock) {
-  auto view = std::make_unique<View>();
+  // A text asked for again (an export asks for each text several times)
+  // takes its view over: the tables are written into the storage they had.
+  std::unique_ptr<View>& slot = views_[key];
+  if (slot == nullptr) slot = std::make_unique<View>();
+  View* view = slot.get();
   view->content = content;
-  view->runs = RunTableBytes(content);
-  view->paragraphs = ParagraphBytes(content);
-  view->lineStarts = layout.LineStarts();
-  view->lineTable = layout.LineTable(frame);
+  WriteRunTable(content, view->runs);
+  WriteParagraphTable(content, view->paragraphs);
+  layout.LineStartsInto(view->lineStarts);
+  layout.LineTableInto(frame, view->lineTable);
   info.chars = view->content.chars.c_str();
   info.runs = reinterpret_cast<const TextRunTable*>(view->runs.data());
   info.styles = view->content.styles.data();
@@ -345,7 +361,6 @@ void Text::FillInfo(const void* key, const TextContent& content, TextObjectInfo&
   info.flags = content.data.flags;
   info.ownRuler = view->content.ownRuler.empty() ? nullptr : view->content.ownRuler.data();
   info.paragraphAtStart = content.runs.empty() ? 0 : text::StyleAt(content, 0).paragraph;
-  views_[key] = std::move(view);
 }
 
 const TextContent* Text::ContentOfInfo(const TextObjectInfo* info) const {

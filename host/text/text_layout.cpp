@@ -565,13 +565,25 @@ FixedRect TextLayout::CaretOn(int32_t line, int32_t offset) const {
 
 std::vector<int32_t> TextLayout::LineStarts() const {
   std::vector<int32_t> starts;
-  for (const LaidLine& line : lines) starts.push_back(line.start);
-  starts.push_back(lines.empty() ? 0 : lines.back().end);
+  LineStartsInto(starts);
   return starts;
 }
 
+void TextLayout::LineStartsInto(std::vector<int32_t>& starts) const {
+  starts.clear();
+  starts.reserve(lines.size() + 1);
+  for (const LaidLine& line : lines) starts.push_back(line.start);
+  starts.push_back(lines.empty() ? 0 : lines.back().end);
+}
+
 std::vector<TextLineEntry> TextLayout::LineTable(const LayoutFrame& frame) const {
-  std::vector<TextLineEntry> table(lines.size() + 1, TextLineEntry{});
+  std::vector<TextLineEntry> table;
+  LineTableInto(frame, table);
+  return table;
+}
+
+void TextLayout::LineTableInto(const LayoutFrame& frame, std::vector<TextLineEntry>& table) const {
+  table.assign(lines.size() + 1, TextLineEntry{});
   for (size_t i = 0; i < lines.size(); ++i) {
     const LaidLine& line = lines[i];
     TextLineEntry& e = table[i];
@@ -586,7 +598,6 @@ std::vector<TextLineEntry> TextLayout::LineTable(const LayoutFrame& frame) const
     e.top = DoubleToFixed(line.top - (vertical ? -frame.right : frame.top));
     e.flags = line.hyphen > 0 ? uint32_t(kLineEndsHyphenated) : 0u;
   }
-  return table;
 }
 
 int32_t TextLayout::LineOf(int32_t offset) const {

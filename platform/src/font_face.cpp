@@ -46,6 +46,30 @@ std::mutex& FaceMutex() {
   return m;
 }
 
+// The faces opened, by file and index.
+std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>>& OpenFaces() {
+  static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> faces;
+  return faces;
+}
+
+// Faces read for their character maps alone (see MappedCharacters), kept
+// for the next question about the same face; null where one cannot be read.
+struct MapOnlyFaces {
+  std::map<std::pair<std::string, int>, FT_Face> faces;
+  ~MapOnlyFaces() {
+    for (const auto& [key, face] : faces)
+      if (face != nullptr) FT_Done_Face(face);
+  }
+};
+
+FT_Face MapOnlyFace(const FaceLocation& location) {
+  static MapOnlyFaces kept;
+  const auto [at, added] = kept.faces.try_emplace({location.path, location.index}, nullptr);
+  if (added && Library() != nullptr && FT_New_Face(Library(), location.path.c_str(), location.index, &at->second) != 0)
+    at->second = nullptr;
+  return at->second;
+}
+
 }  // namespace
 
 // The faces documents bring: font programs held in memory for the rest of
@@ -116,7 +140,7 @@ FontFace::~FontFace() {
 }
 
 std::shared_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
-  static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> cache;
+  auto& cache = OpenFaces();
   std::lock_guard<std::mutex> lock(FaceMutex());
   auto found = cache.find({path, index});
   if (found != cache.end()) return found->second;
@@ -159,6 +183,27 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
   }
   cache[{path, index}] = face;
   return face;
+}
+
+int FontFace::MappedCharacters(const FaceLocation& location, std::span<const char16_t> codePoints) {
+  std::shared_ptr<FontFace> open;
+  {
+    std::lock_guard<std::mutex> lock(FaceMutex());
+    const auto found = OpenFaces().find({location.path, location.index});
+    if (found != OpenFaces().end()) {
+      open = found->second;
+    } else if (FT_Face face = MapOnlyFace(location); face != nullptr && FT_IS_SCALABLE(face)) {
+      int mapped = 0;
+      for (const char16_t c : codePoints) mapped += FT_Get_Char_Index(face, c) != 0 ? 1 : 0;
+      return mapped;
+    }
+  }
+  // A bitmap face maps the bytes of its character set: the face itself answers.
+  if (open == nullptr) open = Open(location);
+  if (open == nullptr) return -1;
+  int mapped = 0;
+  for (const char16_t c : codePoints) mapped += open->GlyphIndex(c) != 0 ? 1 : 0;
+  return mapped;
 }
 
 std::string FontFace::Family() const { return impl_->face->family_name ? impl_->face->family_name : ""; }

@@ -40,6 +40,16 @@ struct Installed {
   std::vector<FaceLocation> faces;  // every usable face, sorted by path
   // The faces of each family (by its name in lower case), in that order.
   std::unordered_map<std::string, std::vector<size_t>> byFamily;
+  // The characters each face maps, by file and index, as fontconfig's cache
+  // holds them: the list and its configuration stay for the process, so that
+  // a question about a face's coverage opens no font file.
+  std::map<std::pair<std::string, int>, const FcCharSet*> charsets;
+  FcFontSet* list = nullptr;
+  FcConfig* config = nullptr;
+  ~Installed() {
+    if (list != nullptr) FcFontSetDestroy(list);
+    if (config != nullptr) FcConfigDestroy(config);
+  }
 };
 
 const Installed& All() {
@@ -49,8 +59,8 @@ const Installed& All() {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (config == nullptr) return;
     FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects =
-        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FONTFORMAT, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH,
+                                            FC_FONTFORMAT, FC_CHARSET, nullptr);
     FcFontSet* set = FcFontList(config, pattern, objects);
     for (int i = 0; set != nullptr && i < set->nfont; ++i) {
       FcPattern* font = set->fonts[i];
@@ -79,12 +89,16 @@ const Installed& All() {
       int width = FC_WIDTH_NORMAL;
       if (FcPatternGetInteger(font, FC_WIDTH, 0, &width) == FcResultMatch && width != FC_WIDTH_NORMAL) continue;
       if (face.technology == FontTechnology::kNone) continue;
+      FcCharSet* characters = nullptr;
+      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch)
+        installed.charsets.try_emplace({face.path, face.index}, characters);
       installed.faces.push_back(std::move(face));
     }
-    if (set != nullptr) FcFontSetDestroy(set);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    // The set and the configuration are kept: the character sets lie in them.
+    installed.list = set;
+    installed.config = config;
     // A face listed by two paths (a link) counts once: the first path wins.
     std::sort(installed.faces.begin(), installed.faces.end(), [](const FaceLocation& a, const FaceLocation& b) {
       return a.path != b.path ? a.path < b.path : a.index < b.index;
@@ -180,6 +194,21 @@ std::vector<std::string> InstalledFamilies() {
 
 namespace platform {
 
+namespace {
+
+// How many of `codePoints` the face maps, from fontconfig's character set of
+// it where the list holds one, else from the face's own character map.
+int MappedCharacters(const FaceLocation& location, std::span<const char16_t> codePoints) {
+  const Installed& installed = All();
+  const auto known = installed.charsets.find({location.path, location.index});
+  if (known == installed.charsets.end()) return FontFace::MappedCharacters(location, codePoints);
+  int mapped = 0;
+  for (const char16_t c : codePoints) mapped += FcCharSetHasChar(known->second, c) ? 1 : 0;
+  return mapped;
+}
+
+}  // namespace
+
 bool FamilyDrawsCodePage(std::string_view family, UINT codePage) {
   static std::mutex mutex;
   static std::map<std::pair<std::string, UINT>, bool> known;
@@ -187,8 +216,7 @@ bool FamilyDrawsCodePage(std::string_view family, UINT codePage) {
   const auto [at, added] = known.try_emplace({std::string(family), codePage}, false);
   if (!added) return at->second;
   const std::optional<FaceLocation> location = LocateFace(family, false, false);
-  const std::shared_ptr<FontFace> face = location ? FontFace::Open(*location) : nullptr;
-  if (face == nullptr) return false;
+  if (!location) return false;
   char bytes[64];
   for (int i = 0; i < 64; ++i) bytes[i] = char(0xC0 + i);
   char16_t wide[64];
@@ -196,13 +224,14 @@ bool FamilyDrawsCodePage(std::string_view family, UINT codePage) {
   // Unassigned bytes, Hebrew points, Arabic marks and the tatweel, and the
   // marks of direction are not asked for; of the others nine in ten, as
   // a face may lack a letter or two of another language of the script.
-  int asked = 0, drawn = 0;
+  char16_t asked[64];
+  size_t count = 0;
   for (const char16_t c : wide) {
     if (c == u'\uFFFD' || (c >= 0x0591 && c <= 0x05C7) || (c >= 0x0640 && c <= 0x065F) || c >= 0x2000) continue;
-    ++asked;
-    drawn += face->GlyphIndex(c) != 0 ? 1 : 0;
+    asked[count++] = c;
   }
-  at->second = asked > 0 && drawn * 10 >= asked * 9;
+  const int drawn = MappedCharacters(*location, {asked, count});
+  at->second = count > 0 && drawn >= 0 && size_t(drawn) * 10 >= count * 9;
   return at->second;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
@@ -128,6 +129,49 @@ TEST(FontLookup, FindsTheSampleFacesByFamilyAndStyle) {
   EXPECT_FALSE(LocateFace("No Such Family", false, false));
   // The regular-width DejaVu Sans faces only, not the condensed ones.
   EXPECT_EQ(FacesOfFamily("DejaVu Sans").size(), 5u);  // Book, Bold, Oblique, Bold Oblique, ExtraLight
+}
+
+// Whether a family draws a script's code page is answered from fontconfig's
+// character sets; the faces' own character maps, read here with FreeType,
+// must give the same answer for every fixed family and script, or the font
+// list would change with the way it is read.
+TEST(FontLookup, ScriptCoverageIsTheFacesOwnCharacterMap) {
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  const char* families[] = {"DejaVu Sans",    "DejaVu Serif", "DejaVu Sans Mono",   "Nimbus Sans", "Nimbus Roman",
+                            "Nimbus Mono PS", "URW Bookman",  "URW Gothic",         "C059",        "P052",
+                            "Z003",           "D050000L",     "Standard Symbols PS"};
+  int drawn = 0, refused = 0;
+  for (const char* family : families) {
+    const std::optional<FaceLocation> location = LocateFace(family, false, false);
+    if (!location) continue;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, location->path.c_str(), location->index, &face), 0) << family;
+    for (const FontScript& script : FontScripts()) {
+      char bytes[64];
+      for (int i = 0; i < 64; ++i) bytes[i] = char(0xC0 + i);
+      char16_t wide[64];
+      ASSERT_EQ(MultiByteToWideChar(script.codePage, 0, bytes, 64, wide, 64), 64);
+      std::vector<char16_t> asked;
+      int mapped = 0;
+      for (const char16_t c : wide) {
+        if (c == u'\uFFFD' || (c >= 0x0591 && c <= 0x05C7) || (c >= 0x0640 && c <= 0x065F) || c >= 0x2000) continue;
+        asked.push_back(c);
+        mapped += FT_Get_Char_Index(face, c) != 0 ? 1 : 0;
+      }
+      EXPECT_EQ(FontFace::MappedCharacters(*location, asked), mapped) << family << " " << script.codePage;
+      const bool expected = !asked.empty() && size_t(mapped) * 10 >= asked.size() * 9;
+      EXPECT_EQ(FamilyDrawsCodePage(family, script.codePage), expected) << family << " " << script.codePage;
+      (expected ? drawn : refused) += 1;
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  // Both answers occur: DejaVu Sans draws Cyrillic, the symbol faces draw none.
+  EXPECT_TRUE(FamilyDrawsCodePage("DejaVu Sans", 1251));
+  EXPECT_FALSE(FamilyDrawsCodePage("D050000L", 1251));
+  EXPECT_GT(drawn, 0);
+  EXPECT_GT(refused, 0);
 }
 
 TEST(FontMetrics, TheStockFontIsTheCellDialogItemsAreLaidOutFor) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,11 @@ class FontFace {
  public:
   static std::shared_ptr<FontFace> Open(const std::string& path, int index = 0);
   static std::shared_ptr<FontFace> Open(const FaceLocation& location) { return Open(location.path, location.index); }
+  // How many of `codePoints` the face maps to a glyph (as GlyphIndex finds
+  // them), -1 when it cannot be read. A scalable face not open yet is read
+  // for its character map alone and let go: a Type 1 face's metrics file,
+  // which maps no character, is not parsed for a question about coverage.
+  static int MappedCharacters(const FaceLocation& location, std::span<const char16_t> codePoints);
   ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;

@@ -126,6 +126,9 @@ struct TextLayout {
   // the frame's right edge and its `left` its start down from the top).
   std::vector<TextLineEntry> LineTable(const LayoutFrame& frame) const;
   std::vector<int32_t> LineStarts() const;  // one per line, then the end of the last
+  // The same tables written over `out`, whose storage is reused.
+  void LineTableInto(const LayoutFrame& frame, std::vector<TextLineEntry>& out) const;
+  void LineStartsInto(std::vector<int32_t>& out) const;
   // The line holding `offset` (the last line for the text's end).
   int32_t LineOf(int32_t offset) const;
   // The character boundary nearest to a point, in document points.
