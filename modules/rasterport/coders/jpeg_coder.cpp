@@ -151,15 +151,19 @@ void CodeNaturalSymbols(const int16_t* natural, uint64_t mask, int32_t& predicto
 
 }  // namespace
 
-// Rows of the source read through its row reader: a tile's rows and the one
-// above and below them, which the smoothing reads.
+// Rows of the source read through its row reader, a band of `rows` at a
+// time: a tile's rows with the one above and below them where the
+// smoothing reads the tile whole, else one row of MCUs, so that the window
+// holds a few rows of the picture.
 struct JpegSourceWindow {
   const JpegRowReader* reader = nullptr;
   uint32_t height = 0;
-  std::vector<std::vector<uint8_t>> pixels;  // per channel, kTileSize + 2 rows
-  // Reads the rows around the tile row starting at `top`.
+  uint32_t rows = kTileSize;                 // rows a move reads from its top on
+  uint32_t margin = 1;                       // and rows above and below them
+  std::vector<std::vector<uint8_t>> pixels;  // per channel, rows + 2 x margin
+  // Reads the rows around the band starting at `top`.
   int32_t Move(JpegSampleBuffer& buffer, uint32_t top) {
-    const uint32_t first = top == 0 ? 0 : top - 1, end = std::min(height, top + kTileSize + 1);
+    const uint32_t first = top < margin ? 0 : top - margin, end = std::min(height, top + rows + margin);
     for (size_t i = 0; i < pixels.size(); ++i)
       if (int32_t err = (*reader)(i, first, end - first, pixels[i].data())) return err;
     buffer.MoveWindow(first);
@@ -192,9 +196,15 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   downsampling_ = colour && options.downsampling;
 
   std::vector<JpegChannel> channels;
-  JpegSourceWindow window{&image.rows, image.height, {}};
+  JpegSourceWindow window;
+  window.reader = &image.rows;
+  window.height = image.height;
   if (windowed) {
-    const size_t rows = std::min<size_t>(kTileSize + 2, image.height);
+    if (options.smoothing == 0.0f) {
+      window.rows = downsampling_ ? 16 : 8;
+      window.margin = 0;
+    }
+    const size_t rows = std::min<size_t>(window.rows + 2 * window.margin, image.height);
     window.pixels.assign(channelCount, std::vector<uint8_t>(rows * image.width));
     for (size_t i = 0; i < channelCount; ++i)
       channels.push_back(JpegChannel{window.pixels[i].data(), nullptr, image.width, image.height, image.width, 0});
@@ -291,7 +301,7 @@ int32_t JpegPreviewCoder::Code(JpegSampleBuffer& buffer, bool decode, JpegSource
   const uint32_t mcuRows = CeilDiv(height_, mcuSize);
   const uint32_t mcusPerTile = kTileSize / mcuSize;
   for (uint32_t row = 0; row < mcuRows; ++row) {
-    if (window && row * mcuSize % kTileSize == 0)
+    if (window && row * mcuSize % window->rows == 0)
       if (int32_t err = window->Move(buffer, row * mcuSize)) return err;
     for (uint32_t first = 0; first < mcusPerRow; first += mcusPerTile) {
       const uint32_t x = first * mcuSize, y = row * mcuSize;
@@ -552,7 +562,9 @@ int16_t JpegPreviewCoder::Write(JpegSink& sink, const ExifTags* exif) {
   const std::vector<uint8_t> sof = FrameHeader();
   head.Bytes(sof.data(), sof.size());
   if (int16_t err = sink.Put(head.bytes().data(), head.size())) return err;
-  if (int16_t err = sink.Put(stream_.data(), stream_.size())) return err;
+  if (const int32_t err =
+          stream_.ForEachPiece([&sink](const uint8_t* piece, size_t count) { return int32_t(sink.Put(piece, count)); }))
+    return int16_t(err);
   const uint8_t eoi[2] = {0xFF, 0xD9};
   return sink.Put(eoi, 2);
 }

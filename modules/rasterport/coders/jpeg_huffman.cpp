@@ -14,12 +14,27 @@ JpegBitWriter::JpegBitWriter(size_t initialBytes) {
 
 void JpegBitWriter::Room(size_t count) {
   if (capacity_ - used_ >= count) return;
-  const size_t capacity = std::max({used_ + count, 2 * capacity_, size_t(256)});
-  auto* grown = static_cast<uint8_t*>(std::realloc(bytes_.get(), capacity));
-  if (!grown) throw std::bad_alloc();
-  (void)bytes_.release();
-  bytes_.reset(grown);
+  const size_t capacity = std::max({count, std::min(2 * capacity_, kLargestPiece), size_t(256)});
+  std::unique_ptr<uint8_t[], FreeBytes> piece(static_cast<uint8_t*>(std::malloc(capacity)));
+  if (!piece) throw std::bad_alloc();
+  if (used_ > 0) {
+    full_.push_back(std::move(bytes_));
+    fullSizes_.push_back(used_);
+    fullBytes_ += used_;
+  }
+  bytes_ = std::move(piece);
   capacity_ = capacity;
+  used_ = 0;
+}
+
+std::vector<uint8_t> JpegBitWriter::bytes() const {
+  std::vector<uint8_t> all;
+  all.reserve(size());
+  ForEachPiece([&all](const uint8_t* piece, size_t count) {
+    all.insert(all.end(), piece, piece + count);
+    return 0;
+  });
+  return all;
 }
 
 void JpegBitWriter::DrainWord() {

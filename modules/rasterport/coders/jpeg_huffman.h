@@ -29,11 +29,17 @@ class JpegBitWriter {
   void PadToByte();
 
   // Bytes written, the open partial byte included.
-  size_t ByteLength() const { return used_ + size_t(bits_ + 7) / 8; }
-  // The complete bytes; read them after the last PadToByte.
-  const uint8_t* data() const { return bytes_.get(); }
-  size_t size() const { return used_; }
-  std::vector<uint8_t> bytes() const { return std::vector<uint8_t>(data(), data() + used_); }
+  size_t ByteLength() const { return size() + size_t(bits_ + 7) / 8; }
+  // The complete bytes, in pieces: f(bytes, count) for each in order, until
+  // one answers nonzero, which is answered. Read them after the last PadToByte.
+  template <class F>
+  int32_t ForEachPiece(F&& f) const {
+    for (size_t i = 0; i < full_.size(); ++i)
+      if (const int32_t e = f(full_[i].get(), fullSizes_[i])) return e;
+    return used_ > 0 ? f(bytes_.get(), used_) : 0;
+  }
+  size_t size() const { return fullBytes_ + used_; }
+  std::vector<uint8_t> bytes() const;
 
  private:
   friend class JpegBitRun;
@@ -43,14 +49,21 @@ class JpegBitWriter {
   // At least `count` bytes of room after the bytes written.
   void Room(size_t count);
   // Room to write into, capacity_ bytes; the first used_ are written. Held
-  // by malloc so that growing neither clears the room nor (for large
-  // streams, which the system maps) copies the bytes written.
+  // by malloc so that growing never clears the room. A full piece is kept
+  // as it is and the bytes go on in a new one, never copied: pieces of a
+  // megabyte fit in the blocks the coder has let go of by then (the source
+  // window, the symbols written), where one block growing needs fresh memory
+  // of its whole size.
   struct FreeBytes {
     void operator()(uint8_t* bytes) const { std::free(bytes); }
   };
+  static constexpr size_t kLargestPiece = size_t(1) << 20;
   std::unique_ptr<uint8_t[], FreeBytes> bytes_;
   size_t capacity_ = 0;
   size_t used_ = 0;
+  std::vector<std::unique_ptr<uint8_t[], FreeBytes>> full_;  // the pieces before bytes_
+  std::vector<size_t> fullSizes_;
+  size_t fullBytes_ = 0;
   uint64_t accumulator_ = 0;
   int bits_ = 0;
 };

@@ -93,9 +93,8 @@ void JpegSampleBuffer::Flush() {
   dirty_ = false;
 }
 
-const uint8_t* JpegSampleBuffer::TilePixels(size_t channel) const {
-  const JpegChannel& ch = channels_[channel];
-  return ch.Row(uint32_t(tile_.top)) + size_t(tile_.left);
+const uint8_t* JpegSampleBuffer::TileRow(size_t channel, uint32_t r) const {
+  return channels_[channel].Row(uint32_t(tile_.top) + r) + size_t(tile_.left);
 }
 
 uint8_t* JpegSampleBuffer::TileWritable(size_t channel) const {
@@ -110,7 +109,7 @@ void JpegSampleBuffer::MoveWindow(uint32_t firstRow) {
 
 float JpegSampleBuffer::Value(size_t channel, uint32_t r, uint32_t c) const {
   if (weights_.on()) return SmoothedValue(bordered_[channel].data(), uint32_t(tile_.width()), r, c, weights_);
-  return float(TilePixels(channel)[r * Stride(channel) + c]);
+  return float(TileRow(channel, r)[c]);
 }
 
 // ---- grey
@@ -121,11 +120,10 @@ GraySampleBuffer::GraySampleBuffer(const JpegChannel& channel, float smoothing)
 void GraySampleBuffer::ConvertBand(uint32_t r0, uint32_t r1) {
   float* plane = planes_[0].data();
   const uint32_t w = uint32_t(tile_.width());
-  const uint8_t* pixels = TilePixels(0);
   for (uint32_t r = r0; r < r1; ++r) {
     float* out = plane + r * kTileSize;
     if (!weights_.on()) {
-      const uint8_t* in = pixels + r * Stride(0);
+      const uint8_t* in = TileRow(0, r);
       for (uint32_t c = 0; c < w; ++c) out[c] = float(in[c]);
     } else {
       // The filtered value is taken back to an 8-bit pixel first.
@@ -346,7 +344,7 @@ RgbSampleBuffer::RgbSampleBuffer(const JpegChannel& red, const JpegChannel& gree
 
 bool RgbSampleBuffer::PlainRow(uint32_t r, const uint8_t* rows[3]) const {
   if (weights_.on()) return false;
-  for (size_t k = 0; k < 3; ++k) rows[k] = TilePixels(k) + r * Stride(k);
+  for (size_t k = 0; k < 3; ++k) rows[k] = TileRow(k, r);
   return true;
 }
 
@@ -366,7 +364,7 @@ void IndexedSampleBuffer::ColourRow(uint32_t r, float* red, float* green, float*
   const uint32_t w = uint32_t(tile_.width());
   const uint8_t* pal = palette_.data();
   if (!weights_.on()) {
-    const uint8_t* in = TilePixels(0) + r * Stride(0);
+    const uint8_t* in = TileRow(0, r);
     for (uint32_t c = 0; c < w; ++c) {
       red[c] = float(pal[in[c]]);
       green[c] = float(pal[256 + in[c]]);
@@ -405,7 +403,7 @@ void CmykSampleBuffer::ConvertBand(uint32_t r0, uint32_t r1) {
     }
     float* out = planes_[3].data() + r * kTileSize;
     if (!weights_.on()) {
-      const uint8_t* in = TilePixels(3) + r * Stride(3);
+      const uint8_t* in = TileRow(3, r);
       for (uint32_t c = 0; c < w; ++c) out[c] = 255.0f - float(in[c]);
     } else {
       // The filter over the inverted values: 8 x 255 = 2040.

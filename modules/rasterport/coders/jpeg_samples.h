@@ -48,7 +48,8 @@ class JpegSampleBuffer {
 
   // Channel value at tile-relative (r, c), smoothed when smoothing is on.
   float Value(size_t channel, uint32_t r, uint32_t c) const;
-  const uint8_t* TilePixels(size_t channel) const;
+  // Row r of the current tile (tile-relative) in a channel, from its left column.
+  const uint8_t* TileRow(size_t channel, uint32_t r) const;
   uint8_t* TileWritable(size_t channel) const;
   size_t Stride(size_t channel) const { return channels_[channel].stride; }
 

@@ -364,13 +364,7 @@ TEST(JpegFiles, ALogOverSeveralChunksWritesWhatTheKeptCoefficientsWrite) {
   JpegCoderOptions options;
   options.level = QualityLevel(settings.quality);
   options.downsampling = false;
-  JpegPreviewCoder kept(noise, options);
-  ASSERT_EQ(0, kept.Status());
-  kept.BuildHuffmanTables();
-  ASSERT_EQ(0, kept.WriteScan());
-  JpegVectorSink keptFile;
-  ASSERT_EQ(0, kept.Write(keptFile, nullptr));
-  EXPECT_EQ(keptFile.bytes(), logged);
+  EXPECT_EQ(CodeFile(noise, options), logged);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // writer, band plan, file layout and size estimate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -335,6 +336,54 @@ TEST(JpegBitWriter, RunsWriteTheBitsInOrderStuffedWhereverAnFFFalls) {
   }
   ASSERT_EQ(expected.size(), w.bytes().size());
   EXPECT_EQ(expected, w.bytes());
+}
+
+// A sequential file is written from the symbols logged as its blocks are
+// coded, its rows read through a window of one row of MCUs (of a tile and a
+// row around it where smoothing reads the tile whole); the same file comes
+// from the stored coefficients of the whole picture walked again. Noise at
+// the finest steps gives the longest values and DC differences, a ramp with
+// specks the runs of sixteen zeros, and the stream grows in several pieces.
+TEST(JpegSymbolLog, SymbolsOfRowsReadThroughAWindowWriteTheFileTheCoefficientsDo) {
+  struct Case {
+    JpegImageMode mode;
+    bool downsampling;
+    float smoothing;
+  };
+  for (const Case& c : {Case{JpegImageMode::kRgb, true, 0.0f}, Case{JpegImageMode::kGrey, false, 0.0f},
+                        Case{JpegImageMode::kRgb, false, 0.5f}}) {
+    SCOPED_TRACE(int(c.mode) * 10 + int(c.downsampling));
+    JpegImage image = JpegImage::Make(c.mode, 1041, 521);
+    // Noise above; below, a ramp with sparse specks, whose blocks hold long
+    // runs of zeros.
+    uint32_t noise = 7;
+    for (auto& channel : image.channels)
+      for (size_t i = 0; i < channel.size(); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        const size_t x = i % image.width, y = i / image.width;
+        channel[i] = y < image.height / 2 ? uint8_t(noise >> 24) : uint8_t((x + y) / 8 + (noise >> 27 == 0 ? 5 : 0));
+      }
+    auto file = [&c](const JpegImage& source, bool keepCoefficients) {
+      JpegCoderOptions options;
+      options.level = 0;
+      options.downsampling = c.downsampling;
+      options.smoothing = c.smoothing;
+      options.keepCoefficients = keepCoefficients;
+      return CodeFile(source, options);
+    };
+    JpegImage windowed;
+    windowed.mode = image.mode;
+    windowed.width = image.width;
+    windowed.height = image.height;
+    windowed.rows = [&image](size_t channel, uint32_t top, uint32_t count, uint8_t* out) {
+      std::copy_n(image.channels[channel].begin() + std::ptrdiff_t(top) * image.width, size_t(count) * image.width,
+                  out);
+      return int32_t(0);
+    };
+    const std::vector<uint8_t> logged = file(windowed, false);
+    EXPECT_GT(logged.size(), size_t(300000));  // more than the log's first chunk of 256 KB
+    EXPECT_EQ(file(image, true), logged);
+  }
 }
 
 TEST(JpegScanPlan, BandsFromNonzeroCounts) {

@@ -91,4 +91,16 @@ inline std::vector<uint8_t> EncodeFile(const JpegImage& image, const JpegSetting
   return sink.bytes();
 }
 
+// Codes a file with the coder's own options (the coefficients kept or the
+// symbols logged) and writes it; fails the test on an error.
+inline std::vector<uint8_t> CodeFile(const JpegImage& image, const JpegCoderOptions& options) {
+  JpegPreviewCoder coder(image, options);
+  EXPECT_EQ(0, coder.Status());
+  coder.BuildHuffmanTables();
+  EXPECT_EQ(0, coder.WriteScan());
+  JpegVectorSink sink;
+  EXPECT_EQ(0, coder.Write(sink, nullptr));
+  return sink.bytes();
+}
+
 }  // namespace lm::rasterport::jpeg::jpegtest
