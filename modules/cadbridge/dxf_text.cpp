@@ -303,7 +303,10 @@ int16_t MakeTextObject(DxfTextRecord& r, const BlockMatrix* transform, ObjectRef
   plan.font = FontForText(r.style, r.font);
   plan.metrics = MetricsAt100(plan.font);
   plan.rotation = r.rotation + (transform != nullptr ? InsertRotation(*transform) : 0);
-  plan.p1 = DrawingToDocument(r.insertion), plan.p2 = DrawingToDocument(r.alignment);
+  // Only a right or middle text is placed by its alignment point: another's
+  // (absent, so at 0, 0) is no point of the drawing.
+  plan.p1 = DrawingToDocument(r.insertion);
+  plan.p2 = r.justification == 2 || r.justification == 4 ? DrawingToDocument(r.alignment) : plan.p1;
   // A text of a column width wraps its lines in a frame of that width (as
   // the block's matrix scales it), and grows downwards to hold them.
   plan.wrap = r.wrapWidth * (transform != nullptr ? std::hypot(transform->m[0], transform->m[1]) : 1.0);
