@@ -141,7 +141,7 @@ int16_t ReadEntitiesSection(int16_t* stop) {
   if (s.placementDone == 0) PageFitting();
   std::string name;
   int16_t code = 0;
-  int16_t status = DxfReadGroupCode(&code);
+  int16_t status = DxfReadStructureCode(&code);
   if (status != kStatusOk || code != 0) status = kStatusBadData;
   if (status == kStatusOk) status = DxfReadString(name, kDxfValueLimit);
   while (status == kStatusOk && !SameText(name, "ENDSEC")) {

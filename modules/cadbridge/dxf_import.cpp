@@ -71,7 +71,7 @@ int16_t TablesOrBlocksStep(bool tables, int16_t* stop) {
 // The next group pair: its code and value; a code that cannot be read is bad data.
 int16_t ReadPair(std::string& value) {
   int16_t code = 0;
-  if (DxfReadGroupCode(&code) != kStatusOk) return FailImport(kStatusBadData);
+  if (DxfReadStructureCode(&code) != kStatusOk) return FailImport(kStatusBadData);
   return DxfReadString(value, kDxfValueLimit);
 }
 
