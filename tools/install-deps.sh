@@ -23,6 +23,8 @@ packages=(
   # of metafiles and the like are only recommended by imagemagick)
   imagemagick libmagickcore-6.q16-6-extra gifsicle libjpeg-turbo-progs jpeginfo libimage-exiftool-perl
   libtiff-tools epstool hp2xx liblcms2-utils python3 python3-pil python3-cairo python3-numpy python3-scipy python3-shapely python3-tinycss2 pngcheck
+  # another writer's DXF files (ogr2ogr), which the DXF import reads
+  gdal-bin
   tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-pypdf python3-yaswfp python3-ezdxf python3-psd-tools jq time strace
   chromium whois opensp sgml-data crudini python3-freetype python3-fonttools python3-pefile
   # the browser's driver, through which the tests watch a player show SWF movies

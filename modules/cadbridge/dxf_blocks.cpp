@@ -181,7 +181,7 @@ int16_t IndexBlocksSection(int16_t* stop) {
   if (s.currentLayerName.empty()) s.currentLayerName = "0";
   int16_t code = 0;
   std::string value;
-  int16_t status = DxfReadGroupCode(&code);
+  int16_t status = DxfReadStructureCode(&code);
   if (status == kStatusOk && code != 0) status = kStatusBadData;
   if (status == kStatusOk) status = DxfReadString(value, kDxfValueLimit);
   stream.bytesRead = 0;
@@ -197,7 +197,7 @@ int16_t IndexBlocksSection(int16_t* stop) {
       s.blocks.push_back(std::move(block));
       continue;  // the header's group code 0 is the pair now in hand
     }
-    if ((status = DxfReadGroupCode(&code)) == kStatusOk) status = DxfReadString(value, kDxfValueLimit);
+    if ((status = DxfReadStructureCode(&code)) == kStatusOk) status = DxfReadString(value, kDxfValueLimit);
   }
   if (status != kStatusOk) return FailImport(status == kStatusEndOfFile ? kStatusBadData : status);
   s.blocksLength = stream.bytesRead;

@@ -57,6 +57,13 @@ int16_t DropGroups(ObjectRef* out, bool layers) {
   });
 }
 
+// Where the model's entities reached before the next one.
+struct ModelReach {
+  DrawingExtents points;
+  FixedRect bounds;
+  bool outOfRange;
+};
+
 }  // namespace
 
 // An entity of a kind the import does not convert, counted by kind for the
@@ -134,19 +141,23 @@ int16_t ReadEntitiesSection(int16_t* stop) {
   if (s.placementDone == 0) PageFitting();
   std::string name;
   int16_t code = 0;
-  int16_t status = DxfReadGroupCode(&code);
+  int16_t status = DxfReadStructureCode(&code);
   if (status != kStatusOk || code != 0) status = kStatusBadData;
   if (status == kStatusOk) status = DxfReadString(name, kDxfValueLimit);
   while (status == kStatusOk && !SameText(name, "ENDSEC")) {
     ++s.entitiesMet;
     ObjectRef object = -1;
     s.paperSpace = false;
+    const ModelReach reach{s.pointsMet, s.drawingBounds, s.outOfRange};
     if ((status = DispatchEntity(name, &object, nullptr)) != kStatusOk) break;
     // The page holds the model; a layout's paper is left out, and said so.
+    // Nor is it where the model reaches: a title block near the origin
+    // would otherwise stretch a drawing far from it.
     if (s.paperSpace) {
       ++s.paperSpaceLeftOut;
       if (object != -1) Host().DisposeObject(object);
       object = -1;
+      s.pointsMet = reach.points, s.drawingBounds = reach.bounds, s.outOfRange = reach.outOfRange;
     }
     if (object != -1) ++s.objectCount;
     if ((status = DxfReadString(name, kDxfValueLimit)) != kStatusOk) break;

@@ -71,7 +71,7 @@ int16_t TablesOrBlocksStep(bool tables, int16_t* stop) {
 // The next group pair: its code and value; a code that cannot be read is bad data.
 int16_t ReadPair(std::string& value) {
   int16_t code = 0;
-  if (DxfReadGroupCode(&code) != kStatusOk) return FailImport(kStatusBadData);
+  if (DxfReadStructureCode(&code) != kStatusOk) return FailImport(kStatusBadData);
   return DxfReadString(value, kDxfValueLimit);
 }
 
@@ -246,7 +246,7 @@ DrawingExtents PlacedExtents(const LayersBefore& before) {
   const DxfImportState& s = Import();
   DrawingExtents placed = s.pointsMet;
   if (s.outOfRange) return placed;
-  const double perUnit = ToDouble(s.pointsPerUnit), h0 = ToDouble(s.originH), v0 = ToDouble(s.originV);
+  const double perUnit = ToDouble(s.pointsPerUnit), h0 = double(s.originH) / 65536.0, v0 = double(s.originV) / 65536.0;
   const auto add = [&](Fixed h, Fixed v) {
     placed.Add((ToDouble(h) / perUnit - h0) * s.importScale, (v0 - ToDouble(v) / perUnit) * s.importScale);
   };
@@ -298,10 +298,10 @@ bool HeaderCovers(const DxfHeaderValues& h, const DrawingExtents& placed) {
 
 // The extents a further reading takes for the header's: those the entities
 // reached when the header has none (or no header at all), and, when the
-// drawing was fitted to the page or reached beyond the page's range past the
-// header's (or the last reading's) extents, those and the header's
-// together, so that every object lands on the page. None when the reading
-// stands.
+// drawing was fitted to the page past the header's (or the last reading's)
+// extents, or reached beyond the page's range (also within header extents
+// too large for the fitting to take), those and the header's together, so
+// that every object lands on the page. None when the reading stands.
 bool ExtentsToReadAgain(const LayersBefore& before, DrawingExtents* given) {
   const DxfImportState& s = Import();
   const bool unset = s.headerExtentsUnset && !s.extentsGiven;
@@ -314,7 +314,8 @@ bool ExtentsToReadAgain(const LayersBefore& before, DrawingExtents* given) {
     *given = placed;
     return true;
   }
-  if (HeaderCovers(s.header, placed)) return false;
+  const bool covered = HeaderCovers(s.header, placed);
+  if (s.outOfRange ? s.extentsGiven && covered : s.fitToPage != 1 || covered) return false;
   given->Add(s.header.extMin.x, s.header.extMin.y);
   given->Add(s.header.extMax.x, s.header.extMax.y);
   given->Add(placed);

@@ -49,7 +49,9 @@ bool SizesStep(DxfImportState& s) {
   s.drawingWidth = std::fabs(h.limMax.x - h.limMin.x);
   s.drawingHeight = std::fabs(h.limMax.y - h.limMin.y);
   const double extW = std::fabs(h.extMax.x - h.extMin.x), extH = std::fabs(h.extMax.y - h.extMin.y);
-  if (extW < 32000 && extH < 32000) {
+  // Header extents of 32000 units or more are taken for no extents; those
+  // the entities reached are the drawing's, however large.
+  if (s.extentsGiven || (extW < 32000 && extH < 32000)) {
     s.drawingWidth = std::max(s.drawingWidth, extW);
     s.drawingHeight = std::max(s.drawingHeight, extH);
   } else if (s.drawingWidth == 0 || s.drawingHeight == 0) {
@@ -100,8 +102,13 @@ void ZeroPointStep() {
   Services().document->SetZeroPoint(&zero);
 }
 
-// 16.16 sums stay at the edge of the range for far extents, never wrap.
-Fixed Sum(int64_t a, int64_t b) { return SaturateToInt32(a + b); }
+// Inches in 1/65536, as a 16.16 value counts them, without its limit: the
+// origin of a drawing far from zero lies beyond it.
+int64_t Wide(double inches) {
+  constexpr double kLimit = 1.0e18;  // a few such sums stay within 64 bits
+  return std::isnan(inches) ? 0 : std::llround(std::clamp(inches * 65536.0, -kLimit, kLimit));
+}
+double WideToDouble(int64_t v) { return double(v) / 65536.0; }
 
 // The margin a drawing moved to an edge keeps: 1/16 inch, or, fitted to
 // the page, what the page leaves beside the drawing when that is less, so
@@ -116,44 +123,44 @@ void OriginStep(DxfImportState& s) {
   const DxfHeaderValues& h = s.header;
   const double scale = s.importScale;
   if (h.extMin.x < 0 && s.centreOrigin == 0) {
-    s.originH = Sum(s.originH, -int64_t(ToFixed(h.extMin.x / scale)));
+    s.originH -= Wide(h.extMin.x / scale);
   } else if (h.extMin.x > 0 && h.extMax.x > s.documentWidth && s.centreOrigin == 0) {
-    s.originH = Sum(ToFixed(-h.extMin.x / scale), Margin(s, s.documentWidth, h.extMax.x - h.extMin.x));
+    s.originH = Wide(-h.extMin.x / scale) + Margin(s, s.documentWidth, h.extMax.x - h.extMin.x);
   }
   const double minY = h.extMin.y, maxY = h.extMax.y;
-  Fixed v = 0;
+  int64_t v = 0;
   if (s.fitToPage == 1 && s.customScale == 0) {
-    v = ToFixed(s.documentHeight);
+    v = Wide(s.documentHeight);
     if (minY < 0)
-      v = Sum(v, ToFixed(minY));
+      v += Wide(minY);
     else if (minY > 0 && maxY > s.documentHeight)
-      v = Sum(v, int64_t(ToFixed(minY / scale)) - Margin(s, s.documentHeight, maxY - minY));
+      v += Wide(minY / scale) - Margin(s, s.documentHeight, maxY - minY);
   } else if (s.customScale == 1 && maxY >= s.documentHeight) {
-    v = ToFixed(maxY / scale);
+    v = Wide(maxY / scale);
   } else if (s.customScale == 1 && s.fitToPage == 1) {
     // A drawing scaled to the page rests its lowest point on the page's
     // bottom edge, below zero as above it: a drawing that reaches below
     // zero (texts hanging from their insertion points at 0) would otherwise
     // hang below the page.
-    v = ToFixed(s.documentHeight);
-    if (minY > 0) v = Sum(v, int64_t(ToFixed(minY / scale)) - Margin(s, s.documentHeight, maxY - minY));
-    if (minY < 0) v = Sum(v, ToFixed(minY / scale));
+    v = Wide(s.documentHeight);
+    if (minY > 0) v += Wide(minY / scale) - Margin(s, s.documentHeight, maxY - minY);
+    if (minY < 0) v += Wide(minY / scale);
   } else if (s.customScale == 1) {
-    v = ToFixed(s.documentHeight / scale);
+    v = Wide(s.documentHeight / scale);
     if (minY < 0) {
-      v = Sum(v, ToFixed(minY / scale));
-      if (-minY == maxY && s.centreOrigin == 0) v = Sum(v, ToFixed(minY / scale));
+      v += Wide(minY / scale);
+      if (-minY == maxY && s.centreOrigin == 0) v += Wide(minY / scale);
     }
   } else {
     if (h.limMax.y > 0 && h.limMax.y > s.documentHeight)
-      v = ToFixed(h.limMax.y);
+      v = Wide(h.limMax.y);
     else if (minY > 0)
-      v = Sum(ToFixed(s.documentHeight), int64_t(ToFixed(minY / scale)) - kSixteenthInch);
+      v = Wide(s.documentHeight) + Wide(minY / scale) - kSixteenthInch;
     else
-      v = ToFixed(s.documentHeight);
-    if (minY < 0) v = Sum(v, ToFixed(minY));
+      v = Wide(s.documentHeight);
+    if (minY < 0) v += Wide(minY);
   }
-  s.originV = v == 0 ? ToFixed(s.documentHeight) : v;
+  s.originV = v == 0 ? Wide(s.documentHeight) : v;
   s.placementDone = 1;
 }
 
@@ -204,8 +211,8 @@ void TakeGivenExtents(DxfImportState& s) {
 void ClampedPoint(const double point[2], FixedPoint* out) {
   const DxfImportState& s = Import();
   // Far points stay at the edge of the 16.16 range, never wrap.
-  const Fixed h = SaturateToInt32(int64_t(ToFixed(point[0] / s.importScale)) + s.originH);
-  const Fixed v = SaturateToInt32(int64_t(s.originV) - ToFixed(point[1] / s.importScale));
+  const Fixed h = SaturateToInt32(Wide(point[0] / s.importScale) + s.originH);
+  const Fixed v = SaturateToInt32(s.originV - Wide(point[1] / s.importScale));
   out->h = Host().FixedMul(h, s.pointsPerUnit);
   out->v = Host().FixedMul(v, s.pointsPerUnit);
 }
@@ -223,8 +230,8 @@ void DxfPointToFixedPoint(const double point[2], FixedPoint* out) {
   // A point beyond the page's 16.16 range cannot be placed where the drawing
   // says: noted, and the import refused after its last section.
   const double perUnit = ToDouble(s.pointsPerUnit);
-  const double h = (point[0] / s.importScale + ToDouble(s.originH)) * perUnit;
-  const double v = (ToDouble(s.originV) - point[1] / s.importScale) * perUnit;
+  const double h = (point[0] / s.importScale + WideToDouble(s.originH)) * perUnit;
+  const double v = (WideToDouble(s.originV) - point[1] / s.importScale) * perUnit;
   if (!(std::fabs(h) < kPointRange && std::fabs(v) < kPointRange)) s.outOfRange = true;
   s.pointsMet.Add(point[0], point[1]);
   ClampedPoint(point, out);

@@ -153,8 +153,10 @@ struct DxfImportState {
   int16_t centreOrigin = 0;
   int16_t arcsToBeziers = 1;
   uint8_t placementDone = 0;
-  Fixed originH = 0;
-  Fixed originV = 0;
+  // In 1/65536 inch, as 16.16 values count, but wide enough for a drawing
+  // far from its origin (survey coordinates lie millions of units out).
+  int64_t originH = 0;
+  int64_t originV = 0;
   Fixed pageWidth = 0;
   Fixed pageHeight = 0;
   double drawingWidth = 0, drawingHeight = 0, documentWidth = 0, documentHeight = 0;

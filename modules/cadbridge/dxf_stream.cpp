@@ -159,6 +159,15 @@ int16_t DxfReadGroupCode(int16_t* code) {
   return kStatusOk;
 }
 
+int16_t DxfReadStructureCode(int16_t* code) {
+  constexpr int16_t kComment = 999;
+  std::string comment;
+  int16_t status = kStatusOk;
+  while ((status = DxfReadGroupCode(code)) == kStatusOk && *code == kComment)
+    if ((status = DxfReadString(comment, kDxfValueLimit)) != kStatusOk) return status;
+  return status;
+}
+
 int16_t DxfReadInteger(int32_t* value) {
   std::string line;
   const int16_t status = DxfReadLine(line);

@@ -29,6 +29,10 @@ constexpr int16_t kDxfValueLimit = 256;
 int16_t DxfReadString(std::string& out, int16_t max);
 // An empty line, or one that is not a whole number, is bad data.
 int16_t DxfReadGroupCode(int16_t* code);
+// A group code where the file's structure (sections, tables, blocks, the
+// start of an entity) is read: comments (999 and their line), which may
+// stand between any two pairs, are passed over.
+int16_t DxfReadStructureCode(int16_t* code);
 inline bool GroupCodeWithin(int16_t code, int16_t low, int16_t high) { return code >= low && code <= high; }
 int16_t DxfReadInteger(int32_t* value);
 int16_t DxfReadReal(double* value);

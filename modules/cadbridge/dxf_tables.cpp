@@ -157,12 +157,12 @@ int16_t ReadTableEntry(int16_t kind) {
 
 int16_t ReadTable(const std::string& tableName) {
   int16_t code = 0;
-  if (DxfReadGroupCode(&code) != kStatusOk) return FailImport(kStatusBadData);
+  if (DxfReadStructureCode(&code) != kStatusOk) return FailImport(kStatusBadData);
   std::string entryType;
   if (code == 70) {
     // The maximum entry count is not needed.
     if (const int16_t status = DxfReadString(entryType, kDxfValueLimit); status != kStatusOk) return FailImport(status);
-    if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
+    if (DxfReadStructureCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
   }
   // A first group other than 70 (a handle, a subclass marker) reads as an
   // entry of another kind, skipped up to the first real entry.
@@ -202,16 +202,16 @@ int16_t FindLineType(std::string_view name) {
 
 int16_t ReadTablesSection() {
   int16_t code = 0;
-  if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
+  if (DxfReadStructureCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
   std::string value;
   if (const int16_t status = DxfReadString(value, kDxfValueLimit); status != kStatusOk) return FailImport(status);
   DxfImportState& s = Import();
   while (SameText(value, "TABLE")) {
     std::string name;
-    if (DxfReadGroupCode(&code) != kStatusOk || code != 2) return FailImport(kStatusBadData);
+    if (DxfReadStructureCode(&code) != kStatusOk || code != 2) return FailImport(kStatusBadData);
     if (const int16_t status = DxfReadString(name, kDxfValueLimit); status != kStatusOk) return FailImport(status);
     if (const int16_t status = ReadTable(name); status != kStatusOk) return status;
-    if (DxfReadGroupCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
+    if (DxfReadStructureCode(&code) != kStatusOk || code != 0) return FailImport(kStatusBadData);
     const int16_t status = DxfReadString(value, kDxfValueLimit);
     // A file may end right after the section; the section loop then finds no EOF.
     if (status != kStatusOk && !(status == kStatusEndOfFile && SameText(value, "ENDSEC"))) return FailImport(status);

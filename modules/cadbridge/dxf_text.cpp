@@ -32,6 +32,8 @@ constexpr Fixed kTenPoints = 10 << 16;
 constexpr Fixed kFloorSize = 8 << 16;
 constexpr size_t kTextLimit = 256, kNameLimit = 32;
 constexpr uint32_t kSolidInk = 1;
+// Sizes tried for a raised text that reaches off a fitted page.
+constexpr int kShrinkTries = 3;
 
 // The font's metrics at 100 points; a font the platform cannot make answers
 // plain proportions.
@@ -212,6 +214,66 @@ int16_t FillTextObject(ObjectRef object, const std::string& text, TextStyle* sty
   return status;
 }
 
+// What a text is built of once its points, font and turn are known.
+struct TextPlan {
+  FixedPoint p1{}, p2{};
+  int16_t font = 0;
+  FontMetrics metrics;
+  double rotation = 0, wrap = 0;
+};
+
+// The text object at `size` points, placed and turned as the plan says; an
+// object that fails half-way is removed.
+int16_t BuildText(const DxfTextRecord& r, const TextPlan& plan, Fixed size, ObjectRef* out) {
+  *out = -1;
+  const FontMetrics& m = plan.metrics;
+  const Fixed h = DoubleToFixed((m.ascent - m.externalLeading) * FixedToDouble(size) / 100.0);
+  if (const int16_t status = NewObjectOfKind(out, kObjectText); status != kStatusOk) return DiscardObject(out, status);
+  int16_t alignment = 0;
+  FixedRect box = PlacementBox(r, plan.p1, plan.p2, h, &alignment);
+  if (plan.wrap > 0) box.right = SaturateToInt32(int64_t{box.left} + DxfLengthToFixed(plan.wrap));
+  Host().SetObjectBounds(&box, *out);
+  bool newInk = false;
+  TextStyle style{};
+  style.font = plan.font;
+  style.size = int16_t(size >> 16);
+  style.sizeFraction = uint16_t(size & 0xFFFF);
+  style.ink = TextInkForColor(r.colour, &newInk);
+  const int16_t permille = int16_t(std::clamp(r.widthFactor, 0.01, 30.0) * 1000.0);
+  style.scaleNum[0] = r.widthFactor == 1.0 ? 1 : permille, style.scaleDen[0] = r.widthFactor == 1.0 ? 1 : 1000;
+  style.scaleNum[1] = style.scaleDen[1] = 1;
+  const int16_t status = FillTextObject(*out, r.text, &style, alignment, plan.wrap > 0 && box.right > box.left);
+  if (newInk) Host().UnrefInk(style.ink);
+  if (status != kStatusOk) return DiscardObject(out, status);
+  if (plan.rotation != 0) {
+    const FixedPoint baselineStart{box.bottom, box.left};
+    if (Host().RotateObject(*out, DoubleToFixed(plan.rotation), &baselineStart) != 0) {
+      const int16_t failed = Import().textRotationFailed != 0 ? kStatusNotTurned : kStatusOutOfMemory;
+      Import().textRotationFailed = 1;
+      return DiscardObject(out, failed);
+    }
+  }
+  return kStatusOk;
+}
+
+// The point a text grows from as its size grows: where its justification
+// pins it.
+FixedPoint TextAnchor(const DxfTextRecord& r, const TextPlan& plan) {
+  return r.justification == 2 || r.justification == 4 ? plan.p2 : plan.p1;
+}
+
+// The share of its size a text whose bounds grow from `anchor` keeps to lie
+// on the page: 1 or more when it does, 0 when the anchor itself is off.
+double ShareOnPage(const FixedRect& b, const FixedPoint& anchor) {
+  const double width = ToDouble(Import().pageWidth), height = ToDouble(Import().pageHeight);
+  const double h = ToDouble(anchor.h), v = ToDouble(anchor.v);
+  if (h < 0 || h > width || v < 0 || v > height) return 0;
+  // How much of the reach from the anchor to an edge of the bounds the page holds.
+  const auto room = [](double reach, double space) { return reach > space ? space / reach : 1.0; };
+  return std::min({room(h - ToDouble(b.left), h), room(ToDouble(b.right) - h, width - h), room(v - ToDouble(b.top), v),
+                   room(ToDouble(b.bottom) - v, height - v)});
+}
+
 }  // namespace
 
 int16_t ReadTextEntity(ObjectRef* out, const BlockMatrix* transform) {
@@ -237,45 +299,40 @@ int16_t MakeTextObject(DxfTextRecord& r, const BlockMatrix* transform, ObjectRef
   OcsToWcs(r.insertion, r.extrusion[0], r.extrusion[1], r.extrusion[2]);
   OcsToWcs(r.alignment, r.extrusion[0], r.extrusion[1], r.extrusion[2]);
   if (transform != nullptr) ApplyBlockMatrix(*transform, r.insertion), ApplyBlockMatrix(*transform, r.alignment);
-  const int16_t font = FontForText(r.style, r.font);
-  const FontMetrics metrics = MetricsAt100(font);
-  const double extraRotation = transform != nullptr ? InsertRotation(*transform) : 0;
-  Fixed size = PointSizeForHeight(DxfLengthToFixed(r.height), metrics);
-  const FixedPoint p1 = DrawingToDocument(r.insertion), p2 = DrawingToDocument(r.alignment);
-  if (Host().RoundFixedToShort(size) < 1)
-    size = kFloorSize +
-           DoubleToFixed(8.0 * metrics.descent / (metrics.ascent + metrics.descent + metrics.internalLeading));
-  const Fixed h = DoubleToFixed((metrics.ascent - metrics.externalLeading) * FixedToDouble(size) / 100.0);
-  if (const int16_t status = NewObjectOfKind(out, kObjectText); status != kStatusOk) return DiscardObject(out, status);
-  int16_t alignment = 0;
-  FixedRect box = PlacementBox(r, p1, p2, h, &alignment);
+  TextPlan plan;
+  plan.font = FontForText(r.style, r.font);
+  plan.metrics = MetricsAt100(plan.font);
+  plan.rotation = r.rotation + (transform != nullptr ? InsertRotation(*transform) : 0);
+  // Only a right or middle text is placed by its alignment point: another's
+  // (absent, so at 0, 0) is no point of the drawing.
+  plan.p1 = DrawingToDocument(r.insertion);
+  plan.p2 = r.justification == 2 || r.justification == 4 ? DrawingToDocument(r.alignment) : plan.p1;
   // A text of a column width wraps its lines in a frame of that width (as
   // the block's matrix scales it), and grows downwards to hold them.
-  const double wrap = r.wrapWidth * (transform != nullptr ? std::hypot(transform->m[0], transform->m[1]) : 1.0);
-  if (wrap > 0) box.right = SaturateToInt32(int64_t{box.left} + DxfLengthToFixed(wrap));
-  Host().SetObjectBounds(&box, *out);
-  bool newInk = false;
-  TextStyle style{};
-  style.font = font;
-  style.size = int16_t(size >> 16);
-  style.sizeFraction = uint16_t(size & 0xFFFF);
-  style.ink = TextInkForColor(r.colour, &newInk);
-  const int16_t permille = int16_t(std::clamp(r.widthFactor, 0.01, 30.0) * 1000.0);
-  style.scaleNum[0] = r.widthFactor == 1.0 ? 1 : permille, style.scaleDen[0] = r.widthFactor == 1.0 ? 1 : 1000;
-  style.scaleNum[1] = style.scaleDen[1] = 1;
-  const int16_t status = FillTextObject(*out, r.text, &style, alignment, wrap > 0 && box.right > box.left);
-  if (newInk) Host().UnrefInk(style.ink);
-  if (status != kStatusOk) return DiscardObject(out, status);
-  const double rotation = r.rotation + extraRotation;
-  if (rotation != 0) {
-    const FixedPoint baselineStart{box.bottom, box.left};
-    if (Host().RotateObject(*out, DoubleToFixed(rotation), &baselineStart) != 0) {
-      const int16_t failed = Import().textRotationFailed != 0 ? kStatusNotTurned : kStatusOutOfMemory;
-      Import().textRotationFailed = 1;
-      return DiscardObject(out, failed);
-    }
+  plan.wrap = r.wrapWidth * (transform != nullptr ? std::hypot(transform->m[0], transform->m[1]) : 1.0);
+  // A text smaller than a point is drawn at a readable size; the size of
+  // its own is kept for a fitted page the raised text would reach off.
+  const Fixed own = std::max<Fixed>(1, PointSizeForHeight(DxfLengthToFixed(r.height), plan.metrics));
+  if (Host().RoundFixedToShort(own) >= 1) return BuildText(r, plan, own, out);
+  const FontMetrics& m = plan.metrics;
+  Fixed size = kFloorSize + DoubleToFixed(8.0 * m.descent / (m.ascent + m.descent + m.internalLeading));
+  int16_t status = BuildText(r, plan, size, out);
+  if (Import().fitToPage != 1 || Import().centreOrigin != 0) return status;
+  for (int tries = 0; status == kStatusOk && size > own && tries < kShrinkTries; ++tries) {
+    FixedRect bounds{};
+    Host().GetObjectBoundsRect(&bounds, *out);
+    const double share = ShareOnPage(bounds, TextAnchor(r, plan));
+    if (share >= 1.0) break;
+    // Texts are laid out in whole points: a little less than the share, and
+    // the size of its own on the last try.
+    const Fixed less = tries + 1 < kShrinkTries ? Fixed(double(size) * share * 0.96) : own;
+    size = std::max(own, less);
+    Host().DisposeObject(*out);
+    *out = -1;
+    --Import().objectsMade;  // the text made again counts once
+    status = BuildText(r, plan, size, out);
   }
-  return kStatusOk;
+  return status;
 }
 
 }  // namespace lm::cadbridge

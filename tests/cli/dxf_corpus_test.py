@@ -17,24 +17,24 @@ command's own, by default):
 
 usage: dxf_corpus_test.py LUMARO MODULE_DIR
 """
-import json
 import os
 import sys
 
-import ezdxf
 from PIL import Image
 
-import dxf_oracle
-from lumaro_script import check, finish, lumaro, path, start
+from dxf_checks import import_problems
+from lumaro_script import check, finish, start
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Small files that show the faults met: no extents in the header, a fit that
-# left texts off the page (below zero, or one margin beyond the right edge),
+# left texts off the page (below zero, or one margin beyond the right edge,
+# or raised to a readable size wider than the page),
 # texts in columns, lines of no length (which make nothing), colour 7 texts,
 # nested blocks and dimensions, a grid of inserts with attributes, a table,
 # and a binary file.
 SAMPLE = [
     "examples_dxf/text_fonts.dxf",
+    "examples_dxf/text_mirror_shx_font.dxf",
     "examples_dxf/mtext_columns_R2018.dxf",
     "examples_dxf/colors.dxf",
     "examples_dxf/text.dxf",
@@ -56,47 +56,6 @@ def corpus():
     return next((c for c in candidates if c and os.path.isdir(c)), None)
 
 
-def inked(png):
-    with Image.open(png) as picture:
-        return picture.convert("L").point(lambda v: 255 - v).getbbox() is not None
-
-
-def problems_of(file, dpi):
-    """What is wrong with the file's import, or None when ezdxf refuses it."""
-    try:
-        doc = ezdxf.readfile(file)
-    except Exception:  # noqa: BLE001 - the independent reader's refusal: not checked
-        return None
-    with open(file, "rb") as f:
-        if f.read(22) == b"AutoCAD Binary DXF\r\n\x1a\x00":
-            done = lumaro("convert", file, path("binary.json"))
-            return [] if done.returncode == 1 and "Binary DXF" in done.stderr else ["binary: " + done.stderr]
-    wanted = dxf_oracle.decomposed(doc)
-    problems = []
-    for how, options in (("as it stands", []), ("fitted", ["--set", "2030:30=1"])):
-        document, png = path("doc.json"), path("doc.png")
-        done = lumaro("convert", file, document, *options)
-        if done.returncode != 0:
-            problems.append("%s: convert: %s" % (how, done.stderr.strip()))
-            continue
-        page = json.load(open(document))["pages"][0]
-        if options:
-            for problem in dxf_oracle.sheet_problems(doc, page):
-                # One entity may become several objects (a framed point, a hatch's islands).
-                if "objects for the" in problem and int(problem.split()[0]) >= len(wanted):
-                    continue
-                problems.append("%s: %s" % (how, problem))
-        done = lumaro("render", document, png, "--dpi", str(dpi))
-        if done.returncode != 0:
-            problems.append("%s: render: %s" % (how, done.stderr.strip()))
-        elif wanted and not inked(png):
-            problems.append("%s: the render at %g dpi shows none of %d entities" % (how, dpi, len(wanted)))
-        os.remove(document)
-        if os.path.exists(png):
-            os.remove(png)
-    return problems
-
-
 start("dxf-corpus-")
 root = corpus()
 if root is None:
@@ -111,7 +70,7 @@ for name in names:
     if not os.path.exists(file):
         check(name + ": in the corpus", False, "missing from " + root)
         continue
-    problems = problems_of(file, dpi)
+    problems = import_problems(file, dpi)
     if problems is None:
         print("skip %s: ezdxf.readfile refuses it" % name)
         continue

@@ -69,8 +69,10 @@ for x, y in [(32760, -32760), (-32760, 32760), (32767, 32767), (-32767, -32767)]
     m.add_text("Far", dxfattribs={"height": 40, "insert": (x, y), "halign": 4, "align_point": (-x, y)})
 m.add_line((-32767, -32767), (32767, 32767))
 doc.saveas(sys.argv[1])' "$work/far.dxf"
-# At 1:1 such a drawing lies past the host's range: refused in words, no trap.
-check "far dxf at 1:1 is refused" 1 'too large for a page' -- run convert "$work/far.dxf" "$work/far-1to1.json"
+# At 1:1 such a drawing, wider than the host's range, is fitted to a page
+# and said so, as any drawing too large for 1:1 is; no trap.
+check "far dxf at 1:1 is fitted" 0 'too large for 1:1 and was scaled to fit one page' -- \
+  run convert "$work/far.dxf" "$work/far-1to1.json"
 # The guide's first page, its texts moved to the corners of the range,
 # through every drawing writer.
 /usr/bin/python3 -c 'import json, sys

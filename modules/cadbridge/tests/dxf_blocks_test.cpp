@@ -69,6 +69,8 @@ class DxfBlocksTest : public ::testing::Test {
     s.header.pdMode = pdMode;
     s.header.pdSize = pdSize;
     s.objectLimit = objectLimit;
+    s.fitToPage = fitToPage;
+    s.pageWidth = pageWidth, s.pageHeight = pageHeight;
     for (const auto& [name, colour] : layers) AddLayerRecord(name, colour, -1, 1);
     s.drawingBounds = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     std::string value;
@@ -103,6 +105,8 @@ class DxfBlocksTest : public ::testing::Test {
   int16_t pdMode = 0;
   double pdSize = 1.0;  // points
   int32_t objectLimit = kImportObjectLimit;
+  int16_t fitToPage = 0;
+  Fixed pageWidth = 0, pageHeight = 0;
   std::vector<std::pair<std::string, int16_t>> layers;
 };
 
@@ -619,6 +623,34 @@ TEST_F(DxfBlocksTest, TextsArePlacedByTheirJustificationAndTurnedWithTheirBlock)
   ASSERT_EQ(Read("", Pairs({{0, "TEXT"}, {40, "0.001"}, {1, "tiny"}})), 0);
   const host::TextContent& tiny = Objects().at(0)->extras().text;
   EXPECT_GE(tiny.styles.at(size_t(tiny.runs.at(0).style)).size, 8);
+  // On a page the drawing was fitted to, the floor stops where the text
+  // would reach off the page: a long text near the right edge, level or
+  // turned to point up, keeps to the page at a smaller size (never below
+  // its own); near the left edge it keeps the floor.
+  fitToPage = 1, pageWidth = 612 << 16, pageHeight = 792 << 16;
+  const std::string words = "a long note of forty characters or so...";
+  struct Placed {
+    const char *x, *y, *turn;
+    bool floor;
+  } const places[] = {{"0.5", "-5", "0", true}, {"8", "-5", "0", false}, {"1", "-1", "90", false}};
+  for (const Placed& p : places) {
+    SCOPED_TRACE(std::string(p.x) + ", " + p.y + " turned " + p.turn);
+    ASSERT_EQ(Read("", Pairs({{0, "TEXT"}, {10, p.x}, {20, p.y}, {40, "0.001"}, {50, p.turn}, {1, words}})), 0);
+    const host::DrawingObject& o = *Objects().at(0);
+    const FixedRect box = Bounds(o);
+    EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= pageWidth && box.bottom <= pageHeight)
+        << FixedToDouble(box.left) << " " << FixedToDouble(box.top) << " " << FixedToDouble(box.right) << " "
+        << FixedToDouble(box.bottom);
+    const auto& style = o.extras().text.styles.at(size_t(o.extras().text.runs.at(0).style));
+    const double size = style.size + style.sizeFraction / 65536.0;
+    if (p.floor) {
+      EXPECT_GE(size, 8);
+    } else {
+      EXPECT_LT(size, 8);
+      EXPECT_GT(size, 1) << "as large as the room allows";
+    }
+  }
+  fitToPage = 0, pageWidth = pageHeight = 0;
   // The block's turn adds to the text's: a block at 270 turns it half a turn
   // from one whose x axis points up, which turns it as group 50 = 90 does.
   const auto angle = [this](const std::string& blocks, const std::string& entities) {

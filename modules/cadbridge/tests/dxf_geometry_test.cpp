@@ -327,12 +327,18 @@ TEST_F(DxfGeometryTest, FittedExtentsLieOnThePage) {
   struct Corners {
     const char* what;
     DxfPoint3 extMin, extMax;
-    bool onBottomEdge;  // the lowest point rests on the page's bottom edge
+    bool onBottomEdge;          // the lowest point rests on the page's bottom edge
+    bool fromEntities = false;  // the extents the entities reached, not the header's
   };
   const Corners cases[] = {
       {"below zero", {0, -100}, {196, 0}, true},
       {"as wide as the drawing, right of zero", {87, -29}, {561.375, 154}, false},
       {"above zero, as high as the drawing", {0, 10}, {100, 307}, false},
+      // The origin lies millions of units from the drawing.
+      {"survey coordinates", {532000, 4183000}, {532200, 4183130}, false},
+      {"far below and left of zero", {-2.5e6, -1.2e6}, {-2.4999e6, -1.19995e6}, true},
+      // Extents the entities reached are the drawing's, however large.
+      {"ten million units wide", {0, 0}, {1e7, 2e6}, false, true},
   };
   const Fixed pageW = Fixed(8.5 * 72 * kFixedOne), pageH = 11 * 72 * kFixedOne;
   for (const Corners& c : cases) {
@@ -341,6 +347,11 @@ TEST_F(DxfGeometryTest, FittedExtentsLieOnThePage) {
     s.pageWidth = pageW, s.pageHeight = pageH;
     s.header.limMax = {420, 297};
     s.header.extMin = c.extMin, s.header.extMax = c.extMax;
+    if (c.fromEntities) {
+      s.extentsGiven = true;
+      s.givenExtents.Add(c.extMin.x, c.extMin.y);
+      s.givenExtents.Add(c.extMax.x, c.extMax.y);
+    }
     s.fitToPage = 1;
     PageFitting();
     for (const DxfPoint3& corner : {c.extMin, c.extMax}) {
