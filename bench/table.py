@@ -209,7 +209,10 @@ def machine():
                 break
     except OSError:
         pass
-    return "%s, %d cores%s" % (platform.machine(), os.cpu_count() or 0, ", " + model if model else "")
+    total = os.cpu_count() or 0
+    usable = len(os.sched_getaffinity(0))
+    cores = "%d cores" % total if usable == total else "%d of its %d cores" % (usable, total)
+    return "%s, %s%s" % (platform.machine(), cores, ", " + model if model else "")
 
 
 def load():
