@@ -22,6 +22,7 @@
 #include "host/pipes.h"
 #include "host/text.h"
 #include "host/text_layout.h"
+#include "host/text_reading_order.h"
 #include "host/tools.h"
 
 namespace lm::host::docfile {
@@ -315,6 +316,7 @@ class Builder : public DocumentFileTables {
       if (!FindObjectContentCodec(int16_t(plan.kind))->load(host_, *content, object, problem)) {
         FailBelow(path + "/content", problem);
       }
+      if (plan.kind == kObjectText && plan_.version < kReadingOrderVersion) TurnSeenRunsToReadingOrder(host_, object);
       if (plan.kind == kObjectText && StoredLinkOf(object.extras().text)) textLinks_.emplace_back(ref, path.Text());
       if (plan.kind == kObjectText) texts_.emplace_back(ref, path.Text());
     }

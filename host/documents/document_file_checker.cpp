@@ -74,7 +74,7 @@ void Checker::CheckHead(const json& root, DocumentPlan& plan) {
   if (TextValue(Required(root, "", "format"), "/format") != kFormatName) {
     Fail("/format", std::string("not a document file (expected \"") + kFormatName + "\")");
   }
-  const int64_t version = version_ = Integer(Required(root, "", "version"), "/version", 0, INT32_MAX);
+  const int64_t version = plan.version = version_ = Integer(Required(root, "", "version"), "/version", 0, INT32_MAX);
   if (version < kOldestFormatVersion || version > kFormatVersion) {
     Fail("/version", kOldestFormatVersion == kFormatVersion
                          ? "this host reads version " + std::to_string(kFormatVersion)
@@ -146,7 +146,7 @@ ObjectPlan Checker::CheckFlattened(const json& root, DocumentPlan& paint) {
     if (!known) Fail("/" + key, "unknown member");
   }
   if (TextValue(Required(root, "", "format"), "/format") != kFormatName) Fail("/format", "not a picture body");
-  version_ = Integer(Required(root, "", "version"), "/version", kOldestFormatVersion, kFormatVersion);
+  paint.version = version_ = Integer(Required(root, "", "version"), "/version", kOldestFormatVersion, kFormatVersion);
   for (const auto& [name, codec] : DocumentSections()) {
     if (version_ < kCarriedSectionsVersion && root.contains(name)) {
       Fail("/" + name, "pictures before version " + std::to_string(kCarriedSectionsVersion) + " carry no " + name);

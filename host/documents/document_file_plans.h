@@ -105,6 +105,7 @@ struct PagePlan {
 };
 
 struct DocumentPlan {
+  int64_t version = 0;  // the file's
   int32_t kind = kDocumentIllustration;
   DocumentSetup setup{};
   std::optional<Matrix> transform;

@@ -267,6 +267,33 @@ TEST_F(DocumentFileVersionsTest, AnObjectsBaseBoundsAreKeptFromVersionThirteenOn
   EXPECT_EQ(RefusedAsVersion(13, 12), "/pages/0/layers/0/objects/0/baseBounds");
 }
 
+// The PDF import of version 13 set Hebrew and Arabic as they are seen;
+// from version 14 the document keeps them in reading order, so an older
+// file's runs in those scripts' faces are turned when read.
+TEST_F(DocumentFileVersionsTest, HebrewOfVersionThirteenIsTurnedIntoReadingOrder) {
+  const auto withText = [](int version, const char* chars) {
+    json file = json::parse(lm::testing::ReadText(kData / "document-v13.json"));
+    file["version"] = version;
+    json text = json::parse(R"({"bounds": [119, 20, 119, 59], "frame": [119, 20, 119, 59], "kind": 2,
+      "content": {"chars": "", "formats": [{"alignment": 0}], "ownRuler": {"interval": 36.0, "tabs": []},
+      "paragraphs": [{"first": 0, "format": 0}], "runs": [{"first": 0, "style": 0}],
+      "styles": [{"font": "DejaVu Sans Hebrew", "size": 16.0, "style": 0,
+                  "ink": {"components": [0, 0, 0, 0], "flags": 0, "model": "rgb ", "tint": 65535}}]}})");
+    text["content"]["chars"] = chars;
+    file["pages"][0]["layers"][0]["objects"].push_back(text);
+    return file.dump();
+  };
+  const auto charsOfSaved = [&]() {
+    const json saved = json::parse(lm::host::SaveDocumentText(host(), docs().currentRef()));
+    EXPECT_EQ(saved["version"], lm::host::docfile::kFormatVersion);
+    return saved["pages"][0]["layers"][0]["objects"].back()["content"]["chars"].get<std::string>();
+  };
+  lm::host::LoadDocumentText(host(), withText(13, "\u05dd\u05d5\u05dc\u05e9 12"));
+  EXPECT_EQ(charsOfSaved(), "\u05e9\u05dc\u05d5\u05dd 12") << "the Hebrew stretch turned, the number after it kept";
+  lm::host::LoadDocumentText(host(), withText(14, "\u05e9\u05dc\u05d5\u05dd 12"));
+  EXPECT_EQ(charsOfSaved(), "\u05e9\u05dc\u05d5\u05dd 12") << "reading order kept";
+}
+
 // Written before the document had a dash table: strokes of type 2
 // ("dashed"), dash numbers with no table and reserved words. Those releases
 // stroked them all plain and solid, and left type 0 unstroked.

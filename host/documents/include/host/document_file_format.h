@@ -47,12 +47,16 @@ namespace lm::host::docfile {
 // has none. Version 13 keeps what an object's drawing covers in its own space
 // where that is not its frame ("baseBounds" of the object, as an effect's edit
 // leaves it); an older file's objects are measured by their frames.
+// Version 14 keeps Hebrew and Arabic text in reading order; an older file's
+// runs in those scripts' faces hold their letters as they are seen (as the
+// PDF import set them then), and are turned into reading order when read.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 13;
+inline constexpr int kFormatVersion = 14;
 inline constexpr int kCarriedSectionsVersion = 10;
 inline constexpr int kPenOffsetVersion = 11;
 inline constexpr int kPropertiesVersion = 12;
 inline constexpr int kBaseBoundsVersion = 13;
+inline constexpr int kReadingOrderVersion = 14;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);
