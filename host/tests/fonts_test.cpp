@@ -208,6 +208,34 @@ TEST_F(FontsTest, ScriptFontsSetTheirCodePagesInTheFamilysFaces) {
   EXPECT_EQ(fonts.Shape(added, 0, 10, "\xcf")[0].codePoint, 0x041Fu);
 }
 
+// The Symbol face's bytes are its own encoding's symbols (the minus at the
+// hyphen-minus, alpha at "a"), measured by those glyphs; its script fonts
+// keep their code pages' letters.
+TEST_F(FontsTest, TheSymbolFaceSetsItsBytesAsItsSymbols) {
+  const Fonts& fonts = host_.fonts();
+  const int16_t symbol = Number("Standard Symbols PS");
+  ASSERT_EQ(symbol, 13);
+  const auto face = platform::FontFace::Open(*platform::LocateFace("Standard Symbols PS", false, false));
+  const std::vector<uint32_t> meant = {0x2212, 0x2264, 0x2192, 0x03B1, 0x0031};
+  const std::vector<lm::host::ShapedGlyph> glyphs = fonts.Shape(symbol, 0, 10, std::string("-\xA3\xAE") + "a1");
+  ASSERT_EQ(glyphs.size(), meant.size());
+  // ASCII alone takes the glyphs read when the face opened: the same ones.
+  const std::vector<lm::host::ShapedGlyph> ascii = fonts.Shape(symbol, 0, 10, "-a");
+  ASSERT_EQ(ascii.size(), 2u);
+  EXPECT_EQ(ascii[0].glyph, glyphs[0].glyph);
+  EXPECT_EQ(ascii[1].glyph, glyphs[3].glyph);
+  for (size_t i = 0; i < meant.size(); ++i) {
+    EXPECT_EQ(glyphs[i].glyph, face->GlyphIndex(meant[i])) << i;
+    EXPECT_NE(glyphs[i].glyph, 0u) << i;
+    EXPECT_DOUBLE_EQ(glyphs[i].advance, face->Advance(glyphs[i].glyph) * 10.0 / face->UnitsPerEm()) << i;
+  }
+  if (const int16_t greek = Number("Standard Symbols PS Greek"); greek != 0) {
+    const std::vector<lm::host::ShapedGlyph> alpha = fonts.Shape(greek, 0, 10, "\xE1");
+    ASSERT_EQ(alpha.size(), 1u);
+    EXPECT_EQ(alpha[0].glyph, face->GlyphIndex(0x03B1));
+  }
+}
+
 TEST_F(FontsTest, FontFilesAndPostScriptNamesByStyle) {
   ASSERT_NE(procs_.CanLookUpFontFiles(), 0);
   uint8_t name[256];

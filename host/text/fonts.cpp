@@ -231,8 +231,11 @@ std::shared_ptr<const Fonts::OpenedFace> Fonts::Opened(int16_t number, int16_t s
     if (const std::optional<platform::FaceLocation> location = Face(number, style))
       opened->face = platform::FontFace::Open(*location);
     if (opened->face != nullptr) {
+      // A symbol face's script fonts ("... Greek") hold their script's letters.
+      const FontEntry* own = Find(number);
+      opened->symbols = platform::IsSymbolFamily(opened->face->Family()) && (own == nullptr || own->codePage == 1252);
       for (uint32_t c = 0; c < opened->glyphs.size(); ++c) {
-        opened->glyphs[c] = opened->face->GlyphIndex(c);
+        opened->glyphs[c] = opened->face->GlyphIndex(opened->symbols ? platform::SymbolCodePoint(*opened->face, c) : c);
         opened->advances[c] = opened->face->Advance(opened->glyphs[c]);
       }
     }

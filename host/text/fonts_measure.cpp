@@ -5,6 +5,7 @@
 
 #include "host/fonts.h"
 #include "platform/codepage.h"
+#include "platform/fonts.h"
 
 namespace lm::host {
 namespace {
@@ -51,6 +52,14 @@ std::vector<ShapedGlyph> Fonts::Shape(int16_t number, int16_t style, double size
   if (!doubleByte && std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; })) {
     out.reserve(text.size());
     for (const char c : text) add(uint8_t(c), opened->glyphs[uint8_t(c)], opened->advances[uint8_t(c)]);
+    return out;
+  }
+  if (opened->symbols) {
+    for (const char c : text) {
+      const uint32_t code = platform::SymbolCodePoint(*face, uint8_t(c));
+      const uint32_t glyph = face->GlyphIndex(code);
+      add(code, glyph, face->Advance(glyph));
+    }
     return out;
   }
   for (uint32_t c : CodePoints(doubleByte ? 932 : codePage, text)) {

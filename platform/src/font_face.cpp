@@ -130,6 +130,11 @@ struct FontFace::Impl {
   // A document face's characters and their glyphs: the only map it has.
   const std::map<uint32_t, uint32_t>* documentGlyphs = nullptr;
   std::optional<std::array<int, 3>> documentLines;  // ascent, descent, line gap in font units
+  // The glyphs of a Type 1 face's own encoding by byte, for a face whose
+  // encoding is its own (the symbol faces): its bytes are asked for at
+  // U+F000 and up, as a symbol face's are, while its character map holds
+  // what the glyphs mean.
+  std::optional<std::array<uint32_t, 256>> ownEncoding;
   Impl() { latinGlyphs.fill(-1); }
 };
 
@@ -138,6 +143,23 @@ FontFace::FontFace(std::string path) : path_(std::move(path)), impl_(std::make_u
 FontFace::~FontFace() {
   if (impl_->face != nullptr) FT_Done_Face(impl_->face);
 }
+
+namespace {
+
+// The glyphs of a face's own encoding by byte, where it has one; the face
+// keeps the character map it had.
+std::optional<std::array<uint32_t, 256>> OwnEncoding(FT_Face f) {
+  FT_CharMap unicode = f->charmap, own = nullptr;
+  for (int i = 0; i < f->num_charmaps; ++i)
+    if (f->charmaps[i]->encoding == FT_ENCODING_ADOBE_CUSTOM) own = f->charmaps[i];
+  if (own == nullptr || FT_Set_Charmap(f, own) != 0) return std::nullopt;
+  std::array<uint32_t, 256> glyphs{};
+  for (uint32_t byte = 0; byte < glyphs.size(); ++byte) glyphs[byte] = FT_Get_Char_Index(f, byte);
+  if (unicode != nullptr) FT_Set_Charmap(f, unicode);
+  return glyphs;
+}
+
+}  // namespace
 
 std::shared_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
   auto& cache = OpenFaces();
@@ -173,6 +195,7 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
     face->impl_->afmAttached = FT_Attach_File(face->impl_->face, afm.c_str()) == 0;
   }
   FT_Face f = face->impl_->face;
+  face->impl_->ownEncoding = OwnEncoding(f);
   if (!FT_IS_SCALABLE(f) && f->num_fixed_sizes > 0) {
     if (FT_Select_Size(f, 0) != 0) return nullptr;
     face->impl_->bitmap = true;
@@ -415,6 +438,8 @@ uint32_t FontFace::GlyphIndex(uint32_t codePoint) const {
     codePoint = AnsiByteOf(codePoint);
     if (codePoint == 0) return 0;
   }
+  if (impl_->ownEncoding && codePoint >= 0xF000 && codePoint <= 0xF0FF && (*impl_->ownEncoding)[codePoint & 0xFF] != 0)
+    return (*impl_->ownEncoding)[codePoint & 0xFF];
   if (codePoint >= impl_->latinGlyphs.size()) return FT_Get_Char_Index(impl_->face, codePoint);
   std::lock_guard<std::mutex> lock(FaceMutex());
   int64_t& known = impl_->latinGlyphs[codePoint];

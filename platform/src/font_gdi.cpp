@@ -62,7 +62,7 @@ namespace detail {
 BYTE CharSetOf(const FontFace& face) {
   const std::string family = detail::AsciiLower(face.Family());
   if (family.find("ipa") == 0) return SHIFTJIS_CHARSET;
-  if (family == "standard symbols ps" || family == "d050000l") return SYMBOL_CHARSET;
+  if (IsSymbolFamily(family)) return SYMBOL_CHARSET;
   return ANSI_CHARSET;
 }
 
@@ -224,6 +224,15 @@ std::optional<ResolvedFont> ResolveFont(const LOGFONTA& font) {
   return r;
 }
 
+bool IsSymbolFamily(std::string_view family) {
+  const std::string lower = detail::AsciiLower(family);
+  return lower == "standard symbols ps" || lower == "d050000l";
+}
+
+uint32_t SymbolCodePoint(const FontFace& face, uint8_t byte) {
+  return face.GlyphIndex(0xF000u + byte) != 0 ? 0xF000u + byte : byte;
+}
+
 std::optional<ResolvedFont> ResolveDCFont(HDC dc) {
   detail::DC* d = detail::FindDC(dc);
   if (d == nullptr) return std::nullopt;
@@ -245,8 +254,7 @@ std::vector<uint32_t> DecodeText(const ResolvedFont& font, const char* text, int
   if (detail::CharSetOf(*font.face) == SYMBOL_CHARSET) {
     // Symbol faces map their bytes at U+F000 or directly.
     for (int i = 0; i < count; ++i) {
-      const uint8_t b = uint8_t(text[i]);
-      out.push_back(font.face->GlyphIndex(0xF000u + b) != 0 ? 0xF000u + b : b);
+      out.push_back(SymbolCodePoint(*font.face, uint8_t(text[i])));
     }
     return out;
   }

@@ -35,6 +35,38 @@ TEST(CodePageTest, KnownByteSequencesConvertBothWays) {
   }
 }
 
+TEST(CodePageTest, TheSymbolEncodingHoldsEachSymbolAtOneByte) {
+  struct Case {
+    BYTE byte;
+    char32_t character;
+  };
+  // The minus, math, arrows and Greek; signs of the same glyph go to its byte.
+  const Case cases[] = {{0x2D, 0x2212}, {0xB4, 0x00D7}, {0xB8, 0x00F7}, {0xB1, 0x00B1}, {0xA3, 0x2264},
+                        {0xB3, 0x2265}, {0xAC, 0x2190}, {0xAE, 0x2192}, {0xA5, 0x221E}, {0xB7, 0x2022},
+                        {0x61, 0x03B1}, {0x57, 0x03A9}, {0x20, 0x0020}, {0x30, 0x0030}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SymbolCharacterOf(c.byte), c.character) << std::hex << int(c.byte);
+    EXPECT_EQ(SymbolByteOf(c.character), c.byte) << std::hex << int(c.byte);
+  }
+  EXPECT_EQ(SymbolByteOf(0x2126), 0x57);  // the ohm sign is the Omega
+  EXPECT_EQ(SymbolByteOf(0x00B5), 0x6D);  // the micro sign is the mu
+  // Letters of code page 1252 are none of its symbols, and bytes it leaves
+  // unassigned stand for nothing.
+  for (const char32_t letter : {U'a', U'-', U'\u00E9', U'\u2010'}) {
+    EXPECT_EQ(SymbolByteOf(letter), 0) << uint32_t(letter);
+  }
+  for (const BYTE byte : {BYTE(0x10), BYTE(0x7F), BYTE(0x80), BYTE(0x9F), BYTE(0xF0), BYTE(0xFF)}) {
+    EXPECT_EQ(SymbolCharacterOf(byte), 0) << int(byte);
+  }
+  for (int byte = 0x20; byte < 0x100; ++byte) {
+    if (const char16_t c = SymbolCharacterOf(BYTE(byte)); c != 0) {
+      EXPECT_EQ(SymbolByteOf(c), byte) << std::hex << byte;
+    }
+  }
+  EXPECT_TRUE(FamilySetsSymbols("standard symbols PS"));
+  EXPECT_FALSE(FamilySetsSymbols("D050000L"));
+}
+
 TEST(CodePageTest, SizesTerminatorsAndShortBuffers) {
   // -1 converts through the NUL and counts it; size 0 asks.
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, nullptr, 0), 4);

@@ -493,6 +493,35 @@ TEST(FontText, DoubleByteTextIsReadAsCodePage932) {
   EXPECT_EQ(gm.gmCellIncX, 16);
 }
 
+// The Symbol face's bytes are drawn as the glyphs its own encoding puts
+// there, which are the glyphs its names give the characters the host's
+// table says the bytes stand for; its text measures by those glyphs.
+TEST(FontText, SymbolFaceBytesAreTheSymbolsOfItsEncoding) {
+  const std::optional<FaceLocation> location = LocateFace("Standard Symbols PS", false, false);
+  if (!location) GTEST_SKIP() << "the Symbol face is not installed";
+  const std::shared_ptr<FontFace> face = FontFace::Open(*location);
+  ASSERT_TRUE(face);
+  EXPECT_TRUE(IsSymbolFamily("Standard Symbols PS"));
+  EXPECT_FALSE(IsSymbolFamily("Nimbus Roman"));
+  int named = 0;
+  for (int byte = 0x20; byte < 0x100; ++byte) {
+    const char16_t character = SymbolCharacterOf(BYTE(byte));
+    if (character == 0) continue;
+    const uint32_t glyph = face->GlyphIndex(SymbolCodePoint(*face, uint8_t(byte)));
+    EXPECT_NE(glyph, 0u) << std::hex << byte;
+    // The private-use pieces of brackets have no name FreeType reads.
+    if (const uint32_t byName = face->GlyphIndex(character); byName != 0 || character < 0xE000) {
+      EXPECT_EQ(glyph, byName) << std::hex << byte;
+      ++named;
+    }
+  }
+  EXPECT_GT(named, 160);
+  FontCanvas c(10, 10, Font("Standard Symbols PS", -1000));
+  SIZE minus{};
+  ASSERT_TRUE(GetTextExtentPoint32A(c.dc(), "-", 1, &minus));
+  EXPECT_EQ(minus.cx, std::lround(face->Advance(face->GlyphIndex(0x2212)) * 1000.0 / face->UnitsPerEm()));
+}
+
 TEST(FontText, DrawsDarkPixelsWhereTheTextIs) {
   FontCanvas c(220, 48, Font("DejaVu Sans", -24));
   SetBkMode(c.dc(), TRANSPARENT);

@@ -26,8 +26,9 @@ std::string HostFontName(int16_t number) {
 }  // namespace
 
 uint32_t FontCodePage(int16_t fontNumber) {
-  if (const platform::FontScript* script = platform::ScriptOfFontName(HostFontName(fontNumber)))
-    return script->codePage;
+  const std::string name = HostFontName(fontNumber);
+  if (const platform::FontScript* script = platform::ScriptOfFontName(name)) return script->codePage;
+  if (platform::FamilySetsSymbols(name)) return platform::CP_SYMBOL;
   return Host().IsDoubleByteFont(fontNumber) != 0 ? 932 : platform::GetACP();
 }
 

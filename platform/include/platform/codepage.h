@@ -39,6 +39,14 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLen
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceLength, LPSTR bytes, int byteSize,
                         LPCSTR defaultChar, BOOL* usedDefault);
 
+// The symbol faces' own byte encoding (the host's Symbol face sets its text
+// in it): the character a byte stands for, 0 for one it leaves unassigned;
+// the byte of a character, 0 for one it lacks.
+char16_t SymbolCharacterOf(BYTE byte);
+BYTE SymbolByteOf(char32_t character);
+// Whether a family's text is in that encoding (the Symbol face's family).
+bool FamilySetsSymbols(std::string_view family);
+
 struct FONTSIGNATURE {
   DWORD fsUsb[4];
   DWORD fsCsb[2];

@@ -90,6 +90,14 @@ struct OutlineSegment {
 };
 using GlyphPath = std::vector<OutlineSegment>;
 
+class FontFace;
+// Whether a family's faces are symbol faces (the Symbol and Dingbats
+// faces): the bytes of their text are their own encoding's.
+bool IsSymbolFamily(std::string_view family);
+// The code point a symbol face draws the byte of its text at: U+F000 and up
+// where it maps those, else the byte itself.
+uint32_t SymbolCodePoint(const FontFace& face, uint8_t byte);
+
 // One face opened through FreeType. Faces are shared and live until the
 // process ends; `Open` gives the same object for the same file and index.
 class FontFace {
@@ -155,7 +163,9 @@ class FontFace {
   };
   SfntMetrics Sfnt() const;
 
-  // 0 when the face has no glyph for the code point.
+  // 0 when the face has no glyph for the code point. A Type 1 face of an
+  // encoding of its own (the symbol faces) also answers for its bytes at
+  // U+F000 and up.
   uint32_t GlyphIndex(uint32_t codePoint) const;
   int Advance(uint32_t glyph) const;  // font units, unhinted
   // The glyph's outline scaled so that one em is `emSize` units; quadratic

@@ -169,6 +169,9 @@ class Fonts {
     std::shared_ptr<platform::FontFace> face;
     std::array<uint32_t, 128> glyphs{};
     std::array<int, 128> advances{};  // font units
+    // A symbol face set in its own encoding: its bytes are that encoding's,
+    // not a code page's.
+    bool symbols = false;
   };
   std::shared_ptr<const OpenedFace> Opened(int16_t number, int16_t style) const;
   std::shared_ptr<platform::FontFace> OpenFace(int16_t number, int16_t style) const;
