@@ -67,9 +67,9 @@ check greek-text 0 '^glyphs.pdf: 1 pages, 0 off .*; text 13/13 characters, 0 ext
 check scripts-text 0 '^scripts.pdf: 1 pages, 0 off .*; text 54/54 characters, 0 extra' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/scripts.pdf"
 run convert "$work/scripts.pdf" "$work/scripts.json"
-check scripts-in-their-fonts 0 \
-  'Αλφα ώ ΩμΔ","Nimbus Sans Greek".*Łódź šť","Nimbus Roman CE".*Привет","Nimbus Sans CYR".*Ğışİ","Nimbus Roman TUR".*שלום","DejaVu Sans Hebrew".*"لام","DejaVu Sans Arabic" "س","DejaVu Sans Arabic"' \
-  -- "$python" -c 'import json, sys
+# Each text object's characters and the fonts of its styles.
+runs_of() {
+  "$python" -c 'import json, sys
 def walk(o):
     if isinstance(o, dict):
         c = o.get("content")
@@ -78,7 +78,11 @@ def walk(o):
         for v in o.values(): walk(v)
     elif isinstance(o, list):
         for v in o: walk(v)
-walk(json.load(open(sys.argv[1], encoding="utf-8")))' "$work/scripts.json"
+walk(json.load(open(sys.argv[1], encoding="utf-8")))' "$1"
+}
+check scripts-in-their-fonts 0 \
+  'Αλφα ώ ΩμΔ","Nimbus Sans Greek".*Łódź šť","Nimbus Roman CE".*Привет","Nimbus Sans CYR".*Ğışİ","Nimbus Roman TUR".*שלום","DejaVu Sans Hebrew".*"لام","DejaVu Sans Arabic" "س","DejaVu Sans Arabic"' \
+  -- runs_of "$work/scripts.json"
 check scripts-saved-again 0 '^$' -- bash -c "'$lumaro' --quiet --modules '$modules' convert '$work/scripts.json' \
   '$work/scripts-again.json' && cmp '$work/scripts.json' '$work/scripts-again.json'"
 use_modules Import vectorweb
@@ -107,12 +111,11 @@ else
 fi
 use_modules Import
 # A transparency group is laid on through its state's opacity, a widened
-# word space does not spread over the line's letters, nor a minus set as a
-# hyphen over its word; a soft mask's own drawing is no part of the page,
-# and the shape it masks is drawn unmasked, said once.
-# (The three minus signs come in as hyphens, which pdftotext does not count.)
-check group-opacity-and-spacing 0 '^groups.pdf: 1 pages, 0 off .*; text 27/30 characters' -- bash -c \
-  "'$python' '$root/tools/pdf-fidelity' --lumaro '$lumaro' --modules '$modules' '$work/groups.pdf'; true"
+# word space does not spread over the line's letters, nor a minus in a face
+# of another width over its word; a soft mask's own drawing is no part of the
+# page, and the shape it masks is drawn unmasked, said once.
+check group-opacity-and-spacing 0 '^groups.pdf: 1 pages, 0 off .*; text 30/30 characters' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/groups.pdf"
 check soft-mask-named 0 '^PDF warning: soft masks of shapes and text are not composed; drawn unmasked$' \
   -- run convert "$work/soft-mask.pdf" "$work/soft-mask.json"
 check soft-mask-not-drawn 0 '^1$' -- "$python" -c 'import json, sys
@@ -134,6 +137,31 @@ use_modules Import docpress
 check embedded-fonts-export 0 'DejaVuSerif +TrueType .* yes yes .*NimbusSans-Regular +Type 1 .* yes yes ' -- bash -c \
   "'$lumaro' --quiet --modules '$modules' convert '$work/embedded-fonts.pdf' '$work/embedded-out.pdf' && pdffonts '$work/embedded-out.pdf' | tr '\n' ' '"
 check embedded-fonts-export-text 0 'Quoth “fine”: 42 Wavy Type' -- bash -c "pdftotext '$work/embedded-out.pdf' - | tr -s '\n' ' '"
+# The minus, math and arrows that code page 1252 lacks come in as runs of
+# their own in the Symbol face, in its encoding, where the file sets them
+# (in an embedded face, a text font or the Symbol font, whose letters are
+# Greek); they read back as those characters from the document file, its
+# SVG and its PDF.
+use_modules Import
+check symbols-within-poppler 0 '^total: 2 files, 2 pages, 0 failing; characters missing 0 of 25, extra .\?. 0' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/math.pdf" "$work/symbols.pdf"
+run convert "$work/math.pdf" "$work/math.json"
+run convert "$work/symbols.pdf" "$work/symbols.json"
+check math-symbol-runs 0 \
+  '^"a ","DejaVu Sans" "-","Standard Symbols PS" " b ","DejaVu Sans" "£","Standard Symbols PS" " c ","DejaVu Sans" "®","Standard Symbols PS" " d","DejaVu Sans" $' \
+  -- runs_of "$work/math.json"
+check symbol-font-runs 0 '^"x ","Nimbus Roman" "-","Standard Symbols PS" " y ","Nimbus Roman" "£","Standard Symbols PS" " z ","Nimbus Roman" "®","Standard Symbols PS" " w × 2 ± 1","Nimbus Roman" "a-b £ ¥ Þ p","Standard Symbols PS" $' \
+  -- runs_of "$work/symbols.json"
+use_modules Import vectorweb
+check symbols-svg 0 '>a</text>.*>−</text>.*> b</text>.*>≤</text>.*>→</text>.*>α−β ≤ ∞ ⇒ π</text>' -- bash -c \
+  "'$lumaro' --quiet --modules '$modules' convert '$work/symbols.json' '$work/symbols.svg' && \
+   '$lumaro' --quiet --modules '$modules' convert '$work/math.json' '$work/math.svg' && \
+   cat '$work/math.svg' '$work/symbols.svg' | tr -d '\n'"
+use_modules Import docpress
+check symbols-pdf 0 '^a ?− ?b ?≤ ?c ?→ ?d x ?− ?y ?≤ ?z ?→ ?w ?× ?2 ?± ?1 α ?− ?β ?≤ ?∞ ?⇒ ?π $' -- bash -c \
+  "'$lumaro' --quiet --modules '$modules' convert '$work/math.json' '$work/math-out.pdf' && \
+   '$lumaro' --quiet --modules '$modules' convert '$work/symbols.json' '$work/symbols-out.pdf' && \
+   pdftotext '$work/math-out.pdf' - | tr -s '\n\f' ' ' && pdftotext '$work/symbols-out.pdf' - | tr -s '\n\f' ' '"
 use_modules Import
 printf '%%PDF-1.4\n\x01\x02 garbage' >"$work/garbage.pdf"
 check garbage-refused 1 'PDF refused: ' -- run convert "$work/garbage.pdf" "$work/garbage.json"

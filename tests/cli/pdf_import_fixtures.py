@@ -7,8 +7,11 @@ colour), images and a shape drawn with blend modes (the shape as Normal) and
 Greek in an embedded font and in a standard one (drawn as glyph outlines), and
 text of other scripts with and without ToUnicode maps (scripts.pdf), a
 transparency group at half opacity with a justified line and minus signs
-(groups.pdf), a soft mask of shapes (soft-mask.pdf) and text in subsets of a
-TrueType and a CFF font that cairo embeds (embedded-fonts.pdf).
+(groups.pdf), a soft mask of shapes (soft-mask.pdf), text in subsets of a
+TrueType and a CFF font that cairo embeds (embedded-fonts.pdf), and the
+minus, math and arrows that code page 1252 lacks, set by cairo in an embedded
+face, named in a standard text font's differences and in the Symbol font's
+own encoding (math.pdf, symbols.pdf).
 
 usage: pdf_import_fixtures.py FOLDER
 """
@@ -319,6 +322,35 @@ def embedded_fonts(path):
     surface.finish()
 
 
+def math(path):
+    """The minus, less-or-equal and arrow among letters, as cairo sets them in
+    an embedded subset of DejaVu Sans."""
+    import cairo
+    surface = cairo.PDFSurface(str(path), 300, 60)
+    c = cairo.Context(surface)
+    c.select_font_face("DejaVu Sans")
+    c.set_font_size(20)
+    c.move_to(20, 38)
+    c.show_text("a \u2212 b \u2264 c \u2192 d")
+    surface.finish()
+
+
+def symbols():
+    # Times (not embedded) with the symbols named in its differences and its
+    # own widths for them; the Symbol font's bytes, where letters are Greek:
+    # "a-b" in it reads alpha minus beta.
+    content = (b"BT /T 20 Tf 1 0 0 1 20 70 Tm (x \255 y \243 z \256 w \264 2 \261 1) Tj"
+               b" /S 20 Tf 1 0 0 1 20 30 Tm (a-b \243 \245 \336 p) Tj ET")
+    objects = page(content, b"<< /Font << /T 5 0 R /S 6 0 R >> >>", b"0 0 300 100")
+    widths = b" ".join(b"%d" % {0xAD: 564, 0xA3: 549, 0xAE: 987, 0xB4: 564, 0xB1: 564}.get(c, 250 if c == 32 else 500)
+                       for c in range(32, 256))
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 32 /LastChar 255 /Widths [" +
+                   widths + b"] /Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding"
+                   b" /Differences [163 /lessequal 173 /minus 174 /arrowright 177 /plusminus 180 /multiply] >> >>")
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>")
+    return pdf(objects)
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -334,6 +366,8 @@ def main():
     (folder.parent / "groups.pdf").write_bytes(groups())
     (folder.parent / "soft-mask.pdf").write_bytes(soft_mask())
     embedded_fonts(folder.parent / "embedded-fonts.pdf")
+    math(folder.parent / "math.pdf")
+    (folder.parent / "symbols.pdf").write_bytes(symbols())
 
 
 if __name__ == "__main__":

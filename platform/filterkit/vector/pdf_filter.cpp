@@ -407,24 +407,27 @@ class RecordDevice : public OutputDev {
     // run's code page where it holds them, else in the first that does, set
     // in a face that draws it; a glyph whose characters no code page holds,
     // or that has none, is drawn as its embedded font's outline, where the
-    // font has one.
+    // font has one. The Symbol face's runs hold only what needs it (the
+    // minus, math, arrows), and a symbol font's text is set in it where it
+    // holds that text, never as letters of code page 1252 in its face.
     std::optional<std::string> characters;
     std::optional<HostFace> face;
-    const bool runGoesOn =
-        uLen > 0 && !text_.bytes.empty() && &*state->getFont() == runFont_ && text_.face.document.empty();
+    const HostFace& standIn = StandIn(*state->getFont());
+    const bool runGoesOn = uLen > 0 && !text_.bytes.empty() && &*state->getFont() == runFont_ &&
+                           text_.face.document.empty() && text_.face.codePage != platform::CP_SYMBOL;
     const auto goOn = [&] {
       if ((characters = CharactersIn(text_.face.codePage, u, uLen)) &&
           (text_.face.codePage == 1252 || FaceDraws(text_.face, u, uLen)))
         face = text_.face;
     };
     if (runGoesOn && text_.face.codePage != 1252) goOn();
-    if (!face && uLen > 0 &&
-        (face = glyphs_.DocumentFace(*state->getFont(), xref_, code, u, uLen, StandIn(*state->getFont()))))
+    if (!face && uLen > 0 && !IsSymbolic(standIn) &&
+        (face = glyphs_.DocumentFace(*state->getFont(), xref_, code, u, uLen, standIn)))
       characters = CharactersIn(1252, u, uLen);
     if (!face && runGoesOn && text_.face.codePage == 1252) goOn();
     if (!face && uLen > 0) {
-      if (const uint32_t codePage = CodePageOf(u, uLen); codePage != 0) {
-        face = FaceForCodePage(StandIn(*state->getFont()), codePage);
+      if (const uint32_t codePage = CodePageOf(u, uLen, IsSymbolic(standIn)); codePage != 0) {
+        face = FaceForCodePage(standIn, codePage);
         // A script's face may lack a letter of another language of it.
         if (face && codePage != 1252 && !FaceDraws(*face, u, uLen)) face.reset();
         if (face) characters = CharactersIn(codePage, u, uLen);
@@ -453,7 +456,7 @@ class RecordDevice : public OutputDev {
     // glyphs set in another face or code page. A glyph the file gives less
     // than half the face's advance (a space of no width), a space more than
     // half an em wider than the face's (widened to justify a line) and a
-    // character set as a stand-in of another width (a minus as a hyphen)
+    // character set as a stand-in of another width (a hyphen as the hyphen-minus)
     // stand alone, as the run's one spacing would spread their lack or
     // excess over the others.
     const double advance = std::hypot(next.x - at.x, next.y - at.y);

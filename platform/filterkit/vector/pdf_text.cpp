@@ -25,17 +25,14 @@ constexpr std::array<Unicode, 32> kHigh1252 = {0x20AC, 0,      0x201A, 0x0192, 0
                                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The byte of a character that code page 1252 lacks but shows as one of
-// its own of the same meaning, or 0.
+// its own of the same meaning, or 0. The minus, the primes and the
+// asterisk operator are the Symbol face's own.
 char StandInByteOf(Unicode u) {
   switch (u) {
-    case 0x2010:  // hyphen, non-breaking hyphen, figure dash and minus
+    case 0x2010:  // hyphen, non-breaking hyphen and figure dash
     case 0x2011:
-    case 0x2012:
-    case 0x2212: return '-';
+    case 0x2012: return '-';
     case 0x2015: return char(0x97);  // horizontal bar as the em dash
-    case 0x2032: return '\'';        // prime
-    case 0x2033: return '"';         // double prime
-    case 0x2217: return '*';         // asterisk operator
     case 0x2219:                     // bullet operator
     case 0x25CF: return char(0x95);  // black circle
     default: return 0;
@@ -69,7 +66,13 @@ bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length) {
       continue;
     }
     // Ligatures, full-width and presentation forms, spaces of other widths:
-    // their compatibility decomposition, where all of it is in the code page.
+    // their compatibility decomposition, where all of it is in the code page;
+    // never a symbol of the Symbol face's (the black-letter I is no I).
+    if (platform::SymbolByteOf(c) != 0) {
+      bytes.push_back('?');
+      whole = false;
+      continue;
+    }
     int n = 0;
     Unicode* parts = unicodeNormalizeNFKC(&c, 1, &n, nullptr);
     std::string decomposed;
@@ -103,6 +106,16 @@ std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int
     if (!AppendHostCharacters(bytes, u, length)) return std::nullopt;
     return bytes;
   }
+  if (codePage == platform::CP_SYMBOL) {
+    for (int k = 0; k < length; ++k) {
+      const Unicode c = u[k] == '\t' ? ' ' : u[k];
+      if (c < 0x20) continue;
+      const platform::BYTE byte = platform::SymbolByteOf(c);
+      if (byte == 0) return std::nullopt;
+      bytes.push_back(char(byte));
+    }
+    return bytes;
+  }
   std::u16string wide;
   for (int k = 0; k < length; ++k) {
     const Unicode c = u[k];
@@ -124,11 +137,13 @@ std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int
   return bytes;
 }
 
-uint32_t CodePageOf(const Unicode* u, int length) {
+uint32_t CodePageOf(const Unicode* u, int length, bool symbolFirst) {
+  if (symbolFirst && CharactersIn(platform::CP_SYMBOL, u, length)) return platform::CP_SYMBOL;
   std::string bytes;
   if (AppendHostCharacters(bytes, u, length)) return 1252;
   for (const platform::FontScript& script : platform::FontScripts())
     if (CharactersIn(script.codePage, u, length)) return script.codePage;
+  if (CharactersIn(platform::CP_SYMBOL, u, length)) return platform::CP_SYMBOL;
   return CharactersIn(932, u, length) ? 932 : 0;
 }
 
@@ -186,7 +201,11 @@ constexpr Family kFamilies[] = {
 
 bool Has(std::string_view key, std::string_view part) { return key.find(part) != std::string_view::npos; }
 
+constexpr const char* kSymbolFamily = "Standard Symbols PS";
+
 }  // namespace
+
+bool IsSymbolic(const HostFace& face) { return face.family == kSymbolFamily || face.family == "D050000L"; }
 
 HostFace HostFaceOf(const GfxFont& font) {
   std::string name = font.getName().value_or("");
@@ -230,6 +249,12 @@ std::string HostFace::Name() const {
 std::optional<HostFace> FaceForCodePage(const HostFace& face, uint32_t codePage) {
   HostFace out = face;
   out.codePage = codePage;
+  if (codePage == platform::CP_SYMBOL) {
+    if (!platform::LocateFace(kSymbolFamily, false, false)) return std::nullopt;
+    return HostFace{kSymbolFamily, false, false, codePage};
+  }
+  // A symbol face's bytes are its own symbols: letters are set in a text face.
+  if (IsSymbolic(face)) out.family = "Nimbus Roman";
   if (codePage == 1252) return out;
   if (codePage == 932) {
     if (!platform::LocateFace("IPAGothic", false, false)) return std::nullopt;
@@ -271,6 +296,13 @@ const platform::FontFace* OpenedFace(const HostFace& face) {
 bool FaceDraws(const HostFace& face, const Unicode* u, int length) {
   const platform::FontFace* f = OpenedFace(face);
   if (f == nullptr) return false;
+  // The Symbol face is asked for its bytes, as the host sets them.
+  if (face.codePage == platform::CP_SYMBOL) {
+    const std::optional<std::string> bytes = CharactersIn(face.codePage, u, length);
+    return bytes && std::all_of(bytes->begin(), bytes->end(), [f](char b) {
+             return b == ' ' || f->GlyphIndex(0xF000u + static_cast<unsigned char>(b)) != 0;
+           });
+  }
   for (int k = 0; k < length; ++k)
     if (u[k] > 0x20 && f->GlyphIndex(u[k]) == 0) return false;
   return true;
@@ -286,6 +318,8 @@ double HostAdvance(const HostFace& face, const std::string& bytes, double size) 
       const Unicode u = byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : Unicode(byte);
       units += f->Advance(f->GlyphIndex(u));
     }
+  } else if (face.codePage == platform::CP_SYMBOL) {
+    for (const char c : bytes) units += f->Advance(f->GlyphIndex(0xF000u + static_cast<unsigned char>(c)));
   } else if (!bytes.empty()) {
     std::u16string wide(bytes.size(), u'\0');
     const int n =

@@ -16,25 +16,29 @@ namespace filterkit::detail {
 // The characters poppler decoded for one glyph (from ToUnicode, the font's
 // encoding and differences, or its own cmap) in code page 1252; a character
 // the code page lacks goes in as its compatibility form ("fi" for the
-// ligature) where that is in it, else as '?'. False when a '?' went in.
+// ligature) where that is in it and it is none of the Symbol face's, else
+// as '?'. False when a '?' went in.
 bool AppendHostCharacters(std::string& bytes, const Unicode* u, int length);
 
 // Whether a glyph's one character comes in as a stand-in of the same
-// meaning (a minus as a hyphen, a prime as an apostrophe).
+// meaning (a hyphen or a figure dash as the hyphen-minus).
 bool IsStandIn(const Unicode* u, int length);
 
 // The one character of code page 1252 a glyph's characters go in as, as the
-// host reads its byte back (the hyphen for a minus); none for no character,
+// host reads its byte back (the hyphen-minus for a hyphen); none for no character,
 // more than one, or one the code page lacks.
 std::optional<uint32_t> HostCharacterOf(const Unicode* u, int length);
 
 // The bytes of the characters in `codePage`: 1252 as AppendHostCharacters
-// puts them, a script's code page (platform::FontScripts) or 932 as those
-// hold them; none when it lacks one.
+// puts them, a script's code page (platform::FontScripts), the Symbol
+// face's (platform::CP_SYMBOL) or 932 as those hold them; none when it
+// lacks one.
 std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int length);
 // The code page a glyph's characters go in: 1252 where it holds them, else
-// the first script's that does, else 932; 0 when none does.
-uint32_t CodePageOf(const Unicode* u, int length);
+// the first script's that does, else the Symbol face's (the minus, math and
+// arrows), else 932; 0 when none does. `symbolFirst`: the Symbol face's
+// where it holds them, as for a font that stands in for a symbol font.
+uint32_t CodePageOf(const Unicode* u, int length, bool symbolFirst = false);
 
 // The face a PDF font is drawn with: the standard 14 and their usual
 // stand-ins as the metric-compatible faces of the base 35 installed with the
@@ -54,9 +58,12 @@ struct HostFace {
   bool operator==(const HostFace&) const = default;
 };
 HostFace HostFaceOf(const GfxFont& font);
+// Whether the face draws symbols at its bytes rather than letters.
+bool IsSymbolic(const HostFace& face);
 // `face` for text in `codePage`: the same family where it draws that code
 // page's letters, else the installed family of the same look that does
-// (IPAGothic for 932); none when no such family is installed.
+// (IPAGothic for 932, the Symbol face for its own); none when no such
+// family is installed.
 std::optional<HostFace> FaceForCodePage(const HostFace& face, uint32_t codePage);
 
 // Whether the installed face that sets `face` has a glyph for each of the
