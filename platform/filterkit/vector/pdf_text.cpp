@@ -205,7 +205,7 @@ constexpr const char* kSymbolFamily = "Standard Symbols PS";
 
 }  // namespace
 
-bool IsSymbolic(const HostFace& face) { return face.family == kSymbolFamily || face.family == "D050000L"; }
+bool IsSymbolic(const HostFace& face) { return platform::IsSymbolFamily(face.family); }
 
 HostFace HostFaceOf(const GfxFont& font) {
   std::string name = font.getName().value_or("");
