@@ -3,7 +3,7 @@
 // written with its pictures. The work should grow with the boxes: the ratio
 // of the two times is printed against its target (at most 10), and the
 // process's peak memory against 500 MB. The files go to memory (/dev/shm)
-// where the system has it.
+// where the system has it, and the heap is the lumaro command's.
 #include <sys/resource.h>
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "huge_page_heap.h"
 
 namespace {
 
@@ -83,6 +84,9 @@ BENCHMARK(BM_TableExport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)-
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The export runs on the heap the lumaro command sets up, as a user's does.
+  lumaro::UseHugePageHeap();
+  lumaro::UseNoFastBins();
   lm::bench::TimesReporter times;
   // The two sizes alternate, five runs each, and their medians are compared:
   // one run of each read a loaded machine's swings as growth.

@@ -540,13 +540,24 @@ LayoutRequest TurnedRequest(const LayoutRequest& request) {
 }  // namespace
 
 TextLayout LayOutText(const Fonts& fonts, const TextContent& content, const LayoutRequest& request) {
+  return LayoutValue(SharedLayOutText(fonts, content, request));
+}
+
+TextLayout LayoutValue(std::shared_ptr<const TextLayout> layout) {
+  // Every shared layout is made as a TextLayout of its own, so the one owner may take it.
+  if (layout.use_count() == 1) return std::move(const_cast<TextLayout&>(*layout));
+  return *layout;
+}
+
+std::shared_ptr<const TextLayout> SharedLayOutText(const Fonts& fonts, const TextContent& content,
+                                                   const LayoutRequest& request) {
   std::string key = layout::LayoutKey(fonts, content, request);
-  if (std::optional<TextLayout> kept = layout::KeptLayout(key)) return std::move(*kept);
+  if (std::shared_ptr<const TextLayout> kept = layout::KeptLayout(key)) return kept;
   const std::optional<LayoutRequest> turned =
       request.vertical ? std::optional<LayoutRequest>(TurnedRequest(request)) : std::nullopt;
   Breaker breaker(fonts, content, turned ? *turned : request);
-  TextLayout laidOut = breaker.Run();
-  laidOut.vertical = request.vertical;
+  auto laidOut = std::make_shared<TextLayout>(breaker.Run());
+  laidOut->vertical = request.vertical;
   if (!breaker.askedOut()) layout::KeepLayout(std::move(key), laidOut);
   return laidOut;
 }

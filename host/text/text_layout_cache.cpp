@@ -31,7 +31,7 @@ size_t BytesOf(const std::string& key, const TextLayout& layout) {
 
 struct Kept {
   std::mutex mutex;
-  std::unordered_map<std::string, TextLayout> layouts;
+  std::unordered_map<std::string, std::shared_ptr<const TextLayout>> layouts;
   size_t bytes = 0;
 };
 
@@ -78,23 +78,22 @@ std::string LayoutKey(const Fonts& fonts, const TextContent& content, const Layo
   return key;
 }
 
-std::optional<TextLayout> KeptLayout(const std::string& key) {
+std::shared_ptr<const TextLayout> KeptLayout(const std::string& key) {
   Kept& kept = TheKept();
   const std::lock_guard lock(kept.mutex);
   const auto it = kept.layouts.find(key);
-  if (it == kept.layouts.end()) return std::nullopt;
-  return it->second;
+  return it == kept.layouts.end() ? nullptr : it->second;
 }
 
-void KeepLayout(std::string key, const TextLayout& layout) {
+void KeepLayout(std::string key, std::shared_ptr<const TextLayout> layout) {
   Kept& kept = TheKept();
-  const size_t bytes = BytesOf(key, layout);
+  const size_t bytes = BytesOf(key, *layout);
   const std::lock_guard lock(kept.mutex);
   if (kept.bytes + bytes > kKeptBytes) {
     kept.layouts.clear();
     kept.bytes = 0;
   }
-  if (kept.layouts.try_emplace(std::move(key), layout).second) kept.bytes += bytes;
+  if (kept.layouts.try_emplace(std::move(key), std::move(layout)).second) kept.bytes += bytes;
 }
 
 }  // namespace lm::host::layout

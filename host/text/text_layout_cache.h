@@ -3,7 +3,7 @@
 // asks for the same layout several times over.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "host/text_layout.h"
@@ -14,11 +14,11 @@ namespace lm::host::layout {
 // and the request (whether it carries callbacks, not what they answer).
 std::string LayoutKey(const Fonts& fonts, const TextContent& content, const LayoutRequest& request);
 
-// A kept layout of `key`; nothing when none is kept.
-std::optional<TextLayout> KeptLayout(const std::string& key);
+// A kept layout of `key`; null when none is kept.
+std::shared_ptr<const TextLayout> KeptLayout(const std::string& key);
 // Keeps a layout that asked no callback anything (what a callback answers
 // may change between two layouts of the same text). Once the kept ones pass
 // a few tens of megabytes they are all let go and keeping starts again.
-void KeepLayout(std::string key, const TextLayout& layout);
+void KeepLayout(std::string key, std::shared_ptr<const TextLayout> layout);
 
 }  // namespace lm::host::layout

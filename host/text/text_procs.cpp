@@ -77,8 +77,8 @@ int16_t GetTextObjectInfo(ObjectRef ref, TextObjectInfo* info) {
   DrawingObject* object = TextObject(ref);
   if (object == nullptr || info == nullptr) return int16_t(kResultRefused);
   LayoutRequest request;
-  const TextLayout layout = T().LayOutObject(*object, &request);
-  T().FillInfo(object, object->extras().text, *info, layout, request.frame,
+  const std::shared_ptr<const TextLayout> layout = T().SharedLayOutObject(*object, &request);
+  T().FillInfo(object, object->extras().text, *info, *layout, request.frame,
                object->extras().text.shapeBlock.empty() ? nullptr : object->extras().text.shapeBlock.data());
   // The text's left and right edges, as an open record's rectangle gives them.
   info->left = int16_t(FixedRound(object->header.frame.left));
@@ -94,9 +94,9 @@ int16_t GetTextObjectInfo(ObjectRef ref, TextObjectInfo* info) {
 int16_t GetTextCaretRect(ObjectRef ref, int32_t line, int32_t position, FixedRect* caret) {
   DrawingObject* object = TextObject(ref);
   if (object == nullptr || caret == nullptr) return int16_t(kResultRefused);
-  const TextLayout layout = T().LayOutObject(*object, nullptr);
-  if (line < 0 || size_t(line) >= layout.lines.size()) return int16_t(kResultRefused);
-  *caret = layout.CaretOn(line, position);
+  const std::shared_ptr<const TextLayout> layout = T().SharedLayOutObject(*object, nullptr);
+  if (line < 0 || size_t(line) >= layout->lines.size()) return int16_t(kResultRefused);
+  *caret = layout->CaretOn(line, position);
   return 0;
 }
 

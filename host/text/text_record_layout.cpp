@@ -153,6 +153,10 @@ InlinePictureProc Text::InlinePictureSizes() {
 }
 
 TextLayout Text::LayOutObject(DrawingObject& object, LayoutRequest* used) {
+  return LayoutValue(SharedLayOutObject(object, used));
+}
+
+std::shared_ptr<const TextLayout> Text::SharedLayOutObject(DrawingObject& object, LayoutRequest* used) {
   LayoutRequest request = ObjectLayoutRequest(object);
   const FixedRect& f = object.header.frame;
   const Rect16 rect{int16_t(FixedRound(f.top)), int16_t(FixedRound(f.left)), int16_t(FixedRound(f.bottom)),
@@ -160,8 +164,8 @@ TextLayout Text::LayOutObject(DrawingObject& object, LayoutRequest* used) {
   const void* block = object.extras().text.shapeBlock.empty() ? nullptr : object.extras().text.shapeBlock.data();
   request.slant =
       SlantOf(object.extras().text.shapeBlock, block, rect, (object.extras().text.data.flags & kTextVertical) != 0);
-  TextLayout layout = LayOutText(host_.fonts(), object.extras().text, request);
-  if (!layout.shapeProblem.empty()) ReportShapeProblem(block, layout.shapeProblem);
+  std::shared_ptr<const TextLayout> layout = SharedLayOutText(host_.fonts(), object.extras().text, request);
+  if (!layout->shapeProblem.empty()) ReportShapeProblem(block, layout->shapeProblem);
   if (used != nullptr) *used = request;
   return layout;
 }

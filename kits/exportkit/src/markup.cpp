@@ -246,12 +246,25 @@ bool gNamesSorted = false;
 // One buffer for the joined declarations of the element being written.
 char gStyleText[1024];
 
-MarkupNode* NodeAt(LmArray& array, uint32_t index) {
-  void* slot = array.GetAt(index);
-  if (slot == nullptr) return nullptr;
-  MarkupNode* node = nullptr;
-  std::memcpy(&node, slot, sizeof node);
-  return node;
+// The first block of a tree's memory; each further block is larger.
+constexpr size_t kFirstTreeBlock = 16 << 10;
+
+char* CopyInto(std::pmr::memory_resource& memory, const char* text) {
+  const size_t size = std::strlen(text) + 1;
+  auto* copy = static_cast<char*>(memory.allocate(size, 1));
+  std::memcpy(copy, text, size);
+  return copy;
+}
+
+// Runs `add`, answering 0 (recorded) when memory runs out on the way.
+template <typename Add>
+int32_t Adding(Add add) {
+  try {
+    return add();
+  } catch (const std::bad_alloc&) {
+    PushError(kErrorNoMemory);
+    return 0;
+  }
 }
 
 }  // namespace
@@ -291,28 +304,42 @@ int32_t MarkupOutput::WriteText(const char* text, int32_t lineBreak) {
 
 // --- attributes
 
+MarkupAttributeList::MarkupAttributeList()
+    : own_(std::make_unique<std::pmr::monotonic_buffer_resource>()), memory_(own_.get()), records_(memory_) {}
+
+MarkupAttributeList::MarkupAttributeList(std::pmr::memory_resource& memory) noexcept
+    : memory_(&memory), records_(memory_) {}
+
+int32_t MarkupAttributeList::Add(const MarkupAttribute& attribute) {
+  return Adding([&] {
+    records_.push_back(attribute);
+    return 1;
+  });
+}
+
 int32_t MarkupAttributeList::AddText(uint32_t id, const char* text) {
-  const char* copy = pool_.AddString(text != nullptr ? text : "");
-  if (copy == nullptr) return 0;
-  MarkupAttribute attribute{id, kAttributeText, {}};
-  attribute.value.text = copy;
-  return records_.Add(&attribute) != nullptr;
+  return Adding([&] {
+    MarkupAttribute attribute{id, kAttributeText, {}};
+    attribute.value.text = CopyInto(*memory_, text != nullptr ? text : "");
+    records_.push_back(attribute);
+    return 1;
+  });
 }
 
 int32_t MarkupAttributeList::AddInteger(uint32_t id, int32_t value) {
   MarkupAttribute attribute{id, kAttributeInteger, {}};
   attribute.value.integer = value;
-  return records_.Add(&attribute) != nullptr;
+  return Add(attribute);
 }
 
 int32_t MarkupAttributeList::AddReal(uint32_t id, double value) {
   MarkupAttribute attribute{id, kAttributeReal, {}};
   attribute.value.real = value;
-  return records_.Add(&attribute) != nullptr;
+  return Add(attribute);
 }
 
 const MarkupAttribute* MarkupAttributeList::At(uint32_t index) {
-  return static_cast<const MarkupAttribute*>(records_.GetAt(index));
+  return index < records_.size() ? &records_[index] : nullptr;
 }
 
 int32_t MarkupAttributeList::Write(MarkupOutput& out, int32_t lineBreak) {
@@ -341,20 +368,51 @@ int32_t MarkupAttributeList::WriteAttribute(const MarkupAttribute& attribute, Ma
 
 // --- nodes
 
-MarkupNode::MarkupNode(uint32_t tag, int32_t state, int32_t breakBeforeStart, bool hasHandle)
-    : tag_(tag), state_(state), breakBeforeStart_(breakBeforeStart), hasHandle_(hasHandle) {}
+MarkupNode::MarkupNode(bool hasHandle)
+    : tree_(std::make_unique<std::pmr::monotonic_buffer_resource>(kFirstTreeBlock)),
+      memory_(tree_.get()),
+      tag_(kMarkupNoName),
+      state_(0),
+      breakBeforeStart_(0),
+      hasHandle_(hasHandle),
+      attributes_(*memory_),
+      styles_(memory_),
+      texts_(memory_),
+      children_(memory_) {}
 
-MarkupNode::~MarkupNode() = default;
+MarkupNode::MarkupNode(std::pmr::memory_resource& memory, uint32_t tag, int32_t state,
+                       int32_t breakBeforeStart) noexcept
+    : memory_(&memory),
+      tag_(tag),
+      state_(state),
+      breakBeforeStart_(breakBeforeStart),
+      hasHandle_(true),
+      attributes_(memory),
+      styles_(memory_),
+      texts_(memory_),
+      children_(memory_) {}
 
-void MarkupNode::ChildArray::DestroyElements() {
-  for (uint32_t i = 0; i < count(); ++i) {
-    MarkupNode* child = nullptr;
-    std::memcpy(&child, At(i), sizeof child);
-    delete child;
-  }
+// The nodes below live in the tree's memory: they are ended here, and the
+// root gives back the memory of them all at once.
+MarkupNode::~MarkupNode() {
+  for (MarkupNode* child : children_) child->~MarkupNode();
 }
 
-MarkupNode* MarkupNode::ChildAt(uint32_t index) { return NodeAt(children_, index); }
+MarkupNode* MarkupNode::NewChild(uint32_t tag, int32_t state, int32_t breakBeforeStart) {
+  void* place = memory_->allocate(sizeof(MarkupNode), alignof(MarkupNode));
+  auto* node = new (place) MarkupNode(*memory_, tag, state, breakBeforeStart);
+  try {
+    children_.push_back(node);
+  } catch (...) {
+    node->~MarkupNode();
+    throw;
+  }
+  return node;
+}
+
+const char* MarkupNode::CopyText(const char* text) { return CopyInto(*memory_, text); }
+
+MarkupNode* MarkupNode::ChildAt(uint32_t index) { return index < children_.size() ? children_[index] : nullptr; }
 
 void MarkupNode::Close(int32_t lineBreak) {
   if (state_ != kMarkupEmpty) state_ = kMarkupClose;
@@ -381,49 +439,37 @@ int32_t MarkupNode::AddChild(uint32_t tag, int32_t kind, int32_t lineBreak) {
     return 1;
   }
   if (kind != kMarkupOpen && kind != kMarkupEmpty) return 0;
-  auto* node = new (std::nothrow) MarkupNode(tag, kind, lineBreak, true);
-  if (node == nullptr) {
-    PushError(kErrorNoMemory);
-    return 0;
-  }
-  if (deepest->children_.Add(&node) == nullptr) {
-    delete node;
-    return 0;
-  }
-  if (kind == kMarkupOpen) deepest->openChild_ = node;
-  return 1;
+  return Adding([&] {
+    MarkupNode* node = deepest->NewChild(tag, kind, lineBreak);
+    if (kind == kMarkupOpen) deepest->openChild_ = node;
+    return 1;
+  });
 }
 
 int32_t MarkupNode::AddText(const char* text, int32_t lineBreak) {
   if (text == nullptr) return 0;
   MarkupNode* node = this;
-  for (;;) {
-    if (node->children_.count() == 0) return node->texts_.AddString(text) != nullptr;
-    if (node->openChild_ != nullptr) {
-      node = node->openChild_;
-      continue;
+  while (node->openChild_ != nullptr && !node->children_.empty()) node = node->openChild_;
+  return Adding([&] {
+    if (node->children_.empty()) {
+      node->texts_.push_back(node->CopyText(text));
+      return 1;
     }
-    auto* run = new (std::nothrow) MarkupNode(kMarkupNoName, kMarkupOpen, lineBreak, true);
-    if (run == nullptr) {
-      PushError(kErrorNoMemory);
-      return 0;
-    }
-    if (node->children_.Add(&run) == nullptr || run->texts_.AddString(text) == nullptr) {
-      // A run that reached the list is owned by it and stays, empty.
-      if (node->children_.count() == 0 || node->ChildAt(node->children_.count() - 1) != run) delete run;
-      return 0;
-    }
+    // A run that reached the list is owned by it and stays, empty, when its
+    // text finds no memory.
+    MarkupNode* run = node->NewChild(kMarkupNoName, kMarkupOpen, lineBreak);
+    run->texts_.push_back(run->CopyText(text));
     node->openChild_ = run;
     return 1;
-  }
+  });
 }
 
 MarkupNode* MarkupNode::CurrentChild(int32_t includeLastEmpty) {
   if (openChild_ != nullptr) {
     if (MarkupNode* found = openChild_->CurrentChild(includeLastEmpty)) return found;
-  } else if (includeLastEmpty && children_.count() != 0) {
-    MarkupNode* last = ChildAt(children_.count() - 1);
-    if (last != nullptr && last->state_ == kMarkupEmpty) return last;
+  } else if (includeLastEmpty && !children_.empty()) {
+    MarkupNode* last = children_.back();
+    if (last->state_ == kMarkupEmpty) return last;
   }
   if (state_ == kMarkupClose || state_ == kMarkupEmpty || !hasHandle_) return nullptr;
   return this;
@@ -459,7 +505,11 @@ int32_t MarkupNode::AddRealAttribute(uint32_t id, double value, int32_t toThisNo
 int32_t MarkupNode::AddStyle(uint32_t property, const char* value, int32_t toThisNode) {
   char declaration[128];
   std::snprintf(declaration, sizeof declaration, "%s: %s;", FindMarkupName(property), value != nullptr ? value : "");
-  return Target(toThisNode)->styles_.AddString(declaration) != nullptr;
+  MarkupNode* target = Target(toThisNode);
+  return Adding([&] {
+    target->styles_.push_back(target->CopyText(declaration));
+    return 1;
+  });
 }
 
 int32_t MarkupNode::AddStyleKeyword(uint32_t property, uint32_t keyword, int32_t toThisNode) {
@@ -477,30 +527,26 @@ int32_t MarkupNode::Write(MarkupOutput& out, int32_t withContents) {
   if (tag_ == kMarkupNoName) {
     if (breakBeforeStart_) result = out.WriteText("", 1);
   } else {
-    if (styles_.count() != 0) {
+    if (!styles_.empty()) {
       size_t used = 0;
       gStyleText[0] = 0;
-      for (uint32_t i = 0; i < styles_.count(); ++i) {
-        int written =
-            std::snprintf(gStyleText + used, sizeof gStyleText - used, "%s%s", i == 0 ? "" : " ", styles_.StringAt(i));
+      for (size_t i = 0; i < styles_.size(); ++i) {
+        int written = std::snprintf(gStyleText + used, sizeof gStyleText - used, "%s%s", i == 0 ? "" : " ", styles_[i]);
         if (written < 0) break;
         used = std::min(sizeof gStyleText - 1, used + static_cast<size_t>(written));
       }
       if (attributes_.AddText(kMarkupStyle, gStyleText) == 0) return 0;
       // Written once: the declarations now live in the attribute.
-      styles_.RemoveAll();
+      styles_.clear();
     }
     result = out.WriteTag(tag_, IsClosed() ? kTagEmpty : kTagStart, breakBeforeStart_, &attributes_);
   }
   if (!withContents || result == 0) return result;
-  for (uint32_t i = 0; i < texts_.count() && result != 0; ++i) {
-    const char* text = texts_.StringAt(i);
+  for (size_t i = 0; i < texts_.size() && result != 0; ++i) {
+    const char* text = texts_[i];
     result = text[0] == '\r' ? out.WriteText("", 1) : out.WriteText(text, 0);
   }
-  for (uint32_t i = 0; i < children_.count() && result != 0; ++i) {
-    MarkupNode* child = ChildAt(i);
-    result = child != nullptr ? child->Write(out, 1) : 0;
-  }
+  for (size_t i = 0; i < children_.size() && result != 0; ++i) result = children_[i]->Write(out, 1);
   if (result != 0 && tag_ != kMarkupNoName && !IsClosed())
     result = out.WriteTag(tag_, kTagEnd, breakBeforeEnd_, nullptr);
   return result;

@@ -184,6 +184,8 @@ class Text {
   const TextLayout* LayoutOf(const TextRecord* record) const;
   // A text object laid out in its frame, and what it was laid out in.
   TextLayout LayOutObject(DrawingObject& object, LayoutRequest* request = nullptr);
+  // The same, shared with the kept layouts (for a request that only reads it).
+  std::shared_ptr<const TextLayout> SharedLayOutObject(DrawingObject& object, LayoutRequest* request = nullptr);
   // Reports a wrong shape block once per block.
   void ReportShapeProblem(const void* block, const std::string& problem);
   const std::vector<std::string>& reportedProblems() const { return reportedProblems_; }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -157,6 +158,13 @@ std::optional<TextLinkData> StoredLinkOf(const TextContent& text);
 size_t LinkDataOffset(const TextShapeHeader& header, size_t size);
 
 TextLayout LayOutText(const Fonts& fonts, const TextContent& content, const LayoutRequest& request);
+// The same layout, shared with the layouts kept for the next request of the
+// same text: a request that only reads it copies nothing.
+std::shared_ptr<const TextLayout> SharedLayOutText(const Fonts& fonts, const TextContent& content,
+                                                   const LayoutRequest& request);
+// A shared layout as a value of its own: handed over whole when nobody else
+// holds it (a layout that was not kept), copied otherwise.
+TextLayout LayoutValue(std::shared_ptr<const TextLayout> layout);
 
 // The frame takes a text's outline and insets (a shape of 0 is a rectangle).
 void ApplyFrameInfo(const TextFrameInfo& info, LayoutFrame& frame);

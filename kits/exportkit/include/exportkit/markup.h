@@ -5,8 +5,9 @@
 #pragma once
 
 #include <cstdint>
-
-#include "exportkit/record_array.h"
+#include <memory>
+#include <memory_resource>
+#include <vector>
 
 namespace lm::exportkit {
 
@@ -64,30 +65,44 @@ inline constexpr int32_t kAttributeInteger = 2;
 
 class MarkupAttributeList {
  public:
-  MarkupAttributeList() : records_(sizeof(MarkupAttribute), 5, 5), pool_(10, 10) {}
+  // A list of its own, with its own memory.
+  MarkupAttributeList();
+  // A list whose records and texts come from `memory`, which outlives it
+  // (a node's list, in its tree's memory).
+  explicit MarkupAttributeList(std::pmr::memory_resource& memory) noexcept;
   int32_t AddText(uint32_t id, const char* text);
   int32_t AddInteger(uint32_t id, int32_t value);
   int32_t AddReal(uint32_t id, double value);
-  uint32_t count() const { return records_.count(); }
+  uint32_t count() const { return static_cast<uint32_t>(records_.size()); }
   const MarkupAttribute* At(uint32_t index);
 
   int32_t Write(MarkupOutput& out, int32_t lineBreak);
   static int32_t WriteAttribute(const MarkupAttribute& attribute, MarkupOutput& out, int32_t lineBreak);
 
  private:
-  RecordArray records_;
-  StringArray pool_;
+  int32_t Add(const MarkupAttribute& attribute);
+
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> own_;  // of a list of its own
+  std::pmr::memory_resource* memory_;
+  std::pmr::vector<MarkupAttribute> records_;
 };
 
+// A node of the tree. A page root (made with the public constructor) holds
+// the memory of its whole tree: every node below it, every list and every
+// text comes from it one after the other and is given back at once when the
+// root goes, so that a page of many thousand elements is built and let go
+// in time that grows with the elements alone.
 class MarkupNode {
  public:
   // A page root: tag-less, state 0. `hasHandle` false makes a root that is
   // never current itself (attributes on it fall on nothing).
-  explicit MarkupNode(bool hasHandle = true) : MarkupNode(kMarkupNoName, 0, 0, hasHandle) {}
+  explicit MarkupNode(bool hasHandle = true);
   virtual ~MarkupNode();
   MarkupNode(const MarkupNode&) = delete;
   MarkupNode& operator=(const MarkupNode&) = delete;
 
+  // Each answers 0 when memory runs out (recorded), the tree unchanged but
+  // for an empty text run that stays in it.
   int32_t AddChild(uint32_t tag, int32_t kind, int32_t lineBreak);
   int32_t AddText(const char* text, int32_t lineBreak);
   int32_t AddAttribute(uint32_t id, const char* text, int32_t toThisNode);
@@ -104,31 +119,29 @@ class MarkupNode {
 
   uint32_t tag() const { return tag_; }
   int32_t state() const { return state_; }
-  uint32_t childCount() const { return children_.count(); }
+  uint32_t childCount() const { return static_cast<uint32_t>(children_.size()); }
   MarkupNode* ChildAt(uint32_t index);
   MarkupNode* openChild() const { return openChild_; }
   MarkupAttributeList& attributes() { return attributes_; }
 
  private:
-  MarkupNode(uint32_t tag, int32_t state, int32_t breakBeforeStart, bool hasHandle);
+  MarkupNode(std::pmr::memory_resource& memory, uint32_t tag, int32_t state, int32_t breakBeforeStart) noexcept;
   MarkupNode* Target(int32_t toThisNode);
+  // A new last child in the tree's memory.
+  MarkupNode* NewChild(uint32_t tag, int32_t state, int32_t breakBeforeStart);
+  const char* CopyText(const char* text);
 
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> tree_;  // of a root: the tree's memory
+  std::pmr::memory_resource* memory_;
   uint32_t tag_;
   int32_t state_;
   int32_t breakBeforeStart_;
   int32_t breakBeforeEnd_ = 1;
   bool hasHandle_;
   MarkupAttributeList attributes_;
-  StringArray styles_{5, 5};
-  StringArray texts_{5, 5};
-  class ChildArray : public LmArray {
-   public:
-    ChildArray() : LmArray(sizeof(MarkupNode*), 10, 10) {}
-    ~ChildArray() override { Finish(); }
-
-   protected:
-    void DestroyElements() override;
-  } children_;
+  std::pmr::vector<const char*> styles_;
+  std::pmr::vector<const char*> texts_;
+  std::pmr::vector<MarkupNode*> children_;
   MarkupNode* openChild_ = nullptr;
 };
 
