@@ -92,8 +92,9 @@ GlyphBitmaps& TheGlyphBitmaps() {
 
 bool RasterTarget::PaintFittedGlyphs(const DrawState& state, const std::shared_ptr<platform::FontFace>& face,
                                      double size, const std::vector<PlacedGlyph>& glyphs, const std::string& fillName) {
+  // Hard edges (antialiasing off) are the outlines' own.
   if (!deviceFitting_ || vector_ || clipPending_ || face == nullptr || state.penMode == kPenXor ||
-      static_cast<uint32_t>(state.fillInkKind) == kInkPattern)
+      static_cast<uint32_t>(state.fillInkKind) == kInkPattern || cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE)
     return false;
   double sx, sy, tx, ty;
   DeviceScaleAndShift(&sx, &sy, &tx, &ty);

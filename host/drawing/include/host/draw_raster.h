@@ -106,10 +106,11 @@ class RasterTarget {
   void SetDeviceFitting(bool on) { deviceFitting_ = on; }
   bool deviceFitting() const { return deviceFitting_; }
   // Paints `glyphs` of `face` at `size` points in the state's fill, set
-  // with the colour name `fillName` (fitted_glyphs.cpp). False, with nothing painted, when device fitting is
-  // off or the glyphs cannot be drawn as bitmaps (a turned, slanted or
-  // stretched transform, a pattern, the exclusive-or pen, a vector surface, a
-  // clip being collected): the caller then fills their outlines.
+  // with the colour name `fillName` (fitted_glyphs.cpp). False, with
+  // nothing painted, when device fitting is off or the glyphs cannot be
+  // drawn as bitmaps (a turned, slanted or stretched transform, a pattern,
+  // the exclusive-or pen, hard edges, a vector surface, a clip being
+  // collected): the caller then fills their outlines.
   bool PaintFittedGlyphs(const DrawState& state, const std::shared_ptr<platform::FontFace>& face, double size,
                          const std::vector<PlacedGlyph>& glyphs, const std::string& fillName = {});
 
