@@ -1,8 +1,9 @@
 // Text on a raster that fits glyphs to its device: each glyph is the face's
 // own grey bitmap (rendered here straight from FreeType through the face)
 // with its pen floored to a quarter pixel across and a whole pixel down, at
-// every sub-pixel place of the run; without the switch the same run is its
-// filled outlines, which land elsewhere.
+// every sub-pixel place of the run, and the same in bands of the picture;
+// without the switch the same run is its filled outlines, which land
+// elsewhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,22 +33,27 @@ class FittedGlyphsTest : public ::testing::Test {
     style.size = 10;
     lm::host::DrawingObject object;
     object.header.kind = lm::kObjectText;
-    object.header.frame = {DoubleToFixed(top), DoubleToFixed(left), DoubleToFixed(top + 40),
-                           DoubleToFixed(left + 120)};
+    object.header.frame = {DoubleToFixed(top), DoubleToFixed(left), DoubleToFixed(top + 40), DoubleToFixed(left + 120)};
     object.editExtras().text = lm::host::text::Plain("Hamburg", style);
     return object;
   }
 
-  // The picture's grey levels (red samples) of the object drawn at 72 dpi.
-  std::vector<int> Draw(const lm::host::DrawingObject& object, bool fitting) {
-    lm::host::RasterTarget raster({0, 0, DoubleToFixed(kHeight), DoubleToFixed(kWidth)}, 72);
-    raster.SetDeviceFitting(fitting);
-    host.drawing().SetRaster(&raster);
-    EXPECT_EQ(host.drawing().DrawLooseText(object), 0);
-    host.drawing().SetRaster(nullptr);
+  // The picture's grey levels (red samples) of the object drawn at 72 dpi;
+  // with `band`, drawn in two bands split across the word's letters.
+  std::vector<int> Draw(const lm::host::DrawingObject& object, bool fitting, bool band = false) {
+    const lm::FixedRect area{0, 0, DoubleToFixed(kHeight), DoubleToFixed(kWidth)};
     std::vector<int> grey;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) grey.push_back(raster.Rgb(x, y).r);
+    const int split = band ? 10 : kHeight;
+    for (int first = 0; first < kHeight; first = first == 0 ? split : kHeight) {
+      const int rows = (first == 0 ? split : kHeight) - first;
+      lm::host::RasterTarget raster(area, 72, first, rows);
+      raster.SetDeviceFitting(fitting);
+      host.drawing().SetRaster(&raster);
+      EXPECT_EQ(host.drawing().DrawLooseText(object), 0);
+      host.drawing().SetRaster(nullptr);
+      for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < kWidth; ++x) grey.push_back(raster.Rgb(x, y).r);
+    }
     return grey;
   }
 
@@ -101,7 +107,9 @@ TEST_F(FittedGlyphsTest, GlyphsAreTheFacesBitmapsAtPixelSnappedPens) {
     const std::vector<int> expected = Expected(runs[0]);
     ASSERT_LT(*std::min_element(expected.begin(), expected.end()), 64);  // the word is there
     // cairo composes in 8 bits: a level apart at most.
-    EXPECT_LE(Worst(Draw(object, true), expected), 1);
+    const std::vector<int> fitted = Draw(object, true);
+    EXPECT_LE(Worst(fitted, expected), 1);
+    EXPECT_EQ(Worst(Draw(object, true, true), fitted), 0);  // bands hold the whole picture's pixels
     if (Worst(Draw(object, false), expected) > 32) ++outlinesDiffer;
   }
   EXPECT_GE(outlinesDiffer, 4);
