@@ -141,13 +141,17 @@ void DrawStrokeEffect(int16_t tool, StrokeRef stroke, const DoublePoint* points,
 
 }  // namespace
 
+bool FillOwnedByModule(const DrawState& state) {
+  const uint32_t kind = static_cast<uint32_t>(state.fillInkKind);
+  return state.fillInkOn && IsOwnerCode(kind) && kind != kInkPattern;
+}
+
 int32_t DrawOwnedPaint(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
   if ((flags & kPathClip) || points == nullptr || counts == nullptr || subpaths <= 0) return flags;
   Host& host = CurrentHost();
   DrawState& state = host.drawing().state();
   // Patterns are the port's own paint.
-  const uint32_t fillKind = static_cast<uint32_t>(state.fillInkKind);
-  if ((flags & kPathFill) && state.fillInkOn && IsOwnerCode(fillKind) && fillKind != kInkPattern) {
+  if ((flags & kPathFill) && FillOwnedByModule(state)) {
     flags &= ~kPathFill;
     const int16_t tool = host.tools().Find(static_cast<uint32_t>(state.fillInkKind));
     if (tool >= 0 && !IsBusy(tool)) DrawOwnedFill(tool, points, counts, subpaths, curves);

@@ -15,6 +15,8 @@ namespace lm::host {
 // (PathFlag) the host still paints itself. A fill whose owner is not loaded is left out rather than painted in
 // whatever colour the port last had.
 int32_t DrawOwnedPaint(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves);
+// True when a fill in the drawing state's fill ink goes to a module.
+bool FillOwnedByModule(const DrawState& state);
 
 // A stroke the live port's StrokeQuery asks for as an outline while the
 // drawing state's accurate-strokes byte is 0 (an export writer that cannot

@@ -383,6 +383,18 @@ int32_t TextSetup(int32_t font, int16_t size, uint8_t style, int32_t resolution)
   if (resolution > 0) CurrentDrawing().context().resolution = resolution;
   return 0;
 }
+// A plain fill of a run on a raster that fits glyphs to its device, through
+// the standard path procedures (no module patched them), is drawn as glyph
+// bitmaps; false leaves the run to its outlines.
+bool PaintFittedRun(int32_t paint, GlyphOutlines& outlines, double ph, double pv) {
+  RasterTarget* raster = CurrentDrawing().raster();
+  if (raster == nullptr || !raster->deviceFitting() || paint != kPathFill || outlines.face == nullptr ||
+      P().DrawBezierPaths != &DrawBezierPaths || P().DrawCurvePath != &DrawCurvePath || FillOwnedByModule(S()))
+    return false;
+  for (PlacedGlyph& g : outlines.glyphs) g.pen = {g.pen.h + ph, g.pen.v + pv};
+  return raster->PaintFittedGlyphs(S(), outlines.face, outlines.size, outlines.glyphs,
+                                   CurrentDrawing().patterns().fillName);
+}
 // Re-enterable: the glyphs go back through the live port's shape procedure,
 // so a module that patched it receives the outlines.
 int32_t DrawTextRun(void*, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance, int32_t,
@@ -401,9 +413,14 @@ int32_t DrawTextRun(void*, int16_t h, int16_t v, const char* text, int32_t lengt
   if (CurrentDrawing().glyphOutlineSource() && P().QueryDrawing(0, 0) != 0 &&
       CurrentDrawing().glyphOutlineSource()(run, outlines) && !outlines.counts.empty()) {
     const double ph = FixedToDouble(run.pen.h), pv = FixedToDouble(run.pen.v);
+    const int32_t paint = flags & (kPathFill | kPathPenFill | kPathStroke | kPathClip);
+    if (PaintFittedRun(paint, outlines, ph, pv)) {
+      if (advance == 0) advance = outlines.advance;
+      s.penLocation.h += advance;
+      return 0;
+    }
     for (DoublePoint& p : outlines.points) p = {p.h + ph, p.v + pv};
     // The subpath count is 16-bit: a very long run goes out in parts.
-    const int32_t paint = flags & (kPathFill | kPathPenFill | kPathStroke | kPathClip);
     size_t point = 0;
     for (size_t first = 0; first < outlines.counts.size(); first += 32767) {
       const size_t n = std::min<size_t>(32767, outlines.counts.size() - first);

@@ -155,8 +155,11 @@ bool OutlineTextRun(const Fonts& fonts, const TextRun& run, GlyphOutlines& out) 
   const double size = FixedToDouble(run.size);
   if (!fonts.Face(run.font, int16_t(run.style))) return false;
   double advance = 0;
+  out.face = fonts.FaceOf(run.font, int16_t(run.style));
+  out.size = size;
   for (const ShapedGlyph& g : fonts.Shape(run.font, int16_t(run.style), size, run.text)) {
     advance = g.x + g.advance;
+    out.glyphs.push_back({g.glyph, {g.x, 0}});
     const platform::GlyphPath path = fonts.GlyphOutline(run.font, int16_t(run.style), size, g.glyph);
     // Every segment becomes a cubic of four points; lines get their thirds.
     DoublePoint start{}, at{};

@@ -549,7 +549,7 @@ std::optional<std::vector<uint8_t>> FontFace::Table(uint32_t tag) const {
   return bytes;
 }
 
-FontFace::Coverage FontFace::Render(uint32_t glyph, double emPixels) const {
+FontFace::Coverage FontFace::Render(uint32_t glyph, double emPixels, double shiftX) const {
   std::lock_guard<std::mutex> lock(FaceMutex());
   Coverage c;
   FT_Face face = impl_->face;
@@ -558,7 +558,10 @@ FontFace::Coverage FontFace::Render(uint32_t glyph, double emPixels) const {
     if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return c;
   } else {
     if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(emPixels * 64.0)), 72, 72) != 0) return c;
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0) return c;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return c;
+    if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+      FT_Outline_Translate(&face->glyph->outline, FT_Pos(std::lround(shiftX * 64.0)), 0);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return c;
   }
   const FT_Bitmap& b = face->glyph->bitmap;
   c.left = face->glyph->bitmap_left;

@@ -185,7 +185,8 @@ class FontFace {
 
   // Coverage of the glyph rendered at `emPixels` (0..255), placed so that
   // (left, top) is the bitmap's corner relative to the pen on the baseline
-  // (y down).
+  // (y down). `shiftX` (0 to 1 pixel) moves the outline right before it is
+  // rendered: the bitmap of a pen that stands between two pixels.
   struct Coverage {
     int left = 0;
     int top = 0;
@@ -193,7 +194,7 @@ class FontFace {
     int height = 0;
     std::vector<uint8_t> alpha;
   };
-  Coverage Render(uint32_t glyph, double emPixels) const;
+  Coverage Render(uint32_t glyph, double emPixels, double shiftX = 0) const;
 
  private:
   struct Impl;

@@ -15,6 +15,10 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
+namespace platform {
+class FontFace;
+}
+
 namespace lm::host {
 
 struct RgbPixel {
@@ -32,6 +36,12 @@ struct PortPatterns {
   // The names the fill and the pen were set with: a spot colour's plate is
   // the one of its name.
   std::string fillName, penName;
+};
+
+// A glyph of a face and where its pen stands on the baseline (document points).
+struct PlacedGlyph {
+  uint32_t glyph = 0;
+  DoublePoint pen{};
 };
 
 // The size in pixels of the picture of an area at a resolution.
@@ -88,6 +98,21 @@ class RasterTarget {
 
   // false paints hard edges (whole pixels), true smooth ones (the default).
   void SetAntialias(bool on);
+
+  // Device fitting draws text as the faces' own unhinted grey glyph bitmaps,
+  // each pen put on the device grid (a quarter pixel across, a whole pixel
+  // down, both towards the page's top left) rather than as filled outlines:
+  // small text then shows as pdftoppm shows it. Off by default.
+  void SetDeviceFitting(bool on) { deviceFitting_ = on; }
+  bool deviceFitting() const { return deviceFitting_; }
+  // Paints `glyphs` of `face` at `size` points in the state's fill, set
+  // with the colour name `fillName` (fitted_glyphs.cpp). False, with
+  // nothing painted, when device fitting is off or the glyphs cannot be
+  // drawn as bitmaps (a turned, slanted or stretched transform, a pattern,
+  // the exclusive-or pen, hard edges, a vector surface, a clip being
+  // collected): the caller then fills their outlines.
+  bool PaintFittedGlyphs(const DrawState& state, const std::shared_ptr<platform::FontFace>& face, double size,
+                         const std::vector<PlacedGlyph>& glyphs, const std::string& fillName = {});
 
   // A picture of the same place, size and resolution, starting transparent
   // (draw_raster_mask.cpp). Throws std::bad_alloc.
@@ -153,6 +178,7 @@ class RasterTarget {
   std::string plateName_;
   bool spotPlates_ = false;
   std::vector<float> coverCells_;  // the solid fill's scratch
+  bool deviceFitting_ = false;
 };
 
 // The grey level that prints an RGB colour's ink of a process plate (0

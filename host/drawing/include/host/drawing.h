@@ -41,6 +41,12 @@ struct GlyphOutlines {
   std::vector<DoublePoint> points;
   std::vector<int32_t> counts;
   Fixed advance = 0;  // of the whole run
+  // The face, size (points) and glyphs, pens from the run's own, a raster
+  // that fits glyphs to its device draws instead of the outlines; no face
+  // when the source gives only outlines.
+  std::shared_ptr<platform::FontFace> face;
+  double size = 0;
+  std::vector<PlacedGlyph> glyphs;
 };
 
 // A run of text as the host draws it: where the pen starts (document points)

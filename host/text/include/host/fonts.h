@@ -110,6 +110,8 @@ class Fonts {
   // The outline of a glyph (as Shape gives it) at `size` points, y up from the
   // baseline at the glyph's pen position.
   platform::GlyphPath GlyphOutline(int16_t number, int16_t style, double size, uint32_t glyph) const;
+  // The opened face of a font and style (as Face() names it), to draw its glyphs.
+  std::shared_ptr<platform::FontFace> FaceOf(int16_t number, int16_t style) const { return OpenFace(number, style); }
 
   // Where GetStyledFontName looks for a face's .pfm file when none lies next
   // to the font file (the sample Type 1 faces ship none).
