@@ -69,13 +69,12 @@ void JpegBitWriter::PadToByte() {
 
 void JpegSymbolLog::NewChunk() {
   if (!chunks_.empty()) used_.push_back(size_t(next_ - chunks_.back().get()));
-  const bool first = chunks_.empty();
-  const size_t bytes = (first ? kFirstChunk : kLaterChunk) * sizeof(uint16_t);
-  std::unique_ptr<uint16_t[], FreeChunk> chunk(static_cast<uint16_t*>(std::malloc(bytes)));
+  const size_t bytes = chunks_.empty() ? kFirstChunk : kLaterChunk;
+  std::unique_ptr<uint8_t[], FreeChunk> chunk(static_cast<uint8_t*>(std::malloc(bytes)));
   if (!chunk) throw std::bad_alloc();
   chunks_.push_back(std::move(chunk));
   next_ = chunks_.back().get();
-  end_ = next_ + bytes / sizeof(uint16_t);
+  end_ = next_ + bytes;
 }
 
 JpegHuffmanTable::JpegHuffmanTable(uint32_t symbolCount, uint8_t idByte)
