@@ -9,22 +9,29 @@
 namespace lm::rasterport::jpeg {
 namespace {
 
-// An AC value's size above its extra bits.
-constexpr int32_t kLargest = 1023;
-constexpr std::array<uint32_t, 2 * kLargest + 1> MakeValueParts() {
-  std::array<uint32_t, 2 * kLargest + 1> parts{};
-  for (int32_t v = -kLargest; v <= kLargest; ++v) {
-    const int size = Magnitude(v);
-    parts[size_t(v + kLargest)] = uint32_t(size) << 16 | ExtraBits(v, size);
-  }
-  return parts;
-}
-constexpr std::array<uint32_t, 2 * kLargest + 1> kValueParts = MakeValueParts();
-
 constexpr uint32_t kSixteenZeros = kAcSlot + AcIndex(15, 0);
 constexpr uint32_t kEndOfBand = kAcSlot + AcIndex(0, 0);
 static_assert(kSymbolBytes.first[kSixteenZeros] != kNoByteRange && kSymbolBytes.first[kEndOfBand] != kNoByteRange,
               "the symbols without extra bits are logged in one byte");
+
+// The byte of each value from -32 to 31 after each run of zeros (and as a
+// DC difference, at kDcRow), or kEscape: no one-byte slot has more than
+// five extra bits, so a larger value is always escaped.
+constexpr int32_t kNearest = 32;
+constexpr uint32_t kDcRow = 16;
+constexpr std::array<std::array<uint8_t, 2 * kNearest>, 17> MakeValueBytes() {
+  std::array<std::array<uint8_t, 2 * kNearest>, 17> bytes{};
+  for (uint32_t row = 0; row <= kDcRow; ++row)
+    for (int32_t v = -kNearest; v < kNearest; ++v) {
+      const int size = Magnitude(v);
+      const uint32_t slot = row == kDcRow ? uint32_t(size) : kAcSlot + AcIndex(row, uint32_t(size));
+      const uint32_t first = kSymbolBytes.first[slot];
+      bytes[row][size_t(v + kNearest)] = first == kNoByteRange ? kEscape : uint8_t(first + ExtraBits(v, size));
+    }
+  return bytes;
+}
+constexpr std::array<std::array<uint8_t, 2 * kNearest>, 17> kValueBytes = MakeValueBytes();
+static_assert(kSymbolBytes.used <= kEscape);
 
 }  // namespace
 
@@ -37,21 +44,23 @@ uint8_t* LogBlockWords(const int16_t natural[64], uint64_t zigzagMask, int32_t& 
     ++half[0][at];
     std::swap(half[0], half[1]);
   };
-  // `parts` is the size above the extra bits.
-  auto put = [&count, &out](uint32_t slot, uint32_t parts) {
-    const uint32_t bits = parts & 0xFFFF;
-    const uint32_t first = kSymbolBytes.first[slot];
-    if (first != kNoByteRange) [[likely]] {
-      count(first + bits);
-      *out++ = uint8_t(first + bits);
+  // The value's byte from its row of kValueBytes, else its slot and bits.
+  auto put = [&count, &out](uint32_t row, uint32_t slotBase, int32_t v) {
+    const uint32_t near = uint32_t(v + kNearest);
+    const uint8_t byte = near < 2 * kNearest ? kValueBytes[row][near] : kEscape;
+    if (byte != kEscape) [[likely]] {
+      count(byte);
+      *out++ = byte;
       return;
     }
+    const int size = Magnitude(v);
+    const uint32_t bits = ExtraBits(v, size), slot = slotBase + uint32_t(size);
     count(kEscapedCounts + slot);
     out[0] = kEscape;
     out[1] = uint8_t(slot);
     out[2] = uint8_t(bits);
     out[3] = uint8_t(bits >> 8);
-    out += (parts >> 16) > 8 ? 4 : 3;
+    out += size > 8 ? 4 : 3;
   };
   auto putPlain = [&count, &out](uint32_t slot) {
     const uint32_t first = kSymbolBytes.first[slot];
@@ -60,8 +69,7 @@ uint8_t* LogBlockWords(const int16_t natural[64], uint64_t zigzagMask, int32_t& 
   };
   const int32_t diff = natural[0] - predictor;
   predictor = natural[0];
-  const int dcSize = Magnitude(diff);
-  put(uint32_t(dcSize), uint32_t(dcSize) << 16 | ExtraBits(diff, dcSize));
+  put(kDcRow, 0, diff);
   uint64_t mask = zigzagMask & ~uint64_t(1);
   int previous = 0;
   while (mask) {
@@ -69,8 +77,7 @@ uint8_t* LogBlockWords(const int16_t natural[64], uint64_t zigzagMask, int32_t& 
     mask &= mask - 1;
     int run = k - previous - 1;
     for (; run > 15; run -= 16) putPlain(kSixteenZeros);
-    const uint32_t parts = kValueParts[size_t(natural[kZigzagToNatural[size_t(k)]] + kLargest)];
-    put(kAcSlot + AcIndex(uint32_t(run), parts >> 16), parts);
+    put(uint32_t(run), kAcSlot + AcIndex(uint32_t(run), 0), natural[kZigzagToNatural[size_t(k)]]);
     previous = k;
   }
   if (previous < 63) putPlain(kEndOfBand);
