@@ -78,7 +78,7 @@ void WriteLogged(JpegSymbolLog& log, const JpegHuffmanTable& dc, const JpegHuffm
     *length = int(entry >> 32);
     return uint32_t(entry);
   };
-  log.DrainEntries([&run, &symbol](const uint8_t* at, const uint8_t* end) {
+  auto write = [&run, &symbol](const uint8_t* at, const uint8_t* end) {
     int length = 0, nextLength = 0;
     const uint64_t value = symbol(at, &length);
     if (at == end) {
@@ -88,7 +88,9 @@ void WriteLogged(JpegSymbolLog& log, const JpegHuffmanTable& dc, const JpegHuffm
     const uint64_t next = symbol(at, &nextLength);
     run.Put(value << nextLength | next, length + nextLength);
     return at;
-  });
+  };
+  // Each chunk written holds the stream after it.
+  log.DrainEntries(write, [&stream](uint8_t* chunk, size_t bytes) { stream.TakeBlock(chunk, bytes); });
 }
 
 template <class Emit>
@@ -186,7 +188,9 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
     : scanMode_(options.scanMode),
       mode_(image.mode),
       optimized_(options.optimized),
-      stream_(size_t(image.height) * image.width / 10),
+      // The stream grows in pieces; a sequential file's scan goes into the
+      // symbol log's chunks as they are written (JpegBitWriter::TakeBlock).
+      stream_(size_t(1) << 16),
       keepCoefficients_((options.keepCoefficients && !options.decodeInto) || options.scanMode != 1),
       progress_(options.progress) {
   const size_t channelCount = JpegImage::ChannelCount(image.mode);

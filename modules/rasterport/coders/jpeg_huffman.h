@@ -40,6 +40,10 @@ class JpegBitWriter {
   }
   size_t size() const { return fullBytes_ + used_; }
   std::vector<uint8_t> bytes() const;
+  // Takes a block of `capacity` bytes from malloc, freed once done with, as
+  // the room of its next piece: the symbol log's chunks, once written, hold
+  // the stream after them, so that the scan takes no fresh memory.
+  void TakeBlock(uint8_t* block, size_t capacity);
 
  private:
   friend class JpegBitRun;
@@ -64,6 +68,8 @@ class JpegBitWriter {
   std::vector<std::unique_ptr<uint8_t[], FreeBytes>> full_;  // the pieces before bytes_
   std::vector<size_t> fullSizes_;
   size_t fullBytes_ = 0;
+  std::unique_ptr<uint8_t[], FreeBytes> spare_;  // TakeBlock's, not yet used
+  size_t spareCapacity_ = 0;
   uint64_t accumulator_ = 0;
   int bits_ = 0;
 };
@@ -166,16 +172,17 @@ class JpegSymbolLog {
   bool empty() const { return chunks_.empty(); }
   // f(at, end) for the symbols in order, each call taking one or more of
   // the symbols from `at` on that lie before `end` and answering where the
-  // next one starts, each chunk freed once walked, so that the log shrinks
-  // as the stream it is written into grows; leaves it empty. A block's
-  // symbols never straddle two chunks.
-  template <class F>
-  void DrainEntries(F&& f) {
+  // next one starts; each chunk once walked goes to done(chunk, bytes),
+  // which frees it with std::free, so that the log shrinks as the stream it
+  // is written into grows; leaves it empty. A block's symbols never
+  // straddle two chunks.
+  template <class F, class Done>
+  void DrainEntries(F&& f, Done&& done) {
     for (size_t k = 0; k < chunks_.size(); ++k) {
       const uint8_t* bytes = chunks_[k].get();
       const uint8_t* end = k + 1 == chunks_.size() ? next_ : bytes + used_[k];
       for (const uint8_t* at = bytes; at < end;) at = f(at, end);
-      chunks_[k].reset();
+      done(chunks_[k].release(), kChunk);
     }
     Clear();
   }
@@ -186,13 +193,14 @@ class JpegSymbolLog {
   }
 
  private:
-  // In bytes: a small first chunk, then ones of a megabyte, the size of the
-  // stream's pieces, so that each chunk freed as the scan is written holds
-  // the stream's next piece. The chunks are plain heap blocks: asking for
-  // them aligned to 2 MiB (for huge pages) left a free but resident block of
-  // about the same size before each one, and saved no time.
-  static constexpr size_t kFirstChunk = size_t(1) << 18;
-  static constexpr size_t kLaterChunk = size_t(1) << 20;
+  // In bytes: chunks small enough to fit in the free blocks the heap holds
+  // by then (it keeps what was freed), where chunks of a megabyte took fresh
+  // memory: about 2 MB less at the peak of a 36 MB picture's export. Each
+  // chunk once written holds the stream after it.
+  // The chunks are plain heap blocks: asking for them aligned to 2 MiB (for
+  // huge pages) left a free but resident block of about the same size
+  // before each one, and saved no time.
+  static constexpr size_t kChunk = size_t(1) << 18;
   struct FreeChunk {
     void operator()(uint8_t* bytes) const { std::free(bytes); }
   };

@@ -384,7 +384,7 @@ TEST(JpegSymbolLog, SymbolsOfRowsReadThroughAWindowWriteTheFileTheCoefficientsDo
       return int32_t(0);
     };
     const std::vector<uint8_t> logged = file(windowed, false);
-    EXPECT_GT(logged.size(), size_t(c.level == 0 ? 300000 : 30000));  // level 0: more than the log's first chunk
+    EXPECT_GT(logged.size(), size_t(c.level == 0 ? 300000 : 30000));  // level 0: more than one of the log's chunks
     EXPECT_EQ(file(image, true), logged);
   }
 }
