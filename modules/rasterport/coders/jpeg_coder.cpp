@@ -48,26 +48,37 @@ struct WriteEmit {
 
 // Writes the logged symbols of a sequential scan, emptying the log as it
 // goes. There a symbol's count of extra bits follows from its slot, so one
-// table by slot gives the code already shifted past the extra bits, the two
-// lengths together, and whether the extra bits go on in a second entry.
+// table by slot gives the code already shifted past the extra bits and the
+// two lengths together, and one by byte the same with a one-byte symbol's
+// bits in place.
 void WriteLogged(JpegSymbolLog& log, const JpegHuffmanTable& dc, const JpegHuffmanTable& ac, JpegBitWriter& stream) {
-  constexpr uint64_t kHasRest = uint64_t(1) << 31;  // above the shifted codes' 27 bits
-  std::array<uint64_t, kWordCountSlots> codes{};    // length << 32 | rest flag | shifted code
+  constexpr uint64_t kTwoBytes = uint64_t(1) << 31;  // above the shifted codes' 27 bits
+  std::array<uint64_t, 256> codes{};                 // by slot: length << 32 | two bytes of bits | shifted code
   auto code = [](uint32_t shifted, uint32_t length, uint32_t size) {
-    return uint64_t(length + size) << 32 | (size > 8 ? kHasRest : 0) | shifted << size;
+    return uint64_t(length + size) << 32 | (size > 8 ? kTwoBytes : 0) | shifted << size;
   };
   for (uint32_t i = 0; i < kDcSymbols; ++i) codes[i] = code(dc.code(i), dc.length(i), i);
-  for (uint32_t i = 0; i < kAcSymbols; ++i) codes[JpegSymbolLog::kAcSlot + i] = code(ac.code(i), ac.length(i), i % 11);
+  for (uint32_t i = 0; i < kAcSymbols; ++i) codes[kAcSlot + i] = code(ac.code(i), ac.length(i), i % 11);
+  std::array<uint64_t, 256> bytes{};  // by byte value: length << 32 | code and bits
+  for (uint32_t b = 0; b < kSymbolBytes.used; ++b) {
+    const uint32_t slot = kSymbolBytes.slot[b];
+    bytes[b] = codes[slot] + (b - kSymbolBytes.first[slot]);
+  }
   JpegBitRun run(stream);
   // Two symbols (at most 2 x 27 bits) go into the stream together.
-  auto symbol = [&codes](const uint16_t*& at, int* length) {
-    const uint64_t entry = codes[*at >> 8];
-    uint32_t bits = *at++ & 0xFFu;
-    if (entry & kHasRest) bits |= uint32_t(*at++) << 8;
+  auto symbol = [&codes, &bytes](const uint8_t*& at, int* length) {
+    uint64_t entry = bytes[*at++];
+    if (at[-1] == kEscape) [[unlikely]] {
+      entry = codes[at[0]];
+      uint32_t bits = at[1];
+      if (entry & kTwoBytes) bits |= uint32_t(at[2]) << 8;
+      at += entry & kTwoBytes ? 3 : 2;
+      entry = (entry & ~kTwoBytes) | bits;
+    }
     *length = int(entry >> 32);
-    return uint32_t(entry & ~kHasRest) | bits;
+    return uint32_t(entry);
   };
-  log.DrainEntries([&run, &symbol](const uint16_t* at, const uint16_t* end) {
+  auto write = [&run, &symbol](const uint8_t* at, const uint8_t* end) {
     int length = 0, nextLength = 0;
     const uint64_t value = symbol(at, &length);
     if (at == end) {
@@ -77,7 +88,9 @@ void WriteLogged(JpegSymbolLog& log, const JpegHuffmanTable& dc, const JpegHuffm
     const uint64_t next = symbol(at, &nextLength);
     run.Put(value << nextLength | next, length + nextLength);
     return at;
-  });
+  };
+  // Each chunk written holds the stream after it.
+  log.DrainEntries(write, [&stream](uint8_t* chunk, size_t bytes) { stream.TakeBlock(chunk, bytes); });
 }
 
 template <class Emit>
@@ -175,7 +188,9 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
     : scanMode_(options.scanMode),
       mode_(image.mode),
       optimized_(options.optimized),
-      stream_(size_t(image.height) * image.width / 10),
+      // The stream grows in pieces; a sequential file's scan goes into the
+      // symbol log's chunks as they are written (JpegBitWriter::TakeBlock).
+      stream_(size_t(1) << 16),
       keepCoefficients_((options.keepCoefficients && !options.decodeInto) || options.scanMode != 1),
       progress_(options.progress) {
   const size_t channelCount = JpegImage::ChannelCount(image.mode);
@@ -268,11 +283,8 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   decodeBuffer.reset();  // writes the last band back
   for (auto& c : components_) c.cursor = c.decodeCursor = nullptr;
   if (status_) return;
-  for (uint32_t set = 0; set < kWordCountSets; ++set) {
-    const uint32_t* counts = wordCounts_.data() + set * kWordCountSlots;
-    for (uint32_t i = 0; i < kDcSymbols; ++i) dcCounts_[i] += counts[i];
-    for (uint32_t i = 0; i < kAcSymbols; ++i) acCounts_[i] += counts[JpegSymbolLog::kAcSlot + i];
-  }
+  for (uint32_t set = 0; set < kWordCountSets; ++set)
+    AddLoggedCounts(wordCounts_.data() + set * kWordCountSlots, dcCounts_, acCounts_);
 
   if (scanMode_ == 1) {
     JpegScan all;
@@ -376,7 +388,7 @@ int32_t JpegPreviewCoder::FinishUnit(JpegComponent& c, uint32_t mcu, const int16
       }
       if (!keepCoefficients_) {
         symbols_.Commit(LogBlockWords(natural, masks[b], c.dcPredictor, wordCounts_.data(),
-                                      symbols_.Room(JpegSymbolLog::kBlockEntries)));
+                                      symbols_.Room(JpegSymbolLog::kBlockBytes)));
       } else if (countedWhileCoding_) {
         CountEmit counts{dcCounts_, acCounts_};
         CodeNaturalSymbols(natural, masks[b], c.dcPredictor, counts);

@@ -173,7 +173,7 @@ class JpegPreviewCoder {
   JpegSymbolLog symbols_;
   std::vector<std::array<int16_t, kBlockCoefficients>> naturalBlocks_;
   std::vector<uint64_t> blockMasks_;
-  std::array<uint32_t, kWordCountSets * kWordCountSlots> wordCounts_{};  // the logged symbols' counts, by slot
+  std::array<uint32_t, kWordCountSets * kWordCountSlots> wordCounts_{};  // the logged symbols' counts
   uint32_t app0Size_ = 0;
   uint32_t app1Size_ = 0;
   uint32_t headerSize_ = 0;

@@ -14,9 +14,15 @@ JpegBitWriter::JpegBitWriter(size_t initialBytes) {
 
 void JpegBitWriter::Room(size_t count) {
   if (capacity_ - used_ >= count) return;
-  const size_t capacity = std::max({count, std::min(2 * capacity_, kLargestPiece), size_t(256)});
-  std::unique_ptr<uint8_t[], FreeBytes> piece(static_cast<uint8_t*>(std::malloc(capacity)));
-  if (!piece) throw std::bad_alloc();
+  size_t capacity = std::max({count, std::min(2 * capacity_, kLargestPiece), size_t(256)});
+  std::unique_ptr<uint8_t[], FreeBytes> piece;
+  if (spare_ && spareCapacity_ >= count) {
+    piece = std::move(spare_);
+    capacity = spareCapacity_;
+  } else {
+    piece.reset(static_cast<uint8_t*>(std::malloc(capacity)));
+    if (!piece) throw std::bad_alloc();
+  }
   if (used_ > 0) {
     full_.push_back(std::move(bytes_));
     fullSizes_.push_back(used_);
@@ -25,6 +31,16 @@ void JpegBitWriter::Room(size_t count) {
   bytes_ = std::move(piece);
   capacity_ = capacity;
   used_ = 0;
+}
+
+void JpegBitWriter::TakeBlock(uint8_t* block, size_t capacity) {
+  std::unique_ptr<uint8_t[], FreeBytes> taken(block);
+  // One spare is kept: the stream of a photo grows slower than its log
+  // shrinks; when it does not, its room comes from malloc.
+  if (!spare_ || capacity > spareCapacity_) {
+    spare_ = std::move(taken);
+    spareCapacity_ = capacity;
+  }
 }
 
 std::vector<uint8_t> JpegBitWriter::bytes() const {
@@ -69,13 +85,11 @@ void JpegBitWriter::PadToByte() {
 
 void JpegSymbolLog::NewChunk() {
   if (!chunks_.empty()) used_.push_back(size_t(next_ - chunks_.back().get()));
-  const bool first = chunks_.empty();
-  const size_t bytes = (first ? kFirstChunk : kLaterChunk) * sizeof(uint16_t);
-  std::unique_ptr<uint16_t[], FreeChunk> chunk(static_cast<uint16_t*>(std::malloc(bytes)));
+  std::unique_ptr<uint8_t[], FreeChunk> chunk(static_cast<uint8_t*>(std::malloc(kChunk)));
   if (!chunk) throw std::bad_alloc();
   chunks_.push_back(std::move(chunk));
   next_ = chunks_.back().get();
-  end_ = next_ + bytes / sizeof(uint16_t);
+  end_ = next_ + kChunk;
 }
 
 JpegHuffmanTable::JpegHuffmanTable(uint32_t symbolCount, uint8_t idByte)

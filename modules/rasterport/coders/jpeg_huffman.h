@@ -40,6 +40,10 @@ class JpegBitWriter {
   }
   size_t size() const { return fullBytes_ + used_; }
   std::vector<uint8_t> bytes() const;
+  // Takes a block of `capacity` bytes from malloc, freed once done with, as
+  // the room of its next piece: the symbol log's chunks, once written, hold
+  // the stream after them, so that the scan takes no fresh memory.
+  void TakeBlock(uint8_t* block, size_t capacity);
 
  private:
   friend class JpegBitRun;
@@ -64,6 +68,8 @@ class JpegBitWriter {
   std::vector<std::unique_ptr<uint8_t[], FreeBytes>> full_;  // the pieces before bytes_
   std::vector<size_t> fullSizes_;
   size_t fullBytes_ = 0;
+  std::unique_ptr<uint8_t[], FreeBytes> spare_;  // TakeBlock's, not yet used
+  size_t spareCapacity_ = 0;
   uint64_t accumulator_ = 0;
   int bits_ = 0;
 };
@@ -146,44 +152,37 @@ inline constexpr uint32_t AcIndex(uint32_t run, uint32_t size) { return run * 11
 // The symbols of a sequential scan in the order they are coded, each with its
 // extra bits, kept until the tables are built from their counts: a fraction
 // of the memory the coefficients would take. Held in chunks so that growing
-// never copies what is there.
-//
-// A symbol is one 16-bit entry: its slot (DC index i at i, AC index i at
-// kAcSlot + i) in the top eight bits and the low eight of its extra bits;
-// a symbol of more than eight extra bits (values of 256 and more, rare
-// below the finest tables) is followed by an entry holding the rest. The
-// count of extra bits follows from the slot (a DC index is its category,
-// an AC index holds the size), so it is not stored.
+// never copies what is there. The bytes' form is LogBlockWords' (most
+// symbols one byte each).
 class JpegSymbolLog {
  public:
-  static constexpr uint32_t kAcSlot = kDcSymbols;
-  // More than the entries one block codes to: a DC and 63 AC values, each
-  // with its rest, or fewer values with up to three runs of sixteen zeros
-  // and an end-of-band.
-  static constexpr size_t kBlockEntries = 130;
+  // More than the bytes one block codes to: a DC and 63 AC values, each
+  // escaped with two bytes of bits, or fewer values with up to three runs of
+  // sixteen zeros and an end-of-band.
+  static constexpr size_t kBlockBytes = 260;
 
-  // Where the next `count` entries go; Commit hands back the end of those put.
-  uint16_t* Room(size_t count) {
+  // Where the next `count` bytes go; Commit hands back the end of those put.
+  uint8_t* Room(size_t count) {
     if (size_t(end_ - next_) < count) NewChunk();
-    uint16_t* at = next_;
+    uint8_t* at = next_;
     next_ += count;
     return at;
   }
-  void Commit(uint16_t* end) { next_ = end; }
+  void Commit(uint8_t* end) { next_ = end; }
   bool empty() const { return chunks_.empty(); }
-  static constexpr uint16_t Entry(uint32_t slot, uint32_t bits) { return uint16_t(slot << 8 | (bits & 0xFF)); }
   // f(at, end) for the symbols in order, each call taking one or more of
   // the symbols from `at` on that lie before `end` and answering where the
-  // next one starts (past a symbol's rest when it has one), each chunk freed
-  // once walked, so that the log shrinks as the stream it is written into
-  // grows; leaves it empty. A block's entries never straddle two chunks.
-  template <class F>
-  void DrainEntries(F&& f) {
+  // next one starts; each chunk once walked goes to done(chunk, bytes),
+  // which frees it with std::free, so that the log shrinks as the stream it
+  // is written into grows; leaves it empty. A block's symbols never
+  // straddle two chunks.
+  template <class F, class Done>
+  void DrainEntries(F&& f, Done&& done) {
     for (size_t k = 0; k < chunks_.size(); ++k) {
-      const uint16_t* entries = chunks_[k].get();
-      const uint16_t* end = k + 1 == chunks_.size() ? next_ : entries + used_[k];
-      for (const uint16_t* at = entries; at < end;) at = f(at, end);
-      chunks_[k].reset();
+      const uint8_t* bytes = chunks_[k].get();
+      const uint8_t* end = k + 1 == chunks_.size() ? next_ : bytes + used_[k];
+      for (const uint8_t* at = bytes; at < end;) at = f(at, end);
+      done(chunks_[k].release(), kChunk);
     }
     Clear();
   }
@@ -194,20 +193,22 @@ class JpegSymbolLog {
   }
 
  private:
-  // In entries: a small first chunk, then 2 MiB ones. The chunks are plain
-  // heap blocks: asking for them aligned to 2 MiB (for huge pages) left a
-  // free but resident block of about the same size before each one, 4 MB
-  // of a BMP export's peak and 8 MB of a PNG one's, and saved no time.
-  static constexpr size_t kFirstChunk = size_t(1) << 17;
-  static constexpr size_t kLaterChunk = size_t(1) << 20;
+  // In bytes: chunks small enough to fit in the free blocks the heap holds
+  // by then (it keeps what was freed), where chunks of a megabyte took fresh
+  // memory: about 2 MB less at the peak of a 36 MB picture's export. Each
+  // chunk once written holds the stream after it.
+  // The chunks are plain heap blocks: asking for them aligned to 2 MiB (for
+  // huge pages) left a free but resident block of about the same size
+  // before each one, and saved no time.
+  static constexpr size_t kChunk = size_t(1) << 18;
   struct FreeChunk {
-    void operator()(uint16_t* entries) const { std::free(entries); }
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
   };
   void NewChunk();
-  std::vector<std::unique_ptr<uint16_t[], FreeChunk>> chunks_;
-  std::vector<size_t> used_;  // entries in each chunk but the last
-  uint16_t* next_ = nullptr;  // in the last chunk
-  uint16_t* end_ = nullptr;
+  std::vector<std::unique_ptr<uint8_t[], FreeChunk>> chunks_;
+  std::vector<size_t> used_;  // bytes in each chunk but the last
+  uint8_t* next_ = nullptr;   // in the last chunk
+  uint8_t* end_ = nullptr;
 };
 
 class JpegHuffmanTable {

@@ -342,17 +342,20 @@ TEST(JpegBitWriter, RunsWriteTheBitsInOrderStuffedWhereverAnFFFalls) {
 // coded, its rows read through a window of one row of MCUs (of a tile and a
 // row around it where smoothing reads the tile whole); the same file comes
 // from the stored coefficients of the whole picture walked again. Noise at
-// the finest steps gives the longest values and DC differences, a ramp with
-// specks the runs of sixteen zeros, and the stream grows in several pieces.
+// the finest steps gives the longest values and DC differences (symbols
+// logged with their slot and bits), a ramp with specks the runs of sixteen
+// zeros, a coarser step the small values logged in one byte each, and the
+// stream grows in several pieces.
 TEST(JpegSymbolLog, SymbolsOfRowsReadThroughAWindowWriteTheFileTheCoefficientsDo) {
   struct Case {
     JpegImageMode mode;
     bool downsampling;
     float smoothing;
+    uint32_t level;
   };
-  for (const Case& c : {Case{JpegImageMode::kRgb, true, 0.0f}, Case{JpegImageMode::kGrey, false, 0.0f},
-                        Case{JpegImageMode::kRgb, false, 0.5f}}) {
-    SCOPED_TRACE(int(c.mode) * 10 + int(c.downsampling));
+  for (const Case& c : {Case{JpegImageMode::kRgb, true, 0.0f, 0}, Case{JpegImageMode::kGrey, false, 0.0f, 0},
+                        Case{JpegImageMode::kRgb, false, 0.5f, 0}, Case{JpegImageMode::kRgb, true, 0.0f, 19}}) {
+    SCOPED_TRACE(int(c.mode) * 1000 + int(c.downsampling) * 100 + int(c.level));
     JpegImage image = JpegImage::Make(c.mode, 1041, 521);
     // Noise above; below, a ramp with sparse specks, whose blocks hold long
     // runs of zeros.
@@ -365,7 +368,7 @@ TEST(JpegSymbolLog, SymbolsOfRowsReadThroughAWindowWriteTheFileTheCoefficientsDo
       }
     auto file = [&c](const JpegImage& source, bool keepCoefficients) {
       JpegCoderOptions options;
-      options.level = 0;
+      options.level = c.level;
       options.downsampling = c.downsampling;
       options.smoothing = c.smoothing;
       options.keepCoefficients = keepCoefficients;
@@ -381,7 +384,7 @@ TEST(JpegSymbolLog, SymbolsOfRowsReadThroughAWindowWriteTheFileTheCoefficientsDo
       return int32_t(0);
     };
     const std::vector<uint8_t> logged = file(windowed, false);
-    EXPECT_GT(logged.size(), size_t(300000));  // more than the log's first chunk of 256 KB
+    EXPECT_GT(logged.size(), size_t(c.level == 0 ? 300000 : 30000));  // level 0: more than one of the log's chunks
     EXPECT_EQ(file(image, true), logged);
   }
 }
