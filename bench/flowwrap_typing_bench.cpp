@@ -3,13 +3,18 @@
 // deferred work until the chain has settled, beside the same keystrokes in
 // one unlinked frame, which the host only lays out again. Then the same
 // keystrokes into ten small frames whose overflow goes into their holder off
-// the page, beside the ten frames whose last one is tall. One run; the time
-// per keystroke of each and the ratios.
+// the page, beside the ten frames whose last one is tall. The three runs
+// alternate for a few rounds, each in a host of its own, and the medians of
+// each are compared: run once each, one after the other, the two chains'
+// ratio moved with the machine's load between them (0.57 to 1.24 for two
+// alike runs whose keystrokes each took 180 to 380 us).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "bench_ratio.h"
 #include "flowwrap_bench_host.h"
@@ -27,6 +32,7 @@ using nlohmann::json;
 
 constexpr int kKeystrokes = 10000;
 constexpr int kFrames = 10;
+constexpr int kRounds = 3;
 // Tall enough for every keystroke: a frame linked to nothing that its text
 // overflows would move the rest into a holder of its own.
 constexpr double kTallFrame = 6000.0;
@@ -93,27 +99,44 @@ double TypeInto(int frames, std::string& story, bool holder = false) {
   return seconds;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 }  // namespace
 
 int main() {
-  std::string chained, plain, held;
-  const double chain = TypeInto(kFrames, chained);
-  const double alone = TypeInto(1, plain);
-  const double holder = TypeInto(kFrames, held, true);
-  for (const std::string* story : {&chained, &held}) {
-    if (*story != plain || int(plain.size()) != kKeystrokes) {
-      std::fprintf(stderr, "the chain holds %zu characters, the frame %zu: the texts differ\n", story->size(),
-                   plain.size());
-      return 1;
+  enum Run { kChain, kHolder, kAlone };
+  std::vector<double> seconds[3];
+  std::string stories[3];
+  for (int round = 0; round < kRounds; ++round) {
+    // The two chains take turns at going first.
+    const Run order[3] = {round % 2 ? kHolder : kChain, round % 2 ? kChain : kHolder, kAlone};
+    for (const Run run : order)
+      seconds[run].push_back(run == kAlone ? TypeInto(1, stories[kAlone])
+                                           : TypeInto(kFrames, stories[run], run == kHolder));
+    for (const Run run : {kChain, kHolder}) {
+      if (stories[run] != stories[kAlone] || int(stories[kAlone].size()) != kKeystrokes) {
+        std::fprintf(stderr, "the chain holds %zu characters, the frame %zu: the texts differ\n", stories[run].size(),
+                     stories[kAlone].size());
+        return 1;
+      }
     }
   }
-  std::printf("typing %d characters at the start of the first of %d linked frames: %.1f us a keystroke\n", kKeystrokes,
-              kFrames, chain / kKeystrokes * 1e6);
-  std::printf("the same keystrokes in one unlinked frame (the host's layout only): %.1f us a keystroke\n",
-              alone / kKeystrokes * 1e6);
+  const auto perKey = [](const std::vector<double>& runs) {
+    std::string text;
+    for (const double s : runs) text += (text.empty() ? "" : " / ") + std::to_string(int(s / kKeystrokes * 1e6 + 0.5));
+    return text + " us";
+  };
+  const double chain = Median(seconds[kChain]), holder = Median(seconds[kHolder]), alone = Median(seconds[kAlone]);
+  std::printf("typing %d characters at the start of the first of %d linked frames: %.1f us a keystroke (rounds: %s)\n",
+              kKeystrokes, kFrames, chain / kKeystrokes * 1e6, perKey(seconds[kChain]).c_str());
+  std::printf("the same keystrokes in one unlinked frame (the host's layout only): %.1f us a keystroke (rounds: %s)\n",
+              alone / kKeystrokes * 1e6, perKey(seconds[kAlone]).c_str());
   std::printf("text flow over plain layout: ours / theirs = %.2f\n", chain / alone);
-  std::printf("typing into %d small linked frames that overflow into their holder: %.1f us a keystroke\n", kFrames,
-              holder / kKeystrokes * 1e6);
+  std::printf("typing into %d small linked frames that overflow into their holder: %.1f us a keystroke (rounds: %s)\n",
+              kFrames, holder / kKeystrokes * 1e6, perKey(seconds[kHolder]).c_str());
   std::printf("overflow into the holder over the tall last frame: ours / theirs = %.2f (target 1.2)\n", holder / chain);
   return 0;
 }

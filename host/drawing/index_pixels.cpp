@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -42,6 +44,47 @@ void StreamRow(const uint8_t* from, uint8_t* to, size_t bytes) {
 }
 #endif
 
+#if defined(__x86_64__)
+// The 32 bytes at `at` of `row` stored at the same place of `to`.
+__attribute__((target("avx2"))) inline void Copy32(const uint8_t* row, uint8_t* to, size_t at) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + at),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + at)));
+}
+
+// FillRows with 32-byte loads and stores, four a step, the row's last 32
+// bytes stored over the step before them, so that every row takes one loop
+// without a byte-wise tail: a picture of equal rows of a few kilobytes
+// measured faster filled so than by the C library's copy of each row.
+__attribute__((target("avx2"))) void FillRowsAvx2(const uint8_t* row, size_t bytes, int32_t height, uint8_t* out,
+                                                  ptrdiff_t outRowBytes) {
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* to = out + ptrdiff_t(y) * outRowBytes;
+    size_t k = 0;
+    for (; k + 128 <= bytes; k += 128) {
+      Copy32(row, to, k);
+      Copy32(row, to, k + 32);
+      Copy32(row, to, k + 64);
+      Copy32(row, to, k + 96);
+    }
+    for (; k + 32 <= bytes; k += 32) Copy32(row, to, k);
+    if (k < bytes) Copy32(row, to, bytes - 32);
+  }
+}
+#endif
+
+// Every one of `height` rows of `out` made a copy of `row` (`bytes` long),
+// which is not one of them.
+void FillRows(const uint8_t* row, size_t bytes, int32_t height, uint8_t* out, ptrdiff_t outRowBytes) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && bytes >= 32) {
+    FillRowsAvx2(row, bytes, height, out, outRowBytes);
+    return;
+  }
+#endif
+  for (int32_t y = 0; y < height; ++y) std::memcpy(out + ptrdiff_t(y) * outRowBytes, row, bytes);
+}
+
 }  // namespace
 
 void IndexTableRgbaWords(const uint8_t* table, uint8_t alpha, uint32_t words[256]) {
@@ -58,11 +101,14 @@ void IndexRowsToWords(const uint8_t* indices, ptrdiff_t indexRowBytes, int32_t w
   if (width <= 0 || height <= 0) return;
   const size_t columns = size_t(width);
   if (indexRowBytes == 0) {
-    // One row and its repeats: copied from the first, which stays in the
-    // nearest cache, with ordinary stores, so that a picture the caches
-    // hold stays there for whoever reads it next.
-    LookUpRow(indices, columns, words, out);
-    for (int32_t y = 1; y < height; ++y) std::memcpy(out + ptrdiff_t(y) * outRowBytes, out, columns * 4);
+    // One row and its repeats: looked up once into a row of its own, which
+    // stays in the nearest cache while the picture's rows are written from
+    // it with ordinary stores, so that a picture the caches hold stays there
+    // for whoever reads it next. (Copying from the picture's own first row
+    // instead measured slower.)
+    std::vector<uint8_t> kept(columns * 4);
+    LookUpRow(indices, columns, words, kept.data());
+    FillRows(kept.data(), columns * 4, height, out, outRowBytes);
     return;
   }
   auto repeats = [&](int32_t y) {

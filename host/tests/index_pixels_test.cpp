@@ -28,6 +28,8 @@ TEST(IndexPixels, RowsMatchAPlainLookup) {
       {"distinct rows", 13, 7, 16, 1, 0, 0},
       {"runs of equal rows", 37, 20, 37, 4, 0, 12},
       {"one shared row", 9, 5, 0, 1, 0, 0},
+      {"one shared row narrower than a wide store", 7, 4, 0, 1, 0, 3},
+      {"one shared wide row off alignment", 203, 9, 0, 1, 5, 12},
       {"output off alignment", 22, 6, 22, 2, 3, 5},
       {"streamed, runs of equal rows", 1501, 1500, 1504, 3, 4, 0},
       {"streamed, distinct rows", 2000, 1100, 2000, 1, 0, 8},
