@@ -109,6 +109,7 @@ std::string CharsToUtf8(std::string_view chars, platform::UINT codePage) {
 // The code points of UTF-8 text of up to three bytes a character; false for
 // any other.
 bool CodePointsOf(std::string_view text, std::u16string& points) {
+  points.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const uint8_t lead = uint8_t(text[i]);
     const size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
@@ -129,9 +130,20 @@ bool CodePointsOf(std::string_view text, std::u16string& points) {
 bool CharsOfPoints(std::u16string_view points, platform::UINT codePage, std::string& chars) {
   if (points.empty()) return true;
   if (codePage == 1252) {
+    // Plain ASCII is the same byte in the host's characters; only the
+    // others take the way through UTF-8.
+    chars.reserve(chars.size() + points.size());
     std::string utf8;
-    for (const char16_t c : points) AppendUtf8(utf8, c);
-    return HostCharsFromUtf8(utf8, chars);
+    for (const char16_t c : points) {
+      if (c < 0x80) {
+        chars += char(c);
+        continue;
+      }
+      utf8.clear();
+      AppendUtf8(utf8, c);
+      if (!HostCharsFromUtf8(utf8, chars)) return false;
+    }
+    return true;
   }
   std::string bytes(points.size(), '\0');
   platform::BOOL defaulted = 0;
@@ -231,7 +243,7 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   if (document == nullptr) return Fail(error, "", "the object has no document");
   if (!content.contains("chars") || !content["chars"].is_string()) return Fail(error, "/chars", "not a string");
   std::u16string points;
-  if (!CodePointsOf(content["chars"].get<std::string>(), points)) {
+  if (!CodePointsOf(content["chars"].get_ref<const std::string&>(), points)) {
     return Fail(error, "/chars", "a character the host's text cannot hold");
   }
   const int32_t length = int32_t(points.size());
@@ -256,6 +268,7 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   std::vector<TextStyle> perChar(static_cast<size_t>(length));
   TextStyle empty{};
   int32_t previous = -1;
+  size_t previousStyle = 0;
   for (size_t r = 0; r < runs.size(); ++r) {
     const std::string where = "/runs/" + std::to_string(r);
     int32_t first = -1;
@@ -270,10 +283,13 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
       return Fail(error, where + "/first", "runs start at 0 and grow within the text");
     }
     if (style < 0 || size_t(style) >= styles.size()) return Fail(error, where + "/style", "no such style");
-    std::fill(perChar.begin() + first, perChar.end(), styles[size_t(style)]);
+    // Each run's characters once: the run before ends where this one starts.
+    if (r > 0) std::fill(perChar.begin() + previous, perChar.begin() + first, styles[previousStyle]);
     if (r == 0) empty = styles[size_t(style)];
     previous = first;
+    previousStyle = size_t(style);
   }
+  std::fill(perChar.begin() + previous, perChar.end(), styles[previousStyle]);
   // Each run's characters in its font's code page; files of the versions
   // before the fonts of the scripts kept every run in 1252, which is what
   // a run its font's code page cannot hold is read as.
@@ -289,7 +305,7 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   }
 
   TextContent text;
-  text.chars = chars;
+  text.chars = std::move(chars);
   const json& rulers = List(content, "rulers", false, error, ok);
   if (!ok) return false;
   for (size_t i = 0; i < rulers.size(); ++i) {
@@ -339,7 +355,7 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
         !textjson::ReadInt(paragraphs[p], "format", format, error, where)) {
       return false;
     }
-    const bool atStart = first == 0 || (first > 0 && first < length && chars[size_t(first - 1)] == '\r');
+    const bool atStart = first == 0 || (first > 0 && first < length && text.chars[size_t(first - 1)] == '\r');
     if (!atStart || first <= previous || (length > 0 && first >= length)) {
       return Fail(error, where + "/first", "not the start of a paragraph after the one before");
     }
@@ -359,7 +375,7 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   // A frame whose shape block carries link data is one frame of a story.
   if (ReadShapeBlock(text.shapeBlock).linkOffset != 0) text.data.flags |= kTextLinked;
   if (content.contains("lineSpacing") &&
-      !textjson::ReadLineSpacing(content["lineSpacing"], chars.size(), text.lineSpacing, error, "/lineSpacing")) {
+      !textjson::ReadLineSpacing(content["lineSpacing"], text.chars.size(), text.lineSpacing, error, "/lineSpacing")) {
     return false;
   }
   TextFrameInfo frameInfo{};

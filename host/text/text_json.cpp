@@ -22,8 +22,9 @@ std::string FourCCText(uint32_t code) {
 double FromFixed(Fixed value) { return value / 65536.0; }
 
 bool ReadFixed(const json& value, const char* key, Fixed& out, std::string& error, const std::string& where) {
-  if (!value.contains(key)) return true;
-  const json& v = value[key];
+  const auto found = value.is_object() ? value.find(key) : value.end();
+  if (found == value.end()) return true;
+  const json& v = *found;
   if (!v.is_number()) return Fail(error, where + "/" + key, "not a number");
   const double number = v.get<double>();
   if (!(std::abs(number) < 32768)) return Fail(error, where + "/" + key, "out of range");
@@ -129,6 +130,16 @@ bool Fail(std::string& error, const std::string& where, const std::string& probl
 
 bool Members(const json& value, std::initializer_list<const char*> allowed, std::string& error,
              const std::string& where) {
+  if (value.is_object()) {
+    // The object's own keys, without the item views' per-member index text.
+    for (auto it = value.cbegin(); it != value.cend(); ++it) {
+      const std::string& key = it.key();
+      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; })) {
+        return Fail(error, where + "/" + key, "unknown member");
+      }
+    }
+    return true;
+  }
   for (const auto& [key, member] : value.items()) {
     bool known = false;
     for (const char* name : allowed) known = known || key == name;
@@ -153,13 +164,13 @@ json InkJson(Host& host, uint32_t ref) {
 bool ReadInk(Host& host, Document& document, const json& value, uint32_t& ink, Made& made, std::string& error,
              const std::string& where) {
   if (!value.is_object() || !value.contains("model") || !value["model"].is_string() ||
-      value["model"].get<std::string>().size() != 4 || !value.contains("components") ||
+      value["model"].get_ref<const std::string&>().size() != 4 || !value.contains("components") ||
       !value["components"].is_array() || value["components"].size() != 4) {
     return Fail(error, where, "an ink needs a four-letter \"model\" and four \"components\"");
   }
   if (!Members(value, {"model", "components", "tint", "flags"}, error, where)) return false;
   ColorRecord color{};
-  const std::string model = value["model"].get<std::string>();
+  const std::string& model = value["model"].get_ref<const std::string&>();
   color.model = uint32_t(uint8_t(model[0])) << 24 | uint32_t(uint8_t(model[1])) << 16 |
                 uint32_t(uint8_t(model[2])) << 8 | uint8_t(model[3]);
   for (size_t i = 0; i < 4; ++i) {

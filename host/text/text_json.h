@@ -75,14 +75,15 @@ bool ReadLineSpacing(const json& value, size_t length, std::vector<Fixed>& spaci
 // An optional integer member that must fit `Int`.
 template <typename Int>
 bool ReadInt(const json& value, const char* key, Int& out, std::string& error, const std::string& where) {
-  if (!value.contains(key)) return true;
-  const json& v = value[key];
-  const std::string at = where + "/" + key;
-  if (!v.is_number_integer()) return Fail(error, at, "not an integer");
+  // One look-up, and the member's path made only for a problem.
+  const auto found = value.is_object() ? value.find(key) : value.end();
+  if (found == value.end()) return true;
+  const json& v = *found;
+  if (!v.is_number_integer()) return Fail(error, where + "/" + key, "not an integer");
   if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(std::numeric_limits<Int>::max())
                              : v.get<int64_t>() < int64_t(std::numeric_limits<Int>::min()) ||
                                    v.get<int64_t>() > int64_t(std::numeric_limits<Int>::max())) {
-    return Fail(error, at, "out of range");
+    return Fail(error, where + "/" + key, "out of range");
   }
   out = v.is_number_unsigned() ? Int(v.get<uint64_t>()) : Int(v.get<int64_t>());
   return true;

@@ -116,16 +116,21 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+// `component` below the folder `base`, as written.
+std::string Below(const std::string& base, const std::string& component) {
+  return base == "/" ? "/" + component : base + "/" + component;
+}
+
 // Appends `component` to `base`, taking the entry of another letter case when
 // the name as written does not exist.
 std::string Join(const std::string& base, const std::string& component) {
-  std::string joined = base == "/" ? "/" + component : base + "/" + component;
+  std::string joined = Below(base, component);
   if (component == "." || component == ".." || Exists(joined)) return joined;
   DIR* dir = ::opendir(base.empty() ? "/" : base.c_str());
   if (dir == nullptr) return joined;
   while (dirent* entry = ::readdir(dir)) {
     if (SameIgnoringCase(component, entry->d_name)) {
-      joined = base == "/" ? std::string("/") + entry->d_name : base + "/" + entry->d_name;
+      joined = Below(base, entry->d_name);
       break;
     }
   }
@@ -149,12 +154,23 @@ std::string HostPathLocked(FileState& state, const char* path) {
   } else {
     base = state.current;
   }
-  size_t start = 0;
-  while (start <= text.size()) {
+  std::vector<std::string> components;
+  for (size_t start = 0; start <= text.size();) {
     const size_t end = std::min(text.find('/', start), text.size());
-    if (end > start) base = Join(base, text.substr(start, end - start));
+    if (end > start) components.push_back(text.substr(start, end - start));
     start = end + 1;
   }
+  if (components.empty()) return base;
+  // A folder that exists as written is what the walk from `base` finds for
+  // it (each folder on the way exists as written too), so the path as
+  // written, or else its folder, is tried before the walk: one or two
+  // look-ups in place of one a component, for the usual path.
+  std::string folder = base;
+  for (size_t i = 0; i + 1 < components.size(); ++i) folder = Below(folder, components[i]);
+  const std::string written = Below(folder, components.back());
+  if (Exists(written)) return written;
+  if (components.size() == 1 || Exists(folder)) return Join(folder, components.back());
+  for (const std::string& component : components) base = Join(base, component);
   return base;
 }
 
