@@ -151,8 +151,10 @@ class RasterTarget {
   StrokeEnds StrokeEndsOf(const DrawState& state) const;
   // How an image fitted to whole pixels is sampled: averaged when drawn
   // smaller, interpolated with its pixels shifted by (shiftH, shiftV) of
-  // them, or else to the nearest pixel.
+  // them, or else to the nearest pixel; its columns and rows take
+  // acrossColumns and acrossRows device pixels.
   struct FittedImage {
+    int32_t acrossColumns = 0, acrossRows = 0;
     bool smaller = false, interpolated = false;
     double shiftH = 0, shiftV = 0;
   };
