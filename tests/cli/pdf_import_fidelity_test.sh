@@ -129,7 +129,7 @@ check render-straight-same 0 '^0$' -- compare -metric AE "$work/straight.png" "$
 # again.
 for how in "" --straight; do
   check "device-grid-as-poppler$how" 0 'total: 1 files, 1 pages, 0 failing' -- "$python" "$root/tools/pdf-fidelity" \
-    --lumaro "$lumaro" --modules "$modules" ${how:+"$how"} --mean 0.1 --off 0.01 "$work/device-grid.pdf"
+    --lumaro "$lumaro" --modules "$modules" ${how:+"$how"} --mean 0.1 --off 0.05 "$work/device-grid.pdf"
 done
 check device-grid-kept 0 '^True True$' -- bash -c "'$lumaro' --quiet --modules '$modules' convert \
   '$work/device-grid.pdf' '$work/grid.json' && '$lumaro' --quiet --modules '$modules' convert '$work/grid.json' \

@@ -152,10 +152,12 @@ class RasterTarget {
   // How an image fitted to whole pixels is sampled: averaged when drawn
   // smaller, interpolated with its pixels shifted by (shiftH, shiftV) of
   // them, or else to the nearest pixel; its columns and rows take
-  // acrossColumns and acrossRows device pixels.
+  // acrossColumns and acrossRows device pixels. A turned image, or one
+  // flipped from right to left, is sampled where it lies rather than laid
+  // over the box.
   struct FittedImage {
     int32_t acrossColumns = 0, acrossRows = 0;
-    bool smaller = false, interpolated = false;
+    bool smaller = false, interpolated = false, sampled = false;
     double shiftH = 0, shiftV = 0;
   };
   // Moves an image the current matrix (`toDevice`) lays along the axes onto
