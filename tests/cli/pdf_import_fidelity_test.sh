@@ -135,6 +135,12 @@ check device-grid-kept 0 '^True True$' -- bash -c "'$lumaro' --quiet --modules '
   '$work/device-grid.pdf' '$work/grid.json' && '$lumaro' --quiet --modules '$modules' convert '$work/grid.json' \
   '$work/grid-again.json' && '$python' -c 'import json, sys
 print(*(json.load(open(f))[\"document\"].get(\"deviceGrid\") for f in sys.argv[1:]))' '$work/grid.json' '$work/grid-again.json'"
+# The PNG export draws it as `render` does.
+use_modules Import rasterport
+check device-grid-export 0 '^0$' -- bash -c "'$lumaro' --quiet --modules '$modules' render '$work/grid-again.json' \
+  '$work/grid-render.png' && '$lumaro' --quiet --modules '$modules' convert '$work/grid-again.json' '$work/grid-export.png' \
+  && compare -metric AE '$work/grid-render.png' '$work/grid-export.png' null: 2>&1"
+use_modules Import
 # The embedded subsets draw the text as poppler does (the stand-in of the
 # CFF font, a sans face, is a mean of 11 off); the document keeps the names of
 # the stand-ins, and a PDF export in the same run embeds those.
