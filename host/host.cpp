@@ -100,6 +100,11 @@ Host::Host(HostOptions options)
     ui_->ListHostCommands();
   });
   tools_->SetQuittingHook([this](int16_t toolId) { keyedBlocks_->AskPreferenceStreams(toolId); });
+  // A document the PDF import made is drawn on the device grid as the PDF's
+  // own readers draw it.
+  files_->SetPdfDocumentHook([this] {
+    if (Document* made = documents_->current()) made->deviceFitting = true;
+  });
   // A closing document's paint objects take their images with them; a paint
   // session on one of them ends first, so its selection goes too.
   documents_->SetClosingHook([this](const std::vector<ObjectRef>& objects) {

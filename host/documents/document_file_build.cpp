@@ -69,6 +69,7 @@ class Builder : public DocumentFileTables {
     document_.unitRecord = plan_.unitRecord;
     document_.onionSkin = plan_.onionSkin;
     document_.pageLayout = plan_.pageLayout;
+    document_.deviceFitting = plan_.deviceFitting;
     AddPaintTables();
     if (plan_.currentFill >= 0) docs_.SetCurrentInk(document_, kInkTargetFill, inks_[size_t(plan_.currentFill)]);
     if (plan_.currentPen >= 0) docs_.SetCurrentInk(document_, kInkTargetPen, inks_[size_t(plan_.currentPen)]);

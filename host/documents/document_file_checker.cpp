@@ -261,7 +261,7 @@ void Checker::Settings(const json& value, const JsonPath& path, DocumentPlan& pl
   Object(value, path,
          {"kind",          "layout",      "units",      "pageSize",   "facingPages", "margins",     "animation",
           "color",         "reserved",    "transform",  "extent",     "zeroPoint",   "currentPage", "currentLayer",
-          "drawingScales", "currentFill", "currentPen", "unitRecord", "onionSkin",   "pageLayout"});
+          "drawingScales", "currentFill", "currentPen", "unitRecord", "onionSkin",   "pageLayout",  "deviceGrid"});
   plan.kind = Named(Required(value, path, "kind"), path + "/kind", DocumentKindNames());
   if (!NameOf(DocumentKindNames(), plan.kind)) Fail(path + "/kind", "unknown document kind");
   DocumentSetup& setup = plan.setup;
@@ -297,6 +297,11 @@ void Checker::Settings(const json& value, const JsonPath& path, DocumentPlan& pl
   if (const json* layout = Optional(value, "pageLayout")) {
     if (version_ < 9) Fail(path + "/pageLayout", "files before version 9 have no page layout");
     plan.pageLayout = int32_t(Integer(*layout, path + "/pageLayout", 0, 3));
+  }
+  if (const json* grid = Optional(value, "deviceGrid")) {
+    if (version_ < kDeviceGridVersion)
+      Fail(path + "/deviceGrid", "files before version " + std::to_string(kDeviceGridVersion) + " have no device grid");
+    plan.deviceFitting = Bool(*grid, path + "/deviceGrid");
   }
   if (const json* page = Optional(value, "currentPage")) {
     plan.currentPage = int(Integer(*page, path + "/currentPage", 0, int64_t(plan.pages.size()) - 1));

@@ -114,6 +114,7 @@ struct DocumentPlan {
   std::optional<DocumentUnitRecord> unitRecord;
   OnionSkinRange onionSkin{};
   int32_t pageLayout = 0;
+  bool deviceFitting = false;
   int currentPage = 0, currentLayer = -1;
   bool bigEndian = false;
   std::vector<InkPlan> inks;

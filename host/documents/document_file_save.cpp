@@ -272,6 +272,7 @@ class Writer : public DocumentFileTables {
     if (const OnionSkinRange& onion = document_.onionSkin; onion.mode != 0 || onion.before != 0 || onion.after != 0)
       out["onionSkin"] = json::array({onion.mode, onion.before, onion.after});
     if (document_.pageLayout != 0) out["pageLayout"] = document_.pageLayout;
+    if (document_.deviceFitting) out["deviceGrid"] = true;
     if (!document_.scales.empty()) out["drawingScales"] = ScalesJson(document_.scales);
     const auto page = std::find(document_.pages.begin(), document_.pages.end(), document_.currentPage);
     if (page != document_.pages.end()) {

@@ -17,7 +17,9 @@
 #include "host/host.h"
 #include "host/images.h"
 #include "host/solid_polygon_fill.h"
+#include "host/stroke_adjust.h"
 #include "platform/staged_file.h"
+#include "raster_image_fit.h"
 #include "sdk/color_rgb.h"
 #include "sdk/fixed.h"
 #include "sdk/services/paint_suites.h"
@@ -213,41 +215,120 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
     return;
   }
   if (clipPending_) return;  // a clip is being collected: nothing paints meanwhile
-  const bool solidFill =
-      !curves && subpaths == 1 && state.penMode != kPenXor && (flags & kPathFill) && !(flags & kPathPenFill);
-  if (solidFill && FillSolidPolygon(state, points, counts[0], state.fillInkKind, state.fillColor, patterns->fillName)) {
-    if (!strokes) return;
-    flags &= ~kPathFill;
-  }
-  cairo_new_path(cr_);
-  AppendPath(cr_, state, points, counts, subpaths, curves);
   if (state.penMode == kPenXor) {
+    cairo_new_path(cr_);
+    AppendPath(cr_, state, points, counts, subpaths, curves);
     PaintInverted(state, flags);
     return;
   }
-  if (flags & (kPathFill | kPathPenFill)) {
-    const bool paints = (flags & kPathPenFill)
-                            ? SetPaintSource(state, state.penInkKind, state.penColor, patterns->penName, patterns->pen,
-                                             patterns->penOrigin)
-                            : SetPaintSource(state, state.fillInkKind, state.fillColor, patterns->fillName,
-                                             patterns->fill, patterns->fillOrigin);
-    cairo_set_fill_rule(cr_, state.fillRule == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    if (paints) cairo_fill_preserve(cr_);
+  const Path path{points, counts, subpaths, curves};
+  // Fitted to the device grid, smooth edges along the pixel grid are moved
+  // onto it (stroke_adjust.h).
+  std::optional<PixelRectangle> box;
+  std::optional<std::vector<PixelRectangle>> band;
+  if (deviceFitting_ && !vector_ && !curves && cairo_get_antialias(cr_) != CAIRO_ANTIALIAS_NONE) {
+    const std::vector<DoublePoint> device = DevicePath(state, path);
+    if (fills && subpaths == 1) box = SnappedRectangle(device.data(), counts[0]);
+    if (strokes) band = SnappedStroke(device.data(), counts, subpaths, StrokeEndsOf(state));
   }
-  if (strokes &&
-      SetPaintSource(state, state.penInkKind, state.penColor, patterns->penName, patterns->pen, patterns->penOrigin)) {
-    // A pass a stroke effect shifts is drawn off the path, the fill was not.
-    if (state.strokeOffset != 0) OffsetCurrentPath(cr_, FixedToDouble(state.strokeOffset));
-    // A nib's shape is set in the matrix, which the stroke's end takes back;
-    // a round pen changes only the line's style, which every stroke sets.
-    const bool nib = state.penWidth > 0 && state.penHeight > 0 && state.penWidth != state.penHeight;
-    if (nib) cairo_save(cr_);
-    SetStrokeStyle(state);
-    cairo_stroke(cr_);
-    if (nib) cairo_restore(cr_);
+  if (fills) FillPath(state, path, flags, *patterns, box);
+  if (strokes) StrokePath(state, path, *patterns, band);
+}
+
+std::vector<DoublePoint> RasterTarget::DevicePath(const DrawState& state, const Path& path) const {
+  size_t total = 0;
+  for (int16_t s = 0; s < path.subpaths; ++s) total += static_cast<size_t>(std::max(path.counts[s], 0));
+  std::vector<DoublePoint> device(total);
+  for (size_t i = 0; i < total; ++i) device[i] = ToDevice(state, path.points[i]);
+  return device;
+}
+
+DoublePoint RasterTarget::ToDevice(const DrawState& state, DoublePoint p) const {
+  // The device matrix of SetDeviceMatrix, applied here.
+  double sx, sy, tx, ty;
+  DeviceScaleAndShift(&sx, &sy, &tx, &ty);
+  p = TransformByState(state, p);
+  return {(p.h + tx) * sx, (p.v + ty) * sy - firstRow_};
+}
+
+StrokeEnds RasterTarget::StrokeEndsOf(const DrawState& state) const {
+  StrokeEnds ends;
+  const double penH = FixedToDouble(state.penWidth), penV = FixedToDouble(state.penHeight);
+  double sx, sy, tx, ty;
+  DeviceScaleAndShift(&sx, &sy, &tx, &ty);
+  // Only a round pen of one width in both directions, solid and on its path.
+  if ((penH > 0 && penV > 0 && penH != penV) || std::fabs(sx) != std::fabs(sy) || state.strokeOffset != 0 ||
+      (state.dashOn && state.dash.count > 0))
+    return ends;
+  // The band of a pen thinner than a pixel snaps to the one pixel it lies
+  // most on; a hairline is one pixel wide.
+  const double width = std::max(penH, penV) * std::fabs(sx);
+  ends.width = width > 0 ? width : 1.0;
+  static constexpr StrokeEnds::Cap kCaps[] = {StrokeEnds::Cap::kRound, StrokeEnds::Cap::kSquare,
+                                              StrokeEnds::Cap::kButt};
+  ends.cap = kCaps[std::clamp(state.penCap, 0, 2)];
+  ends.mitred = std::clamp(state.penJoin, 0, 2) == 2 && MiterLimitOf(state) >= std::sqrt(2.0) + 1e-9;
+  return ends;
+}
+
+void RasterTarget::FillPath(const DrawState& state, const Path& path, int32_t flags, const PortPatterns& patterns,
+                            const std::optional<PixelRectangle>& box) {
+  const bool pen = (flags & kPathPenFill) != 0;
+  const int32_t inkKind = pen ? state.penInkKind : state.fillInkKind;
+  const ColorRecord& color = pen ? state.penColor : state.fillColor;
+  const std::string& name = pen ? patterns.penName : patterns.fillName;
+  if (box) {
+    const DoublePoint corners[4] = {{double(box->left), double(box->top)},
+                                    {double(box->right), double(box->top)},
+                                    {double(box->right), double(box->bottom)},
+                                    {double(box->left), double(box->bottom)}};
+    if (!pen && FillSolidDevicePolygon(state, corners, 4, inkKind, color, name)) return;
+    if (SetPaintSource(state, inkKind, color, name, pen ? patterns.pen : patterns.fill,
+                       pen ? patterns.penOrigin : patterns.fillOrigin))
+      FillPixelRectangles({*box});
+    return;
+  }
+  if (!pen && !path.curves && path.subpaths == 1 &&
+      FillSolidPolygon(state, path.points, path.counts[0], inkKind, color, name))
+    return;
+  cairo_new_path(cr_);
+  AppendPath(cr_, state, path.points, path.counts, path.subpaths, path.curves);
+  const bool paints = SetPaintSource(state, inkKind, color, name, pen ? patterns.pen : patterns.fill,
+                                     pen ? patterns.penOrigin : patterns.fillOrigin);
+  cairo_set_fill_rule(cr_, state.fillRule == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  if (paints) cairo_fill(cr_);
+  cairo_new_path(cr_);
+}
+
+void RasterTarget::StrokePath(const DrawState& state, const Path& path, const PortPatterns& patterns,
+                              const std::optional<std::vector<PixelRectangle>>& band) {
+  if (!SetPaintSource(state, state.penInkKind, state.penColor, patterns.penName, patterns.pen, patterns.penOrigin))
+    return;
+  if (band) {
+    FillPixelRectangles(*band);
     return;
   }
   cairo_new_path(cr_);
+  AppendPath(cr_, state, path.points, path.counts, path.subpaths, path.curves);
+  // A pass a stroke effect shifts is drawn off the path, the fill was not.
+  if (state.strokeOffset != 0) OffsetCurrentPath(cr_, FixedToDouble(state.strokeOffset));
+  // A nib's shape is set in the matrix, which the stroke's end takes back;
+  // a round pen changes only the line's style, which every stroke sets.
+  const bool nib = state.penWidth > 0 && state.penHeight > 0 && state.penWidth != state.penHeight;
+  if (nib) cairo_save(cr_);
+  SetStrokeStyle(state);
+  cairo_stroke(cr_);
+  if (nib) cairo_restore(cr_);
+}
+
+void RasterTarget::FillPixelRectangles(const std::vector<PixelRectangle>& rectangles) {
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_new_path(cr_);
+  for (const PixelRectangle& r : rectangles) cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
 }
 
 bool RasterTarget::FillSolidPolygon(const DrawState& state, const DoublePoint* points, int32_t count, int32_t inkKind,
@@ -255,16 +336,18 @@ bool RasterTarget::FillSolidPolygon(const DrawState& state, const DoublePoint* p
   constexpr int32_t kMostPoints = 64;
   if (count < 3 || count > kMostPoints || static_cast<uint32_t>(inkKind) == kInkPattern || clipDepth_ >= 0)
     return false;
+  DoublePoint device[kMostPoints];
+  for (int32_t i = 0; i < count; ++i) device[i] = ToDevice(state, points[i]);
+  return FillSolidDevicePolygon(state, device, count, inkKind, color, name);
+}
+
+bool RasterTarget::FillSolidDevicePolygon(const DrawState& state, const DoublePoint* device, int32_t count,
+                                          int32_t inkKind, const ColorRecord& color, const std::string& name) {
+  if (static_cast<uint32_t>(inkKind) == kInkPattern || clipDepth_ >= 0) return false;
   if (cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER || cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_get_group_target(cr_) != surface_)
     return false;
-  // The device matrix of SetDeviceMatrix, applied here.
-  double sx, sy, tx, ty;
-  DeviceScaleAndShift(&sx, &sy, &tx, &ty);
-  DoublePoint device[kMostPoints];
   for (int32_t i = 0; i < count; ++i) {
-    const DoublePoint p = TransformByState(state, points[i]);
-    device[i] = {(p.h + tx) * sx, (p.v + ty) * sy - firstRow_};
     // Far outside any picture (or not a number): cairo's own road.
     if (!(std::fabs(device[i].h) < 1e7 && std::fabs(device[i].v) < 1e7)) return false;
   }
@@ -433,16 +516,63 @@ void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>
   if (state.transformed) concat(state.objectMatrix);
   cairo_translate(cr_, FixedToDouble(h), FixedToDouble(v));
   cairo_scale(cr_, scale, scale);
-  cairo_set_source_surface(cr_, image, 0, 0);
   // Pixels drawn larger than the device's keep their edges (or are smoothed
   // when asked); drawn smaller, each device pixel takes the average of the
   // pixels it covers, as one sample of them would lose fine lines and text.
   cairo_matrix_t toDevice;
   cairo_get_matrix(cr_, &toDevice);
   const bool smaller = std::hypot(toDevice.xx, toDevice.yx) < 0.99 || std::hypot(toDevice.xy, toDevice.yy) < 0.99;
-  cairo_pattern_set_filter(cairo_get_source(cr_), smaller  ? CAIRO_FILTER_GOOD
-                                                  : smooth ? CAIRO_FILTER_BILINEAR
-                                                           : CAIRO_FILTER_NEAREST);
+  std::optional<FittedImage> fitted =
+      deviceFitting_ && !vector_ ? FitImageToPixels(toDevice, columns, rows, smooth) : std::nullopt;
+  // Not interpolated, the image is first made of the device's pixels, each
+  // averaging a whole block of the image's or repeating one of them; a
+  // sampled one interpolated is stretched to them first.
+  constexpr int64_t kMostBlockPixels = int64_t(1) << 24;
+  bool inBlocks = false;
+  if (fitted && (!fitted->interpolated || fitted->sampled) &&
+      int64_t(fitted->acrossColumns) * fitted->acrossRows <= kMostBlockPixels) {
+    cairo_surface_t* blocks = fitted->interpolated
+                                  ? InterpolatedImage(image, columns, rows, fitted->acrossColumns, fitted->acrossRows,
+                                                      fitted->shiftH, fitted->shiftV)
+                                  : BlockImage(image, columns, rows, fitted->acrossColumns, fitted->acrossRows);
+    if (blocks != nullptr) {
+      const double perBlockH = double(columns) / fitted->acrossColumns, perBlockV = double(rows) / fitted->acrossRows;
+      cairo_scale(cr_, perBlockH, perBlockV);
+      cairo_surface_destroy(image);
+      image = blocks;
+      columns = fitted->acrossColumns;
+      rows = fitted->acrossRows;
+      inBlocks = true;
+      if (fitted->sampled) {
+        // Each device pixel of the box takes the block under its centre
+        // where the image lies, the nearest one at the box's edges.
+        cairo_matrix_t box;
+        cairo_get_matrix(cr_, &box);
+        cairo_set_matrix(cr_, &toDevice);
+        cairo_scale(cr_, perBlockH, perBlockV);
+        cairo_set_source_surface(cr_, image, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+        cairo_set_matrix(cr_, &box);
+      }
+    }
+  }
+  if (!(inBlocks && fitted->sampled)) cairo_set_source_surface(cr_, image, 0, 0);
+  cairo_pattern_t* source = cairo_get_source(cr_);
+  if (inBlocks) {
+    cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
+  } else if (fitted && fitted->smaller) {
+    cairo_pattern_set_filter(source, CAIRO_FILTER_GOOD);
+  } else if (fitted) {
+    cairo_matrix_t shift;
+    cairo_matrix_init_translate(&shift, fitted->shiftH, fitted->shiftV);
+    cairo_pattern_set_matrix(source, &shift);
+    cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(source, fitted->interpolated ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+  } else {
+    cairo_pattern_set_filter(source, smaller  ? CAIRO_FILTER_GOOD
+                                     : smooth ? CAIRO_FILTER_BILINEAR
+                                              : CAIRO_FILTER_NEAREST);
+  }
   const int32_t mode = CurrentHost().images().PaintBlendOf(state.currentObject).mode;
   cairo_rectangle(cr_, 0, 0, columns, rows);
   if (IsPixelBlendMode(mode)) {

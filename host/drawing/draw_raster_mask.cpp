@@ -15,6 +15,7 @@ std::unique_ptr<RasterTarget> RasterTarget::Twin() const {
   auto twin = std::make_unique<RasterTarget>(area_, dpi_, firstRow_, height_);
   // A plate's drawing stays a drawing of that plate.
   twin->SetPlate(plate_, plateName_, spotPlates_);
+  twin->SetDeviceFitting(deviceFitting_);
   return twin;
 }
 

@@ -13,6 +13,7 @@
 
 #include "host/broker.h"
 #include "host/documents.h"
+#include "host/draw_raster.h"
 #include "host/draw_text.h"
 #include "host/files.h"
 #include "host/fonts.h"
@@ -218,8 +219,14 @@ int32_t Drawing::DrawPage(PageRef pageRef, const FixedRect* /*area*/) {
 }
 
 int32_t Drawing::DrawPageLayers(PageRef pageRef, const std::vector<LayerRef>& listed) {
-  if (host_.documents().FindPage(pageRef) == nullptr) return -1;
+  const Page* drawn = host_.documents().FindPage(pageRef);
+  if (drawn == nullptr) return -1;
   const std::vector<LayerRef> layers = listed;  // a module may change the page while it draws
+  // Every picture of a page drawn on the device grid is fitted to it, on
+  // whichever road it is drawn (render, export, print). The picture may go
+  // while the page draws (a printer's piece), so nothing is set back after.
+  const Document* document = host_.documents().FindDocument(drawn->document);
+  if (raster_ != nullptr) raster_->SetDeviceFitting(document != nullptr && document->deviceFitting);
   page_ = pageRef;
   viewProcs().BeginViewDrawing();
   for (LayerRef layer : layers) {

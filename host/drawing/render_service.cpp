@@ -6,6 +6,8 @@
 #include <new>
 #include <set>
 
+#include "host/documents.h"
+#include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
 #include "host/render.h"
@@ -141,11 +143,16 @@ int32_t RenderSessionDraw(RenderSession* session, const RenderRequest* request) 
     return -108;
   }
   session->raster->SetAntialias(session->option != 0);
-  // The port's origin and scale carry over from the drawing the session joins.
+  // The port's origin and scale carry over from the drawing the session
+  // joins, and so does its fitting to the device grid (without one, the
+  // current document's).
   if (const RasterTarget* current = drawing.raster()) {
     session->raster->origin = current->origin;
     session->raster->scaleX = current->scaleX;
     session->raster->scaleY = current->scaleY;
+    session->raster->SetDeviceFitting(current->deviceFitting());
+  } else if (const Document* document = CurrentHost().documents().current()) {
+    session->raster->SetDeviceFitting(document->deviceFitting);
   }
   session->request = *request;
   session->saved = RedirectDrawing(drawing, session->raster.get(), session, session, resolution);

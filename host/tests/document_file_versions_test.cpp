@@ -294,6 +294,32 @@ TEST_F(DocumentFileVersionsTest, HebrewOfVersionThirteenIsTurnedIntoReadingOrder
   EXPECT_EQ(charsOfSaved(), "\u05e9\u05dc\u05d5\u05dd 12") << "reading order kept";
 }
 
+// From version 15 a document can be drawn on the device grid (as the PDF
+// import makes it): the setting is read, saved back and reaches the page's
+// picture, where the image of the sample covers the pixel past its far
+// edges. An older file is drawn where its shapes lie, and one of version 14
+// saying otherwise is refused.
+TEST_F(DocumentFileVersionsTest, TheDeviceGridIsKeptFromVersionFifteenOn) {
+  const auto pictureOf = [&](const char* sample) {
+    lm::host::LoadDocumentFile(host(), kData / sample);
+    return Drawn();
+  };
+  const auto older = pictureOf("document-v14.json");
+  EXPECT_FALSE(docs().current()->deviceFitting);
+  const auto fitted = pictureOf("document-v15.json");
+  EXPECT_TRUE(docs().current()->deviceFitting);
+  const json saved = json::parse(lm::host::SaveDocumentText(host(), docs().currentRef()));
+  EXPECT_EQ(saved["document"]["deviceGrid"], true);
+  // The image lies on columns 30 to 39 and rows 15 to 26.
+  const auto white = [](lm::host::RgbPixel p) { return p.r == 255 && p.g == 255 && p.b == 255; };
+  EXPECT_FALSE(white(fitted->Rgb(39, 20)));
+  for (const auto& [x, y] : {std::pair{40, 20}, std::pair{35, 27}}) {
+    EXPECT_TRUE(white(older->Rgb(x, y))) << x << "," << y;
+    EXPECT_FALSE(white(fitted->Rgb(x, y))) << x << "," << y;
+  }
+  EXPECT_EQ(RefusedAsVersion(15, 14), "/document/deviceGrid");
+}
+
 // Written before the document had a dash table: strokes of type 2
 // ("dashed"), dash numbers with no table and reserved words. Those releases
 // stroked them all plain and solid, and left type 0 unstroked.

@@ -126,6 +126,24 @@ check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straigh
 check render-through-document 0 '^$' -- bash -c "'$lumaro' --quiet --modules '$modules' convert '$work/pdfs/masks.pdf' \
   '$work/masks.json' && '$lumaro' --quiet --modules '$modules' render '$work/masks.json' '$work/through.png'"
 check render-straight-same 0 '^0$' -- compare -metric AE "$work/straight.png" "$work/through.png" null:
+# A frame on half pixels, rules thinner than a pixel, a box and images at
+# fractions of a pixel land on the whole pixels pdftoppm gives them, drawn
+# straight or through the document, which keeps being drawn so when saved
+# again.
+for how in "" --straight; do
+  check "device-grid-as-poppler$how" 0 'total: 1 files, 1 pages, 0 failing' -- "$python" "$root/tools/pdf-fidelity" \
+    --lumaro "$lumaro" --modules "$modules" ${how:+"$how"} --mean 0.1 --off 0.05 "$work/device-grid.pdf"
+done
+check device-grid-kept 0 '^True True$' -- bash -c "'$lumaro' --quiet --modules '$modules' convert \
+  '$work/device-grid.pdf' '$work/grid.json' && '$lumaro' --quiet --modules '$modules' convert '$work/grid.json' \
+  '$work/grid-again.json' && '$python' -c 'import json, sys
+print(*(json.load(open(f))[\"document\"].get(\"deviceGrid\") for f in sys.argv[1:]))' '$work/grid.json' '$work/grid-again.json'"
+# The PNG export draws it as `render` does.
+use_modules Import rasterport
+check device-grid-export 0 '^0$' -- bash -c "'$lumaro' --quiet --modules '$modules' render '$work/grid-again.json' \
+  '$work/grid-render.png' && '$lumaro' --quiet --modules '$modules' convert '$work/grid-again.json' '$work/grid-export.png' \
+  && compare -metric AE '$work/grid-render.png' '$work/grid-export.png' null: 2>&1"
+use_modules Import
 # The embedded subsets draw the text as poppler does (the stand-in of the
 # CFF font, a sans face, is a mean of 11 off); the document keeps the names of
 # the stand-ins, and a PDF export in the same run embeds those.

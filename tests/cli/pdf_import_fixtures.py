@@ -305,6 +305,25 @@ def soft_mask():
     return pdf(objects)
 
 
+def device_grid():
+    # A frame on half pixels, rules thinner than a pixel, a box at fractions
+    # of a pixel, and a picture of 32 x 32 pixels drawn from fractions of a
+    # pixel at 1.01 and at 5 points a pixel, at 0.23 (smaller), a quarter
+    # turned and flipped from right to left: pdftoppm puts each on whole
+    # pixels.
+    w = h = 32
+    pixels = bytes((x * 8) ^ (y * 8) for y in range(h) for x in range(w))
+    content = (b"0 0 0.6 RG 3 w 20.5 20.5 100 60 re S 0 g 0.12 w 140.3 10 m 140.3 190 l S 150 100.2 m 290 100.2 l S"
+               b" 0.8 0.1 0.1 rg 30.4 110.6 60.3 40.2 re f"
+               b" q 32.3 0 0 32.3 160.4 20.7 cm /Im Do Q q 160 0 0 160 200.5 150.5 cm /Im Do Q"
+               b" q 7.3 0 0 7.3 300.2 60.3 cm /Im Do Q q 0 -40 40 0 20 300 cm /Im Do Q"
+               b" q -20.3 0 0 20.3 380.2 40.5 cm /Im Do Q\n")
+    objects = page(content, b"<< /XObject << /Im 5 0 R >> >>", b"0 0 400 320")
+    objects.append(stream(b"/Type /XObject /Subtype /Image /Width 32 /Height 32 /ColorSpace /DeviceGray"
+                          b" /BitsPerComponent 8", pixels))
+    return pdf(objects)
+
+
 def embedded_fonts(path):
     """Cairo's PDF surface embeds a subset of each font it sets text in: a
     TrueType one for DejaVu Serif, a CFF one for C059, whose stand-in (a sans
@@ -365,6 +384,7 @@ def main():
     (folder.parent / "scripts.pdf").write_bytes(scripts())
     (folder.parent / "groups.pdf").write_bytes(groups())
     (folder.parent / "soft-mask.pdf").write_bytes(soft_mask())
+    (folder.parent / "device-grid.pdf").write_bytes(device_grid())
     embedded_fonts(folder.parent / "embedded-fonts.pdf")
     math(folder.parent / "math.pdf")
     (folder.parent / "symbols.pdf").write_bytes(symbols())

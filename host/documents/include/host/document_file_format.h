@@ -50,13 +50,17 @@ namespace lm::host::docfile {
 // Version 14 keeps Hebrew and Arabic text in reading order; an older file's
 // runs in those scripts' faces hold their letters as they are seen (as the
 // PDF import set them then), and are turned into reading order when read.
+// Version 15 keeps whether the document is drawn on the device grid as the
+// PDF's own readers draw it ("deviceGrid" of "document", set by the PDF
+// import); an older file's document is drawn where its shapes lie.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 14;
+inline constexpr int kFormatVersion = 15;
 inline constexpr int kCarriedSectionsVersion = 10;
 inline constexpr int kPenOffsetVersion = 11;
 inline constexpr int kPropertiesVersion = 12;
 inline constexpr int kBaseBoundsVersion = 13;
 inline constexpr int kReadingOrderVersion = 14;
+inline constexpr int kDeviceGridVersion = 15;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

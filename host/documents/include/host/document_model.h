@@ -295,6 +295,10 @@ struct Document {
   OnionSkinRange onionSkin{};
   // Full page 0, tent card 1, greeting card 2 or 3 (SetPageLayout).
   int32_t pageLayout = 0;
+  // Drawn on the device grid as the PDF's own readers draw it (the PDF
+  // import sets it): pictures of its pages are fitted to whole pixels
+  // (RasterTarget::SetDeviceFitting).
+  bool deviceFitting = false;
   // The origin of the rulers, in points from the top left corner.
   FixedPoint zeroPoint{};
   // Its rulers, grid, guides and page setups (GetDocumentSettings).

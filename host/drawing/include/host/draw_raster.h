@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "host/stroke_adjust.h"
 #include "sdk/draw_port.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_matrix cairo_matrix_t;
 
 namespace platform {
 class FontFace;
@@ -98,6 +100,13 @@ class RasterTarget {
 
   // false paints hard edges (whole pixels), true smooth ones (the default).
   void SetAntialias(bool on);
+  // On, the picture is fitted to the device grid as the PDF's own readers
+  // draw it: rectangles and lines along the pixel grid land on whole pixels
+  // (stroke_adjust.h) and an image along the axes covers every pixel its box
+  // reaches into and the one past its far edges. Off (the default) draws
+  // exactly where the shapes lie.
+  void SetDeviceFitting(bool on) { deviceFitting_ = on; }
+  bool deviceFitting() const { return deviceFitting_; }
 
   // Device fitting draws text as the faces' own unhinted grey glyph bitmaps,
   // each pen put on the device grid (a quarter pixel across, a whole pixel
@@ -144,6 +153,42 @@ class RasterTarget {
   FixedPoint origin{};
 
  private:
+  // A path as PaintPath takes it.
+  struct Path {
+    const DoublePoint* points;
+    const int32_t* counts;
+    int16_t subpaths;
+    bool curves;
+  };
+  // The path's fill (the pen's ink with kPathPenFill) and its stroke, each
+  // as the whole pixels given when it snaps to them (stroke_adjust.h).
+  void FillPath(const DrawState& state, const Path& path, int32_t flags, const PortPatterns& patterns,
+                const std::optional<PixelRectangle>& box);
+  void StrokePath(const DrawState& state, const Path& path, const PortPatterns& patterns,
+                  const std::optional<std::vector<PixelRectangle>>& band);
+  // Whole device pixels painted with the source set.
+  void FillPixelRectangles(const std::vector<PixelRectangle>& rectangles);
+  // Points and paths through the state's matrices and the device matrix.
+  DoublePoint ToDevice(const DrawState& state, DoublePoint point) const;
+  std::vector<DoublePoint> DevicePath(const DrawState& state, const Path& path) const;
+  // The pen's ends and corners in device pixels; a width of 0 when the pen
+  // does not stroke a plain band (a nib, a dash, a shifted pass).
+  StrokeEnds StrokeEndsOf(const DrawState& state) const;
+  // How an image fitted to whole pixels is sampled: averaged when drawn
+  // smaller, interpolated with its pixels shifted by (shiftH, shiftV) of
+  // them, or else to the nearest pixel; its columns and rows take
+  // acrossColumns and acrossRows device pixels. A turned image, or one
+  // flipped from right to left, is sampled where it lies rather than laid
+  // over the box.
+  struct FittedImage {
+    int32_t acrossColumns = 0, acrossRows = 0;
+    bool smaller = false, interpolated = false, sampled = false;
+    double shiftH = 0, shiftV = 0;
+  };
+  // Moves an image the current matrix (`toDevice`) lays along the axes onto
+  // the whole pixels it covers (ImageSpan); none for others, left as they lie.
+  std::optional<FittedImage> FitImageToPixels(const cairo_matrix_t& toDevice, int32_t columns, int32_t rows,
+                                              bool smooth);
   // The path set, painted with the exclusive-or pen (inverting).
   void PaintInverted(const DrawState& state, int32_t flags);
   // The pen's width, joins, caps and dash for a stroke.
@@ -162,6 +207,9 @@ class RasterTarget {
   // change it; false leaves the fill to cairo.
   bool FillSolidPolygon(const DrawState& state, const DoublePoint* points, int32_t count, int32_t inkKind,
                         const ColorRecord& color, const std::string& name);
+  // The same for a polygon given in device pixels.
+  bool FillSolidDevicePolygon(const DrawState& state, const DoublePoint* device, int32_t count, int32_t inkKind,
+                              const ColorRecord& color, const std::string& name);
   FixedRect area_;
   double dpi_;
   int32_t firstRow_ = 0;
@@ -170,6 +218,7 @@ class RasterTarget {
   cairo_t* cr_ = nullptr;
   // A vector surface draws its own thinnest lines: pens are not widened to a pixel.
   bool vector_ = false;
+  bool deviceFitting_ = false;
   int32_t depth_ = 0;
   bool clipPending_ = false;
   // The save depth at which the outermost clip in force was set, -1 for none.

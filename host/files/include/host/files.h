@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -198,6 +199,9 @@ class Files {
   // --- import, export and preview through the registering tool
   // Through the types OpenersFor gives, until one recognises the file.
   FileOperationResult ImportFile(const std::string& path, uint32_t kind = kFileImportNewDocument << 16);
+  // Told when a PDF file was imported as a new document, which is then the
+  // current one (the host draws it on the device grid).
+  void SetPdfDocumentHook(std::function<void()> hook) { pdfDocumentHook_ = std::move(hook); }
   // The same through the types of one tool only (a refusal when it has none
   // that opens the file).
   FileOperationResult ImportFileBy(const std::string& path, int16_t toolId,
@@ -225,6 +229,7 @@ class Files {
   FileOperationResult ImportWith(const RegisteredFileType& type, const std::string& path, uint32_t kind);
 
   Host& host_;
+  std::function<void()> pdfDocumentHook_;
   uint32_t nextSpec_ = 1;
   std::map<FileSpec, std::string> specs_;
   uint32_t nextFile_ = 1;
