@@ -103,17 +103,14 @@ class RasterTarget {
   // On, the picture is fitted to the device grid as the PDF's own readers
   // draw it: rectangles and lines along the pixel grid land on whole pixels
   // (stroke_adjust.h) and an image along the axes covers every pixel its box
-  // reaches into and the one past its far edges. Off (the default) draws
-  // exactly where the shapes lie.
+  // reaches into and the one past its far edges; text is drawn as the faces'
+  // own unhinted grey glyph bitmaps, each pen put on the device grid (a
+  // quarter pixel across, a whole pixel down, both towards the page's top
+  // left) rather than as filled outlines, so small text shows as pdftoppm
+  // shows it. Off (the default) draws exactly where the shapes lie.
   void SetDeviceFitting(bool on) { deviceFitting_ = on; }
   bool deviceFitting() const { return deviceFitting_; }
 
-  // Device fitting draws text as the faces' own unhinted grey glyph bitmaps,
-  // each pen put on the device grid (a quarter pixel across, a whole pixel
-  // down, both towards the page's top left) rather than as filled outlines:
-  // small text then shows as pdftoppm shows it. Off by default.
-  void SetDeviceFitting(bool on) { deviceFitting_ = on; }
-  bool deviceFitting() const { return deviceFitting_; }
   // Paints `glyphs` of `face` at `size` points in the state's fill, set
   // with the colour name `fillName` (fitted_glyphs.cpp). False, with
   // nothing painted, when device fitting is off or the glyphs cannot be
@@ -227,7 +224,6 @@ class RasterTarget {
   std::string plateName_;
   bool spotPlates_ = false;
   std::vector<float> coverCells_;  // the solid fill's scratch
-  bool deviceFitting_ = false;
 };
 
 // The grey level that prints an RGB colour's ink of a process plate (0
