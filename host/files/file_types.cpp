@@ -54,8 +54,8 @@ FileTypeOptions OptionsOf(const FileTypeRecord& record) {
   return options;
 }
 
-// The type's patterns ("*.TIF;*.TIFF") matched against a file name in any
-// letter case; the catch-all patterns match nothing here.
+}  // namespace
+
 bool MatchesPatterns(const FileTypeRecord& record, const std::string& name) {
   const std::string patterns = FieldText(record.pattern);
   size_t start = 0;
@@ -69,8 +69,6 @@ bool MatchesPatterns(const FileTypeRecord& record, const std::string& name) {
   }
   return false;
 }
-
-}  // namespace
 
 bool Files::RegisterType(int32_t direction, int16_t toolId, const FileTypeRecord& record) {
   if (direction != kFileTypeImport && direction != kFileTypeExport) return false;

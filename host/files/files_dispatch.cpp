@@ -1,10 +1,7 @@
 // The host's side of file import, export and preview (a FileRecord to the
 // tool that registered the type) and of the settings and preference streams.
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 
 #include "host/files.h"
 #include "host/host.h"
@@ -41,20 +38,6 @@ void DecodeFileRequest(const FileRecord& record, FileOperationResult& result) {
   result.error = record.errorWord;
   // Only a failure's text is its reason; the others may keep flags there.
   if (result.status == kFileFailed) result.message = TextAt(record.text, sizeof record.text);
-}
-
-// A type whose files are PDF files (its pattern names "*.PDF").
-bool OpensPdf(const RegisteredFileType& type) {
-  const std::string pattern = TextAt(type.record.pattern, sizeof type.record.pattern);
-  for (size_t from = 0; from <= pattern.size();) {
-    const size_t end = std::min(pattern.find(';', from), pattern.size());
-    const std::string_view one = std::string_view(pattern).substr(from, end - from);
-    if (one.size() == 5 && std::equal(one.begin(), one.end(), "*.pdf",
-                                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
-      return true;
-    from = end + 1;
-  }
-  return false;
 }
 
 }  // namespace
@@ -104,7 +87,8 @@ FileOperationResult Files::ImportWith(const RegisteredFileType& type, const std:
   result.answer = host_.tools().Send<TM_FILE_IMPORT>(type.toolId, record);
   recordingOff = recordingWas;
   DecodeFileRequest(record, result);
-  if (newDocument && result.status == kFileDone && OpensPdf(type) && pdfDocumentHook_) pdfDocumentHook_();
+  if (newDocument && result.status == kFileDone && MatchesPatterns(type.record, "file.pdf") && pdfDocumentHook_)
+    pdfDocumentHook_();
   return result;
 }
 

@@ -49,6 +49,9 @@ struct RegisteredFileType {
   FileTypeRecord record{};
   FileTypeOptions options{};  // what GetFileTypeOptions answers
 };
+// The type's patterns ("*.TIF;*.TIFF") matched against a file name in any
+// letter case; the catch-all patterns match nothing here.
+bool MatchesPatterns(const FileTypeRecord& record, const std::string& name);
 
 // The outcome of an import or export handed to a tool.
 struct FileOperationResult {
