@@ -28,6 +28,7 @@
 #include "pdf_glyphs.h"
 #include "pdf_images.h"
 #include "pdf_shading.h"
+#include "pdf_soft_masks.h"
 #include "pdf_text.h"
 #include "platform/codepage.h"
 #include "platform/text_direction.h"
@@ -39,6 +40,11 @@ namespace {
 
 constexpr uint64_t kMostImagePixels = uint64_t(1) << 26;
 constexpr size_t kMostMaskRectangles = size_t(1) << 16;  // a finer stencil is drawn as an image
+// Drawing under a soft mask is composed at 4 times 72 dpi, so that the
+// picture it becomes keeps its edges at the resolutions it is rendered at;
+// a page of more than 2^24 such pixels is composed coarser.
+constexpr double kSoftMaskScale = 4;
+constexpr uint64_t kMostSoftMaskPixels = uint64_t(1) << 24;
 
 // The painted cells of a mask as rectangles in cell units, row 0 at the
 // top: each row's runs of painted cells, a run carried on through the rows
@@ -120,7 +126,8 @@ constexpr BlendModeName kBlendModes[] = {{"Normal", lm::kPaintBlendNormal},
 // The blend modes met on shapes and text: the host blends images alone, so
 // what those paint is composed as Normal.
 std::vector<std::string> gBlendModes;
-bool gSoftMasks = false;  // a soft mask of shapes was met: drawn unmasked
+bool gSoftMasks = false;     // a soft mask of shapes was met and drawn unmasked
+bool gMaskPictures = false;  // shapes under a soft mask were composed into a picture
 
 void OnPopplerError(ErrorCategory category, Goffset, const char* message) {
   if (category != errSyntaxError && category != errIO) return;
@@ -149,6 +156,7 @@ void ReportFaults(bool rebuilt) {
     for (const std::string& mode : gBlendModes) modes += (modes.empty() ? "" : ", ") + mode;
     std::fprintf(stderr, "PDF warning: blend mode %s of shapes and text drawn as Normal\n", modes.c_str());
   }
+  if (gMaskPictures) std::fputs("PDF warning: shapes and text under soft masks are kept as pictures\n", stderr);
   if (gSoftMasks) std::fputs("PDF warning: soft masks of shapes and text are not composed; drawn unmasked\n", stderr);
   if (gFaults.kinds.size() > kFaultKindsShown)
     std::fprintf(stderr, "PDF warning: %zu more kinds of fault; drawn without them\n",
@@ -247,6 +255,12 @@ class RecordDevice : public OutputDev {
  public:
   explicit RecordDevice(RecordEmitter& out) : out_(out) {}
 
+  // The pictures of the next page's soft-masked drawing, in the order of
+  // its spans; without them, that drawing is drawn unmasked.
+  void SetMaskPictures(std::optional<std::vector<std::optional<MaskedPicture>>> pictures) {
+    pictures_ = std::move(pictures);
+  }
+
   bool upsideDown() override { return false; }
   bool useDrawChar() override { return true; }
   bool interpretType3Chars() override { return true; }
@@ -260,11 +274,15 @@ class RecordDevice : public OutputDev {
     saved_.clear();
     groups_.clear();
     maskDepth_ = 0;
+    spans_.Reset();
+    span_ = 0;
+    spanPictured_ = false;
     open_ = true;
     out_.BeginPicture(page, "Page " + std::to_string(page), width_, height_, 25.4 / 72);
     out_.TextSizeKind(kTextSizeInPoints);
   }
   void endPage() override {
+    if (spans_.PageEnded()) LayOnSpan();
     open_ = false;
     out_.EndPicture();
   }
@@ -272,12 +290,15 @@ class RecordDevice : public OutputDev {
   void saveState(GfxState* state) override {
     clips_.emplace_back();
     saved_.push_back({state->getFillOpacity(), state->getStrokeOpacity()});
+    spans_.Save();
   }
   void restoreState(GfxState*) override {
     if (clips_.size() <= 1) return;
     for (const int32_t id : clips_.back()) out_.RegionIndicator(id, 1);
     clips_.pop_back();
     saved_.pop_back();
+    spans_.Restore();
+    if (spans_.Closed()) LayOnSpan();
     // The state saved around a pattern's text is restored after its drawing.
     if (patternDepth_ != 0 && clips_.size() < patternDepth_) patternDepth_ = 0;
   }
@@ -351,13 +372,14 @@ class RecordDevice : public OutputDev {
   // opacity of the state it was drawn in, which poppler sets to 1 inside
   // the group: its members take that opacity as a factor of their own
   // (the same for members that do not overlap). A group drawn as a soft
-  // mask shapes another drawing's coverage and is not itself seen; the
-  // host cannot mask shapes, so it is left out and the drawing it masks
-  // drawn unmasked.
+  // mask shapes another drawing's coverage and is not itself seen: the
+  // drawing it masks comes as a picture composed with it, or, where the
+  // page's was not composed, unmasked.
   void beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool, bool forSoftMask) override {
+    spans_.BeginGroup(forSoftMask);
     if (forSoftMask) {
       ++maskDepth_;
-      gSoftMasks = gSoftMasks || open_;
+      gSoftMasks = gSoftMasks || (open_ && !pictures_);
       return;
     }
     Alpha factor = groups_.empty() ? Alpha{} : groups_.back();
@@ -365,10 +387,26 @@ class RecordDevice : public OutputDev {
     groups_.push_back(factor);
   }
   void endTransparencyGroup(GfxState*) override {
+    spans_.EndGroup();
     if (maskDepth_ != 0)
       --maskDepth_;
     else if (!groups_.empty())
       groups_.pop_back();
+  }
+  void paintTransparencyGroup(GfxState*, const double*) override {
+    spans_.PaintGroup();
+    if (spans_.Closed()) LayOnSpan();
+  }
+  void setSoftMask(GfxState*, const double*, bool, Function*, GfxColor*) override {
+    if (!spans_.Set()) return;
+    spanPictured_ = pictures_ && span_ < pictures_->size();
+    // The group factor the span's drawing takes, which the composer, laying
+    // it on the page directly, leaves out.
+    spanOpacity_ = groups_.empty() ? 1 : groups_.back().fill;
+  }
+  void clearSoftMask(GfxState*) override {
+    spans_.Clear();
+    if (spans_.Closed()) LayOnSpan();
   }
 
   void clip(GfxState* state) override { Clip(state); }
@@ -560,7 +598,23 @@ class RecordDevice : public OutputDev {
     double fill = 1, stroke = 1;
   };
 
-  bool Drawing() const { return open_ && maskDepth_ == 0; }
+  bool Drawing() const { return open_ && maskDepth_ == 0 && !spanPictured_; }
+
+  // The span that closed, as the picture of what it drew.
+  void LayOnSpan() {
+    const size_t span = span_++;
+    if (!spanPictured_) return;
+    spanPictured_ = false;
+    std::optional<MaskedPicture>& picture = (*pictures_)[span];
+    if (!picture) return;
+    gMaskPictures = true;
+    const MaskedPicture& p = *picture;
+    if (!Opaque(p.opacity)) out_.ImageTransparency(p.image.columns, p.image.rows, p.opacity);
+    out_.Opacity(OpacityOf(spanOpacity_));
+    out_.BlendMode(lm::kPaintBlendNormal);
+    out_.Image(p.image, CellFrame{{p.left, p.top}, {p.right, p.top}, {p.left, p.bottom}});
+    picture.reset();
+  }
   double FillAlpha(GfxState* state) const {
     return state->getFillOpacity() * (groups_.empty() ? 1 : groups_.back().fill);
   }
@@ -799,6 +853,11 @@ class RecordDevice : public OutputDev {
   std::vector<Alpha> saved_;                 // the opacities of each saved state
   std::vector<Alpha> groups_;                // the opacity factor of each open transparency group
   int maskDepth_ = 0;                        // nonzero: a soft mask's group is being drawn
+  MaskSpans spans_;                          // the page's spans of drawing under soft masks
+  std::optional<std::vector<std::optional<MaskedPicture>>> pictures_;  // those spans composed
+  size_t span_ = 0;                                                    // the span open or next
+  bool spanPictured_ = false;  // the open span's drawing is left out for its picture
+  double spanOpacity_ = 1;
   TextRun text_;
   const GfxFont* runFont_ = nullptr;  // the font of the run's first glyph
   Ref standInFont_{};                 // the font standIn_ is found for
@@ -815,6 +874,7 @@ int32_t ReadPdf(std::span<const uint8_t> bytes, RecordEmitter& out) {
   gFaults = {};
   gBlendModes.clear();
   gSoftMasks = false;
+  gMaskPictures = false;
   bool rebuilt = false;
   // The document owns the stream; the stream reads the caller's bytes.
   auto* stream = new MemStream(reinterpret_cast<const char*>(bytes.data()), 0, Goffset(bytes.size()), Object(objNull));
@@ -830,6 +890,15 @@ int32_t ReadPdf(std::span<const uint8_t> bytes, RecordEmitter& out) {
   RecordDevice device(out);
   for (int page = 1; page <= pages && !out.ended(); ++page) {
     gFaults.page = page;
+    // The composing run meets the page's faults first: they are told as the
+    // record device's run meets them.
+    if (HasSoftMasks(document, page)) {
+      const Faults faults = gFaults;
+      device.SetMaskPictures(ComposeSoftMasks(document, page, kSoftMaskScale, kMostSoftMaskPixels));
+      gFaults = faults;
+    } else {
+      device.SetMaskPictures(std::nullopt);
+    }
     document.displayPage(&device, page, 72, 72, 0, false, true, false, &Abort, &out);
     out.Progress(int32_t(100LL * page / pages));
   }

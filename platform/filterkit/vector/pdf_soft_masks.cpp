@@ -1,0 +1,323 @@
+#include "pdf_soft_masks.h"
+
+#include <Dict.h>
+#include <GfxState.h>
+#include <Object.h>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <SplashOutputDev.h>
+#include <splash/Splash.h>
+#include <splash/SplashBitmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+namespace filterkit::detail {
+
+void MaskSpans::Reset() { *this = MaskSpans(); }
+
+bool MaskSpans::Set() {
+  masked_.back() = true;
+  if (open_ || maskGroups_ != 0) return false;
+  open_ = true;
+  return true;
+}
+
+MaskSpans::Group MaskSpans::BeginGroup(bool forSoftMask) {
+  Group group = Group::kOutside;
+  if (forSoftMask)
+    group = Group::kMask, ++maskGroups_;
+  else if (Masked())
+    group = Group::kUnder, ++underGroups_;
+  groups_.push_back(group);
+  return group;
+}
+
+MaskSpans::Group MaskSpans::EndGroup() {
+  if (groups_.empty()) return Group::kOutside;
+  const Group group = groups_.back();
+  if (group == Group::kMask) {
+    groups_.pop_back();
+    --maskGroups_;
+  }
+  return group;
+}
+
+MaskSpans::Group MaskSpans::PaintGroup() {
+  if (groups_.empty() || groups_.back() == Group::kMask) return Group::kOutside;
+  const Group group = groups_.back();
+  groups_.pop_back();
+  if (group == Group::kUnder) --underGroups_;
+  return group;
+}
+
+bool MaskSpans::Closed() {
+  if (!open_ || Masked()) return false;
+  open_ = false;
+  return true;
+}
+
+bool MaskSpans::PageEnded() {
+  const bool open = open_;
+  Reset();
+  return open;
+}
+
+namespace {
+
+constexpr int kMostResourceDepth = 32;
+
+// The resources of a form, a tiling pattern or a Type 3 font, by reference
+// once each.
+class SoftMaskScan {
+ public:
+  bool InResources(const Dict* resources, int depth) {
+    if (resources == nullptr || depth > kMostResourceDepth) return false;
+    const Object states = resources->lookup("ExtGState");
+    if (states.isDict())
+      for (int i = 0; i < states.getDict()->getLength(); ++i)
+        if (SetsMask(states.getDict()->getVal(i))) return true;
+    for (const char* kind : {"XObject", "Pattern", "Font"}) {
+      const Object entries = resources->lookup(kind);
+      if (!entries.isDict()) continue;
+      const Dict* dict = entries.getDict();
+      for (int i = 0; i < dict->getLength(); ++i) {
+        const Object& entry = dict->getValNF(i);
+        if (entry.isRef() && !seen_.insert(entry.getRef()).second) continue;
+        if (InObject(dict->getVal(i), depth)) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  static bool SetsMask(const Object& state) { return state.isDict() && state.dictLookup("SMask").isDict(); }
+
+  bool InObject(const Object& object, int depth) {
+    const Dict* dict = object.isStream() ? object.streamGetDict() : object.isDict() ? object.getDict() : nullptr;
+    if (dict == nullptr) return false;
+    // A shading pattern carries a graphics state of its own.
+    if (SetsMask(dict->lookup("ExtGState"))) return true;
+    const Object resources = dict->lookup("Resources");
+    return resources.isDict() && InResources(resources.getDict(), depth + 1);
+  }
+
+  std::set<Ref> seen_;
+};
+
+// Poppler's rasteriser drawing only what lies under soft masks (and the
+// masks' own groups), on a clear page; the groups outside masks are left
+// unformed, as the record device draws their members, so that each span's
+// drawing lands on the page's bitmap, where it is taken up when the span
+// closes.
+class Composer final : public SplashOutputDev {
+ public:
+  explicit Composer(SplashColorPtr paper) : SplashOutputDev(splashModeRGB8, 4, false, paper) {
+    setFontAntialias(true);
+    setVectorAntialias(true);
+  }
+
+  std::vector<std::optional<MaskedPicture>> pictures;
+
+  void startPage(int page, GfxState* state, XRef* xref) override {
+    SplashOutputDev::startPage(page, state, xref);
+    spans_.Reset();
+    scale_ = state->getHDPI() / 72;
+    pageHeight_ = state->getPageHeight();
+    SplashColor clear = {0, 0, 0, 0};
+    getSplash()->clear(clear, 0);
+  }
+  void endPage() override {
+    if (spans_.PageEnded()) TakeUp();
+    SplashOutputDev::endPage();
+  }
+
+  void saveState(GfxState* state) override {
+    SplashOutputDev::saveState(state);
+    spans_.Save();
+  }
+  void restoreState(GfxState* state) override {
+    SplashOutputDev::restoreState(state);
+    spans_.Restore();
+    if (spans_.Closed()) TakeUp();
+  }
+  void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transfer, GfxColor* backdrop) override {
+    SplashOutputDev::setSoftMask(state, bbox, alpha, transfer, backdrop);
+    spans_.Set();
+  }
+  void clearSoftMask(GfxState* state) override {
+    SplashOutputDev::clearSoftMask(state);
+    spans_.Clear();
+    if (spans_.Closed()) TakeUp();
+  }
+
+  bool checkTransparencyGroup(GfxState*, bool) override { return true; }
+  void beginTransparencyGroup(GfxState* state, const double* bbox, GfxColorSpace* space, bool isolated, bool knockout,
+                              bool forSoftMask) override {
+    if (spans_.BeginGroup(forSoftMask) != MaskSpans::Group::kOutside)
+      SplashOutputDev::beginTransparencyGroup(state, bbox, space, isolated, knockout, forSoftMask);
+  }
+  void endTransparencyGroup(GfxState* state) override {
+    if (spans_.EndGroup() != MaskSpans::Group::kOutside) SplashOutputDev::endTransparencyGroup(state);
+  }
+  void paintTransparencyGroup(GfxState* state, const double* bbox) override {
+    if (spans_.PaintGroup() != MaskSpans::Group::kOutside) SplashOutputDev::paintTransparencyGroup(state, bbox);
+    if (spans_.Closed()) TakeUp();
+  }
+
+  void stroke(GfxState* state) override {
+    if (spans_.Masked()) SplashOutputDev::stroke(state);
+  }
+  void fill(GfxState* state) override {
+    if (spans_.Masked()) SplashOutputDev::fill(state);
+  }
+  void eoFill(GfxState* state) override {
+    if (spans_.Masked()) SplashOutputDev::eoFill(state);
+  }
+  bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* catalog, GfxTilingPattern* pattern, const double* mat,
+                         int x0, int y0, int x1, int y1, double xStep, double yStep) override {
+    return !spans_.Masked() ||
+           SplashOutputDev::tilingPatternFill(state, gfx, catalog, pattern, mat, x0, y0, x1, y1, xStep, yStep);
+  }
+  bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override {
+    return !spans_.Masked() || SplashOutputDev::functionShadedFill(state, shading);
+  }
+  bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) override {
+    return !spans_.Masked() || SplashOutputDev::axialShadedFill(state, shading, tMin, tMax);
+  }
+  bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double tMin, double tMax) override {
+    return !spans_.Masked() || SplashOutputDev::radialShadedFill(state, shading, tMin, tMax);
+  }
+  bool gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) override {
+    return !spans_.Masked() || SplashOutputDev::gouraudTriangleShadedFill(state, shading);
+  }
+
+  void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                CharCode code, int bytes, const Unicode* u, int length) override {
+    if (spans_.Masked()) SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, bytes, u, length);
+  }
+  // A Type 3 glyph outside a mask is taken as drawn: its procedure is not run.
+  bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
+                      int length) override {
+    return !spans_.Masked() || SplashOutputDev::beginType3Char(state, x, y, dx, dy, code, u, length);
+  }
+
+  // An image outside a mask is read past (an inline one's data sits in the
+  // page's content).
+  void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                     bool inlineImg) override {
+    if (spans_.Masked())
+      SplashOutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
+    else
+      OutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
+  }
+  void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
+                                bool inlineImg, double* baseMatrix) override {
+    imageMaskSet_ = spans_.Masked();
+    if (imageMaskSet_)
+      SplashOutputDev::setSoftMaskFromImageMask(state, ref, str, width, height, invert, inlineImg, baseMatrix);
+    else
+      OutputDev::drawImageMask(state, ref, str, width, height, invert, false, inlineImg);
+  }
+  void unsetSoftMaskFromImageMask(GfxState* state, double* baseMatrix) override {
+    if (imageMaskSet_) SplashOutputDev::unsetSoftMaskFromImageMask(state, baseMatrix);
+    imageMaskSet_ = false;
+  }
+  void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* map,
+                 bool interpolate, const int* maskColors, bool inlineImg) override {
+    if (spans_.Masked())
+      SplashOutputDev::drawImage(state, ref, str, width, height, map, interpolate, maskColors, inlineImg);
+    else
+      OutputDev::drawImage(state, ref, str, width, height, map, interpolate, maskColors, inlineImg);
+  }
+  void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* map,
+                       bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
+                       bool maskInterpolate) override {
+    if (spans_.Masked())
+      SplashOutputDev::drawMaskedImage(state, ref, str, width, height, map, interpolate, maskStr, maskWidth, maskHeight,
+                                       maskInvert, maskInterpolate);
+  }
+  void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* map,
+                           bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, GfxImageColorMap* maskMap,
+                           bool maskInterpolate) override {
+    if (spans_.Masked())
+      SplashOutputDev::drawSoftMaskedImage(state, ref, str, width, height, map, interpolate, maskStr, maskWidth,
+                                           maskHeight, maskMap, maskInterpolate);
+  }
+
+ private:
+  // The span's drawing as a picture of the pixels it painted, the page's
+  // bitmap left clear for the next span.
+  void TakeUp() {
+    SplashBitmap* bitmap = getBitmap();
+    const int width = bitmap->getWidth(), height = bitmap->getHeight();
+    uint8_t* alpha = bitmap->getAlphaPtr();
+    uint8_t* data = bitmap->getDataPtr();
+    const size_t rowSize = size_t(bitmap->getRowSize());
+    int left = width, right = 0, top = height, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* row = alpha + size_t(y) * size_t(width);
+      const uint8_t* first = std::find_if(row, row + width, [](uint8_t a) { return a != 0; });
+      if (first == row + width) continue;
+      const uint8_t* last =
+          std::find_if(std::make_reverse_iterator(row + width), std::make_reverse_iterator(first), [](uint8_t a) {
+            return a != 0;
+          }).base();
+      left = std::min(left, int(first - row));
+      right = std::max(right, int(last - row));
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+    if (left >= right) {
+      pictures.emplace_back();
+      return;
+    }
+    MaskedPicture picture;
+    picture.image.columns = uint32_t(right - left);
+    picture.image.rows = uint32_t(bottom - top);
+    picture.image.depth = 24;
+    picture.image.cells.resize(picture.image.RowBytes() * picture.image.rows);
+    picture.opacity.resize(size_t(picture.image.columns) * picture.image.rows);
+    for (int y = top; y < bottom; ++y) {
+      uint8_t* colours = data + size_t(y) * rowSize + size_t(left) * 3;
+      uint8_t* coverage = alpha + size_t(y) * size_t(width) + left;
+      std::memcpy(picture.image.cells.data() + size_t(y - top) * picture.image.RowBytes(), colours,
+                  picture.image.columns * 3);
+      std::memcpy(picture.opacity.data() + size_t(y - top) * picture.image.columns, coverage, picture.image.columns);
+      std::memset(colours, 0, picture.image.columns * 3);
+      std::memset(coverage, 0, picture.image.columns);
+    }
+    picture.left = left / scale_;
+    picture.right = right / scale_;
+    picture.top = (pageHeight_ - top) / scale_;
+    picture.bottom = (pageHeight_ - bottom) / scale_;
+    pictures.push_back(std::move(picture));
+  }
+
+  MaskSpans spans_;
+  double scale_ = 1, pageHeight_ = 0;
+  bool imageMaskSet_ = false;
+};
+
+}  // namespace
+
+bool HasSoftMasks(PDFDoc& document, int page) {
+  Page* p = document.getPage(page);
+  return p != nullptr && SoftMaskScan().InResources(p->getResourceDict(), 0);
+}
+
+std::vector<std::optional<MaskedPicture>> ComposeSoftMasks(PDFDoc& document, int page, double scale,
+                                                           uint64_t mostPixels) {
+  const double width = document.getPageCropWidth(page), height = document.getPageCropHeight(page);
+  const double pixels = width * height * scale * scale;
+  if (pixels > double(mostPixels)) scale *= std::sqrt(double(mostPixels) / pixels);
+  SplashColor paper = {0, 0, 0, 0};
+  Composer composer(paper);
+  composer.startDoc(&document);
+  document.displayPage(&composer, page, 72 * scale, 72 * scale, 0, false, true, false);
+  return std::move(composer.pictures);
+}
+
+}  // namespace filterkit::detail
