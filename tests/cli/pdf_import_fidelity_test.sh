@@ -11,8 +11,8 @@
 # in the file's blend modes; a damaged cross-reference
 # table and an operator with the wrong operands are drawn past with one line
 # on stderr each; text filled with a shading is drawn in its middle colour;
-# a transparency group is laid on at its opacity and a soft mask's own
-# drawing left out; `render` draws a PDF straight as it draws its document;
+# a transparency group is laid on at its opacity, and shapes under soft
+# masks are composed into pictures; `render` draws a PDF straight as it draws its document;
 # text in fonts the file embeds is drawn with their own glyphs in the run
 # that imports it, while the document file and the exports keep the faces
 # that stand in.
@@ -112,14 +112,19 @@ fi
 use_modules Import
 # A transparency group is laid on through its state's opacity, a widened
 # word space does not spread over the line's letters, nor a minus in a face
-# of another width over its word; a soft mask's own drawing is no part of the
-# page, and the shape it masks is drawn unmasked, said once.
+# of another width over its word.
 check group-opacity-and-spacing 0 '^groups.pdf: 1 pages, 0 off .*; text 30/30 characters' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/groups.pdf"
-check soft-mask-named 0 '^PDF warning: soft masks of shapes and text are not composed; drawn unmasked$' \
-  -- run convert "$work/soft-mask.pdf" "$work/soft-mask.json"
-check soft-mask-not-drawn 0 '^1$' -- "$python" -c 'import json, sys
-print(len(json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]))' "$work/soft-mask.json"
+# Shapes under a luminosity mask of a gradient and under an alpha mask are
+# drawn as poppler composes them, as pictures said once; the masks' own
+# drawing is no part of the page, and the shapes outside them (the ground,
+# and the square after the mask is reset) stay shapes.
+check soft-masks-within-poppler 0 '^soft-masks.pdf: 1 pages, 0 off' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/soft-masks.pdf"
+check soft-masks-named 0 '^PDF warning: shapes and text under soft masks are kept as pictures$' \
+  -- run convert "$work/soft-masks.pdf" "$work/soft-masks.json"
+check soft-masks-pictures 0 '^9 55 55 9$' -- "$python" -c 'import json, sys
+print(*(o["kind"] for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]))' "$work/soft-masks.json"
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.
 check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straight.png"

@@ -7,7 +7,7 @@ colour), images and a shape drawn with blend modes (the shape as Normal) and
 Greek in an embedded font and in a standard one (drawn as glyph outlines), and
 text of other scripts with and without ToUnicode maps (scripts.pdf), a
 transparency group at half opacity with a justified line and minus signs
-(groups.pdf), a soft mask of shapes (soft-mask.pdf), text in subsets of a
+(groups.pdf), shapes under luminosity and alpha soft masks (soft-masks.pdf), text in subsets of a
 TrueType and a CFF font that cairo embeds (embedded-fonts.pdf), and the
 minus, math and arrows that code page 1252 lacks, set by cairo in an embedded
 face, named in a standard text font's differences and in the Symbol font's
@@ -294,14 +294,29 @@ def groups():
     return pdf(objects)
 
 
-def soft_mask():
-    # A red band seen through a soft mask whose group draws a white square:
-    # the mask's own drawing is not part of the page.
-    content = b"/M gs 1 0 0 rg 0 50 300 100 re f"
-    objects = page(content, b"<< /ExtGState << /M 5 0 R >> >>", b"0 0 300 200")
+def soft_masks():
+    # Over a blue ground: a red box and a line seen through a luminosity
+    # mask of a grey gradient, a green box seen through an alpha mask whose
+    # group fills a drop at 60 % opacity, and a yellow square drawn after a
+    # mask is set and then reset to none (drawn unmasked, as a shape).
+    content = (b"0 0 1 rg 0 0 300 200 re f"
+               b" q /L gs 1 0 0 rg 20 20 120 160 re f 0 0 0 RG 4 w 30 30 m 130 170 l S Q"
+               b" q /A gs 0 0.6 0 rg 160 20 120 160 re f Q"
+               b" q /L gs /N gs 1 1 0 rg 150 90 20 20 re f Q")
+    objects = page(content, b"<< /ExtGState << /L 5 0 R /A 7 0 R /N 9 0 R >> >>", b"0 0 300 200")
     objects.append(b"<< /Type /ExtGState /SMask << /S /Luminosity /G 6 0 R >> >>")
     objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 300 200]"
-                          b" /Group << /S /Transparency /CS /DeviceGray >>", b"1 g 0 0 150 200 re f"))
+                          b" /Group << /S /Transparency /CS /DeviceGray >> /Resources << /Shading << /S 10 0 R >> >>",
+                          b"/S sh"))
+    objects.append(b"<< /Type /ExtGState /SMask << /S /Alpha /G 8 0 R >> >>")
+    objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 300 200] /Group << /S /Transparency >>"
+                          b" /Resources << /ExtGState << /H 11 0 R >> >>",
+                          b"/H gs 0 0 0 rg 220 100 m 220 140 190 170 150 170 c 190 170 160 140 160 100 c"
+                          b" 160 60 190 30 220 30 c 250 30 280 60 280 100 c f"))
+    objects.append(b"<< /Type /ExtGState /SMask /None >>")
+    objects.append(b"<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [20 0 140 0] /Extend [true true]"
+                   b" /Function << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >>")
+    objects.append(b"<< /Type /ExtGState /ca 0.6 >>")
     return pdf(objects)
 
 
@@ -383,7 +398,7 @@ def main():
     (folder.parent / "glyphs.pdf").write_bytes(glyphs())
     (folder.parent / "scripts.pdf").write_bytes(scripts())
     (folder.parent / "groups.pdf").write_bytes(groups())
-    (folder.parent / "soft-mask.pdf").write_bytes(soft_mask())
+    (folder.parent / "soft-masks.pdf").write_bytes(soft_masks())
     (folder.parent / "device-grid.pdf").write_bytes(device_grid())
     embedded_fonts(folder.parent / "embedded-fonts.pdf")
     math(folder.parent / "math.pdf")

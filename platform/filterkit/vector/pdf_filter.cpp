@@ -291,6 +291,7 @@ class RecordDevice : public OutputDev {
     clips_.emplace_back();
     saved_.push_back({state->getFillOpacity(), state->getStrokeOpacity()});
     spans_.Save();
+    if (spans_.Closed()) LayOnSpan();
   }
   void restoreState(GfxState*) override {
     if (clips_.size() <= 1) return;
@@ -398,16 +399,16 @@ class RecordDevice : public OutputDev {
     if (spans_.Closed()) LayOnSpan();
   }
   void setSoftMask(GfxState*, const double*, bool, Function*, GfxColor*) override {
-    if (!spans_.Set()) return;
+    if (spans_.Closed()) LayOnSpan();
+    const bool opening = !spans_.Masked();
+    spans_.Set();
+    if (!opening) return;
     spanPictured_ = pictures_ && span_ < pictures_->size();
     // The group factor the span's drawing takes, which the composer, laying
     // it on the page directly, leaves out.
     spanOpacity_ = groups_.empty() ? 1 : groups_.back().fill;
   }
-  void clearSoftMask(GfxState*) override {
-    spans_.Clear();
-    if (spans_.Closed()) LayOnSpan();
-  }
+  void clearSoftMask(GfxState*) override { spans_.Clear(); }
 
   void clip(GfxState* state) override { Clip(state); }
   void eoClip(GfxState* state) override { Clip(state); }
@@ -598,7 +599,12 @@ class RecordDevice : public OutputDev {
     double fill = 1, stroke = 1;
   };
 
-  bool Drawing() const { return open_ && maskDepth_ == 0 && !spanPictured_; }
+  // Whether what comes is drawn here: not a mask's own drawing, nor what a
+  // picture holds (the span a clear ended laid on first).
+  bool Drawing() {
+    if (spans_.Closed()) LayOnSpan();
+    return open_ && maskDepth_ == 0 && !spanPictured_;
+  }
 
   // The span that closed, as the picture of what it drew.
   void LayOnSpan() {

@@ -16,26 +16,27 @@
 
 namespace filterkit::detail {
 
-void MaskSpans::Reset() { *this = MaskSpans(); }
-
-bool MaskSpans::Set() {
+void MaskSpans::Set() {
+  Settle();
   masked_.back() = true;
-  if (open_ || maskGroups_ != 0) return false;
-  open_ = true;
-  return true;
+  if (maskGroups_ == 0) open_ = true;
 }
 
 MaskSpans::Group MaskSpans::BeginGroup(bool forSoftMask) {
+  // The mask a form's group clears as it begins still holds for the group.
+  const bool under = !forSoftMask && (maskGroups_ != 0 || underGroups_ != 0 || masked_.back());
+  Settle();
   Group group = Group::kOutside;
   if (forSoftMask)
     group = Group::kMask, ++maskGroups_;
-  else if (Masked())
+  else if (under)
     group = Group::kUnder, ++underGroups_;
   groups_.push_back(group);
   return group;
 }
 
 MaskSpans::Group MaskSpans::EndGroup() {
+  Settle();
   if (groups_.empty()) return Group::kOutside;
   const Group group = groups_.back();
   if (group == Group::kMask) {
@@ -46,6 +47,7 @@ MaskSpans::Group MaskSpans::EndGroup() {
 }
 
 MaskSpans::Group MaskSpans::PaintGroup() {
+  Settle();
   if (groups_.empty() || groups_.back() == Group::kMask) return Group::kOutside;
   const Group group = groups_.back();
   groups_.pop_back();
@@ -137,6 +139,7 @@ class Composer final : public SplashOutputDev {
   void saveState(GfxState* state) override {
     SplashOutputDev::saveState(state);
     spans_.Save();
+    if (spans_.Closed()) TakeUp();
   }
   void restoreState(GfxState* state) override {
     SplashOutputDev::restoreState(state);
@@ -145,12 +148,12 @@ class Composer final : public SplashOutputDev {
   }
   void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transfer, GfxColor* backdrop) override {
     SplashOutputDev::setSoftMask(state, bbox, alpha, transfer, backdrop);
+    if (spans_.Closed()) TakeUp();
     spans_.Set();
   }
   void clearSoftMask(GfxState* state) override {
     SplashOutputDev::clearSoftMask(state);
     spans_.Clear();
-    if (spans_.Closed()) TakeUp();
   }
 
   bool checkTransparencyGroup(GfxState*, bool) override { return true; }
@@ -168,54 +171,54 @@ class Composer final : public SplashOutputDev {
   }
 
   void stroke(GfxState* state) override {
-    if (spans_.Masked()) SplashOutputDev::stroke(state);
+    if (Masked()) SplashOutputDev::stroke(state);
   }
   void fill(GfxState* state) override {
-    if (spans_.Masked()) SplashOutputDev::fill(state);
+    if (Masked()) SplashOutputDev::fill(state);
   }
   void eoFill(GfxState* state) override {
-    if (spans_.Masked()) SplashOutputDev::eoFill(state);
+    if (Masked()) SplashOutputDev::eoFill(state);
   }
   bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* catalog, GfxTilingPattern* pattern, const double* mat,
                          int x0, int y0, int x1, int y1, double xStep, double yStep) override {
-    return !spans_.Masked() ||
+    return !Masked() ||
            SplashOutputDev::tilingPatternFill(state, gfx, catalog, pattern, mat, x0, y0, x1, y1, xStep, yStep);
   }
   bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override {
-    return !spans_.Masked() || SplashOutputDev::functionShadedFill(state, shading);
+    return !Masked() || SplashOutputDev::functionShadedFill(state, shading);
   }
   bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) override {
-    return !spans_.Masked() || SplashOutputDev::axialShadedFill(state, shading, tMin, tMax);
+    return !Masked() || SplashOutputDev::axialShadedFill(state, shading, tMin, tMax);
   }
   bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double tMin, double tMax) override {
-    return !spans_.Masked() || SplashOutputDev::radialShadedFill(state, shading, tMin, tMax);
+    return !Masked() || SplashOutputDev::radialShadedFill(state, shading, tMin, tMax);
   }
   bool gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) override {
-    return !spans_.Masked() || SplashOutputDev::gouraudTriangleShadedFill(state, shading);
+    return !Masked() || SplashOutputDev::gouraudTriangleShadedFill(state, shading);
   }
 
   void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                 CharCode code, int bytes, const Unicode* u, int length) override {
-    if (spans_.Masked()) SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, bytes, u, length);
+    if (Masked()) SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, bytes, u, length);
   }
   // A Type 3 glyph outside a mask is taken as drawn: its procedure is not run.
   bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
                       int length) override {
-    return !spans_.Masked() || SplashOutputDev::beginType3Char(state, x, y, dx, dy, code, u, length);
+    return !Masked() || SplashOutputDev::beginType3Char(state, x, y, dx, dy, code, u, length);
   }
 
   // An image outside a mask is read past (an inline one's data sits in the
   // page's content).
   void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
                      bool inlineImg) override {
-    if (spans_.Masked())
+    if (Masked())
       SplashOutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
     else
       OutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
   }
   void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
                                 bool inlineImg, double* baseMatrix) override {
-    imageMaskSet_ = spans_.Masked();
+    imageMaskSet_ = Masked();
     if (imageMaskSet_)
       SplashOutputDev::setSoftMaskFromImageMask(state, ref, str, width, height, invert, inlineImg, baseMatrix);
     else
@@ -227,7 +230,7 @@ class Composer final : public SplashOutputDev {
   }
   void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* map,
                  bool interpolate, const int* maskColors, bool inlineImg) override {
-    if (spans_.Masked())
+    if (Masked())
       SplashOutputDev::drawImage(state, ref, str, width, height, map, interpolate, maskColors, inlineImg);
     else
       OutputDev::drawImage(state, ref, str, width, height, map, interpolate, maskColors, inlineImg);
@@ -235,14 +238,14 @@ class Composer final : public SplashOutputDev {
   void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* map,
                        bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
                        bool maskInterpolate) override {
-    if (spans_.Masked())
+    if (Masked())
       SplashOutputDev::drawMaskedImage(state, ref, str, width, height, map, interpolate, maskStr, maskWidth, maskHeight,
                                        maskInvert, maskInterpolate);
   }
   void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* map,
                            bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, GfxImageColorMap* maskMap,
                            bool maskInterpolate) override {
-    if (spans_.Masked())
+    if (Masked())
       SplashOutputDev::drawSoftMaskedImage(state, ref, str, width, height, map, interpolate, maskStr, maskWidth,
                                            maskHeight, maskMap, maskInterpolate);
   }
@@ -294,6 +297,13 @@ class Composer final : public SplashOutputDev {
     picture.top = (pageHeight_ - top) / scale_;
     picture.bottom = (pageHeight_ - bottom) / scale_;
     pictures.push_back(std::move(picture));
+  }
+
+  // Whether the drawing at hand is masked, the span that a clear ended
+  // taken up first.
+  bool Masked() {
+    if (spans_.Closed()) TakeUp();
+    return spans_.Masked();
   }
 
   MaskSpans spans_;

@@ -23,17 +23,25 @@ class PDFDoc;
 namespace filterkit::detail {
 
 // Whether the drawing at hand is masked, for a device that sees poppler's
-// calls; Opened and Closed say when a span begins and ends.
+// calls; Closed says when a span ends. A transparency group's form clears
+// the mask just before the group begins: the group is drawn unmasked and
+// laid on through the mask, so a clear holds only from the next call that
+// is not a group's beginning.
 class MaskSpans {
  public:
-  void Reset();
-  void Save() { masked_.push_back(masked_.back()); }
+  void Reset() { *this = MaskSpans(); }
+  void Save() {
+    Settle();
+    masked_.push_back(masked_.back());
+  }
   void Restore() {
+    Settle();
     if (masked_.size() > 1) masked_.pop_back();
   }
-  // A soft mask set on the current state; true when that opens a span.
-  bool Set();
-  void Clear() { masked_.back() = false; }
+  // A soft mask set on the current state (a span opens, unless one is open
+  // or the mask's own group is being drawn).
+  void Set();
+  void Clear() { clearing_ = true; }
   // A transparency group opens: a mask's own group, or one drawn under a
   // mask (composed whole), or one outside (its members are drawn one by one).
   enum class Group : uint8_t { kMask, kUnder, kOutside };
@@ -42,17 +50,25 @@ class MaskSpans {
   Group EndGroup();
   // The group laid on.
   Group PaintGroup();
-  bool Masked() const { return maskGroups_ != 0 || underGroups_ != 0 || masked_.back(); }
+  bool Masked() {
+    Settle();
+    return maskGroups_ != 0 || underGroups_ != 0 || masked_.back();
+  }
   // True once, when the open span's drawing is no longer masked.
   bool Closed();
   // The page ends: true when a span was open. All is reset for the next.
   bool PageEnded();
 
  private:
+  void Settle() {
+    if (clearing_) masked_.back() = false;
+    clearing_ = false;
+  }
+
   std::vector<bool> masked_{false};
   std::vector<Group> groups_;
   int maskGroups_ = 0, underGroups_ = 0;
-  bool open_ = false;
+  bool open_ = false, clearing_ = false;
 };
 
 // A span's drawing: its cells and opacity over the rectangle it covers, in
