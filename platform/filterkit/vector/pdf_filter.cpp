@@ -404,6 +404,7 @@ class RecordDevice : public OutputDev {
     spans_.Set();
     if (!opening) return;
     spanPictured_ = pictures_ && span_ < pictures_->size();
+    gSoftMasks = gSoftMasks || !spanPictured_;
     // The group factor the span's drawing takes, which the composer, laying
     // it on the page directly, leaves out.
     spanOpacity_ = groups_.empty() ? 1 : groups_.back().fill;

@@ -1,8 +1,6 @@
 #include "pdf_soft_masks.h"
 
-#include <Dict.h>
 #include <GfxState.h>
-#include <Object.h>
 #include <PDFDoc.h>
 #include <Page.h>
 #include <SplashOutputDev.h>
@@ -166,59 +164,62 @@ class Composer final : public SplashOutputDev {
     if (spans_.EndGroup() != MaskSpans::Group::kOutside) SplashOutputDev::endTransparencyGroup(state);
   }
   void paintTransparencyGroup(GfxState* state, const double* bbox) override {
-    if (spans_.PaintGroup() != MaskSpans::Group::kOutside) SplashOutputDev::paintTransparencyGroup(state, bbox);
+    if (spans_.PaintGroup() != MaskSpans::Group::kOutside) {
+      Paints(state);
+      SplashOutputDev::paintTransparencyGroup(state, bbox);
+    }
     if (spans_.Closed()) TakeUp();
   }
 
   void stroke(GfxState* state) override {
-    if (Masked()) SplashOutputDev::stroke(state);
+    if (Masked(state)) SplashOutputDev::stroke(state);
   }
   void fill(GfxState* state) override {
-    if (Masked()) SplashOutputDev::fill(state);
+    if (Masked(state)) SplashOutputDev::fill(state);
   }
   void eoFill(GfxState* state) override {
-    if (Masked()) SplashOutputDev::eoFill(state);
+    if (Masked(state)) SplashOutputDev::eoFill(state);
   }
   bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* catalog, GfxTilingPattern* pattern, const double* mat,
                          int x0, int y0, int x1, int y1, double xStep, double yStep) override {
-    return !Masked() ||
+    return !Masked(state) ||
            SplashOutputDev::tilingPatternFill(state, gfx, catalog, pattern, mat, x0, y0, x1, y1, xStep, yStep);
   }
   bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override {
-    return !Masked() || SplashOutputDev::functionShadedFill(state, shading);
+    return !Masked(state) || SplashOutputDev::functionShadedFill(state, shading);
   }
   bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) override {
-    return !Masked() || SplashOutputDev::axialShadedFill(state, shading, tMin, tMax);
+    return !Masked(state) || SplashOutputDev::axialShadedFill(state, shading, tMin, tMax);
   }
   bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double tMin, double tMax) override {
-    return !Masked() || SplashOutputDev::radialShadedFill(state, shading, tMin, tMax);
+    return !Masked(state) || SplashOutputDev::radialShadedFill(state, shading, tMin, tMax);
   }
   bool gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) override {
-    return !Masked() || SplashOutputDev::gouraudTriangleShadedFill(state, shading);
+    return !Masked(state) || SplashOutputDev::gouraudTriangleShadedFill(state, shading);
   }
 
   void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                 CharCode code, int bytes, const Unicode* u, int length) override {
-    if (Masked()) SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, bytes, u, length);
+    if (Masked(state)) SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, bytes, u, length);
   }
   // A Type 3 glyph outside a mask is taken as drawn: its procedure is not run.
   bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
                       int length) override {
-    return !Masked() || SplashOutputDev::beginType3Char(state, x, y, dx, dy, code, u, length);
+    return !Masked(state) || SplashOutputDev::beginType3Char(state, x, y, dx, dy, code, u, length);
   }
 
   // An image outside a mask is read past (an inline one's data sits in the
   // page's content).
   void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
                      bool inlineImg) override {
-    if (Masked())
+    if (Masked(state))
       SplashOutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
     else
       OutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
   }
   void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
                                 bool inlineImg, double* baseMatrix) override {
-    imageMaskSet_ = Masked();
+    imageMaskSet_ = Masked(state);
     if (imageMaskSet_)
       SplashOutputDev::setSoftMaskFromImageMask(state, ref, str, width, height, invert, inlineImg, baseMatrix);
     else
@@ -230,7 +231,7 @@ class Composer final : public SplashOutputDev {
   }
   void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* map,
                  bool interpolate, const int* maskColors, bool inlineImg) override {
-    if (Masked())
+    if (Masked(state))
       SplashOutputDev::drawImage(state, ref, str, width, height, map, interpolate, maskColors, inlineImg);
     else
       OutputDev::drawImage(state, ref, str, width, height, map, interpolate, maskColors, inlineImg);
@@ -238,14 +239,14 @@ class Composer final : public SplashOutputDev {
   void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* map,
                        bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
                        bool maskInterpolate) override {
-    if (Masked())
+    if (Masked(state))
       SplashOutputDev::drawMaskedImage(state, ref, str, width, height, map, interpolate, maskStr, maskWidth, maskHeight,
                                        maskInvert, maskInterpolate);
   }
   void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* map,
                            bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, GfxImageColorMap* maskMap,
                            bool maskInterpolate) override {
-    if (Masked())
+    if (Masked(state))
       SplashOutputDev::drawSoftMaskedImage(state, ref, str, width, height, map, interpolate, maskStr, maskWidth,
                                            maskHeight, maskMap, maskInterpolate);
   }
@@ -256,18 +257,21 @@ class Composer final : public SplashOutputDev {
   void TakeUp() {
     SplashBitmap* bitmap = getBitmap();
     const int width = bitmap->getWidth(), height = bitmap->getHeight();
+    const auto within = [](double v, int most) { return int(std::clamp(v, 0.0, double(most))); };
+    const int fromX = within(std::floor(painted_.x0) - 1, width), toX = within(std::ceil(painted_.x1) + 1, width);
+    const int fromY = within(std::floor(painted_.y0) - 1, height), toY = within(std::ceil(painted_.y1) + 1, height);
+    painted_ = {};
     uint8_t* alpha = bitmap->getAlphaPtr();
     uint8_t* data = bitmap->getDataPtr();
     const size_t rowSize = size_t(bitmap->getRowSize());
     int left = width, right = 0, top = height, bottom = 0;
-    for (int y = 0; y < height; ++y) {
+    const auto painted = [](uint8_t a) { return a != 0; };
+    for (int y = fromY; y < toY; ++y) {
       const uint8_t* row = alpha + size_t(y) * size_t(width);
-      const uint8_t* first = std::find_if(row, row + width, [](uint8_t a) { return a != 0; });
-      if (first == row + width) continue;
+      const uint8_t* first = std::find_if(row + fromX, row + toX, painted);
+      if (first == row + toX) continue;
       const uint8_t* last =
-          std::find_if(std::make_reverse_iterator(row + width), std::make_reverse_iterator(first), [](uint8_t a) {
-            return a != 0;
-          }).base();
+          std::find_if(std::make_reverse_iterator(row + toX), std::make_reverse_iterator(first), painted).base();
       left = std::min(left, int(first - row));
       right = std::max(right, int(last - row));
       top = std::min(top, y);
@@ -301,12 +305,25 @@ class Composer final : public SplashOutputDev {
 
   // Whether the drawing at hand is masked, the span that a clear ended
   // taken up first.
-  bool Masked() {
+  bool Masked(GfxState* state) {
     if (spans_.Closed()) TakeUp();
-    return spans_.Masked();
+    if (!spans_.Masked()) return false;
+    Paints(state);
+    return true;
+  }
+  // The span may paint within the clip.
+  void Paints(GfxState* state) {
+    double x0, y0, x1, y1;
+    state->getClipBBox(&x0, &y0, &x1, &y1);
+    painted_ = {std::min(painted_.x0, x0), std::min(painted_.y0, y0), std::max(painted_.x1, x1),
+                std::max(painted_.y1, y1)};
   }
 
+  struct Box {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  };
   MaskSpans spans_;
+  Box painted_;  // where the open span may have painted, in pixels
   double scale_ = 1, pageHeight_ = 0;
   bool imageMaskSet_ = false;
 };
