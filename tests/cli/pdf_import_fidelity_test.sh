@@ -115,15 +115,17 @@ use_modules Import
 # of another width over its word.
 check group-opacity-and-spacing 0 '^groups.pdf: 1 pages, 0 off .*; text 30/30 characters' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/groups.pdf"
-# Shapes under a luminosity mask of a gradient and under an alpha mask are
-# drawn as poppler composes them, as pictures said once; the masks' own
-# drawing is no part of the page, and the shapes outside them (the ground,
-# and the square after the mask is reset) stay shapes.
+# Shapes under a luminosity mask of a gradient, under an alpha mask, under
+# a mask with a backdrop colour and in groups under masks (and under masks
+# within groups) are drawn as poppler composes them, as pictures said once;
+# the masks' own drawing is no part of the page, and the shapes outside them
+# (the ground, the square after the mask is reset, the group's square) stay
+# shapes.
 check soft-masks-within-poppler 0 '^soft-masks.pdf: 1 pages, 0 off' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/soft-masks.pdf"
 check soft-masks-named 0 '^PDF warning: shapes and text under soft masks are kept as pictures$' \
   -- run convert "$work/soft-masks.pdf" "$work/soft-masks.json"
-check soft-masks-pictures 0 '^9 55 55 9$' -- "$python" -c 'import json, sys
+check soft-masks-pictures 0 '^9 55 55 9 99 99 55 55$' -- "$python" -c 'import json, sys
 print(*(o["kind"] for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]))' "$work/soft-masks.json"
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.

@@ -296,27 +296,44 @@ def groups():
 
 def soft_masks():
     # Over a blue ground: a red box and a line seen through a luminosity
-    # mask of a grey gradient, a green box seen through an alpha mask whose
-    # group fills a drop at 60 % opacity, and a yellow square drawn after a
-    # mask is set and then reset to none (drawn unmasked, as a shape).
-    content = (b"0 0 1 rg 0 0 300 200 re f"
+    # mask of a grey gradient; a green box seen through an alpha mask whose
+    # group fills a drop at 60 % opacity; a yellow square drawn after a mask
+    # is set and then reset to none (drawn unmasked, as a shape); a group at
+    # half opacity holding a white square and a masked box; a masked group
+    # (cleared by its form as it begins, laid on through the mask) holding a
+    # box under a mask of its own; and an orange box whose mask's group
+    # covers a part of the page, the backdrop colour showing it elsewhere.
+    content = (b"0 0 1 rg 0 0 700 200 re f"
                b" q /L gs 1 0 0 rg 20 20 120 160 re f 0 0 0 RG 4 w 30 30 m 130 170 l S Q"
                b" q /A gs 0 0.6 0 rg 160 20 120 160 re f Q"
-               b" q /L gs /N gs 1 1 0 rg 150 90 20 20 re f Q")
-    objects = page(content, b"<< /ExtGState << /L 5 0 R /A 7 0 R /N 9 0 R >> >>", b"0 0 300 200")
+               b" q /L gs /N gs 1 1 0 rg 150 90 20 20 re f Q"
+               b" q 1 0 0 1 300 0 cm /H gs /G1 Do Q q 1 0 0 1 300 0 cm /L gs /G2 Do Q"
+               b" q /B gs 1 0.5 0 rg 580 20 100 160 re f Q")
+    objects = page(content, b"<< /ExtGState << /L 5 0 R /A 7 0 R /N 9 0 R /H 12 0 R /B 13 0 R >>"
+                            b" /XObject << /G1 14 0 R /G2 15 0 R >> >>", b"0 0 700 200")
     objects.append(b"<< /Type /ExtGState /SMask << /S /Luminosity /G 6 0 R >> >>")
-    objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 300 200]"
+    objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 700 200]"
                           b" /Group << /S /Transparency /CS /DeviceGray >> /Resources << /Shading << /S 10 0 R >> >>",
                           b"/S sh"))
     objects.append(b"<< /Type /ExtGState /SMask << /S /Alpha /G 8 0 R >> >>")
-    objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 300 200] /Group << /S /Transparency >>"
+    objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 700 200] /Group << /S /Transparency >>"
                           b" /Resources << /ExtGState << /H 11 0 R >> >>",
                           b"/H gs 0 0 0 rg 220 100 m 220 140 190 170 150 170 c 190 170 160 140 160 100 c"
                           b" 160 60 190 30 220 30 c 250 30 280 60 280 100 c f"))
     objects.append(b"<< /Type /ExtGState /SMask /None >>")
-    objects.append(b"<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [20 0 140 0] /Extend [true true]"
+    objects.append(b"<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [20 0 260 0] /Extend [true true]"
                    b" /Function << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >>")
     objects.append(b"<< /Type /ExtGState /ca 0.6 >>")
+    objects.append(b"<< /Type /ExtGState /ca 0.5 /CA 0.5 >>")
+    objects.append(b"<< /Type /ExtGState /SMask << /S /Luminosity /G 16 0 R /BC [1] >> >>")
+    objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 300 200] /Group << /S /Transparency >>"
+                          b" /Resources << /ExtGState << /L 5 0 R >> >>",
+                          b"1 1 1 rg 10 100 80 80 re f q /L gs 1 0 0 rg 20 20 120 60 re f Q"))
+    objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 300 200] /Group << /S /Transparency >>"
+                          b" /Resources << /ExtGState << /A 7 0 R >> >>",
+                          b"0 1 0 rg 150 20 100 100 re f q /A gs 1 0 1 rg 150 130 130 50 re f Q"))
+    objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [600 50 660 150]"
+                          b" /Group << /S /Transparency /CS /DeviceGray >>", b"0 g 600 50 60 100 re f"))
     return pdf(objects)
 
 
