@@ -120,12 +120,13 @@ check group-opacity-and-spacing 0 '^groups.pdf: 1 pages, 0 off .*; text 30/30 ch
 # within groups) are drawn as poppler composes them, as pictures said once;
 # the masks' own drawing is no part of the page, and the shapes outside them
 # (the ground, the square after the mask is reset, the group's square) stay
-# shapes.
-check soft-masks-within-poppler 0 '^soft-masks.pdf: 1 pages, 0 off' \
+# shapes; a word under a mask keeps its characters, drawn unmasked.
+check soft-masks-within-poppler 0 '^soft-masks.pdf: 1 pages, 0 off .*; text 4/4 characters' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/soft-masks.pdf"
-check soft-masks-named 0 '^PDF warning: shapes and text under soft masks are kept as pictures$' \
+check soft-masks-named 0 '^PDF warning: shapes under soft masks are kept as pictures$
+^PDF warning: text under soft masks is kept as text, drawn unmasked$' \
   -- run convert "$work/soft-masks.pdf" "$work/soft-masks.json"
-check soft-masks-pictures 0 '^9 55 55 9 99 99 55 55$' -- "$python" -c 'import json, sys
+check soft-masks-pictures 0 '^9 55 55 9 99 99 55 55 2$' -- "$python" -c 'import json, sys
 print(*(o["kind"] for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]))' "$work/soft-masks.json"
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.

@@ -303,14 +303,16 @@ def soft_masks():
     # (cleared by its form as it begins, laid on through the mask) holding a
     # box under a mask of its own; and an orange box whose mask's group
     # covers a part of the page, the backdrop colour showing it elsewhere.
+    # A word under the gradient's mask keeps its characters.
     content = (b"0 0 1 rg 0 0 700 200 re f"
                b" q /L gs 1 0 0 rg 20 20 120 160 re f 0 0 0 RG 4 w 30 30 m 130 170 l S Q"
                b" q /A gs 0 0.6 0 rg 160 20 120 160 re f Q"
                b" q /L gs /N gs 1 1 0 rg 150 90 20 20 re f Q"
                b" q 1 0 0 1 300 0 cm /H gs /G1 Do Q q 1 0 0 1 300 0 cm /L gs /G2 Do Q"
-               b" q /B gs 1 0.5 0 rg 580 20 100 160 re f Q")
+               b" q /B gs 1 0.5 0 rg 580 20 100 160 re f Q"
+               b" q /L gs BT /F 12 Tf 1 1 1 rg 40 185 Td (Kept) Tj ET Q")
     objects = page(content, b"<< /ExtGState << /L 5 0 R /A 7 0 R /N 9 0 R /H 12 0 R /B 13 0 R >>"
-                            b" /XObject << /G1 14 0 R /G2 15 0 R >> >>", b"0 0 700 200")
+                            b" /XObject << /G1 14 0 R /G2 15 0 R >> /Font << /F 17 0 R >> >>", b"0 0 700 200")
     objects.append(b"<< /Type /ExtGState /SMask << /S /Luminosity /G 6 0 R >> >>")
     objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 700 200]"
                           b" /Group << /S /Transparency /CS /DeviceGray >> /Resources << /Shading << /S 10 0 R >> >>",
@@ -334,6 +336,7 @@ def soft_masks():
                           b"0 1 0 rg 150 20 100 100 re f q /A gs 1 0 1 rg 150 130 130 50 re f Q"))
     objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [600 50 660 150]"
                           b" /Group << /S /Transparency /CS /DeviceGray >>", b"0 g 600 50 60 100 re f"))
+    objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
     return pdf(objects)
 
 

@@ -128,6 +128,7 @@ constexpr BlendModeName kBlendModes[] = {{"Normal", lm::kPaintBlendNormal},
 std::vector<std::string> gBlendModes;
 bool gSoftMasks = false;     // a soft mask of shapes was met and drawn unmasked
 bool gMaskPictures = false;  // shapes under a soft mask were composed into a picture
+bool gMaskedText = false;    // text under a soft mask was met: drawn unmasked
 
 void OnPopplerError(ErrorCategory category, Goffset, const char* message) {
   if (category != errSyntaxError && category != errIO) return;
@@ -156,7 +157,8 @@ void ReportFaults(bool rebuilt) {
     for (const std::string& mode : gBlendModes) modes += (modes.empty() ? "" : ", ") + mode;
     std::fprintf(stderr, "PDF warning: blend mode %s of shapes and text drawn as Normal\n", modes.c_str());
   }
-  if (gMaskPictures) std::fputs("PDF warning: shapes and text under soft masks are kept as pictures\n", stderr);
+  if (gMaskPictures) std::fputs("PDF warning: shapes under soft masks are kept as pictures\n", stderr);
+  if (gMaskedText) std::fputs("PDF warning: text under soft masks is kept as text, drawn unmasked\n", stderr);
   if (gSoftMasks) std::fputs("PDF warning: soft masks of shapes and text are not composed; drawn unmasked\n", stderr);
   if (gFaults.kinds.size() > kFaultKindsShown)
     std::fprintf(stderr, "PDF warning: %zu more kinds of fault; drawn without them\n",
@@ -307,6 +309,16 @@ class RecordDevice : public OutputDev {
   // What follows text set in a pattern's colour, up to the restore of the
   // state saved around that text, is the pattern's drawing in the text's
   // clip: it is left out.
+  // A Type 3 glyph's procedure draws text: under a soft mask, it is drawn
+  // here as the other text is.
+  bool beginType3Char(GfxState*, double, double, double, double, CharCode, const Unicode*, int) override {
+    ++type3Depth_;
+    return false;
+  }
+  void endType3Char(GfxState*) override {
+    if (type3Depth_ != 0) --type3Depth_;
+  }
+
   void endTextObject(GfxState*) override {
     if (patternText_) patternDepth_ = clips_.size();
     patternText_ = false;
@@ -425,7 +437,11 @@ class RecordDevice : public OutputDev {
     // out.
     const bool patterned = (state->getRender() & 4) != 0 && state->getFillColorSpace()->getMode() == csPattern;
     const int render = patterned ? 0 : state->getRender() & 3;
-    if (!Drawing() || render == 3 || !state->getFont()) return;
+    // Text under a soft mask keeps its characters: it is left out of the
+    // span's picture and drawn here, unmasked.
+    const bool drawing = Drawing(), underMask = !drawing && open_ && maskDepth_ == 0 && spanPictured_;
+    if ((!drawing && !underMask) || render == 3 || !state->getFont()) return;
+    gMaskedText = gMaskedText || underMask;
     if (patterned) patternText_ = true;
     NoteBlendMode(state);
     Point at{}, next{};
@@ -604,7 +620,7 @@ class RecordDevice : public OutputDev {
   // picture holds (the span a clear ended laid on first).
   bool Drawing() {
     if (spans_.Closed()) LayOnSpan();
-    return open_ && maskDepth_ == 0 && !spanPictured_;
+    return open_ && maskDepth_ == 0 && (!spanPictured_ || type3Depth_ != 0);
   }
 
   // The span that closed, as the picture of what it drew.
@@ -865,6 +881,7 @@ class RecordDevice : public OutputDev {
   size_t span_ = 0;                                                    // the span open or next
   bool spanPictured_ = false;  // the open span's drawing is left out for its picture
   double spanOpacity_ = 1;
+  int type3Depth_ = 0;  // nonzero: a Type 3 glyph's procedure is being drawn
   TextRun text_;
   const GfxFont* runFont_ = nullptr;  // the font of the run's first glyph
   Ref standInFont_{};                 // the font standIn_ is found for
@@ -882,6 +899,7 @@ int32_t ReadPdf(std::span<const uint8_t> bytes, RecordEmitter& out) {
   gBlendModes.clear();
   gSoftMasks = false;
   gMaskPictures = false;
+  gMaskedText = false;
   bool rebuilt = false;
   // The document owns the stream; the stream reads the caller's bytes.
   auto* stream = new MemStream(reinterpret_cast<const char*>(bytes.data()), 0, Goffset(bytes.size()), Object(objNull));

@@ -200,12 +200,13 @@ class Composer final : public SplashOutputDev {
 
   void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                 CharCode code, int bytes, const Unicode* u, int length) override {
-    if (Masked(state)) SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, bytes, u, length);
+    if (Text(state)) SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, bytes, u, length);
   }
-  // A Type 3 glyph outside a mask is taken as drawn: its procedure is not run.
+  // A Type 3 glyph that is not drawn is taken as drawn: its procedure is
+  // not run.
   bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
                       int length) override {
-    return !Masked(state) || SplashOutputDev::beginType3Char(state, x, y, dx, dy, code, u, length);
+    return !Text(state) || SplashOutputDev::beginType3Char(state, x, y, dx, dy, code, u, length);
   }
 
   // An image outside a mask is read past (an inline one's data sits in the
@@ -311,6 +312,9 @@ class Composer final : public SplashOutputDev {
     Paints(state);
     return true;
   }
+  // Text is drawn only in a mask's own group: the text a mask shapes keeps
+  // its characters, drawn unmasked by the record device.
+  bool Text(GfxState* state) { return Masked(state) && spans_.InMaskGroup(); }
   // The span may paint within the clip.
   void Paints(GfxState* state) {
     double x0, y0, x1, y1;

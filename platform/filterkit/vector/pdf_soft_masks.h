@@ -54,6 +54,8 @@ class MaskSpans {
     Settle();
     return maskGroups_ != 0 || underGroups_ != 0 || masked_.back();
   }
+  // A mask's own group is being drawn.
+  bool InMaskGroup() const { return maskGroups_ != 0; }
   // True once, when the open span's drawing is no longer masked.
   bool Closed();
   // The page ends: true when a span was open. All is reset for the next.
