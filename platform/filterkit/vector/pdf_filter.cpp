@@ -42,9 +42,11 @@ constexpr uint64_t kMostImagePixels = uint64_t(1) << 26;
 constexpr size_t kMostMaskRectangles = size_t(1) << 16;  // a finer stencil is drawn as an image
 // Drawing under a soft mask is composed at 4 times 72 dpi, so that the
 // picture it becomes keeps its edges at the resolutions it is rendered at;
-// a page of more than 2^24 such pixels is composed coarser.
+// a page of more than 2^24 such pixels, or whose masks take more than 2^28
+// together (each is formed over the whole page), is composed coarser.
 constexpr double kSoftMaskScale = 4;
 constexpr uint64_t kMostSoftMaskPixels = uint64_t(1) << 24;
+constexpr uint64_t kMostMaskPixels = uint64_t(1) << 28;
 
 // The painted cells of a mask as rectangles in cell units, row 0 at the
 // top: each row's runs of painted cells, a run carried on through the rows
@@ -919,7 +921,7 @@ int32_t ReadPdf(std::span<const uint8_t> bytes, RecordEmitter& out) {
     // record device's run meets them.
     if (HasSoftMasks(document, page)) {
       const Faults faults = gFaults;
-      device.SetMaskPictures(ComposeSoftMasks(document, page, kSoftMaskScale, kMostSoftMaskPixels));
+      device.SetMaskPictures(ComposeSoftMasks(document, page, kSoftMaskScale, kMostSoftMaskPixels, kMostMaskPixels));
       gFaults = faults;
     } else {
       device.SetMaskPictures(std::nullopt);

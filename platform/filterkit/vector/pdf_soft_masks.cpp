@@ -68,6 +68,7 @@ bool MaskSpans::PageEnded() {
 namespace {
 
 constexpr int kMostResourceDepth = 32;
+constexpr double kShort = 1.0 / 256;  // points: how far short of its clear point a picture's box ends
 
 // The resources of a form, a tiling pattern or a Type 3 font, by reference
 // once each.
@@ -282,25 +283,32 @@ class Composer final : public SplashOutputDev {
       pictures.emplace_back();
       return;
     }
+    // The picture takes whole points of the page, and one clear point past
+    // its far sides, its box ending just short of it: the pixel a grid
+    // fitted picture gains past its far edges is that clear one, so that
+    // at 72 dpi each pixel is the one composed there.
+    const int unit = int(std::lround(scale_));
+    const int fromColumn = left / unit * unit, toColumn = (right + unit - 1) / unit * unit + unit;
+    const int fromRow = top / unit * unit, toRow = (bottom + unit - 1) / unit * unit + unit;
     MaskedPicture picture;
-    picture.image.columns = uint32_t(right - left);
-    picture.image.rows = uint32_t(bottom - top);
+    picture.image.columns = uint32_t(toColumn - fromColumn);
+    picture.image.rows = uint32_t(toRow - fromRow);
     picture.image.depth = 24;
     picture.image.cells.resize(picture.image.RowBytes() * picture.image.rows);
     picture.opacity.resize(size_t(picture.image.columns) * picture.image.rows);
-    for (int y = top; y < bottom; ++y) {
-      uint8_t* colours = data + size_t(y) * rowSize + size_t(left) * 3;
-      uint8_t* coverage = alpha + size_t(y) * size_t(width) + left;
-      std::memcpy(picture.image.cells.data() + size_t(y - top) * picture.image.RowBytes(), colours,
-                  picture.image.columns * 3);
-      std::memcpy(picture.opacity.data() + size_t(y - top) * picture.image.columns, coverage, picture.image.columns);
-      std::memset(colours, 0, picture.image.columns * 3);
-      std::memset(coverage, 0, picture.image.columns);
+    const size_t taken = size_t(std::min(toColumn, width) - fromColumn);
+    for (int y = fromRow; y < std::min(toRow, height); ++y) {
+      uint8_t* colours = data + size_t(y) * rowSize + size_t(fromColumn) * 3;
+      uint8_t* coverage = alpha + size_t(y) * size_t(width) + fromColumn;
+      std::memcpy(picture.image.cells.data() + size_t(y - fromRow) * picture.image.RowBytes(), colours, taken * 3);
+      std::memcpy(picture.opacity.data() + size_t(y - fromRow) * picture.image.columns, coverage, taken);
+      std::memset(colours, 0, taken * 3);
+      std::memset(coverage, 0, taken);
     }
-    picture.left = left / scale_;
-    picture.right = right / scale_;
-    picture.top = (pageHeight_ - top) / scale_;
-    picture.bottom = (pageHeight_ - bottom) / scale_;
+    picture.left = fromColumn / scale_;
+    picture.right = toColumn / scale_ - kShort;
+    picture.top = (pageHeight_ - fromRow) / scale_;
+    picture.bottom = (pageHeight_ - toRow) / scale_ + kShort;
     pictures.push_back(std::move(picture));
   }
 
@@ -332,6 +340,17 @@ class Composer final : public SplashOutputDev {
   bool imageMaskSet_ = false;
 };
 
+// How many times the page sets a soft mask, its drawing left out.
+class MaskCounter final : public OutputDev {
+ public:
+  bool upsideDown() override { return true; }
+  bool useDrawChar() override { return false; }
+  bool interpretType3Chars() override { return false; }
+  bool needNonText() override { return false; }
+  void setSoftMask(GfxState*, const double*, bool, Function*, GfxColor*) override { ++masks; }
+  uint64_t masks = 0;
+};
+
 }  // namespace
 
 bool HasSoftMasks(PDFDoc& document, int page) {
@@ -340,10 +359,17 @@ bool HasSoftMasks(PDFDoc& document, int page) {
 }
 
 std::vector<std::optional<MaskedPicture>> ComposeSoftMasks(PDFDoc& document, int page, double scale,
-                                                           uint64_t mostPixels) {
+                                                           uint64_t mostPixels, uint64_t mostMaskPixels) {
+  // Each soft mask is formed over the whole page: a page that sets many is
+  // composed coarser, down to 72 dpi.
+  MaskCounter counter;
+  document.displayPage(&counter, page, 72, 72, 0, false, true, false);
   const double width = document.getPageCropWidth(page), height = document.getPageCropHeight(page);
   const double pixels = width * height * scale * scale;
-  if (pixels > double(mostPixels)) scale *= std::sqrt(double(mostPixels) / pixels);
+  const double most =
+      std::min(double(mostPixels), double(mostMaskPixels) / double(std::max<uint64_t>(counter.masks, 1)));
+  // Whole pixels a point, so that the pictures keep to the page's points.
+  if (pixels > most) scale = std::max(1.0, std::floor(scale * std::sqrt(most / pixels)));
   SplashColor paper = {0, 0, 0, 0};
   Composer composer(paper);
   composer.startDoc(&document);

@@ -86,8 +86,9 @@ struct MaskedPicture {
 bool HasSoftMasks(PDFDoc& document, int page);
 
 // The picture of each span of the page, composed at up to `scale` times 72
-// dpi (less where the page would take more than `mostPixels`).
+// dpi: less (down to 72 dpi) where the page would take more than
+// `mostPixels`, or its masks together more than `mostMaskPixels`.
 std::vector<std::optional<MaskedPicture>> ComposeSoftMasks(PDFDoc& document, int page, double scale,
-                                                           uint64_t mostPixels);
+                                                           uint64_t mostPixels, uint64_t mostMaskPixels);
 
 }  // namespace filterkit::detail
