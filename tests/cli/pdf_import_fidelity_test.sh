@@ -117,12 +117,13 @@ check group-opacity-and-spacing 0 '^groups.pdf: 1 pages, 0 off .*; text 30/30 ch
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/groups.pdf"
 # Shapes under a luminosity mask of a gradient, under an alpha mask, under
 # a mask with a backdrop colour and in groups under masks (and under masks
-# within groups) are drawn as poppler composes them, as pictures said once;
+# within groups) are drawn as poppler composes them (within a mean of 1, each
+# pixel where it was composed), as pictures said once;
 # the masks' own drawing is no part of the page, and the shapes outside them
 # (the ground, the square after the mask is reset, the group's square) stay
 # shapes; a word under a mask keeps its characters, drawn unmasked.
 check soft-masks-within-poppler 0 '^soft-masks.pdf: 1 pages, 0 off .*; text 4/4 characters' \
-  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/soft-masks.pdf"
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 1 --off 0.5 "$work/soft-masks.pdf"
 check soft-masks-named 0 '^PDF warning: shapes under soft masks are kept as pictures$
 ^PDF warning: text under soft masks is kept as text, drawn unmasked$' \
   -- run convert "$work/soft-masks.pdf" "$work/soft-masks.json"
