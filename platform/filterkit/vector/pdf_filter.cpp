@@ -308,9 +308,6 @@ class RecordDevice : public OutputDev {
     if (patternDepth_ != 0 && clips_.size() < patternDepth_) patternDepth_ = 0;
   }
 
-  // What follows text set in a pattern's colour, up to the restore of the
-  // state saved around that text, is the pattern's drawing in the text's
-  // clip: it is left out.
   // A Type 3 glyph's procedure draws text: under a soft mask, it is drawn
   // here as the other text is.
   bool beginType3Char(GfxState*, double, double, double, double, CharCode, const Unicode*, int) override {
@@ -321,6 +318,9 @@ class RecordDevice : public OutputDev {
     if (type3Depth_ != 0) --type3Depth_;
   }
 
+  // What follows text set in a pattern's colour, up to the restore of the
+  // state saved around that text, is the pattern's drawing in the text's
+  // clip: it is left out.
   void endTextObject(GfxState*) override {
     if (patternText_) patternDepth_ = clips_.size();
     patternText_ = false;
