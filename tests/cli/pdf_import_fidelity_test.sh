@@ -127,6 +127,9 @@ check soft-masks-within-poppler 0 '^soft-masks.pdf: 1 pages, 0 off .*; text 4/4 
 check soft-masks-named 0 '^PDF warning: shapes under soft masks are kept as pictures$
 ^PDF warning: text under soft masks is kept as text, drawn unmasked$' \
   -- run convert "$work/soft-masks.pdf" "$work/soft-masks.json"
+# A masked drawing's picture is blended with what lies below in its mode.
+check soft-mask-blended 0 '^soft-mask-blended.pdf: 1 pages, 0 off' -- "$python" "$root/tools/pdf-fidelity" \
+  --lumaro "$lumaro" --modules "$modules" --mean 1 --off 0.5 "$work/soft-mask-blended.pdf"
 check soft-masks-pictures 0 '^9 55 55 9 99 99 55 55 2$' -- "$python" -c 'import json, sys
 print(*(o["kind"] for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]))' "$work/soft-masks.json"
 # Rendered straight from the PDF, the page is the one drawn through the

@@ -7,7 +7,8 @@ colour), images and a shape drawn with blend modes (the shape as Normal) and
 Greek in an embedded font and in a standard one (drawn as glyph outlines), and
 text of other scripts with and without ToUnicode maps (scripts.pdf), a
 transparency group at half opacity with a justified line and minus signs
-(groups.pdf), shapes under luminosity and alpha soft masks (soft-masks.pdf), text in subsets of a
+(groups.pdf), shapes under luminosity and alpha soft masks (soft-masks.pdf, and
+blended: soft-mask-blended.pdf), text in subsets of a
 TrueType and a CFF font that cairo embeds (embedded-fonts.pdf), and the
 minus, math and arrows that code page 1252 lacks, set by cairo in an embedded
 face, named in a standard text font's differences and in the Symbol font's
@@ -340,6 +341,22 @@ def soft_masks():
     return pdf(objects)
 
 
+def soft_mask_blended():
+    # A pink box under a mask of a gradient, multiplied with the two colours
+    # of its ground.
+    content = (b"0.2 0.8 0.9 rg 0 0 300 200 re f 1 1 0 rg 0 100 300 100 re f"
+               b" q /M gs /L gs 1 0 0.5 rg 20 20 260 160 re f Q")
+    objects = page(content, b"<< /ExtGState << /L 5 0 R /M 7 0 R >> >>", b"0 0 300 200")
+    objects.append(b"<< /Type /ExtGState /SMask << /S /Luminosity /G 6 0 R >> >>")
+    objects.append(stream(b"/Type /XObject /Subtype /Form /BBox [0 0 300 200]"
+                          b" /Group << /S /Transparency /CS /DeviceGray >> /Resources << /Shading << /S 8 0 R >> >>",
+                          b"/S sh"))
+    objects.append(b"<< /Type /ExtGState /BM /Multiply >>")
+    objects.append(b"<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [20 0 280 0] /Extend [true true]"
+                   b" /Function << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >>")
+    return pdf(objects)
+
+
 def device_grid():
     # A frame on half pixels, rules thinner than a pixel, a box at fractions
     # of a pixel, and a picture of 32 x 32 pixels drawn from fractions of a
@@ -419,6 +436,7 @@ def main():
     (folder.parent / "scripts.pdf").write_bytes(scripts())
     (folder.parent / "groups.pdf").write_bytes(groups())
     (folder.parent / "soft-masks.pdf").write_bytes(soft_masks())
+    (folder.parent / "soft-mask-blended.pdf").write_bytes(soft_mask_blended())
     (folder.parent / "device-grid.pdf").write_bytes(device_grid())
     embedded_fonts(folder.parent / "embedded-fonts.pdf")
     math(folder.parent / "math.pdf")

@@ -412,7 +412,7 @@ class RecordDevice : public OutputDev {
     spans_.PaintGroup();
     if (spans_.Closed()) LayOnSpan();
   }
-  void setSoftMask(GfxState*, const double*, bool, Function*, GfxColor*) override {
+  void setSoftMask(GfxState* state, const double*, bool, Function*, GfxColor*) override {
     if (spans_.Closed()) LayOnSpan();
     const bool opening = !spans_.Masked();
     spans_.Set();
@@ -422,6 +422,9 @@ class RecordDevice : public OutputDev {
     // The group factor the span's drawing takes, which the composer, laying
     // it on the page directly, leaves out.
     spanOpacity_ = groups_.empty() ? 1 : groups_.back().fill;
+    // Composed over nothing, the span's drawing is blended with what lies
+    // below as its picture, in the blend mode its state sets.
+    spanBlend_ = kBlendModes[BlendModeIndex(state)].paint;
   }
   void clearSoftMask(GfxState*) override { spans_.Clear(); }
 
@@ -636,7 +639,7 @@ class RecordDevice : public OutputDev {
     const MaskedPicture& p = *picture;
     if (!Opaque(p.opacity)) out_.ImageTransparency(p.image.columns, p.image.rows, p.opacity);
     out_.Opacity(OpacityOf(spanOpacity_));
-    out_.BlendMode(lm::kPaintBlendNormal);
+    out_.BlendMode(spanBlend_);
     out_.Image(p.image, CellFrame{{p.left, p.top}, {p.right, p.top}, {p.left, p.bottom}});
     picture.reset();
   }
@@ -883,6 +886,7 @@ class RecordDevice : public OutputDev {
   size_t span_ = 0;                                                    // the span open or next
   bool spanPictured_ = false;  // the open span's drawing is left out for its picture
   double spanOpacity_ = 1;
+  int16_t spanBlend_ = lm::kPaintBlendNormal;
   int type3Depth_ = 0;  // nonzero: a Type 3 glyph's procedure is being drawn
   TextRun text_;
   const GfxFont* runFont_ = nullptr;  // the font of the run's first glyph
