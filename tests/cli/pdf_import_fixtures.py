@@ -344,8 +344,8 @@ def embedded_fonts(path):
 def math(path):
     """The minus, less-or-equal and arrow among letters, as cairo sets them in
     an embedded subset of DejaVu Sans, and below them the characters that
-    only another code page holds (the numero sign, degrees Celsius) and the
-    ligature fi, which none does."""
+    the numero sign, which only Cyrillic's code page holds, and the ligature
+    fi, which none does."""
     import cairo
     surface = cairo.PDFSurface(str(path), 300, 90)
     c = cairo.Context(surface)
@@ -354,7 +354,7 @@ def math(path):
     c.move_to(20, 38)
     c.show_text("a \u2212 b \u2264 c \u2192 d")
     c.move_to(20, 72)
-    c.show_text("\u2116 5 \u2103 \ufb01t")
+    c.show_text("\u2116 5 \ufb01t")
     surface.finish()
 
 

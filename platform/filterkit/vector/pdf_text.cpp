@@ -152,18 +152,17 @@ bool OwnIn1252(const Unicode* u, int length) {
 uint32_t CodePageOf(const Unicode* u, int length, uint32_t first) {
   if (first != 0 && CharactersIn(first, u, length)) return first;
   if (OwnIn1252(u, length)) return 1252;
-  // A code page that holds the characters themselves comes before the
-  // compatibility letters in 1252 (the numero sign of Cyrillic, degrees
-  // Celsius of Japanese), but a stand-in of the same look (the hyphen-minus
-  // for the hyphen) before the full-width cells of the Japanese face.
+  // A script's code page that holds the characters themselves comes before
+  // 1252's stand-ins and compatibility letters (the numero sign in
+  // Cyrillic's, not "No"), as its face is of the same family; the Japanese
+  // face's full-width cells (its hyphen, its degrees Celsius) come after them.
   for (const platform::FontScript& script : platform::FontScripts())
     if (CharactersIn(script.codePage, u, length)) return script.codePage;
   if (CharactersIn(platform::CP_SYMBOL, u, length)) return platform::CP_SYMBOL;
-  if (std::all_of(u, u + length, [](Unicode c) { return c < 0x20 || ByteOf(c) != 0; })) return 1252;
-  if (CharactersIn(932, u, length)) return 932;
-  if (CharactersIn(platform::CP_DINGBATS, u, length)) return platform::CP_DINGBATS;
   std::string bytes;
-  return AppendHostCharacters(bytes, u, length) ? 1252 : 0;
+  if (AppendHostCharacters(bytes, u, length)) return 1252;
+  if (CharactersIn(932, u, length)) return 932;
+  return CharactersIn(platform::CP_DINGBATS, u, length) ? platform::CP_DINGBATS : 0;
 }
 
 namespace {

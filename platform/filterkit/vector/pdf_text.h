@@ -39,9 +39,9 @@ std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int
 bool OwnIn1252(const Unicode* u, int length);
 // The code page a glyph's characters go in: 1252 where it holds them
 // themselves, else the first script's that does, else the Symbol face's (the
-// minus, math and arrows), else 1252 as their stand-ins, else 932, else the
-// Dingbats face's (check marks, stars), else 1252 as their compatibility
-// letters; 0 when none does. `first`: a code page tried before all
+// minus, math and arrows), else 1252 as their stand-ins or compatibility
+// letters, else 932, else the Dingbats face's (check marks, stars); 0 when
+// none does. `first`: a code page tried before all
 // (the own encoding of the symbol face that stands in for a symbol font).
 uint32_t CodePageOf(const Unicode* u, int length, uint32_t first = 0);
 
