@@ -184,6 +184,22 @@ TEST_F(DrawTextTest, StyleChangesSplitRunsThatCarryTheirFontSizeAndInk) {
   EXPECT_NEAR(FixedToDouble(runs[1].pen.h), Width(runs[0]), 0.01);
 }
 
+// Tracking moves whole characters: a double-byte character's trail byte
+// stays in its lead byte's run, which starts where the tracking puts it.
+TEST_F(DrawTextTest, TrackingSplitsDoubleByteTextBetweenCharactersOnly) {
+  const lm::host::FontEntry* gothic = fonts().FindByName("IPAGothic");
+  if (gothic == nullptr || !gothic->available || !gothic->doubleByte) GTEST_SKIP() << "no double-byte face";
+  const std::string chars = "\x93\xfa\x96\x7b\x8c\xea";  // three kanji in Shift-JIS
+  auto object = TextObject(chars, {DrawTextF(0), DrawTextF(0), DrawTextF(100), DrawTextF(400)}, 0, gothic->number);
+  for (lm::TextStyle& s : object.editExtras().text.styles) s.kerning = DoubleToFixed(3);
+  const std::vector<lm::host::TextRun> runs = lm::host::LayOutTextObject(fonts(), object);
+  ASSERT_EQ(runs.size(), 3u);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].text, chars.substr(2 * i, 2)) << i;
+    EXPECT_NEAR(FixedToDouble(runs[i].pen.h), i * (Width(runs[0]) + 3), 0.01) << i;
+  }
+}
+
 TEST_F(DrawTextTest, RunOutlinesAreTheGlyphsAtThePenInCubicSegments) {
   lm::host::TextRun run;
   run.font = lm::host::kFontDejaVuSans;

@@ -13,6 +13,7 @@
 #include "host/fonts.h"
 #include "host/host.h"
 #include "host/text.h"
+#include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "sdk/fixed.h"
 
@@ -233,6 +234,25 @@ TEST_F(FontsTest, TheSymbolFaceSetsItsBytesAsItsSymbols) {
     const std::vector<lm::host::ShapedGlyph> alpha = fonts.Shape(greek, 0, 10, "\xE1");
     ASSERT_EQ(alpha.size(), 1u);
     EXPECT_EQ(alpha[0].glyph, face->GlyphIndex(0x03B1));
+  }
+}
+
+// The Dingbats face's bytes are its own encoding's symbols too: each
+// assigned byte sets the glyph of the character the platform's table gives it.
+TEST_F(FontsTest, TheDingbatsFaceSetsItsBytesAsItsSymbols) {
+  const Fonts& fonts = host_.fonts();
+  const int16_t dingbats = Number("D050000L");
+  if (dingbats <= 0) GTEST_SKIP() << "no Dingbats face";
+  const auto face = platform::FontFace::Open(*platform::LocateFace("D050000L", false, false));
+  std::string bytes;
+  for (int byte = 0x21; byte < 0xFF; ++byte)
+    if (platform::DingbatCharacterOf(platform::BYTE(byte)) != 0) bytes.push_back(char(byte));
+  const std::vector<lm::host::ShapedGlyph> glyphs = fonts.Shape(dingbats, 0, 10, bytes);
+  ASSERT_EQ(glyphs.size(), bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = platform::BYTE(bytes[i]);
+    EXPECT_EQ(glyphs[i].glyph, face->GlyphIndex(platform::DingbatCharacterOf(byte))) << std::hex << int(byte);
+    EXPECT_NE(glyphs[i].glyph, 0u) << std::hex << int(byte);
   }
 }
 

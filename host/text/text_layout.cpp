@@ -452,9 +452,13 @@ class Breaker {
       Justify(line, visible, spare, format);
     }
     for (double& c : line.carets) c += left + shift;
+    // A double-byte character is one: its trail byte never starts a run, and
+    // the next character is placed after its lead byte's advance.
     for (int32_t i = from + 1; i < visible; ++i) {
-      const double placed = line.carets[size_t(i - from)] - line.carets[size_t(i - 1 - from)];
-      if (std::abs(placed - plain_[size_t(i - 1)]) > 1e-4) line.moved.push_back(i);
+      if (trail_[size_t(i)]) continue;
+      const int32_t before = i - 1 > from && trail_[size_t(i - 1)] ? i - 2 : i - 1;
+      const double placed = line.carets[size_t(i - from)] - line.carets[size_t(before - from)];
+      if (std::abs(placed - plain_[size_t(before)]) > 1e-4) line.moved.push_back(i);
     }
     line.left = line.carets.front();
     out_.lines.push_back(std::move(line));

@@ -62,11 +62,13 @@ std::string XmlText(const char* text, uint32_t codePage) {
   if (text == nullptr) return {};
   if (codePage == 0) codePage = lm::exportkit::GetAnsiCodePage();
   std::vector<char16_t> wide(std::char_traits<char>::length(text) + 1);
-  if (codePage == platform::CP_SYMBOL) {
-    // The Symbol face's bytes as the symbols they stand for.
+  if (codePage == platform::CP_SYMBOL || codePage == platform::CP_DINGBATS) {
+    // A symbol face's bytes as the symbols they stand for.
     for (size_t i = 0; text[i] != 0; ++i) {
       const auto byte = static_cast<platform::BYTE>(text[i]);
-      const char16_t c = byte < 0x20 ? byte : platform::SymbolCharacterOf(byte);
+      const char16_t c = byte < 0x20                       ? byte
+                         : codePage == platform::CP_SYMBOL ? platform::SymbolCharacterOf(byte)
+                                                           : platform::DingbatCharacterOf(byte);
       wide[i] = c != 0 ? c : char16_t(0xFFFD);
     }
   } else if (lm::exportkit::MultiByteToWide(codePage, text, wide.data(), static_cast<int32_t>(wide.size())) <= 0) {

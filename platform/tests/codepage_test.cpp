@@ -67,6 +67,32 @@ TEST(CodePageTest, TheSymbolEncodingHoldsEachSymbolAtOneByte) {
   EXPECT_FALSE(FamilySetsSymbols("D050000L"));
 }
 
+TEST(CodePageTest, TheDingbatsEncodingHoldsEachSymbolAtOneByte) {
+  struct Case {
+    BYTE byte;
+    char32_t character;
+  };
+  // Marks, stars, circled numbers and arrows, some outside the Dingbats block.
+  const Case cases[] = {{0x33, 0x2713}, {0x34, 0x2714}, {0x21, 0x2701}, {0x48, 0x2605}, {0x6C, 0x25CF},
+                        {0xAC, 0x2460}, {0xD5, 0x2192}, {0xFE, 0x27BE}, {0x20, 0x0020}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DingbatCharacterOf(c.byte), c.character) << std::hex << int(c.byte);
+    EXPECT_EQ(DingbatByteOf(c.character), c.byte) << std::hex << int(c.byte);
+  }
+  for (const char32_t letter : {U'a', U'3', U'\u2212', U'\u2610'})
+    EXPECT_EQ(DingbatByteOf(letter), 0) << uint32_t(letter);
+  for (const BYTE byte : {BYTE(0x10), BYTE(0x7F), BYTE(0x80), BYTE(0xA0), BYTE(0xF0), BYTE(0xFF)}) {
+    EXPECT_EQ(DingbatCharacterOf(byte), 0) << int(byte);
+  }
+  for (int byte = 0x20; byte < 0x100; ++byte) {
+    if (const char16_t c = DingbatCharacterOf(BYTE(byte)); c != 0) {
+      EXPECT_EQ(DingbatByteOf(c), byte) << std::hex << byte;
+    }
+  }
+  EXPECT_TRUE(FamilySetsDingbats("d050000l"));
+  EXPECT_FALSE(FamilySetsDingbats("Standard Symbols PS"));
+}
+
 TEST(CodePageTest, SizesTerminatorsAndShortBuffers) {
   // -1 converts through the NUL and counts it; size 0 asks.
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, nullptr, 0), 4);

@@ -170,25 +170,30 @@ check embedded-fonts-export-text 0 'Quoth “fine”: 42 Wavy Type' -- bash -c "
 # The minus, math and arrows that code page 1252 lacks come in as runs of
 # their own in the Symbol face, in its encoding, where the file sets them
 # (in an embedded face, a text font or the Symbol font, whose letters are
-# Greek); they read back as those characters from the document file, its
-# SVG and its PDF.
+# Greek); the numero sign in the code page that holds it (Cyrillic's), the
+# ligature fi as its letters, which the
+# checker counts as the same, as it does the ohm sign pdftotext reads for
+# the Symbol font's omega; the Dingbats font's symbols in the Dingbats face,
+# in its own encoding; a browser's Arabic word, whose glyphs map to
+# presentation forms, as the letters its spans name. They read back as
+# those characters from the document file, its SVG and its PDF.
 use_modules Import
-check symbols-within-poppler 0 '^total: 2 files, 2 pages, 0 failing; characters missing 0 of 25, extra .\?. 0' \
+check symbols-within-poppler 0 '^total: 2 files, 2 pages, 0 failing; characters missing 0 of 41, extra .\?. 0' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/math.pdf" "$work/symbols.pdf"
 run convert "$work/math.pdf" "$work/math.json"
 run convert "$work/symbols.pdf" "$work/symbols.json"
 check math-symbol-runs 0 \
-  '^"a ","DejaVu Sans" "-","Standard Symbols PS" " b ","DejaVu Sans" "£","Standard Symbols PS" " c ","DejaVu Sans" "®","Standard Symbols PS" " d","DejaVu Sans" $' \
+  '^"a ","DejaVu Sans" "-","Standard Symbols PS" " b ","DejaVu Sans" "£","Standard Symbols PS" " c ","DejaVu Sans" "®","Standard Symbols PS" " d","DejaVu Sans" "№","DejaVu Sans CYR" " 5 ","DejaVu Sans" "fi","DejaVu Sans" "t","DejaVu Sans" $' \
   -- runs_of "$work/math.json"
-check symbol-font-runs 0 '^"x ","Nimbus Roman" "-","Standard Symbols PS" " y ","Nimbus Roman" "£","Standard Symbols PS" " z ","Nimbus Roman" "®","Standard Symbols PS" " w × 2 ± 1","Nimbus Roman" "a-b £ ¥ Þ p","Standard Symbols PS" $' \
+check symbol-font-runs 0 '^"x ","Nimbus Roman" "-","Standard Symbols PS" " y ","Nimbus Roman" "£","Standard Symbols PS" " z ","Nimbus Roman" "®","Standard Symbols PS" " w × 2 ± 1","Nimbus Roman" "a-b £ ¥ Þ p W","Standard Symbols PS" "م","DejaVu Sans Arabic" "ا","DejaVu Sans Arabic" "ل","DejaVu Sans Arabic" "س","DejaVu Sans Arabic" "34H¬Ô","D050000L" $' \
   -- runs_of "$work/symbols.json"
 use_modules Import vectorweb
-check symbols-svg 0 '>a</text>.*>−</text>.*> b</text>.*>≤</text>.*>→</text>.*>α−β ≤ ∞ ⇒ π</text>' -- bash -c \
+check symbols-svg 0 '>a</text>.*>−</text>.*> b</text>.*>≤</text>.*>→</text>.*>№</text>.*>fi</text>.*>α−β ≤ ∞ ⇒ π Ω</text>.*>م</text>.*>ا</text>.*>ل</text>.*>س</text>.*>✓✔★①➔</text>' -- bash -c \
   "'$lumaro' --quiet --modules '$modules' convert '$work/symbols.json' '$work/symbols.svg' && \
    '$lumaro' --quiet --modules '$modules' convert '$work/math.json' '$work/math.svg' && \
    cat '$work/math.svg' '$work/symbols.svg' | tr -d '\n'"
 use_modules Import docpress
-check symbols-pdf 0 '^a ?− ?b ?≤ ?c ?→ ?d x ?− ?y ?≤ ?z ?→ ?w ?× ?2 ?± ?1 α ?− ?β ?≤ ?∞ ?⇒ ?π $' -- bash -c \
+check symbols-pdf 0 '^a ?− ?b ?≤ ?c ?→ ?d № ?5 ?fit x ?− ?y ?≤ ?z ?→ ?w ?× ?2 ?± ?1 α ?− ?β ?≤ ?∞ ?⇒ ?π ?(Ω|Ω) [^ ]*سلام[^ ]* ✓✔★①➔ $' -- bash -c \
   "'$lumaro' --quiet --modules '$modules' convert '$work/math.json' '$work/math-out.pdf' && \
    '$lumaro' --quiet --modules '$modules' convert '$work/symbols.json' '$work/symbols-out.pdf' && \
    pdftotext '$work/math-out.pdf' - | tr -s '\n\f' ' ' && pdftotext '$work/symbols-out.pdf' - | tr -s '\n\f' ' '"

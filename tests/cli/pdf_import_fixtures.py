@@ -395,31 +395,48 @@ def embedded_fonts(path):
 
 def math(path):
     """The minus, less-or-equal and arrow among letters, as cairo sets them in
-    an embedded subset of DejaVu Sans."""
+    an embedded subset of DejaVu Sans, and below them the characters that
+    the numero sign, which only Cyrillic's code page holds, and the ligature
+    fi, which none does."""
     import cairo
-    surface = cairo.PDFSurface(str(path), 300, 60)
+    surface = cairo.PDFSurface(str(path), 300, 90)
     c = cairo.Context(surface)
     c.select_font_face("DejaVu Sans")
     c.set_font_size(20)
     c.move_to(20, 38)
     c.show_text("a \u2212 b \u2264 c \u2192 d")
+    c.move_to(20, 72)
+    c.show_text("\u2116 5 \ufb01t")
     surface.finish()
 
 
 def symbols():
     # Times (not embedded) with the symbols named in its differences and its
     # own widths for them; the Symbol font's bytes, where letters are Greek:
-    # "a-b" in it reads alpha minus beta.
-    content = (b"BT /T 20 Tf 1 0 0 1 20 70 Tm (x \255 y \243 z \256 w \264 2 \261 1) Tj"
-               b" /S 20 Tf 1 0 0 1 20 30 Tm (a-b \243 \245 \336 p) Tj ET")
-    objects = page(content, b"<< /Font << /T 5 0 R /S 6 0 R >> >>", b"0 0 300 100")
+    # "a-b" in it reads alpha minus beta, "W" the omega readers take for the
+    # ohm sign; the Dingbats font's bytes. Below them an Arabic word as browsers print it: its shaped
+    # glyphs, mapped to their presentation forms, each in a span that names
+    # its letter, from left to right as they are seen.
+    word = "\ufee1\ufe8e\ufee0\ufeb3"  # salam's forms as seen: meem, alef, lam, seen
+    letters = "\u0645\u0627\u0644\u0633"
+    arabic, shown = identity_font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", word, 7, True)
+    glyphs = [shown[1 + 4 * k:5 + 4 * k] for k in range(len(word))]
+    spans = b" ".join(b"/Span << /ActualText <FEFF%04X> >> BDC <%s> Tj EMC" % (ord(c), g) for c, g in zip(letters, glyphs))
+    content = (b"BT /T 20 Tf 1 0 0 1 20 110 Tm (x \255 y \243 z \256 w \264 2 \261 1) Tj"
+               b" /S 20 Tf 1 0 0 1 20 70 Tm (a-b \243 \245 \336 p W) Tj"
+               b" /A 24 Tf 1 0 0 1 20 30 Tm " + spans +
+               b" /D 20 Tf 1 0 0 1 150 30 Tm (34H\254\324) Tj ET")
+    objects = page(content, b"<< /Font << /T 5 0 R /S 6 0 R /A 7 0 R /D %d 0 R >> >>" % (7 + len(arabic)),
+                   b"0 0 300 140")
     widths = b" ".join(b"%d" % {0xAD: 564, 0xA3: 549, 0xAE: 987, 0xB4: 564, 0xB1: 564}.get(c, 250 if c == 32 else 500)
                        for c in range(32, 256))
     objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FirstChar 32 /LastChar 255 /Widths [" +
                    widths + b"] /Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding"
                    b" /Differences [163 /lessequal 173 /minus 174 /arrowright 177 /plusminus 180 /multiply] >> >>")
     objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>")
-    return pdf(objects)
+    # The Dingbats font's check marks, star, circled one and arrow.
+    dingbats = [b"<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"]
+    return pdf(objects + arabic + dingbats)
 
 
 def main():

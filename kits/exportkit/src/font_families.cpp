@@ -29,6 +29,7 @@ uint32_t FontCodePage(int16_t fontNumber) {
   const std::string name = HostFontName(fontNumber);
   if (const platform::FontScript* script = platform::ScriptOfFontName(name)) return script->codePage;
   if (platform::FamilySetsSymbols(name)) return platform::CP_SYMBOL;
+  if (platform::FamilySetsDingbats(name)) return platform::CP_DINGBATS;
   return Host().IsDoubleByteFont(fontNumber) != 0 ? 932 : platform::GetACP();
 }
 

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "exportkit/errors.h"
 #include "exportkit/helpers.h"
 #include "pdf/pdf_font_record.h"
 #include "pdf/pdf_names.h"
+#include "platform/codepage.h"
 #include "platform/gdi.h"
 #include "sdk/font_records.h"
 #include "shell/module_globals.h"
@@ -147,6 +149,10 @@ bool FillType1Description(PdfFontRecord& r, const Type1Inputs& in) {
   std::snprintf(r.baseFont, sizeof r.baseFont, "%s",
                 !pfm.postScriptName.empty() ? pfm.postScriptName.c_str() : keys.fontName);
   exportkit::RemoveBlanks(r.baseFont);
+  // Readers take the Dingbats face's glyph names (a20 for the check mark)
+  // for its symbols only in a font whose name ends in the standard one's.
+  if (platform::FamilySetsDingbats(r.baseFont))
+    std::snprintf(r.baseFont, sizeof r.baseFont, "%s", (std::string(r.baseFont) + "-ZapfDingbats").c_str());
   if (IsBase14FontName(r.baseFont)) {
     const bool symbolic = std::strcmp(r.baseFont, "Symbol") == 0 || std::strcmp(r.baseFont, "ZapfDingbats") == 0;
     r.kind = kFontType1;

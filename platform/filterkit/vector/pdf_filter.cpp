@@ -12,6 +12,7 @@
 #include <OutputDev.h>
 #include <PDFDoc.h>
 #include <Stream.h>
+#include <UTF.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "filterkit/gdsf.h"
 #include "filterkit/import_records.h"
@@ -281,6 +283,7 @@ class RecordDevice : public OutputDev {
     spans_.Reset();
     span_ = 0;
     spanPictured_ = false;
+    actualDepth_ = 0;
     open_ = true;
     out_.BeginPicture(page, "Page " + std::to_string(page), width_, height_, 25.4 / 72);
     out_.TextSizeKind(kTextSizeInPoints);
@@ -431,11 +434,32 @@ class RecordDevice : public OutputDev {
   void clip(GfxState* state) override { Clip(state); }
   void eoClip(GfxState* state) override { Clip(state); }
 
+  // A span that names the text its glyphs stand for (the letters of a
+  // shaped Arabic word, whose glyphs map to their presentation forms or to
+  // nothing): readers take that text for the glyphs, so its first glyph
+  // carries it and the others none. Only the outermost span counts.
+  void beginActualText(GfxState*, const GooString* text) override {
+    if (actualDepth_++ != 0) return;
+    Unicode* characters = nullptr;
+    const int n = text != nullptr ? TextStringToUCS4(text->toStr(), &characters) : 0;
+    actual_.assign(characters, characters + std::max(n, 0));
+    gfree(characters);
+    actualTaken_ = false;
+  }
+  void endActualText(GfxState*) override {
+    if (actualDepth_ != 0) --actualDepth_;
+  }
+
   void beginString(GfxState*, const GooString*) override { text_ = {}; }
   void endString(GfxState*) override { FlushText(); }
 
   void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                 CharCode code, int, const Unicode* u, int uLen) override {
+    if (actualDepth_ != 0) {
+      u = actualTaken_ || actual_.empty() ? nullptr : actual_.data();
+      uLen = u != nullptr ? int(actual_.size()) : 0;
+      actualTaken_ = true;
+    }
     // Text filled with a pattern comes as a clip for the pattern's drawing
     // that follows it (render mode 4 and up), which the host cannot clip
     // to: it is set in the pattern's colour instead, and that drawing left
@@ -475,19 +499,22 @@ class RecordDevice : public OutputDev {
     std::optional<HostFace> face;
     const HostFace& standIn = StandIn(*state->getFont());
     const bool runGoesOn = uLen > 0 && !text_.bytes.empty() && &*state->getFont() == runFont_ &&
-                           text_.face.document.empty() && text_.face.codePage != platform::CP_SYMBOL;
+                           text_.face.document.empty() && OwnEncodingOf(text_.face) == 0;
+    // Code page 1252 takes what it holds itself, and stand-ins and
+    // compatibility letters only for what no other code page holds.
+    const bool takes1252 = uLen > 0 && (OwnIn1252(u, uLen) || CodePageOf(u, uLen) == 1252);
     const auto goOn = [&] {
       if ((characters = CharactersIn(text_.face.codePage, u, uLen)) &&
           (text_.face.codePage == 1252 || FaceDraws(text_.face, u, uLen)))
         face = text_.face;
     };
     if (runGoesOn && text_.face.codePage != 1252) goOn();
-    if (!face && uLen > 0 && !IsSymbolic(standIn) &&
+    if (!face && takes1252 && !IsSymbolic(standIn) &&
         (face = glyphs_.DocumentFace(*state->getFont(), xref_, code, u, uLen, standIn)))
       characters = CharactersIn(1252, u, uLen);
-    if (!face && runGoesOn && text_.face.codePage == 1252) goOn();
+    if (!face && takes1252 && runGoesOn && text_.face.codePage == 1252) goOn();
     if (!face && uLen > 0) {
-      if (const uint32_t codePage = CodePageOf(u, uLen, IsSymbolic(standIn)); codePage != 0) {
+      if (const uint32_t codePage = CodePageOf(u, uLen, OwnEncodingOf(standIn)); codePage != 0) {
         face = FaceForCodePage(standIn, codePage);
         // A script's face may lack a letter of another language of it.
         if (face && codePage != 1252 && !FaceDraws(*face, u, uLen)) face.reset();
@@ -889,6 +916,9 @@ class RecordDevice : public OutputDev {
   int16_t spanBlend_ = lm::kPaintBlendNormal;
   int type3Depth_ = 0;  // nonzero: a Type 3 glyph's procedure is being drawn
   TextRun text_;
+  std::vector<Unicode> actual_;  // the text of the open span that names it
+  int actualDepth_ = 0;
+  bool actualTaken_ = false;          // a glyph of the span has carried it
   const GfxFont* runFont_ = nullptr;  // the font of the run's first glyph
   Ref standInFont_{};                 // the font standIn_ is found for
   bool standInKnown_ = false;

@@ -48,6 +48,14 @@ char ByteOf(Unicode u) {
   return StandInByteOf(u);
 }
 
+// Whether the code page is a symbol face's own encoding, whose bytes that
+// face draws as its symbols.
+bool OwnEncoding(uint32_t codePage) { return codePage == platform::CP_SYMBOL || codePage == platform::CP_DINGBATS; }
+
+platform::BYTE OwnByteOf(uint32_t codePage, Unicode c) {
+  return codePage == platform::CP_SYMBOL ? platform::SymbolByteOf(c) : platform::DingbatByteOf(c);
+}
+
 }  // namespace
 
 bool IsStandIn(const Unicode* u, int length) { return length == 1 && StandInByteOf(u[0]) != 0; }
@@ -106,11 +114,11 @@ std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int
     if (!AppendHostCharacters(bytes, u, length)) return std::nullopt;
     return bytes;
   }
-  if (codePage == platform::CP_SYMBOL) {
+  if (OwnEncoding(codePage)) {
     for (int k = 0; k < length; ++k) {
       const Unicode c = u[k] == '\t' ? ' ' : u[k];
       if (c < 0x20) continue;
-      const platform::BYTE byte = platform::SymbolByteOf(c);
+      const platform::BYTE byte = OwnByteOf(codePage, c);
       if (byte == 0) return std::nullopt;
       bytes.push_back(char(byte));
     }
@@ -137,14 +145,24 @@ std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int
   return bytes;
 }
 
-uint32_t CodePageOf(const Unicode* u, int length, bool symbolFirst) {
-  if (symbolFirst && CharactersIn(platform::CP_SYMBOL, u, length)) return platform::CP_SYMBOL;
-  std::string bytes;
-  if (AppendHostCharacters(bytes, u, length)) return 1252;
+bool OwnIn1252(const Unicode* u, int length) {
+  return std::all_of(u, u + length, [](Unicode c) { return c < 0x20 || (ByteOf(c) != 0 && StandInByteOf(c) == 0); });
+}
+
+uint32_t CodePageOf(const Unicode* u, int length, uint32_t first) {
+  if (first != 0 && CharactersIn(first, u, length)) return first;
+  if (OwnIn1252(u, length)) return 1252;
+  // A script's code page that holds the characters themselves comes before
+  // 1252's stand-ins and compatibility letters (the numero sign in
+  // Cyrillic's, not "No"), as its face is of the same family; the Japanese
+  // face's full-width cells (its hyphen, its degrees Celsius) come after them.
   for (const platform::FontScript& script : platform::FontScripts())
     if (CharactersIn(script.codePage, u, length)) return script.codePage;
   if (CharactersIn(platform::CP_SYMBOL, u, length)) return platform::CP_SYMBOL;
-  return CharactersIn(932, u, length) ? 932 : 0;
+  std::string bytes;
+  if (AppendHostCharacters(bytes, u, length)) return 1252;
+  if (CharactersIn(932, u, length)) return 932;
+  return CharactersIn(platform::CP_DINGBATS, u, length) ? platform::CP_DINGBATS : 0;
 }
 
 namespace {
@@ -186,6 +204,7 @@ constexpr Family kFamilies[] = {
     {"standardsymbol", "Standard Symbols PS"},
     {"zapfdingbats", "D050000L"},
     {"dingbats", "D050000L"},
+    {"d050000l", "D050000L"},
     {"palatino", "P052"},
     {"bookantiqua", "P052"},
     {"bookman", "URW Bookman"},
@@ -202,10 +221,16 @@ constexpr Family kFamilies[] = {
 bool Has(std::string_view key, std::string_view part) { return key.find(part) != std::string_view::npos; }
 
 constexpr const char* kSymbolFamily = "Standard Symbols PS";
+constexpr const char* kDingbatsFamily = "D050000L";
 
 }  // namespace
 
 bool IsSymbolic(const HostFace& face) { return platform::IsSymbolFamily(face.family); }
+
+uint32_t OwnEncodingOf(const HostFace& face) {
+  if (platform::FamilySetsSymbols(face.family)) return platform::CP_SYMBOL;
+  return platform::FamilySetsDingbats(face.family) ? platform::CP_DINGBATS : 0;
+}
 
 HostFace HostFaceOf(const GfxFont& font) {
   std::string name = font.getName().value_or("");
@@ -249,9 +274,10 @@ std::string HostFace::Name() const {
 std::optional<HostFace> FaceForCodePage(const HostFace& face, uint32_t codePage) {
   HostFace out = face;
   out.codePage = codePage;
-  if (codePage == platform::CP_SYMBOL) {
-    if (!platform::LocateFace(kSymbolFamily, false, false)) return std::nullopt;
-    return HostFace{kSymbolFamily, false, false, codePage};
+  if (OwnEncoding(codePage)) {
+    const char* family = codePage == platform::CP_SYMBOL ? kSymbolFamily : kDingbatsFamily;
+    if (!platform::LocateFace(family, false, false)) return std::nullopt;
+    return HostFace{family, false, false, codePage};
   }
   // A symbol face's bytes are its own symbols: letters are set in a text face.
   if (IsSymbolic(face)) out.family = "Nimbus Roman";
@@ -296,8 +322,8 @@ const platform::FontFace* OpenedFace(const HostFace& face) {
 bool FaceDraws(const HostFace& face, const Unicode* u, int length) {
   const platform::FontFace* f = OpenedFace(face);
   if (f == nullptr) return false;
-  // The Symbol face is asked for its bytes, as the host sets them.
-  if (face.codePage == platform::CP_SYMBOL) {
+  // A symbol face is asked for its bytes, as the host sets them.
+  if (OwnEncoding(face.codePage)) {
     const std::optional<std::string> bytes = CharactersIn(face.codePage, u, length);
     return bytes && std::all_of(bytes->begin(), bytes->end(), [f](char b) {
              return b == ' ' || f->GlyphIndex(0xF000u + static_cast<unsigned char>(b)) != 0;
@@ -318,7 +344,7 @@ double HostAdvance(const HostFace& face, const std::string& bytes, double size) 
       const Unicode u = byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : Unicode(byte);
       units += f->Advance(f->GlyphIndex(u));
     }
-  } else if (face.codePage == platform::CP_SYMBOL) {
+  } else if (OwnEncoding(face.codePage)) {
     for (const char c : bytes) units += f->Advance(f->GlyphIndex(0xF000u + static_cast<unsigned char>(c)));
   } else if (!bytes.empty()) {
     std::u16string wide(bytes.size(), u'\0');

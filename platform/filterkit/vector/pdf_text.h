@@ -31,14 +31,19 @@ std::optional<uint32_t> HostCharacterOf(const Unicode* u, int length);
 
 // The bytes of the characters in `codePage`: 1252 as AppendHostCharacters
 // puts them, a script's code page (platform::FontScripts), the Symbol
-// face's (platform::CP_SYMBOL) or 932 as those hold them; none when it
-// lacks one.
+// face's or the Dingbats face's (platform::CP_SYMBOL, CP_DINGBATS) or 932 as
+// those hold them; none when it lacks one.
 std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int length);
-// The code page a glyph's characters go in: 1252 where it holds them, else
-// the first script's that does, else the Symbol face's (the minus, math and
-// arrows), else 932; 0 when none does. `symbolFirst`: the Symbol face's
-// where it holds them, as for a font that stands in for a symbol font.
-uint32_t CodePageOf(const Unicode* u, int length, bool symbolFirst = false);
+// Whether code page 1252 holds the characters themselves (no stand-in, no
+// compatibility letters).
+bool OwnIn1252(const Unicode* u, int length);
+// The code page a glyph's characters go in: 1252 where it holds them
+// themselves, else the first script's that does, else the Symbol face's (the
+// minus, math and arrows), else 1252 as their stand-ins or compatibility
+// letters, else 932, else the Dingbats face's (check marks, stars); 0 when
+// none does. `first`: a code page tried before all
+// (the own encoding of the symbol face that stands in for a symbol font).
+uint32_t CodePageOf(const Unicode* u, int length, uint32_t first = 0);
 
 // The face a PDF font is drawn with: the standard 14 and their usual
 // stand-ins as the metric-compatible faces of the base 35 installed with the
@@ -60,6 +65,9 @@ struct HostFace {
 HostFace HostFaceOf(const GfxFont& font);
 // Whether the face draws symbols at its bytes rather than letters.
 bool IsSymbolic(const HostFace& face);
+// The encoding of a symbol face's bytes (platform::CP_SYMBOL,
+// platform::CP_DINGBATS); 0 for a face of letters.
+uint32_t OwnEncodingOf(const HostFace& face);
 // `face` for text in `codePage`: the same family where it draws that code
 // page's letters, else the installed family of the same look that does
 // (IPAGothic for 932, the Symbol face for its own); none when no such

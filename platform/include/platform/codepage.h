@@ -11,6 +11,7 @@ namespace platform {
 inline constexpr UINT CP_ACP = 0;
 inline constexpr UINT CP_OEMCP = 1;
 inline constexpr UINT CP_SYMBOL = 42;
+inline constexpr UINT CP_DINGBATS = 43;  // the Dingbats face's own encoding
 inline constexpr UINT CP_UTF8 = 65001;
 inline constexpr DWORD MB_PRECOMPOSED = 0x1;
 inline constexpr DWORD MB_ERR_INVALID_CHARS = 0x8;
@@ -46,6 +47,11 @@ char16_t SymbolCharacterOf(BYTE byte);
 BYTE SymbolByteOf(char32_t character);
 // Whether a family's text is in that encoding (the Symbol face's family).
 bool FamilySetsSymbols(std::string_view family);
+// The same for the Dingbats face's encoding (check marks, stars, circled
+// numbers, arrows).
+char16_t DingbatCharacterOf(BYTE byte);
+BYTE DingbatByteOf(char32_t character);
+bool FamilySetsDingbats(std::string_view family);
 
 struct FONTSIGNATURE {
   DWORD fsUsb[4];
