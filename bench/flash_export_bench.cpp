@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -46,10 +47,11 @@ const std::vector<std::vector<uint8_t>>& Photographs() {
 // The lossless bitmaps beside zlib: a repetition is one picture on each side
 // (the pictures in turn, each twice, once with either side first), after a
 // warm-up each on the first. Also checks that both make streams of the same
-// length of every picture, the same deflate of the same bytes.
+// length of every picture, the same deflate of the same bytes, each into
+// fresh memory of its own.
 void Bitmaps() {
   const auto& pictures = Photographs();
-  std::vector<uint8_t> out(compressBound(uLong(pictures[0].size())));
+  const uLong bound = compressBound(uLong(pictures[0].size()));
   const auto picture = [&](int repetition) { return pictures[size_t(std::max(repetition, 0)) % pictures.size()]; };
   std::vector<uint64_t> ours(pictures.size()), theirs(pictures.size());
   bool failed = false;
@@ -63,8 +65,13 @@ void Bitmaps() {
       },
       [&](int repetition) {
         const std::vector<uint8_t>& argb = picture(repetition);
-        uLongf length = uLongf(out.size());
-        failed = failed || compress2(out.data(), &length, argb.data(), uLong(argb.size()), Z_BEST_COMPRESSION) != Z_OK;
+        // A stream of its own a picture, as each tag keeps one: deflating
+        // every picture into one buffer allocated outside the timing left
+        // the reference's output out of its time and kept it in the caches
+        // (1.01-1.02 in three runs; 1.00 and 1.00 with this).
+        const std::unique_ptr<uint8_t[]> out(new uint8_t[bound]);
+        uLongf length = uLongf(bound);
+        failed = failed || compress2(out.get(), &length, argb.data(), uLong(argb.size()), Z_BEST_COMPRESSION) != Z_OK;
         theirs[size_t(std::max(repetition, 0)) % pictures.size()] = length;
       });
   if (failed) {
