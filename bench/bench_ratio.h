@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -159,6 +161,85 @@ double Seconds(F&& f) {
   const auto start = std::chrono::steady_clock::now();
   f();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median of `values` (the upper middle one of an even count).
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + ptrdiff_t(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// The seconds a call of each of two sides took, repetition by repetition, in
+// the order they ran as pairs: repetition i of ours beside repetition i of
+// theirs, the one run right after (or right before) the other.
+struct Alternated {
+  std::vector<double> ours, theirs;
+  // The median of the pairs' quotients: a change of the machine's load falls
+  // on both halves of a pair alike, so each quotient compares like moments.
+  double Ratio() const {
+    std::vector<double> quotients;
+    for (size_t i = 0; i < ours.size() && i < theirs.size(); ++i) quotients.push_back(ours[i] / theirs[i]);
+    return Median(quotients);
+  }
+};
+
+// Runs two sides that do the same work in alternation: each once untimed
+// (caches, page faults, lazy set-up), then `pairs` repetitions of each in the
+// order A B, B A, A B, ..., so that neither always goes first. A repetition
+// calls its side as many times as its warm-up says fill `minSeconds` (at
+// least once) and keeps the seconds a call; every repetition is kept.
+// `ours(i)` and `theirs(i)` are told the repetition's number (-1 for the
+// warm-up), for a bench whose repetitions take turns over several inputs.
+template <typename Ours, typename Theirs>
+Alternated Alternate(int pairs, double minSeconds, Ours&& ours, Theirs&& theirs) {
+  const auto callsFor = [minSeconds](double warm) {
+    return warm >= minSeconds || warm <= 0 ? 1 : int(std::ceil(minSeconds / warm));
+  };
+  const int oursCalls = callsFor(Seconds([&] { ours(-1); }));
+  const int theirsCalls = callsFor(Seconds([&] { theirs(-1); }));
+  const auto repeat = [](auto& side, int calls, int repetition) {
+    return Seconds([&] {
+             for (int k = 0; k < calls; ++k) side(repetition);
+           }) /
+           calls;
+  };
+  Alternated times;
+  for (int i = 0; i < pairs; ++i) {
+    if (i % 2 == 0) {
+      times.ours.push_back(repeat(ours, oursCalls, i));
+      times.theirs.push_back(repeat(theirs, theirsCalls, i));
+    } else {
+      times.theirs.push_back(repeat(theirs, theirsCalls, i));
+      times.ours.push_back(repeat(ours, oursCalls, i));
+    }
+  }
+  return times;
+}
+
+// The row of an alternation, then its spread on the line after it: each
+// side's median and range in milliseconds and the range of the pairs'
+// quotients, so that a reader sees how far one run can be trusted.
+inline void PrintAlternated(const std::string& label, const Alternated& times, const char* theirsName, double target) {
+  if (times.ours.empty() || times.theirs.empty()) {
+    PrintNotMeasured(label, "no repetitions ran");
+    return;
+  }
+  PrintRow(label, times.Ratio(), target);
+  std::vector<double> quotients;
+  for (size_t i = 0; i < times.ours.size() && i < times.theirs.size(); ++i)
+    quotients.push_back(times.ours[i] / times.theirs[i]);
+  const auto [lowQ, highQ] = std::minmax_element(quotients.begin(), quotients.end());
+  const auto side = [](const std::vector<double>& s) {
+    const auto [low, high] = std::minmax_element(s.begin(), s.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "%.3f ms (%.3f-%.3f)", Median(s) * 1e3, *low * 1e3, *high * 1e3);
+    return std::string(text);
+  };
+  std::printf("  %zu alternated pairs after a warm-up each: ours %s, %s %s; the pairs' quotients %.2f-%.2f\n",
+              quotients.size(), side(times.ours).c_str(), theirsName, side(times.theirs).c_str(), *lowQ, *highQ);
+  std::fflush(stdout);
 }
 
 }  // namespace lm::bench

@@ -29,10 +29,7 @@ using namespace lm::macros;
 constexpr int kWords = 200000;
 constexpr int kRounds = 9;
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using lm::bench::Median;
 
 double ThreadSeconds() {
   timespec now{};

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "exportkit/errors.h"
 #include "pdf/pdf_reader.h"
 
@@ -35,10 +36,7 @@ for number in sorted(n for entries in reader.xref.values() for n in entries if n
 print(time.perf_counter() - start, count)
 )";
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using lm::bench::Median;
 
 }  // namespace
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end timings of `lumaro convert` against the tools users would pick
 # instead, on inputs generated here, with hyperfine. The two commands of a case
-# run in alternation (one warm-up round, then `rounds` rounds of one run each),
-# so that a change in the machine's load falls on both alike. Prints one ratio
-# line per case (median of ours / median of theirs) and the peak memory of the
-# raster imports.
+# run in alternation, one run each a round, the one that goes first changing
+# every round (A B, B A, ...): a warm-up round, then `rounds` rounds, or as
+# many more (at most 31) as give each side about 2 s of runs, so that a short
+# command is measured as steadily as a long one. Prints one ratio line per
+# case (each side's median, the median of the rounds' quotients and their
+# range) and the peak memory of the raster imports.
 #
 # usage: bench/e2e.sh [BUILD_DIR] [WORK_DIR]   (defaults build-release, a fresh /tmp folder)
 # ONLY=REGEX runs only the cases whose label matches (grep -E); the lines of
@@ -30,36 +32,41 @@ $magick "$work/in.png" -compress none "$work/in.tif"
 $magick "$work/in.png" -quality 90 "$work/in.jpg"
 $python "$here/make_shapes_doc.py" "$work/shapes.json" 20 1000
 
-# The median of the times of command INDEX over the rounds' exports.
-median() {
-  $python -c 'import json,statistics,sys; print(statistics.median(json.load(open(f))["results"][int(sys.argv[1])]["times"][0] for f in sys.argv[2:]))' "$@"
-}
-
 # Whether ONLY asks for the case or the lines of this label.
 wanted() { grep -qE -- "$only" <<< "$1"; }
 
-# case LABEL TARGET OURS THEIRS: both commands in alternation, `rounds` runs each.
+# case LABEL TARGET OURS THEIRS: both commands in alternation.
 failures=0
 case_() {
-  local label=$1 target=$2 ours=$3 theirs=$4 round
+  local label=$1 target=$2 ours=$3 theirs=$4 round=0 last=$rounds
   wanted "$label" || return 0
-  local runs=()
-  for round in $(seq 0 "$rounds"); do
-    hyperfine --style basic --runs 1 --export-json "$work/t$round.json" \
-      -n ours "$ours" -n theirs "$theirs" > "$work/hyperfine.log" 2>&1 || {
+  local runs=() order
+  while [ "$round" -le "$last" ]; do
+    if [ $((round % 2)) = 1 ]; then order=(-n ours "$ours" -n theirs "$theirs"); else order=(-n theirs "$theirs" -n ours "$ours"); fi
+    hyperfine --style basic --runs 1 --export-json "$work/t$round.json" "${order[@]}" > "$work/hyperfine.log" 2>&1 || {
       # The case keeps a row saying so, and the cases after it run.
       cat "$work/hyperfine.log"
       echo "$label: ours / theirs = not measured (a command failed)"
       failures=$((failures + 1))
       return 0
     }
-    [ "$round" = 0 ] || runs+=("$work/t$round.json")  # round 0 warms up
+    if [ "$round" = 0 ]; then  # the warm-up round, untimed: it tells how many rounds to run
+      last=$($python -c 'import json,math,sys; t=max(r["times"][0] for r in json.load(open(sys.argv[1]))["results"]); print(max(int(sys.argv[2]), min(31, math.ceil(2.0 / max(t, 1e-3)))))' \
+        "$work/t0.json" "$rounds")
+    else
+      runs+=("$work/t$round.json")
+    fi
+    round=$((round + 1))
   done
-  local a b
-  a=$(median 0 "${runs[@]}")
-  b=$(median 1 "${runs[@]}")
-  $python -c 'import sys; a,b=map(float,sys.argv[1:3]); print("%-34s ours %7.3f s  theirs %7.3f s  ratio %.2f (target <= %s)" % (sys.argv[3],a,b,a/b,sys.argv[4]))' \
-    "$a" "$b" "$label" "$target"
+  $python - "$label" "$target" "${runs[@]}" << 'EOF_ROUNDS'
+import json, statistics, sys
+label, target, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+rounds = [{r["command"]: r["times"][0] for r in json.load(open(f))["results"]} for f in files]
+quotients = [r["ours"] / r["theirs"] for r in rounds]
+a, b = statistics.median(r["ours"] for r in rounds), statistics.median(r["theirs"] for r in rounds)
+print("%-34s ours %7.3f s  theirs %7.3f s  ratio %.2f (target <= %s; %d alternated rounds, their quotients %.2f-%.2f)" %
+      (label, a, b, statistics.median(quotients), target, len(rounds), min(quotients), max(quotients)))
+EOF_ROUNDS
 }
 
 out=$work/out

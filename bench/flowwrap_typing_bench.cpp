@@ -99,10 +99,7 @@ double TypeInto(int frames, std::string& story, bool holder = false) {
   return seconds;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using lm::bench::Median;
 
 }  // namespace
 

@@ -1,9 +1,10 @@
 // RenderGradientPixels of a directional and an elliptical gradient over a
 // 2000 x 2000 pixel area, its indexed map (the directional one's single row
 // and its repeat) turned into RGB pixels at the port (one word a pixel, as
-// the image surface keeps them), beside cairo painting a linear and a radial gradient of the
-// same two colours into a 2000 x 2000 image surface. The ratios (ours / cairo) are printed at the end.
-#include <benchmark/benchmark.h>
+// the image surface keeps them), beside cairo painting a linear and a radial
+// gradient of the same two colours into a 2000 x 2000 image surface. The two
+// sides alternate repetition by repetition after a warm-up each; the median
+// of the pairs' quotients (ours / cairo) is printed with the spread.
 #include <cairo.h>
 
 #include <cstdio>
@@ -23,6 +24,13 @@
 namespace {
 
 constexpr int kSide = 2000;
+// Pairs of alternated repetitions of at least 10 ms each. The directional
+// render and cairo's both write 16 MB in a few tenths of a millisecond, from
+// the shared cache, so how much of it the other processors' work takes moves
+// their quotient for seconds at a time (a run of 41 pairs of 20 ms gave
+// medians from 0.69 to 1.09 at load 10): its pairs span several seconds. The
+// elliptical render's quotient holds to a hundredth.
+constexpr int kDirectionalPairs = 301, kEllipticalPairs = 21;
 
 // The port's picture: one 32-bit word a pixel, x, red, green, blue from the
 // top byte down, as cairo's RGB24 surface holds it.
@@ -71,31 +79,35 @@ struct Renderer {
   lm::host::Host host;
 };
 
-// Renders the gradient of `kind` once into RgbPixels(); false when it fails.
-bool RenderOnce(int32_t kind, benchmark::State* state) {
-  Renderer renderer;
-  lm::GradientInk ink = lm::gradient::DefaultGradient(2);
-  ink.header.kind = kind;
-  ink.header.flags = kind == lm::kGradientDirectional ? uint32_t(lm::kGradientEditorPoints) : 0u;
-  ink.header.startPoint = kind == lm::kGradientDirectional ? lm::FixedPoint{0x8000, 0} : lm::FixedPoint{0x8000, 0x8000};
-  ink.header.endPoint =
-      kind == lm::kGradientDirectional ? lm::FixedPoint{0x8000, 0x10000} : lm::FixedPoint{0x8000, 0x8000};
-  lm::gradient::GradientSteps steps;
-  if (lm::gradient::BuildGradientSteps(ink, 256, steps, false) != 0) return false;
-  lm::DrawFillRecord fill{};
-  fill.area = {0, 0, 500 << 16, 500 << 16};
-  const lm::gradient::DrawerArguments arguments{ink, fill, {0, 0, 500 << 16, 500 << 16}, steps, 256, false};
-  if (state == nullptr) return lm::gradient::RenderGradientPixels(arguments) == 0;
-  for (auto _ : *state) {
-    if (lm::gradient::RenderGradientPixels(arguments) != 0) return false;
-    benchmark::DoNotOptimize(RgbPixels().data());
+// A gradient of `kind` over the 500-point area, ready to render into
+// RgbPixels() as often as asked, in a host of its own.
+class Gradient {
+ public:
+  explicit Gradient(int32_t kind) : ink_(lm::gradient::DefaultGradient(2)) {
+    ink_.header.kind = kind;
+    ink_.header.flags = kind == lm::kGradientDirectional ? uint32_t(lm::kGradientEditorPoints) : 0u;
+    ink_.header.startPoint =
+        kind == lm::kGradientDirectional ? lm::FixedPoint{0x8000, 0} : lm::FixedPoint{0x8000, 0x8000};
+    ink_.header.endPoint =
+        kind == lm::kGradientDirectional ? lm::FixedPoint{0x8000, 0x10000} : lm::FixedPoint{0x8000, 0x8000};
+    ready_ = lm::gradient::BuildGradientSteps(ink_, 256, steps_, false) == 0;
+    fill_.area = {0, 0, 500 << 16, 500 << 16};
   }
-  return true;
-}
+  // False when the render fails.
+  bool Render() const {
+    const lm::gradient::DrawerArguments arguments{ink_, fill_, {0, 0, 500 << 16, 500 << 16}, steps_, 256, false};
+    return ready_ && lm::gradient::RenderGradientPixels(arguments) == 0;
+  }
 
-void Ours(benchmark::State& state, int32_t kind) {
-  if (!RenderOnce(kind, &state)) state.SkipWithError("the render failed");
-}
+ private:
+  Renderer renderer_;
+  lm::GradientInk ink_;
+  lm::gradient::GradientSteps steps_;
+  lm::DrawFillRecord fill_{};
+  bool ready_ = false;
+};
+
+bool RenderOnce(int32_t kind) { return Gradient(kind).Render(); }
 
 cairo_pattern_t* CairoPattern(bool linear) {
   // The nested ellipses reach 1.4 times the frame's half-axes, the first
@@ -108,33 +120,45 @@ cairo_pattern_t* CairoPattern(bool linear) {
   return pattern;
 }
 
-void Cairo(benchmark::State& state, bool linear) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide);
-  cairo_t* cr = cairo_create(surface);
-  cairo_pattern_t* pattern = CairoPattern(linear);
-  cairo_set_source(cr, pattern);
-  for (auto _ : state) {
-    cairo_paint(cr);
-    cairo_surface_flush(surface);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+// Cairo's side: the same two colours painted over an RGB24 image surface of
+// the same size, its own or one over `pixels` (kSide words a row).
+class CairoGradient {
+ public:
+  explicit CairoGradient(bool linear, uint32_t* pixels = nullptr)
+      : surface_(pixels == nullptr ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide)
+                                   : cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                                         CAIRO_FORMAT_RGB24, kSide, kSide, kSide * 4)),
+        cr_(cairo_create(surface_)),
+        pattern_(CairoPattern(linear)) {
+    cairo_set_source(cr_, pattern_);
   }
-  cairo_pattern_destroy(pattern);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-}
+  ~CairoGradient() {
+    cairo_pattern_destroy(pattern_);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  CairoGradient(const CairoGradient&) = delete;
+  CairoGradient& operator=(const CairoGradient&) = delete;
+  void Paint() const {
+    cairo_paint(cr_);
+    cairo_surface_flush(surface_);
+  }
+  cairo_surface_t* Surface() const { return surface_; }
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+  cairo_pattern_t* pattern_;
+};
 
 // The share of pixels whose colour differs from cairo's by more than
 // `levels` in a channel.
 double ShareDiffering(int32_t kind, bool linear, int levels) {
-  if (!RenderOnce(kind, nullptr)) return 1;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide);
-  cairo_t* cr = cairo_create(surface);
-  cairo_pattern_t* pattern = CairoPattern(linear);
-  cairo_set_source(cr, pattern);
-  cairo_paint(cr);
-  cairo_surface_flush(surface);
-  const uint8_t* theirs = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
+  if (!RenderOnce(kind)) return 1;
+  const CairoGradient cairo(linear);
+  cairo.Paint();
+  const uint8_t* theirs = cairo_image_surface_get_data(cairo.Surface());
+  const int stride = cairo_image_surface_get_stride(cairo.Surface());
   const std::vector<uint32_t>& ours = RgbPixels();
   int64_t differing = 0;
   for (int y = 0; y < kSide; ++y) {
@@ -145,20 +169,28 @@ double ShareDiffering(int32_t kind, bool linear, int levels) {
       differing += std::abs(red - t[2]) > levels || std::abs(green - t[1]) > levels || std::abs(blue - t[0]) > levels;
     }
   }
-  cairo_pattern_destroy(pattern);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
   return double(differing) / (double(kSide) * kSide);
 }
 
-BENCHMARK_CAPTURE(Ours, directional, lm::kGradientDirectional)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Cairo, linear, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Ours, elliptical, lm::kGradientElliptical)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Cairo, radial, false)->Unit(benchmark::kMillisecond);
+// Our render of `kind` and cairo's gradient in `pairs` alternated
+// repetitions; false when a render failed. Both write the same
+// 16 MB of memory: with a picture each, half of the two was out of the shared
+// cache for one side or the other as the other processors' work had it, and
+// which buffer got huge pages moved a whole run's quotient (0.74 to 1.19 in
+// five runs on one core).
+bool AlternateWithCairo(int32_t kind, bool linear, int pairs, const char* label) {
+  const Gradient ours(kind);
+  const CairoGradient cairo(linear, RgbPixels().data());
+  bool rendered = true;
+  const lm::bench::Alternated times = lm::bench::Alternate(
+      pairs, 0.01, [&](int) { rendered = ours.Render() && rendered; }, [&](int) { cairo.Paint(); });
+  lm::bench::PrintAlternated(label, times, "cairo", 1.0);
+  return rendered;
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   // Both sides paint the same picture: at most 1 % of pixels more than 3
   // levels apart (the nested ellipses are whole pixels, cairo's rings smooth).
   const double linear = ShareDiffering(lm::kGradientDirectional, true, 3);
@@ -168,9 +200,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the two sides do not paint the same gradient\n");
     return 1;
   }
-  lm::bench::TimesReporter times;
-  lm::bench::RunInterleaved(argc, argv, times);
-  lm::bench::PrintRatio(times, "Ours/directional", "Cairo/linear", "directional render, cairo linear", 1.0);
-  lm::bench::PrintRatio(times, "Ours/elliptical", "Cairo/radial", "elliptical render, cairo radial", 1.0);
+  if (!AlternateWithCairo(lm::kGradientDirectional, true, kDirectionalPairs, "directional render, cairo linear") ||
+      !AlternateWithCairo(lm::kGradientElliptical, false, kEllipticalPairs, "elliptical render, cairo radial")) {
+    std::fprintf(stderr, "the render failed\n");
+    return 1;
+  }
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/files.h"
@@ -80,10 +81,7 @@ double ProcessSeconds() {
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using lm::bench::Median;
 
 std::string Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -16,9 +16,11 @@ the explanations. The table goes between the markers in bench/README.md
 load average before and after; each bench's whole output is kept in
 BENCH_BUILD/bench-logs/.
 
---quick runs the sides of the benches that alternate them twice instead of
-five times and e2e.sh with ROUNDS=2, for a run that must fit a short slot;
-the table says so.
+--quick runs the sides of the benches that alternate them through the
+benchmark library (RunInterleaved) twice instead of five times and e2e.sh
+with ROUNDS=2 (its short cases run more rounds), for a run that must fit a
+short slot; the table says so. The benches that alternate through
+bench_ratio.h's Alternate keep their own repetitions.
 """
 import argparse
 import datetime

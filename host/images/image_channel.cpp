@@ -284,6 +284,39 @@ void Channel::WriteSegment(int32_t row, int32_t left, int32_t right, const uint8
   }
 }
 
+void Channel::ReadRect(const Rect32& rect, uint8_t* out, intptr_t rowBytes, int32_t step) const {
+  // A tile's rows lie one after the other: its part of a band is read down
+  // in the order it is stored, where a row at a time would take a short run
+  // from every tile across the picture (128 bytes from each of 32 for a
+  // 4000-pixel row) and look each tile up again.
+  for (int32_t top = rect.top; top < rect.bottom;) {
+    const int32_t tileTop = top / kTileSize * kTileSize;
+    const int32_t bottom = std::min(rect.bottom, tileTop + kTileSize);
+    for (int32_t left = rect.left; left < rect.right;) {
+      const int32_t tileLeft = left / kTileSize * kTileSize;
+      const int32_t right = std::min(rect.right, tileLeft + kTileSize);
+      const int32_t count = right - left;
+      const Tile& tile = tiles_[size_t(TileAt(top, left) - 1)];
+      uint8_t* to = out + intptr_t(top - rect.top) * rowBytes + intptr_t(left - rect.left) * step;
+      const uint8_t* from =
+          tile.data ? tile.data.get() + size_t(top - tileTop) * kTileSize + size_t(left - tileLeft) : nullptr;
+      const uint8_t value = uint8_t(tile.value < 0 ? 0 : tile.value);
+      for (int32_t r = top; r < bottom; ++r, to += rowBytes) {
+        if (from != nullptr) {
+          Scatter(to, from, count, step);
+          from += kTileSize;
+        } else if (step == 1) {
+          std::memset(to, value, size_t(count));
+        } else {
+          for (int32_t i = 0; i < count; ++i) to[intptr_t(i) * step] = value;
+        }
+      }
+      left = right;
+    }
+    top = bottom;
+  }
+}
+
 void Channel::WriteRect(const Rect32& rect, const uint8_t* in, intptr_t rowBytes, int32_t step) {
   std::vector<uint8_t*> runs;  // per tile of the band: where the rect's first row starts
   for (int32_t top = rect.top; top < rect.bottom;) {

@@ -84,9 +84,7 @@ int32_t ReadChannelRect(const Channel* given, const Rect32* rect, void* buffer, 
   Channel* channel;
   if (int32_t status = Check(given, rect, 8, &channel)) return status;
   if (!buffer) return kImageBadArgument;
-  for (int32_t r = rect->top; r < rect->bottom; ++r)
-    channel->ReadSegment(r, rect->left, rect->right, static_cast<uint8_t*>(buffer) + intptr_t(r - rect->top) * rowBytes,
-                         step);
+  channel->ReadRect(*rect, static_cast<uint8_t*>(buffer), rowBytes, step);
   return 0;
 }
 

@@ -147,7 +147,20 @@ TEST_F(ChannelTest, WritesCoveringWholeTilesKeepEveryStepAndTheTilesAround) {
     EXPECT_EQ(Pixel(channel, 128, 0), 9);
     EXPECT_EQ(Pixel(channel, 127, 199), cells[size_t((127 * 300 + 199) * step)]);
 
+    // Read whole before the rest is written: the tiles still without storage
+    // read as their fill beside the written ones, at every step, and the
+    // bytes between the steps are left alone.
     const Rect32 all{0, 0, 130, 300};
+    std::vector<uint8_t> mixed(cells.size(), 0xEE);
+    ASSERT_EQ(cs().ReadChannelRect(channel, &all, mixed.data(), 300 * step, step), 0);
+    for (int32_t r = 0; r < 130; ++r) {
+      for (int32_t c = 0; c < 300; ++c) {
+        const size_t i = size_t((r * 300 + c) * step);
+        ASSERT_EQ(mixed[i], r < 128 && c < 200 ? cells[i] : 9) << "row " << r << " column " << c;
+        for (int32_t k = 1; k < step; ++k) ASSERT_EQ(mixed[i + size_t(k)], 0xEE);
+      }
+    }
+
     ASSERT_EQ(cs().WriteChannelRect(channel, &all, cells.data(), 300 * step, step), 0);
     std::vector<uint8_t> back(cells.size(), 0xEE), expected(cells.size(), 0xEE);
     for (size_t i = 0; i < cells.size(); i += size_t(step)) expected[i] = cells[i];

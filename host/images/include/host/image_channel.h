@@ -47,6 +47,8 @@ struct Channel {
   // Whole rows of 8-bit pixels between a tile segment and memory.
   void ReadSegment(int32_t row, int32_t left, int32_t right, uint8_t* out, int32_t step) const;
   void WriteSegment(int32_t row, int32_t left, int32_t right, const uint8_t* in, int32_t step);
+  // A rect of 8-bit pixels into memory, tile by tile, each tile's rows down.
+  void ReadRect(const Rect32& rect, uint8_t* out, intptr_t rowBytes, int32_t step) const;
   // A rect of 8-bit pixels from memory, tile by tile; tiles the rect covers
   // whole are not filled before they are written.
   void WriteRect(const Rect32& rect, const uint8_t* in, intptr_t rowBytes, int32_t step);
