@@ -413,11 +413,24 @@ class Streamer {
     return simdjson::SUCCESS;
   }
 
+  // The ordinary member `key` names, or -1: its first letter tells the
+  // names apart but for "fill" and "flags", "pen" and "points".
   static int PlainKey(std::string_view key) {
-    for (int k = 0; k < PlainObject::Keys; ++k) {
-      if (key == PlainObject::kNames[k]) return k;
+    if (key.empty()) return -1;
+    int k = -1;
+    switch (key[0]) {
+      case 'b': k = PlainObject::Bounds; break;
+      case 'f':
+        k = key.size() == 4 ? PlainObject::Fill : key[1] == 'r' ? PlainObject::Frame : PlainObject::Flags;
+        break;
+      case 'i': k = PlainObject::Id; break;
+      case 'k': k = PlainObject::Kind; break;
+      case 'l': k = PlainObject::Link; break;
+      case 'p': k = key.size() == 3 ? PlainObject::Pen : PlainObject::Points; break;
+      case 's': k = PlainObject::Stroke; break;
+      default: return -1;
     }
-    return -1;
+    return key == PlainObject::kNames[k] ? k : -1;
   }
 
   // A member of an object that is not an ordinary one, into `members`: the
