@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "document_file_parse.h"
 #include "document_file_plans.h"
 #include "host/document_units.h"
 
@@ -37,6 +38,10 @@ class Checker {
   void CheckPage(const json& value, const JsonPath& path, PagePlan& page, std::set<int>& held);
   void CheckLayer(const json& value, const JsonPath& path, std::set<int>& held, LayerPlan& layer);
   void CheckObject(const json& value, const JsonPath& path, ObjectPlan& object);
+  // An object of ordinary members only (document_file_plain.cpp), checked
+  // as CheckObject checks them: false, with nothing changed but `object`,
+  // when one of them has a problem, which CheckObject then names.
+  bool CheckPlainObject(const PlainObject& plain, const JsonPath& path, ObjectPlan& object);
 
   // The document's members up to its pages, which need the file's version
   // and its tables of inks and strokes.

@@ -120,6 +120,18 @@ class StreamedCheck : public DocumentStreamSink {
     frames_.pop_back();
   }
 
+  bool Plain(void* item, PlainObject& plain) override {
+    Frame& frame = *static_cast<Frame*>(item);
+    ObjectPlan& object = *frame.object;
+    if (!checker_.CheckPlainObject(plain, frame.path, object)) {
+      object = ObjectPlan();  // checked again from its JSON value, which names its problem
+      return false;
+    }
+    KeepStoredValues(object, held_);
+    frames_.pop_back();
+    return true;
+  }
+
  private:
   // An item being read, and where its plan stands.
   struct Frame {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -320,6 +322,7 @@ class Streamer {
     if (open >= kMaxNesting) return simdjson::DEPTH_ERROR;
     simdjson::ondemand::object object;
     if (const auto error = value.get_object().get(object)) return error;
+    if (level == StreamLevel::Object) return ObjectItem(object, item, at, open);
     out = json::object();
     auto& members = out.get_ref<json::object_t&>();
     const std::string_view streamed = StreamedKey(level);
@@ -354,9 +357,186 @@ class Streamer {
     return simdjson::SUCCESS;
   }
 
+  // An object: its ordinary members are read as they stand in the text
+  // (PlainValue) and, when it has no other, handed to the sink as they are;
+  // otherwise (or when the sink does not take it) they join its JSON value.
+  // A group's members are streamed as every level's items are.
+  simdjson::error_code ObjectItem(simdjson::ondemand::object object, void* item, const Step& at, size_t open) {
+    constexpr uint32_t kNone = UINT32_MAX;
+    const size_t mark = plain_.size(), pooled = pool_.size();
+    uint32_t given[PlainObject::Keys];
+    std::fill(std::begin(given), std::end(given), kNone);
+    json others;  // an object once a member is not an ordinary one
+    json content;
+    bool hasContent = false;
+    for (auto field : object) {
+      std::string_view key;
+      if (const auto error = field.unescaped_key().get(key)) return error;
+      simdjson::ondemand::value value;
+      if (const auto error = field.value().get(value)) return error;
+      const Step step{&at, key, 0, false};
+      if (const int known = PlainKey(key); known >= 0) {
+        if (given[known] != kNone) Refuse(step.Text(), TwiceProblem());
+        given[known] = uint32_t(plain_.size());
+        if (const auto error = ReadPlain(value, step, open + 1, 2)) return error;
+        continue;
+      }
+      if (key == "content") {
+        if (hasContent) Refuse(step.Text(), TwiceProblem());
+        hasContent = true;
+        if (const auto error = ToJson(value, step, open + 1, gathered_, content)) return error;
+        continue;
+      }
+      if (others.is_null()) others = json::object();
+      if (const auto error = OtherMember(value, key, step, item, open, others)) return error;
+    }
+    PlainObject plain;
+    bool taken = false;
+    if (others.is_null()) {
+      for (int k = 0; k < PlainObject::Keys; ++k) {
+        if (given[k] != kNone) plain.member[k] = &plain_[given[k]];
+      }
+      if (hasContent) plain.content = &content;
+      taken = sink_.Plain(item, plain);
+    }
+    if (!taken) {
+      if (others.is_null()) others = json::object();
+      auto& members = others.get_ref<json::object_t&>();
+      for (int k = 0; k < PlainObject::Keys; ++k) {
+        if (given[k] != kNone) members.emplace(PlainObject::kNames[k], PlainJson(plain_[given[k]]));
+      }
+      if (hasContent) members.emplace("content", std::move(content));
+      sink_.End(StreamLevel::Object, item, others);
+    }
+    plain_.resize(mark);
+    pool_.resize(pooled);
+    return simdjson::SUCCESS;
+  }
+
+  // The ordinary member `key` names, or -1: its first letter tells the
+  // names apart but for "fill" and "flags", "pen" and "points".
+  static int PlainKey(std::string_view key) {
+    if (key.empty()) return -1;
+    int k = -1;
+    switch (key[0]) {
+      case 'b': k = PlainObject::Bounds; break;
+      case 'f':
+        k = key.size() == 4 ? PlainObject::Fill : key[1] == 'r' ? PlainObject::Frame : PlainObject::Flags;
+        break;
+      case 'i': k = PlainObject::Id; break;
+      case 'k': k = PlainObject::Kind; break;
+      case 'l': k = PlainObject::Link; break;
+      case 'p': k = key.size() == 3 ? PlainObject::Pen : PlainObject::Points; break;
+      case 's': k = PlainObject::Stroke; break;
+      default: return -1;
+    }
+    return key == PlainObject::kNames[k] ? k : -1;
+  }
+
+  // A member of an object that is not an ordinary one, into `members`: the
+  // items of a group's members are streamed.
+  simdjson::error_code OtherMember(simdjson::ondemand::value value, std::string_view key, const Step& step, void* item,
+                                   size_t open, json& others) {
+    auto& members = others.get_ref<json::object_t&>();
+    const size_t before = members.size();
+    json& slot = members.emplace_hint(members.end(), std::string(key), json())->second;
+    if (members.size() == before) Refuse(step.Text(), TwiceProblem());
+    if (key == StreamedKey(StreamLevel::Object)) {
+      json_type type;
+      if (const auto error = value.type().get(type)) return error;
+      if (type == json_type::array) {
+        if (open + 1 >= kMaxNesting) return simdjson::DEPTH_ERROR;
+        simdjson::ondemand::array items;
+        if (const auto error = value.get_array().get(items)) return error;
+        slot = json::array();
+        return Items(items, StreamLevel::Object, item, step, open + 2);
+      }
+    }
+    return ToJson(value, step, open + 1, gathered_, slot);
+  }
+
+  // A value of an ordinary member, with arrays read `depth` levels down
+  // (as deep as such members go); `open` as ToJson counts it.
+  simdjson::error_code ReadPlain(simdjson::ondemand::value value, const Step& at, size_t open, int depth) {
+    json_type type;
+    if (const auto error = value.type().get(type)) return error;
+    PlainValue node;
+    if (type == json_type::number) {
+      simdjson::ondemand::number number;
+      if (const auto error = value.get_number().get(number)) return error;
+      switch (number.get_number_type()) {
+        case number_type::signed_integer:
+          node.type = PlainValue::Type::Signed;
+          node.integer = number.get_int64();
+          break;
+        case number_type::unsigned_integer:
+          node.type = PlainValue::Type::Unsigned;
+          node.natural = number.get_uint64();
+          break;
+        case number_type::floating_point_number:
+          node.type = PlainValue::Type::Real;
+          node.real = number.get_double();
+          break;
+      }
+      plain_.push_back(node);
+      return simdjson::SUCCESS;
+    }
+    if (type == json_type::string) {
+      if (const auto error = value.get_string().get(node.text)) return error;
+      node.type = PlainValue::Type::Text;
+      plain_.push_back(node);
+      return simdjson::SUCCESS;
+    }
+    if (type == json_type::array && depth > 0) {
+      if (open >= kMaxNesting) return simdjson::DEPTH_ERROR;
+      simdjson::ondemand::array array;
+      if (const auto error = value.get_array().get(array)) return error;
+      const size_t index = plain_.size();
+      node.type = PlainValue::Type::Array;
+      plain_.push_back(node);
+      uint32_t count = 0;
+      for (auto element : array) {
+        simdjson::ondemand::value itemValue;
+        if (const auto error = element.get(itemValue)) return error;
+        if (const auto error = ReadPlain(itemValue, Step{&at, {}, count, true}, open + 1, depth - 1)) return error;
+        ++count;
+      }
+      plain_[index].items = count;
+      plain_[index].span = uint32_t(plain_.size() - index);
+      return simdjson::SUCCESS;
+    }
+    node.value = &pool_.emplace_back();
+    plain_.push_back(node);
+    return ToJson(value, at, open, gathered_, *node.value);
+  }
+
+  // The JSON value a PlainValue stands for, as ToJson makes it.
+  static json PlainJson(const PlainValue& value) {
+    switch (value.type) {
+      case PlainValue::Type::Signed: return value.integer >= 0 ? json(uint64_t(value.integer)) : json(value.integer);
+      case PlainValue::Type::Unsigned: return json(value.natural);
+      case PlainValue::Type::Real: return json(value.real);
+      case PlainValue::Type::Text: return json(std::string(value.text));
+      case PlainValue::Type::Json: return std::move(*value.value);
+      case PlainValue::Type::Array: {
+        json out = json::array();
+        auto& items = out.get_ref<json::array_t&>();
+        items.reserve(value.items);
+        const PlainValue* item = value.First();
+        for (uint32_t i = 0; i < value.items; ++i, item = item->Next()) items.push_back(PlainJson(*item));
+        return out;
+      }
+    }
+    return json();
+  }
+
   DocumentStreamSink& sink_;
   Gathered gathered_;
   size_t pagesField_ = SIZE_MAX;
+  // The values of the objects being read (an object's, then its members'
+  // above it), and the JSON values among them.
+  std::vector<PlainValue> plain_;
+  std::deque<json> pool_;
 };
 
 // The parser for `text`, which it reads up to kParsePadding bytes past the

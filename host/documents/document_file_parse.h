@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +46,47 @@ inline constexpr size_t kParsePadding = 64;
 // time: the pages' layers, the layers' objects and the groups' members.
 enum class StreamLevel { Page, Layer, Object };
 
+// A value of one of an object's ordinary members, as the parser read it:
+// numbers keep the kind nlohmann's value would have, an array is followed
+// by its items (each with the items below it), and what is neither a
+// number, a text nor an array is the JSON value it stands for.
+struct PlainValue {
+  enum class Type : uint8_t { Signed, Unsigned, Real, Text, Array, Json };
+  Type type = Type::Json;
+  uint32_t items = 0;  // an array's own items
+  uint32_t span = 1;   // this value and all that stands below it
+  union {
+    int64_t integer = 0;
+    uint64_t natural;
+    double real;
+  };
+  std::string_view text;
+  nlohmann::json* value = nullptr;
+
+  const PlainValue* First() const { return this + 1; }
+  const PlainValue* Next() const { return this + span; }
+  bool IsNumber() const { return type == Type::Signed || type == Type::Unsigned || type == Type::Real; }
+  bool IsInteger() const { return type == Type::Signed || type == Type::Unsigned; }
+  // The number as nlohmann's value gives it as a double.
+  double Real() const { return type == Type::Real ? real : type == Type::Unsigned ? double(natural) : double(integer); }
+  // An integer as the file's integer reader takes it (beyond 64 bits with
+  // a sign: the largest).
+  int64_t Integer() const {
+    return type == Type::Signed ? integer : natural > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(natural);
+  }
+};
+
+// The members most objects are made of, read without a JSON value of the
+// object: each is null when the object does not give it. `content` is kept
+// as JSON, as the content codecs read it.
+struct PlainObject {
+  enum Key : uint8_t { Kind, Bounds, Frame, Fill, Pen, Stroke, Flags, Points, Id, Link, Keys };
+  static constexpr const char* kNames[Keys] = {"kind",   "bounds", "frame",  "fill", "pen",
+                                               "stroke", "flags",  "points", "id",   "link"};
+  const PlainValue* member[Keys] = {};
+  nlohmann::json* content = nullptr;
+};
+
 // Told of a streamed file's values as they are read. An item of a level
 // (a page, a layer, an object) begins before the items of its own array
 // ("layers", "objects", "members"), which end before it does; its value
@@ -59,6 +101,14 @@ class DocumentStreamSink {
   // its array; returns what the items of its own array name as their parent.
   virtual void* Begin(StreamLevel level, void* parent, size_t index) = 0;
   virtual void End(StreamLevel level, void* item, nlohmann::json& value) = 0;
+  // An object of ordinary members only, in place of its End: whether the
+  // sink took it (it is then done with the object). One it does not take
+  // (one with a problem to name, or a sink that takes none) comes to End
+  // as its JSON value.
+  virtual bool Plain(void* item, PlainObject& object) {
+    (void)item, (void)object;
+    return false;
+  }
   // How many objects the layer `parent` holds, told before the first.
   virtual void Expect(void* layer, size_t objects) = 0;
 };

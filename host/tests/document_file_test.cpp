@@ -414,6 +414,18 @@ TEST_F(DocumentFileTest, DamagedFilesAreRefusedAtTheirFirstProblem) {
        "/pages/0/layers/0/objects/6/points", "4 points a segment"},
       {"a point of three numbers", [&](json& f) { object(f, 5)["points"][2].push_back(0); },
        "/pages/0/layers/0/objects/5/points/2", "expected 2 items"},
+      {"an unknown flag",
+       [&](json& f) {
+         object(f, 0)["flags"] = {"closed", "shut"};
+       },
+       "/pages/0/layers/0/objects/0/flags/1", "unknown flag 'shut'"},
+      {"a flag of two bits", [&](json& f) { object(f, 1)["flags"] = {3}; }, "/pages/0/layers/0/objects/1/flags/0",
+       "one bit"},
+      {"points on a rectangle",
+       [&](json& f) {
+         object(f, 0)["points"] = {{1, 2}, {3, 4}};
+       },
+       "/pages/0/layers/0/objects/0/points", "only lines, polygons and Bezier paths"},
       {"a coordinate finer than 16.16", [&](json& f) { object(f, 0)["frame"][1] = 0.1; },
        "/pages/0/layers/0/objects/0/frame/1", "not a multiple of 1/65536"},
       {"a name too long", [&](json& f) { object(f, 0)["name"] = std::string(40, 'n'); },
@@ -439,21 +451,29 @@ TEST_F(DocumentFileTest, DamagedFilesAreRefusedAtTheirFirstProblem) {
       {"a later version", [&](json& f) { f["version"] = lm::host::docfile::kFormatVersion + 1; }, "/version",
        "reads versions 1 to"},
   };
-  for (const Corruption& corruption : cases) {
-    SCOPED_TRACE(corruption.name);
-    json damaged = withPlugin;
-    corruption.change(damaged);
-    const lm::DocumentRef current = docs().currentRef();
-    const std::vector<lm::DocumentRef> order = docs().documentOrder();
-    try {
-      lm::host::LoadDocumentText(host(), damaged.dump());
-      ADD_FAILURE() << "loaded";
-    } catch (const DocumentFileError& e) {
-      EXPECT_EQ(e.where(), corruption.where) << e.what();
-      EXPECT_NE(e.problem().find(corruption.problem), std::string::npos) << e.what();
+  // The first layer's objects without their names are made of ordinary
+  // members only, which are read without a JSON value of the object: a
+  // problem among them is named as the same problem of a named object.
+  json unnamed = withPlugin;
+  for (json& item : unnamed["pages"][0]["layers"][0]["objects"]) item.erase("name");
+  for (const json* file : {&withPlugin, &unnamed}) {
+    for (const Corruption& corruption : cases) {
+      SCOPED_TRACE(corruption.name);
+      SCOPED_TRACE(file == &unnamed ? "unnamed" : "named");
+      json damaged = *file;
+      corruption.change(damaged);
+      const lm::DocumentRef current = docs().currentRef();
+      const std::vector<lm::DocumentRef> order = docs().documentOrder();
+      try {
+        lm::host::LoadDocumentText(host(), damaged.dump());
+        ADD_FAILURE() << "loaded";
+      } catch (const DocumentFileError& e) {
+        EXPECT_EQ(e.where(), corruption.where) << e.what();
+        EXPECT_NE(e.problem().find(corruption.problem), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(docs().currentRef(), current);
+      EXPECT_EQ(docs().documentOrder(), order);
     }
-    EXPECT_EQ(docs().currentRef(), current);
-    EXPECT_EQ(docs().documentOrder(), order);
   }
   EXPECT_THROW(lm::host::LoadDocumentText(host(), "{\"format\": "), DocumentFileError);
 }
