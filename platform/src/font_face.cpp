@@ -46,25 +46,19 @@ std::mutex& FaceMutex() {
   return m;
 }
 
-// The faces opened, by file and index.
+// The faces opened, by file and index. They stay open for the whole run, as
+// the library does: closing each at the program's end would only delay it.
 std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>>& OpenFaces() {
-  static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> faces;
+  static auto& faces = *new std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>>;
   return faces;
 }
 
 // Faces read for their character maps alone (see MappedCharacters), kept
-// for the next question about the same face; null where one cannot be read.
-struct MapOnlyFaces {
-  std::map<std::pair<std::string, int>, FT_Face> faces;
-  ~MapOnlyFaces() {
-    for (const auto& [key, face] : faces)
-      if (face != nullptr) FT_Done_Face(face);
-  }
-};
-
+// open for the next question about the same face, for the whole run as the
+// faces above; null where one cannot be read.
 FT_Face MapOnlyFace(const FaceLocation& location) {
-  static MapOnlyFaces kept;
-  const auto [at, added] = kept.faces.try_emplace({location.path, location.index}, nullptr);
+  static auto& kept = *new std::map<std::pair<std::string, int>, FT_Face>;
+  const auto [at, added] = kept.try_emplace({location.path, location.index}, nullptr);
   if (added && Library() != nullptr && FT_New_Face(Library(), location.path.c_str(), location.index, &at->second) != 0)
     at->second = nullptr;
   return at->second;
