@@ -543,6 +543,21 @@ std::optional<std::vector<uint8_t>> FontFace::Table(uint32_t tag) const {
   return bytes;
 }
 
+std::optional<uint32_t> FontFace::TableLength(uint32_t tag) const {
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  FT_ULong length = 0;
+  if (!FT_IS_SFNT(impl_->face) || FT_Load_Sfnt_Table(impl_->face, tag, 0, nullptr, &length) != 0) return std::nullopt;
+  return uint32_t(length);
+}
+
+bool FontFace::ReadTable(uint32_t tag, uint32_t offset, void* out, uint32_t size) const {
+  if (size == 0) return true;  // FreeType reads a whole table for a length of 0
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  FT_ULong length = size;
+  return FT_IS_SFNT(impl_->face) &&
+         FT_Load_Sfnt_Table(impl_->face, tag, FT_Long(offset), static_cast<FT_Byte*>(out), &length) == 0;
+}
+
 FontFace::Coverage FontFace::Render(uint32_t glyph, double emPixels, double shiftX) const {
   std::lock_guard<std::mutex> lock(FaceMutex());
   Coverage c;
