@@ -151,6 +151,7 @@ void RasterTarget::SetAntialias(bool on) {
 }
 
 RasterTarget::~RasterTarget() {
+  if (cr_ == nullptr) return;  // a deferred picture never painted
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
 }
