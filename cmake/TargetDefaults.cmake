@@ -67,6 +67,12 @@ function(lumaro_target_defaults target)
     return()
   endif()
   target_link_libraries(${target} PRIVATE lumaro_options)
+  if(kind MATCHES "^(SHARED|MODULE)_LIBRARY$")
+    # A library's calls of its own exported functions are bound when it is
+    # linked, not looked up through every library loaded before it at each
+    # start (nothing replaces them: the host loads no library over another).
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  endif()
   if(NOT ARG_VISIBLE)
     set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   endif()

@@ -27,6 +27,9 @@
 namespace lm::host {
 namespace {
 
+// The longest side cairo makes an image surface with.
+constexpr int32_t kLargestSide = 32767;
+
 void SetSource(cairo_t* cr, const ColorRecord& color) {
   const RgbPixel p = ColorRecordToRgb(color);
   cairo_set_source_rgb(cr, p.r / 255.0, p.g / 255.0, p.b / 255.0);
@@ -92,12 +95,32 @@ RasterTarget::RasterTarget(const FixedRect& area, double dpi, int32_t firstRow, 
     : area_(area), dpi_(dpi), firstRow_(firstRow) {
   width_ = PictureSize(area, dpi).width;
   height_ = std::max(1, rows);
+  Make();
+}
+
+RasterTarget::RasterTarget(const FixedRect& area, double dpi, DeferTag) : area_(area), dpi_(dpi) {
+  const PixelSize size = PictureSize(area, dpi);
+  width_ = size.width;
+  height_ = size.height;
+  // A side cairo refuses whatever the memory is refused now, as it is when
+  // the surface is made at once.
+  if (width_ > kLargestSide || height_ > kLargestSide) throw std::bad_alloc();
+}
+
+std::unique_ptr<RasterTarget> RasterTarget::Deferred(const FixedRect& area, double dpi) {
+  return std::unique_ptr<RasterTarget>(new RasterTarget(area, dpi, DeferTag{}));
+}
+
+void RasterTarget::Make() const {
+  if (cr_ != nullptr) return;
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
+    surface_ = nullptr;
     throw std::bad_alloc();
   }
   cr_ = cairo_create(surface_);
+  if (!antialias_) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
   SetDeviceMatrix();
 }
 
@@ -123,10 +146,12 @@ uint8_t PlateGrey(RgbPixel colour, int32_t plate) {
 }
 
 void RasterTarget::SetAntialias(bool on) {
-  cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  antialias_ = on;
+  if (cr_ != nullptr) cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
 RasterTarget::~RasterTarget() {
+  if (cr_ == nullptr) return;  // a deferred picture never painted
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
 }
@@ -138,7 +163,7 @@ void RasterTarget::DeviceScaleAndShift(double* sx, double* sy, double* tx, doubl
   *ty = -FixedToDouble(area_.top) - FixedToDouble(origin.v);
 }
 
-void RasterTarget::SetDeviceMatrix() {
+void RasterTarget::SetDeviceMatrix() const {
   // The band's first row up, the port's scale, the area's corner and the
   // port's origin to the surface's top left, in one matrix: it is set for
   // every path a port draws. A band's first row is the surface's top (whole
@@ -196,6 +221,7 @@ double MiterLimitOf(const DrawState& state) {
 
 void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, const int32_t* counts, int16_t subpaths,
                              bool curves, int32_t flags, const PortPatterns* patterns) {
+  Make();
   static const PortPatterns kNone;
   if (patterns == nullptr) patterns = &kNone;
   if (subpaths <= 0 || points == nullptr || counts == nullptr) return;
@@ -483,6 +509,7 @@ cairo_operator_t BlendOperator(int32_t mode) {
 
 void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>& rgba, int32_t columns, int32_t rows,
                               Fixed v, Fixed h, double scale, bool smooth) {
+  Make();
   if (columns <= 0 || rows <= 0 || rgba.size() < static_cast<size_t>(columns) * rows * 4 || clipPending_) return;
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
@@ -596,6 +623,7 @@ void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>
 }
 
 int32_t RasterTarget::Save() {
+  Make();
   cairo_save(cr_);
   return depth_++;
 }
@@ -608,6 +636,7 @@ void RasterTarget::EndClip() {
 }
 
 void RasterTarget::Restore(int32_t depth) {
+  Make();
   clipPending_ = false;
   cairo_new_path(cr_);
   while (depth_ > std::max(depth, 0)) {
@@ -619,6 +648,7 @@ void RasterTarget::Restore(int32_t depth) {
 }
 
 RgbPixel RasterTarget::Rgb(int32_t x, int32_t y) const {
+  Make();
   cairo_surface_flush(surface_);
   const uint8_t* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
@@ -630,6 +660,7 @@ RgbPixel RasterTarget::Rgb(int32_t x, int32_t y) const {
 }
 
 uint8_t RasterTarget::Mask(int32_t x, int32_t y) const {
+  Make();
   cairo_surface_flush(surface_);
   const uint8_t* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
@@ -646,6 +677,7 @@ std::vector<RgbPixel> RasterTarget::RgbPlane() const {
 }
 
 void RasterTarget::RgbRow(int32_t y, uint8_t* out) const {
+  Make();
   cairo_surface_flush(surface_);
   const auto* row = reinterpret_cast<const uint32_t*>(
       cairo_image_surface_get_data(surface_) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_));
@@ -659,6 +691,7 @@ void RasterTarget::RgbRow(int32_t y, uint8_t* out) const {
 }
 
 void RasterTarget::MaskRow(int32_t y, uint8_t* out) const {
+  Make();
   cairo_surface_flush(surface_);
   const auto* row = reinterpret_cast<const uint32_t*>(
       cairo_image_surface_get_data(surface_) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_));
@@ -666,6 +699,7 @@ void RasterTarget::MaskRow(int32_t y, uint8_t* out) const {
 }
 
 std::vector<uint8_t> RasterTarget::MaskPlane() const {
+  Make();
   // Row by row from the surface's memory, flushed once: a picture of a
   // shadow at a high resolution has hundreds of millions of pixels.
   cairo_surface_flush(surface_);
@@ -681,6 +715,7 @@ std::vector<uint8_t> RasterTarget::MaskPlane() const {
 }
 
 bool RasterTarget::WritePng(const std::filesystem::path& path) const {
+  Make();
   cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
   if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(out);

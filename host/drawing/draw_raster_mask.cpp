@@ -19,10 +19,15 @@ std::unique_ptr<RasterTarget> RasterTarget::Twin() const {
   return twin;
 }
 
-void RasterTarget::BeginMaskedGroup() { cairo_push_group(cr_); }
+void RasterTarget::BeginMaskedGroup() {
+  Make();
+  cairo_push_group(cr_);
+}
 
 void RasterTarget::PaintTwin(const RasterTarget& twin, double alpha) {
   if (twin.width_ != width_ || twin.height_ != height_) return;
+  Make();
+  twin.Make();
   cairo_surface_flush(twin.surface_);
   cairo_save(cr_);
   cairo_identity_matrix(cr_);
@@ -33,6 +38,7 @@ void RasterTarget::PaintTwin(const RasterTarget& twin, double alpha) {
 }
 
 void RasterTarget::EndMaskedGroup(const RasterTarget& opacity) {
+  Make();
   cairo_pattern_t* group = cairo_pop_group(cr_);
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_);
   if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS || opacity.width_ != width_ || opacity.height_ != height_) {

@@ -120,7 +120,9 @@ int32_t SetViewObjectClassifier(View* view, ViewObjectClassifier classify, void*
 }
 
 // Draws through the live port; the standard port paints into the view's
-// raster, which is made for the area at the view's resolution. While a
+// raster, which is made for the area at the view's resolution (its pixels
+// when first painted: an export drawing through its own port needs none,
+// and a lack of memory for them fails the drawing as it fails here). While a
 // render session or a device context takes the drawing (BeginDrawToDC,
 // RenderSessionDraw), the view draws there at that destination's resolution.
 template <typename Body>
@@ -132,7 +134,7 @@ int32_t DrawInView(View* view, const FixedRect& area, Body body) {
   const bool joined = drawing.state().drawTarget != nullptr && savedRaster != nullptr;
   if (!joined) {
     try {
-      view->raster = std::make_unique<RasterTarget>(area, view->dpi);
+      view->raster = RasterTarget::Deferred(area, view->dpi);
     } catch (const std::bad_alloc&) {
       return -108;
     }
@@ -150,7 +152,12 @@ int32_t DrawInView(View* view, const FixedRect& area, Body body) {
   HostGlobals& globals = CurrentHost().globals();
   const uint32_t savedFlags = globals.renderFlags;
   if (view->antialias) globals.renderFlags |= 0x1;
-  const int32_t result = body();
+  int32_t result = 0;
+  try {
+    result = body();
+  } catch (const std::bad_alloc&) {
+    result = -108;  // no memory for the view's pixels (or what it drew)
+  }
   drawing.context().resolution = savedResolution;
   globals.renderFlags = savedFlags;
   drawing.SetObjectFilter(savedFilter, savedFilterData);

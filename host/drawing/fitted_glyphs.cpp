@@ -92,6 +92,7 @@ GlyphBitmaps& TheGlyphBitmaps() {
 
 bool RasterTarget::PaintFittedGlyphs(const DrawState& state, const std::shared_ptr<platform::FontFace>& face,
                                      double size, const std::vector<PlacedGlyph>& glyphs, const std::string& fillName) {
+  Make();
   // Hard edges (antialiasing off) are the outlines' own.
   if (!deviceFitting_ || vector_ || clipPending_ || face == nullptr || state.penMode == kPenXor ||
       static_cast<uint32_t>(state.fillInkKind) == kInkPattern || cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE)

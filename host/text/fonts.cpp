@@ -18,7 +18,10 @@ struct FixedFont {
   const char* family;
   FontTechnologyCode technology;
   bool doubleByte;
-  const char16_t* displayName;  // null: the family name
+  // The name shown for it, in the bytes of its code page (932 for the
+  // Japanese families, fixed here so that listing the fonts need not load a
+  // converter for it); null: the family name.
+  const char* displayName;
 };
 
 // The numbers are part of stored documents and preferences: never renumber,
@@ -38,22 +41,18 @@ constexpr FixedFont kFixedFonts[] = {
     {12, "Z003", kFontTechnologyType1, false, nullptr},
     {13, "Standard Symbols PS", kFontTechnologyType1, false, nullptr},
     {14, "D050000L", kFontTechnologyType1, false, nullptr},
-    {kFontIpaGothic, "IPAGothic", kFontTechnologyTrueType, true, u"IPA\u30B4\u30B7\u30C3\u30AF"},
-    {16, "IPAPGothic", kFontTechnologyTrueType, true, u"IPA P\u30B4\u30B7\u30C3\u30AF"},
+    // "IPA" and "Gothic" in katakana, then "IPA P" and the same.
+    {kFontIpaGothic, "IPAGothic", kFontTechnologyTrueType, true,
+     "IPA\x83S\x83V\x83"
+     "b\x83N"},
+    {16, "IPAPGothic", kFontTechnologyTrueType, true,
+     "IPA P\x83S\x83V\x83"
+     "b\x83N"},
 };
 
 std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string ToCp932(const char16_t* text) {
-  const int n = platform::WideCharToMultiByte(932, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string out(size_t(n), '\0');
-  platform::WideCharToMultiByte(932, 0, text, -1, out.data(), n, nullptr, nullptr);
-  out.resize(size_t(n - 1));
   return out;
 }
 
@@ -102,7 +101,7 @@ void Fonts::List() const {
       FontEntry e;
       e.number = f.number;
       e.name = e.family = f.family;
-      e.displayName = f.displayName != nullptr ? ToCp932(f.displayName) : e.name;
+      e.displayName = f.displayName != nullptr ? f.displayName : e.name;
       e.technology = f.technology;
       e.doubleByte = f.doubleByte;
       e.codePage = f.doubleByte ? 932 : 1252;

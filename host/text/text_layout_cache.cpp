@@ -35,8 +35,10 @@ struct Kept {
   size_t bytes = 0;
 };
 
+// Kept for the whole run and never taken apart: freeing tens of megabytes
+// of layouts one by one as the program ends would only delay its exit.
 Kept& TheKept() {
-  static Kept kept;
+  static Kept& kept = *new Kept;
   return kept;
 }
 

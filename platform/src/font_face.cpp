@@ -46,25 +46,19 @@ std::mutex& FaceMutex() {
   return m;
 }
 
-// The faces opened, by file and index.
+// The faces opened, by file and index. They stay open for the whole run, as
+// the library does: closing each at the program's end would only delay it.
 std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>>& OpenFaces() {
-  static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> faces;
+  static auto& faces = *new std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>>;
   return faces;
 }
 
 // Faces read for their character maps alone (see MappedCharacters), kept
-// for the next question about the same face; null where one cannot be read.
-struct MapOnlyFaces {
-  std::map<std::pair<std::string, int>, FT_Face> faces;
-  ~MapOnlyFaces() {
-    for (const auto& [key, face] : faces)
-      if (face != nullptr) FT_Done_Face(face);
-  }
-};
-
+// open for the next question about the same face, for the whole run as the
+// faces above; null where one cannot be read.
 FT_Face MapOnlyFace(const FaceLocation& location) {
-  static MapOnlyFaces kept;
-  const auto [at, added] = kept.faces.try_emplace({location.path, location.index}, nullptr);
+  static auto& kept = *new std::map<std::pair<std::string, int>, FT_Face>;
+  const auto [at, added] = kept.try_emplace({location.path, location.index}, nullptr);
   if (added && Library() != nullptr && FT_New_Face(Library(), location.path.c_str(), location.index, &at->second) != 0)
     at->second = nullptr;
   return at->second;
@@ -547,6 +541,21 @@ std::optional<std::vector<uint8_t>> FontFace::Table(uint32_t tag) const {
   std::vector<uint8_t> bytes(length);
   if (length > 0 && FT_Load_Sfnt_Table(impl_->face, tag, 0, bytes.data(), &length) != 0) return std::nullopt;
   return bytes;
+}
+
+std::optional<uint32_t> FontFace::TableLength(uint32_t tag) const {
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  FT_ULong length = 0;
+  if (!FT_IS_SFNT(impl_->face) || FT_Load_Sfnt_Table(impl_->face, tag, 0, nullptr, &length) != 0) return std::nullopt;
+  return uint32_t(length);
+}
+
+bool FontFace::ReadTable(uint32_t tag, uint32_t offset, void* out, uint32_t size) const {
+  if (size == 0) return true;  // FreeType reads a whole table for a length of 0
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  FT_ULong length = size;
+  return FT_IS_SFNT(impl_->face) &&
+         FT_Load_Sfnt_Table(impl_->face, tag, FT_Long(offset), static_cast<FT_Byte*>(out), &length) == 0;
 }
 
 FontFace::Coverage FontFace::Render(uint32_t glyph, double emPixels, double shiftX) const {

@@ -371,7 +371,6 @@ BOOL GetCharWidthFloatA(HDC dc, UINT first, UINT last, float* widths) {
 DWORD GetFontData(HDC dc, DWORD table, DWORD offset, LPVOID buffer, DWORD size) {
   const std::optional<ResolvedFont> font = ResolveDCFont(dc);
   if (!font || !font->face->IsSfnt()) return GDI_ERROR;
-  std::vector<uint8_t> bytes;
   if (table == 0) {
     // The whole file: only the asked part is read, so that a copy made in
     // small pieces does not read the file once for each piece.
@@ -385,19 +384,17 @@ DWORD GetFontData(HDC dc, DWORD table, DWORD offset, LPVOID buffer, DWORD size) 
     in.seekg(offset);
     if (!in.read(static_cast<char*>(buffer), n)) return GDI_ERROR;
     return n;
-  } else {
-    // The tag's letters are the DWORD's bytes in memory order.
-    const uint32_t tag = ((table & 0xFF) << 24) | ((table & 0xFF00) << 8) | ((table >> 8) & 0xFF00) | (table >> 24);
-    std::optional<std::vector<uint8_t>> t = font->face->Table(tag);
-    if (!t) return GDI_ERROR;
-    bytes = std::move(*t);
   }
-  if (offset > bytes.size()) return GDI_ERROR;
-  const DWORD available = DWORD(bytes.size() - offset);
+  // The tag's letters are the DWORD's bytes in memory order. Only the asked
+  // part of the table is read: the readers take a few bytes of the glyph
+  // table at a time.
+  const uint32_t tag = ((table & 0xFF) << 24) | ((table & 0xFF00) << 8) | ((table >> 8) & 0xFF00) | (table >> 24);
+  const std::optional<uint32_t> length = font->face->TableLength(tag);
+  if (!length || offset > *length) return GDI_ERROR;
+  const DWORD available = DWORD(*length - offset);
   if (buffer == nullptr || size == 0) return available;
   const DWORD n = std::min(available, size);
-  std::memcpy(buffer, bytes.data() + offset, n);
-  return n;
+  return font->face->ReadTable(tag, offset, buffer, n) ? n : GDI_ERROR;
 }
 
 int EnumFontFamiliesExA(HDC dc, const LOGFONTA* font, FONTENUMPROCA proc, LPARAM data, DWORD flags) {

@@ -182,6 +182,11 @@ class FontFace {
   // An sfnt table by its tag (as 'name' written big-endian); nothing when the
   // face has no such table. Tag 0 is the whole file.
   std::optional<std::vector<uint8_t>> Table(uint32_t tag) const;
+  // The length of a table, or nothing when the face has no such table.
+  std::optional<uint32_t> TableLength(uint32_t tag) const;
+  // `size` bytes of a table from `offset` on, without the rest of it: false
+  // when the face has no such table or it ends before them.
+  bool ReadTable(uint32_t tag, uint32_t offset, void* out, uint32_t size) const;
 
   // Coverage of the glyph rendered at `emPixels` (0..255), placed so that
   // (left, top) is the bitmap's corner relative to the pen on the baseline

@@ -63,6 +63,11 @@ class RasterTarget {
   // owns (a PostScript page of draw_postscript.cpp); the pixel readers below
   // do not apply to it.
   RasterTarget(const FixedRect& area, cairo_surface_t* vector);
+  // The whole picture, its pixels made when it is first painted or read: a
+  // view drawn through a module's own port (an export) never needs them.
+  // Throws std::bad_alloc for a size no picture can have now, and from the
+  // first paint or read when the memory for the pixels cannot be had.
+  static std::unique_ptr<RasterTarget> Deferred(const FixedRect& area, double dpi);
   ~RasterTarget();
   RasterTarget(const RasterTarget&) = delete;
   RasterTarget& operator=(const RasterTarget&) = delete;
@@ -191,7 +196,11 @@ class RasterTarget {
   // The pen's width, joins, caps and dash for a stroke.
   void SetStrokeStyle(const DrawState& state);
   bool PenTooThinToPaint(const DrawState& state) const;
-  void SetDeviceMatrix();
+  struct DeferTag {};
+  RasterTarget(const FixedRect& area, double dpi, DeferTag);
+  // Makes the image surface of a deferred picture (a no-op once it is made).
+  void Make() const;
+  void SetDeviceMatrix() const;
   // That matrix as scales and the shift before them (points to pixels).
   void DeviceScaleAndShift(double* sx, double* sy, double* tx, double* ty) const;
   // The source for a fill or a stroke: the pattern when the ink is one, else the colour.
@@ -211,8 +220,11 @@ class RasterTarget {
   double dpi_;
   int32_t firstRow_ = 0;
   int32_t width_ = 0, height_ = 0;
-  cairo_surface_t* surface_ = nullptr;
-  cairo_t* cr_ = nullptr;
+  // Made by the constructor, or by Make() for a deferred picture.
+  mutable cairo_surface_t* surface_ = nullptr;
+  mutable cairo_t* cr_ = nullptr;
+  // What SetAntialias asked for before the surface was made.
+  bool antialias_ = true;
   // A vector surface draws its own thinnest lines: pens are not widened to a pixel.
   bool vector_ = false;
   bool deviceFitting_ = false;
