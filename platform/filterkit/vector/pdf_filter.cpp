@@ -5,10 +5,8 @@
 // procedures paint. A file whose structure poppler has to rebuild, or whose
 // content has faults it reads past, is drawn as poppler draws it, with a
 // line on stderr for each kind of fault.
-#include <Error.h>
 #include <GfxFont.h>
 #include <GfxState.h>
-#include <GlobalParams.h>
 #include <OutputDev.h>
 #include <PDFDoc.h>
 #include <Stream.h>
@@ -16,19 +14,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "filterkit/gdsf.h"
 #include "filterkit/import_records.h"
+#include "pdf_faults.h"
 #include "pdf_glyphs.h"
 #include "pdf_images.h"
+#include "pdf_paths.h"
 #include "pdf_shading.h"
 #include "pdf_soft_masks.h"
 #include "pdf_text.h"
@@ -49,61 +45,6 @@ constexpr size_t kMostMaskRectangles = size_t(1) << 16;  // a finer stencil is d
 constexpr double kSoftMaskScale = 4;
 constexpr uint64_t kMostSoftMaskPixels = uint64_t(1) << 24;
 constexpr uint64_t kMostMaskPixels = uint64_t(1) << 28;
-
-// The painted cells of a mask as rectangles in cell units, row 0 at the
-// top: each row's runs of painted cells, a run carried on through the rows
-// below for as long as they repeat it. `row` gives each row's cells, 1 where
-// painted, or null when the data ends early. None when the mask needs more
-// than `most` rectangles or its data ends early.
-struct CellRectangle {
-  int left, top, right, bottom;
-};
-using Rectangles = std::optional<std::vector<CellRectangle>>;
-Rectangles PaintedRectangles(int width, int height, size_t most, const std::function<const uint8_t*(int y)>& row) {
-  std::vector<CellRectangle> done, open, next;
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* line = row(y);
-    if (line == nullptr) return std::nullopt;
-    next.clear();
-    size_t carried = 0;
-    for (int x = 0; x < width;) {
-      if (line[x] == 0) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < width && line[x] != 0) ++x;
-      // Runs of a row come left to right, so a run of the row above that
-      // this one repeats is found by walking on from the last one matched.
-      while (carried < open.size() && open[carried].left < start) done.push_back(open[carried++]);
-      if (carried < open.size() && open[carried].left == start && open[carried].right == x) {
-        next.push_back(open[carried++]);
-        next.back().bottom = y + 1;
-      } else {
-        next.push_back({start, y, x, y + 1});
-      }
-    }
-    done.insert(done.end(), open.begin() + long(carried), open.end());
-    open.swap(next);
-    if (done.size() + open.size() > most) return std::nullopt;
-  }
-  done.insert(done.end(), open.begin(), open.end());
-  return done;
-}
-
-// The faults poppler drew past during the current run (an operator with
-// wrong operands, a damaged stream), each kind once with the page it was
-// first met on; runs are serialised by the library's entry, so a plain
-// global serves.
-struct Fault {
-  std::string message;
-  int page = 0, count = 0;
-};
-struct Faults {
-  int page = 0;
-  std::vector<Fault> kinds;
-} gFaults;
-constexpr size_t kFaultKindsShown = 5;
 
 // The blend modes as the file names them, and as paint objects (images)
 // carry them, in poppler's order.
@@ -127,122 +68,8 @@ constexpr BlendModeName kBlendModes[] = {{"Normal", lm::kPaintBlendNormal},
                                          {"Saturation", lm::kPaintBlendSaturation},
                                          {"Color", lm::kPaintBlendColor},
                                          {"Luminosity", lm::kPaintBlendLuminosity}};
-// The blend modes met on shapes and text: the host blends images alone, so
-// what those paint is composed as Normal.
-std::vector<std::string> gBlendModes;
-bool gSoftMasks = false;     // a soft mask of shapes was met and drawn unmasked
-bool gMaskPictures = false;  // shapes under a soft mask were composed into a picture
-bool gMaskedText = false;    // text under a soft mask was met: drawn unmasked
-
-void OnPopplerError(ErrorCategory category, Goffset, const char* message) {
-  if (category != errSyntaxError && category != errIO) return;
-  const std::string text = message != nullptr ? message : "unknown fault";
-  for (Fault& fault : gFaults.kinds)
-    if (fault.message == text) {
-      ++fault.count;
-      return;
-    }
-  gFaults.kinds.push_back({text, gFaults.page, 1});
-}
-
-// One line on stderr for each kind of fault the drawing went on past, as a
-// reader of the file sees them.
-void ReportFaults(bool rebuilt) {
-  if (rebuilt)
-    std::fputs("PDF warning: its cross-reference table is damaged; it was rebuilt from the objects\n", stderr);
-  for (size_t i = 0; i < gFaults.kinds.size() && i < kFaultKindsShown; ++i) {
-    const Fault& f = gFaults.kinds[i];
-    std::string where = f.page > 0 ? "page " + std::to_string(f.page) : "the file's structure";
-    if (f.count > 1) where += ", " + std::to_string(f.count) + " times";
-    std::fprintf(stderr, "PDF warning: %s (%s); drawn without it\n", f.message.c_str(), where.c_str());
-  }
-  if (!gBlendModes.empty()) {
-    std::string modes;
-    for (const std::string& mode : gBlendModes) modes += (modes.empty() ? "" : ", ") + mode;
-    std::fprintf(stderr, "PDF warning: blend mode %s of shapes and text drawn as Normal\n", modes.c_str());
-  }
-  if (gMaskPictures) std::fputs("PDF warning: shapes under soft masks are kept as pictures\n", stderr);
-  if (gMaskedText) std::fputs("PDF warning: text under soft masks is kept as text, drawn unmasked\n", stderr);
-  if (gSoftMasks) std::fputs("PDF warning: soft masks of shapes and text are not composed; drawn unmasked\n", stderr);
-  if (gFaults.kinds.size() > kFaultKindsShown)
-    std::fprintf(stderr, "PDF warning: %zu more kinds of fault; drawn without them\n",
-                 gFaults.kinds.size() - kFaultKindsShown);
-}
-
-void SetUpPoppler() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    globalParams = std::make_unique<GlobalParams>();
-    setErrorCallback(&OnPopplerError);
-  });
-}
-
-std::string OpenError(int code) {
-  switch (code) {
-    case errEncrypted: return "it is encrypted";
-    case errBadCatalog: return "its catalogue is damaged";
-    case errDamaged: return "the file is damaged";
-    case errOpenFile: return "it cannot be read";
-    default: return "it is not a readable PDF file";
-  }
-}
-
 Rgb ToRgb(const GfxRGB& rgb) {
   return {uint8_t(colToByte(rgb.r)), uint8_t(colToByte(rgb.g)), uint8_t(colToByte(rgb.b))};
-}
-
-// One subpath as a chain of cubic segments (lines become straight cubics).
-struct Piece {
-  std::vector<Point> chain;  // 1 + 3k points
-  bool curved = false;
-  bool closed = false;                  // closed by the file (h, re): its ends meet in a join
-  std::vector<Point> Corners() const {  // the end points, for a subpath of lines
-    std::vector<Point> points;
-    for (size_t i = 0; i < chain.size(); i += 3) points.push_back(chain[i]);
-    return points;
-  }
-};
-
-std::vector<Piece> PiecesOf(GfxState* state) {
-  std::vector<Piece> pieces;
-  const GfxPath* path = state->getPath();
-  const auto at = [&](const GfxSubpath* sub, int i) {
-    Point p{};
-    state->transform(sub->getX(i), sub->getY(i), &p.x, &p.y);
-    return p;
-  };
-  for (int s = 0; s < path->getNumSubpaths(); ++s) {
-    const GfxSubpath* sub = path->getSubpath(s);
-    const int n = sub->getNumPoints();
-    if (n < 2) continue;
-    Piece piece;
-    piece.closed = sub->isClosed();
-    piece.chain.push_back(at(sub, 0));
-    for (int i = 1; i < n;) {
-      if (sub->getCurve(i) && i + 2 < n) {
-        piece.chain.push_back(at(sub, i));
-        piece.chain.push_back(at(sub, i + 1));
-        piece.chain.push_back(at(sub, i + 2));
-        piece.curved = true;
-        i += 3;
-      } else {
-        const Point a = piece.chain.back(), b = at(sub, i);
-        piece.chain.push_back({a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3});
-        piece.chain.push_back({a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3});
-        piece.chain.push_back(b);
-        ++i;
-      }
-    }
-    pieces.push_back(std::move(piece));
-  }
-  return pieces;
-}
-
-// The subpaths that enclose an area: two segments at least.
-std::vector<Piece> AreaPieces(GfxState* state) {
-  std::vector<Piece> pieces = PiecesOf(state);
-  std::erase_if(pieces, [](const Piece& piece) { return piece.chain.size() < 7; });
-  return pieces;
 }
 
 // A constant alpha of the graphics state (ca, CA) as the opacity byte.
@@ -397,7 +224,7 @@ class RecordDevice : public OutputDev {
     spans_.BeginGroup(forSoftMask);
     if (forSoftMask) {
       ++maskDepth_;
-      gSoftMasks = gSoftMasks || (open_ && !pictures_);
+      Faults().softMasks = Faults().softMasks || (open_ && !pictures_);
       return;
     }
     Alpha factor = groups_.empty() ? Alpha{} : groups_.back();
@@ -421,7 +248,7 @@ class RecordDevice : public OutputDev {
     spans_.Set();
     if (!opening) return;
     spanPictured_ = pictures_ && span_ < pictures_->size();
-    gSoftMasks = gSoftMasks || !spanPictured_;
+    Faults().softMasks = Faults().softMasks || !spanPictured_;
     // The group factor the span's drawing takes, which the composer, laying
     // it on the page directly, leaves out.
     spanOpacity_ = groups_.empty() ? 1 : groups_.back().fill;
@@ -470,7 +297,7 @@ class RecordDevice : public OutputDev {
     // span's picture and drawn here, unmasked.
     const bool drawing = Drawing(), underMask = !drawing && open_ && maskDepth_ == 0 && spanPictured_;
     if ((!drawing && !underMask) || render == 3 || !state->getFont()) return;
-    gMaskedText = gMaskedText || underMask;
+    Faults().maskedText = Faults().maskedText || underMask;
     if (patterned) patternText_ = true;
     NoteBlendMode(state);
     Point at{}, next{};
@@ -662,7 +489,7 @@ class RecordDevice : public OutputDev {
     spanPictured_ = false;
     std::optional<MaskedPicture>& picture = (*pictures_)[span];
     if (!picture) return;
-    gMaskPictures = true;
+    Faults().maskPictures = true;
     const MaskedPicture& p = *picture;
     if (!Opaque(p.opacity)) out_.ImageTransparency(p.image.columns, p.image.rows, p.opacity);
     out_.Opacity(OpacityOf(spanOpacity_));
@@ -761,7 +588,8 @@ class RecordDevice : public OutputDev {
     const size_t mode = BlendModeIndex(state);
     if (mode == 0) return;
     const std::string name = kBlendModes[mode].name;
-    if (std::find(gBlendModes.begin(), gBlendModes.end(), name) == gBlendModes.end()) gBlendModes.push_back(name);
+    if (std::find(Faults().blendModes.begin(), Faults().blendModes.end(), name) == Faults().blendModes.end())
+      Faults().blendModes.push_back(name);
   }
 
   // Rectangles of cells of a `width` by `height` mask over the unit square
@@ -931,11 +759,7 @@ bool Abort(void* data) { return static_cast<RecordEmitter*>(data)->ended(); }
 
 int32_t ReadPdf(std::span<const uint8_t> bytes, RecordEmitter& out) {
   SetUpPoppler();
-  gFaults = {};
-  gBlendModes.clear();
-  gSoftMasks = false;
-  gMaskPictures = false;
-  gMaskedText = false;
+  Faults() = {};
   bool rebuilt = false;
   // The document owns the stream; the stream reads the caller's bytes.
   auto* stream = new MemStream(reinterpret_cast<const char*>(bytes.data()), 0, Goffset(bytes.size()), Object(objNull));
@@ -950,13 +774,13 @@ int32_t ReadPdf(std::span<const uint8_t> bytes, RecordEmitter& out) {
   out.BeginStream("PDF");
   RecordDevice device(out);
   for (int page = 1; page <= pages && !out.ended(); ++page) {
-    gFaults.page = page;
+    Faults().page = page;
     // The composing run meets the page's faults first: they are told as the
     // record device's run meets them.
     if (HasSoftMasks(document, page)) {
-      const Faults faults = gFaults;
+      const std::vector<Fault> kinds = Faults().kinds;
       device.SetMaskPictures(ComposeSoftMasks(document, page, kSoftMaskScale, kMostSoftMaskPixels, kMostMaskPixels));
-      gFaults = faults;
+      Faults().kinds = kinds;
     } else {
       device.SetMaskPictures(std::nullopt);
     }
