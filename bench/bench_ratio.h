@@ -185,6 +185,11 @@ struct Alternated {
   }
 };
 
+// Nothing to clear between repetitions.
+struct NothingToSettle {
+  void operator()() const {}
+};
+
 // Runs two sides that do the same work in alternation: each once untimed
 // (caches, page faults, lazy set-up), then `pairs` repetitions of each in the
 // order A B, B A, A B, ..., so that neither always goes first. A repetition
@@ -192,18 +197,25 @@ struct Alternated {
 // least once) and keeps the seconds a call; every repetition is kept.
 // `ours(i)` and `theirs(i)` are told the repetition's number (-1 for the
 // warm-up), for a bench whose repetitions take turns over several inputs.
-template <typename Ours, typename Theirs>
-Alternated Alternate(int pairs, double minSeconds, Ours&& ours, Theirs&& theirs) {
+// `settle()` runs untimed after every repetition of either side, for what a
+// side's calls leave to be freed that is not the work compared.
+template <typename Ours, typename Theirs, typename Settle = NothingToSettle>
+Alternated Alternate(int pairs, double minSeconds, Ours&& ours, Theirs&& theirs, Settle&& settle = Settle{}) {
   const auto callsFor = [minSeconds](double warm) {
     return warm >= minSeconds || warm <= 0 ? 1 : int(std::ceil(minSeconds / warm));
   };
-  const int oursCalls = callsFor(Seconds([&] { ours(-1); }));
-  const int theirsCalls = callsFor(Seconds([&] { theirs(-1); }));
-  const auto repeat = [](auto& side, int calls, int repetition) {
-    return Seconds([&] {
-             for (int k = 0; k < calls; ++k) side(repetition);
-           }) /
-           calls;
+  const double oursWarm = Seconds([&] { ours(-1); });
+  settle();
+  const double theirsWarm = Seconds([&] { theirs(-1); });
+  settle();
+  const int oursCalls = callsFor(oursWarm), theirsCalls = callsFor(theirsWarm);
+  const auto repeat = [&settle](auto& side, int calls, int repetition) {
+    const double seconds = Seconds([&] {
+                             for (int k = 0; k < calls; ++k) side(repetition);
+                           }) /
+                           calls;
+    settle();
+    return seconds;
   };
   Alternated times;
   for (int i = 0; i < pairs; ++i) {

@@ -1,8 +1,9 @@
 // A 4000 x 3000 24-bit cell array made into a host image document by the
 // import (document, channels, pixels), beside libtiff reading the same pixels
 // out of an uncompressed RGB TIFF in memory with TIFFReadRGBAImage. Both
-// results are checked against the source pixels before timing.
-#include <benchmark/benchmark.h>
+// results are checked against the source pixels before timing; then the two
+// alternate, one call each a repetition, and the row is the median of the
+// pairs' quotients.
 #include <tiffio.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@ using namespace lm;
 using namespace lm::import;
 
 constexpr uint32_t kColumns = 4000, kRows = 3000;
+constexpr int kPairs = 101;
 
 // Interleaved RGB rows, 32-bit padded (4000 x 3 bytes already are).
 const std::vector<uint8_t>& Cells() {
@@ -132,37 +134,32 @@ bool ReadTiff(std::vector<uint32_t>& raster) {
   return ok;
 }
 
-void ImportCellArray(benchmark::State& state) {
-  for (auto _ : state) {
-    ImageDoc* image = ImportCells();
-    if (image == nullptr) {
-      state.SkipWithError("no image");
-      break;
-    }
-    benchmark::DoNotOptimize(image);
-    state.PauseTiming();
-    Suites().imageDoc->DisposeImageDoc(image);
-    state.ResumeTiming();
-  }
-}
-
-void LibtiffReadRGBAImage(benchmark::State& state) {
+// The import and libtiff's read in alternated repetitions of one call each;
+// the images the import made are disposed of between repetitions, untimed.
+// False when a side failed.
+bool AlternateWithLibtiff(int pairs) {
   std::vector<uint32_t> raster(size_t(kColumns) * kRows);
-  for (auto _ : state) {
-    if (!ReadTiff(raster)) {
-      state.SkipWithError("libtiff failed");
-      break;
-    }
-    benchmark::DoNotOptimize(raster.data());
-  }
+  std::vector<ImageDoc*> made;
+  bool ok = true;
+  const lm::bench::Alternated times = lm::bench::Alternate(
+      pairs, 0,
+      [&](int) {
+        made.push_back(ImportCells());
+        ok = made.back() != nullptr && ok;
+      },
+      [&](int) { ok = ReadTiff(raster) && ok; },
+      [&] {
+        for (ImageDoc* image : made)
+          if (image != nullptr) Suites().imageDoc->DisposeImageDoc(image);
+        made.clear();
+      });
+  lm::bench::PrintAlternated("4000 x 3000 RGB cells, libtiff", times, "libtiff", 1.0);
+  return ok;
 }
-
-BENCHMARK(ImportCellArray)->Unit(benchmark::kMillisecond);
-BENCHMARK(LibtiffReadRGBAImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   lm::host::Host host;
   ModuleHostProcs = &host.procs();
   ModuleHostGlobals = &host.globals();
@@ -178,9 +175,10 @@ int main(int argc, char** argv) {
   }
   Suites().imageDoc->DisposeImageDoc(image);
   std::printf("both give the source pixels\n");
-  lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
-  lm::bench::PrintRatio(times, "ImportCellArray", "LibtiffReadRGBAImage", "4000 x 3000 RGB cells, libtiff", 1.0);
+  if (!AlternateWithLibtiff(kPairs)) {
+    std::fprintf(stderr, "a reader failed while timed\n");
+    return 1;
+  }
   Suites().ReleaseSuites(kAllSuites);
   ModuleHostProcs = nullptr;
   ModuleHostGlobals = nullptr;
