@@ -2,10 +2,10 @@
 // straight from the parser's values into its plan: the same checks as the
 // JSON value's (Checker::ObjectValue), which names the problem of an object
 // these refuse.
-#include <cmath>
 #include <cstdint>
 
 #include "document_file_checker.h"
+#include "document_file_values.h"
 #include "host/document_file_codecs.h"
 #include "host/document_file_format.h"
 
@@ -22,12 +22,7 @@ bool PlainInteger(const PlainValue& value, int64_t minimum, int64_t maximum, int
 
 // A whole multiple of 1/65536 within the 16.16 range.
 bool PlainFixed(const PlainValue& value, Fixed& out) {
-  if (!value.IsNumber()) return false;
-  const double scaled = value.Real() * 65536.0;
-  if (!std::isfinite(scaled) || scaled < double(INT32_MIN) || scaled > double(INT32_MAX)) return false;
-  if (scaled != std::floor(scaled)) return false;
-  out = Fixed(scaled);
-  return true;
+  return value.IsNumber() && ToFixed(value.Real(), out) == FixedFault::kNone;
 }
 
 // An array of `count` such numbers.

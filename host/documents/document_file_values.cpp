@@ -48,14 +48,24 @@ int64_t Integer(const json& value, const JsonPath& path, int64_t minimum, int64_
 int32_t Int32(const json& value, const JsonPath& path) { return int32_t(Integer(value, path, INT32_MIN, INT32_MAX)); }
 uint32_t Word(const json& value, const JsonPath& path) { return uint32_t(Integer(value, path, 0, UINT32_MAX)); }
 
+FixedFault ToFixed(double number, Fixed& out) {
+  const double scaled = number * 65536.0;
+  if (!std::isfinite(scaled) || scaled < double(INT32_MIN) || scaled > double(INT32_MAX))
+    return FixedFault::kOutOfRange;
+  if (scaled != std::floor(scaled)) return FixedFault::kNotAMultiple;
+  out = Fixed(scaled);
+  return FixedFault::kNone;
+}
+
 Fixed FixedValue(const json& value, const JsonPath& path) {
   if (!value.is_number()) Fail(path, "expected a number, found " + TypeName(value));
-  const double scaled = value.get<double>() * 65536.0;
-  if (!std::isfinite(scaled) || scaled < double(INT32_MIN) || scaled > double(INT32_MAX)) {
-    Fail(path, "number out of range");
+  Fixed fixed = 0;
+  switch (ToFixed(value.get<double>(), fixed)) {
+    case FixedFault::kOutOfRange: Fail(path, "number out of range");
+    case FixedFault::kNotAMultiple: Fail(path, "not a multiple of 1/65536");
+    case FixedFault::kNone: break;
   }
-  if (scaled != std::floor(scaled)) Fail(path, "not a multiple of 1/65536");
-  return Fixed(scaled);
+  return fixed;
 }
 
 double Real(const json& value, const JsonPath& path) {

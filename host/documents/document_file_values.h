@@ -56,6 +56,9 @@ const json& Required(const json& object, const JsonPath& path, std::string_view 
 int64_t Integer(const json& value, const JsonPath& path, int64_t minimum, int64_t maximum);
 int32_t Int32(const json& value, const JsonPath& path);
 uint32_t Word(const json& value, const JsonPath& path);
+// A number as 16.16 fixed point: what keeps it from being one, if anything.
+enum class FixedFault : uint8_t { kNone, kOutOfRange, kNotAMultiple };
+FixedFault ToFixed(double number, Fixed& out);
 // A number that is a whole multiple of 1/65536.
 Fixed FixedValue(const json& value, const JsonPath& path);
 // A finite number.
