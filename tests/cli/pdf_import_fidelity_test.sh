@@ -197,6 +197,11 @@ check symbols-pdf 0 '^a ?− ?b ?≤ ?c ?→ ?d № ?5 ?fit x ?− ?y ?≤ ?z ?�
   "'$lumaro' --quiet --modules '$modules' convert '$work/math.json' '$work/math-out.pdf' && \
    '$lumaro' --quiet --modules '$modules' convert '$work/symbols.json' '$work/symbols-out.pdf' && \
    pdftotext '$work/math-out.pdf' - | tr -s '\n\f' ' ' && pdftotext '$work/symbols-out.pdf' - | tr -s '\n\f' ' '"
+# As users run it, with every module loaded: the same pictures and characters.
+use_all_modules
+check all-modules-within-poppler 0 '^total: 4 files, 4 pages, 0 failing; characters missing 0 of [1-9][0-9]*, extra .\?. 0' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/soft-masks.pdf" \
+  "$work/device-grid.pdf" "$work/math.pdf" "$work/symbols.pdf"
 use_modules Import
 printf '%%PDF-1.4\n\x01\x02 garbage' >"$work/garbage.pdf"
 check garbage-refused 1 'PDF refused: ' -- run convert "$work/garbage.pdf" "$work/garbage.json"
