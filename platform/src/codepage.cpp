@@ -238,8 +238,16 @@ BOOL TranslateCharsetInfo(DWORD* source, CHARSETINFO* info, DWORD flags) {
 namespace {
 
 constexpr FontScript kFontScripts[] = {
-    {" CE", 238, 1250},     {" CYR", 204, 1251},    {" Greek", 161, 1253},  {" TUR", 162, 1254},
-    {" Hebrew", 177, 1255}, {" Arabic", 178, 1256}, {" Baltic", 186, 1257},
+    {" CE", 238, 1250},
+    {" CYR", 204, 1251},
+    {" Greek", 161, 1253},
+    {" TUR", 162, 1254},
+    {" Hebrew", 177, 1255},
+    {" Arabic", 178, 1256},
+    {" Baltic", 186, 1257},
+    // Characters no code page above holds, in UTF-8; last, so that text a
+    // code page holds keeps going into that code page's face.
+    {" Unicode", 1, CP_UTF8},
 };
 
 }  // namespace

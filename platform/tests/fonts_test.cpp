@@ -148,6 +148,7 @@ TEST(FontLookup, ScriptCoverageIsTheFacesOwnCharacterMap) {
     FT_Face face = nullptr;
     ASSERT_EQ(FT_New_Face(library, location->path.c_str(), location->index, &face), 0) << family;
     for (const FontScript& script : FontScripts()) {
+      if (script.codePage == CP_UTF8) continue;  // no single-byte letters to ask for
       char bytes[64];
       for (int i = 0; i < 64; ++i) bytes[i] = char(0xC0 + i);
       char16_t wide[64];

@@ -157,7 +157,7 @@ uint32_t CodePageOf(const Unicode* u, int length, uint32_t first) {
   // Cyrillic's, not "No"), as its face is of the same family; the Japanese
   // face's full-width cells (its hyphen, its degrees Celsius) come after them.
   for (const platform::FontScript& script : platform::FontScripts())
-    if (CharactersIn(script.codePage, u, length)) return script.codePage;
+    if (script.codePage != platform::CP_UTF8 && CharactersIn(script.codePage, u, length)) return script.codePage;
   if (CharactersIn(platform::CP_SYMBOL, u, length)) return platform::CP_SYMBOL;
   std::string bytes;
   if (AppendHostCharacters(bytes, u, length)) return 1252;

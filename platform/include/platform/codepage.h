@@ -77,7 +77,8 @@ struct FontScript {
   BYTE charset;
   UINT codePage;
 };
-// Central European, Cyrillic, Greek, Turkish, Hebrew, Arabic and Baltic.
+// Central European, Cyrillic, Greek, Turkish, Hebrew, Arabic and Baltic,
+// then Unicode (CP_UTF8, DEFAULT_CHARSET) for what none of them holds.
 std::span<const FontScript> FontScripts();
 // The script a font name ends in, with `family` set to the name before it;
 // null for a name that ends in none (its family is then the name).
