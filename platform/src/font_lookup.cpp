@@ -217,6 +217,9 @@ bool FamilyDrawsCodePage(std::string_view family, UINT codePage) {
   if (!added) return at->second;
   const std::optional<FaceLocation> location = LocateFace(family, false, false);
   if (!location) return false;
+  // UTF-8 holds every character: each installed family has a face for it,
+  // which draws the characters it has.
+  if (codePage == CP_UTF8) return at->second = true;
   char bytes[64];
   for (int i = 0; i < 64; ++i) bytes[i] = char(0xC0 + i);
   char16_t wide[64];

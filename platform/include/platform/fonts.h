@@ -46,7 +46,8 @@ std::vector<std::string> InstalledFamilies();
 // Whether the regular face of `family` draws the letters of a single-byte
 // code page: nine in ten of the characters its bytes 0xC0-0xFF stand for
 // (its combining marks and format characters aside). Each answer is found
-// once.
+// once. Every installed family draws UTF-8 (CP_UTF8), as far as its faces
+// have the characters.
 bool FamilyDrawsCodePage(std::string_view family, UINT codePage);
 
 // ---- Faces a document brings ------------------------------------------------
