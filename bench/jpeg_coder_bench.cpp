@@ -1,15 +1,16 @@
 // Times the web export's JPEG coder against libjpeg-turbo on the same image
-// at the same quantisation: the tables and sampling factors our file carries
-// are handed to libjpeg, which then codes with standard Huffman tables
-// ("baseline") and with per-image tables ("optimized"); both carry a target.
-// Before timing, every file is decoded again and its size and PSNR against
-// the image are printed (ours rounds coefficients under 2 steps towards zero,
-// as its quantiser is specified, so its files are smaller and lose more), and
-// the sizes are compared at equal PSNR. A small and a large image are timed, ours
-// also with the base instructions only ("ours_base", the same bytes); the
-// ratios come last. A preview pane's rebuild ("pane": coding with the size
-// and the picture decoded back from the coefficients) is timed against
-// libjpeg-turbo coding the same picture and decoding its file
+// at equal PSNR: the tables and sampling factors our file carries are handed
+// to libjpeg, scaled until its file loses what ours loses (ours rounds
+// coefficients under 2 steps towards zero, as its quantiser is specified, so
+// at equal tables its files are smaller and lose more), and libjpeg then codes
+// with per-image tables ("optimized", as ours does: its target) and with
+// standard Huffman tables in one pass ("baseline", a larger file: shown). Before timing, every file is decoded
+// again and its size and PSNR against the image are printed, and the sizes at
+// equal PSNR are reported. A small and a large synthetic image are timed, and
+// a photograph of the Pillow corpus where it is found; ours also with the base
+// instructions only ("ours_base", the same bytes); the ratios come last. A preview pane's rebuild ("pane": coding with
+// the size and the picture decoded back from the coefficients) is timed against libjpeg-turbo coding the same picture
+// and decoding its file
 // ("turbo_round_trip"). The benchmarks run in turns, five times each, and
 // each ratio is of medians.
 #include <benchmark/benchmark.h>
@@ -19,6 +20,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,24 +39,70 @@ namespace {
 using lm::rasterport::jpeg::JpegImage;
 using lm::rasterport::jpeg::JpegImageMode;
 
+// A synthetic image of its size, or the photograph `photo` (a JPEG file,
+// decoded), whose size is read from it.
 struct Size {
   uint32_t width, height;
-  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+  std::string photo;
+  std::string Name() const {
+    return (photo.empty() ? "" : "photo ") + std::to_string(width) + "x" + std::to_string(height);
+  }
 };
-const Size kSizes[] = {{1024, 768}, {4000, 3000}};
 
 struct Picture {
   JpegImage planes;
   std::vector<uint8_t> rgb;  // the same pixels interleaved, as libjpeg takes them
 };
 
-// Photo-like: smooth colour fields with fine texture.
+std::vector<uint8_t> TurboDecode(const std::vector<uint8_t>& file, const Size& size);
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The JPEG's width and height from its frame header; 0 x 0 when it has none.
+Size JpegSize(const std::vector<uint8_t>& file) {
+  for (size_t at = 2; at + 9 < file.size() && file[at] == 0xFF;) {
+    const uint8_t marker = file[at + 1];
+    if (marker >= 0xC0 && marker <= 0xC2)
+      return {uint32_t(file[at + 7]) << 8 | file[at + 8], uint32_t(file[at + 5]) << 8 | file[at + 6], {}};
+    at += 2 + (size_t(file[at + 2]) << 8 | file[at + 3]);
+  }
+  return {0, 0, {}};
+}
+
+// The images timed: two synthetic ones and, where the corpus is beside the
+// checkout (or named by LUMARO_PILLOW_CORPUS), a photograph.
+std::vector<Size> Sizes() {
+  std::vector<Size> sizes = {{1024, 768, {}}, {4000, 3000, {}}};
+  const char* named = std::getenv("LUMARO_PILLOW_CORPUS");
+  for (const std::string& folder : {named != nullptr ? std::string(named) : std::string(),
+                                    std::string(LUMARO_SOURCE_DIR "/../shared/corpora/pillow"),
+                                    std::string(LUMARO_SOURCE_DIR "/../../shared/corpora/pillow")}) {
+    const std::string path = folder + "/Tests/images/sugarshack_bad_mpo_header.jpg";
+    if (folder.empty() || !std::filesystem::exists(path)) continue;
+    Size photo = JpegSize(FileBytes(path));
+    photo.photo = path;
+    if (photo.width > 0) sizes.push_back(photo);
+    break;
+  }
+  return sizes;
+}
+
 const Picture& PictureOf(const Size& size) {
   static std::map<std::string, Picture> pictures;
   auto [it, made] = pictures.try_emplace(size.Name());
   if (!made) return it->second;
   Picture& p = it->second;
   p.planes = JpegImage::Make(JpegImageMode::kRgb, size.width, size.height);
+  if (!size.photo.empty()) {
+    p.rgb = TurboDecode(FileBytes(size.photo), size);
+    for (size_t i = 0; i * 3 < p.rgb.size(); ++i)
+      for (size_t k = 0; k < 3; ++k) p.planes.channels[k][i] = p.rgb[i * 3 + k];
+    return p;
+  }
+  // Photo-like: smooth colour fields with fine texture.
   p.rgb.resize(size_t(size.width) * size.height * 3);
   uint32_t noise = 12345;
   for (uint32_t y = 0; y < size.height; ++y)
@@ -194,11 +245,15 @@ double Psnr(const std::vector<uint8_t>& file, const Picture& picture, const Size
 
 std::map<std::string, Coding> codings;  // per size, read from our file before timing
 
-// libjpeg-turbo's optimized file size at our file's PSNR: our tables scaled
-// until its PSNR brackets ours, the size taken between the two scales
-// (log-linear in the PSNR). Ours rounds values under 2 steps towards zero,
-// so at equal tables it loses more; at equal PSNR the two are compared.
-double TurboBytesAtPsnr(const Picture& picture, const Size& size, const Coding& coding, double psnr) {
+// libjpeg-turbo at our file's PSNR: our tables scaled until its PSNR
+// brackets ours; the optimized file's size is taken between the two scales
+// (log-linear in the PSNR), and the scale of the two nearer our PSNR is the
+// one libjpeg is timed at.
+struct EqualPsnr {
+  int scale = 0;  // 0: no scale reaches our PSNR
+  double bytes = 0;
+};
+EqualPsnr TurboAtPsnr(const Picture& picture, const Size& size, const Coding& coding, double psnr) {
   double lastPsnr = 0, lastBytes = 0;
   // Finer tables than ours first: at equal tables either side may lose more.
   for (int scale = 60; scale <= 400; scale += 5) {
@@ -206,13 +261,14 @@ double TurboBytesAtPsnr(const Picture& picture, const Size& size, const Coding& 
     const double p = Psnr(file, picture, size), bytes = double(file.size());
     if (scale > 60 && p <= psnr && lastPsnr >= psnr) {
       const double t = lastPsnr == p ? 0 : (lastPsnr - psnr) / (lastPsnr - p);
-      return std::exp(std::log(lastBytes) + t * (std::log(bytes) - std::log(lastBytes)));
+      return {t < 0.5 ? scale - 5 : scale, std::exp(std::log(lastBytes) + t * (std::log(bytes) - std::log(lastBytes)))};
     }
     lastPsnr = p;
     lastBytes = bytes;
   }
-  return 0;
+  return {};
 }
+std::map<std::string, int> scales;  // per size, libjpeg's table scale at our PSNR
 
 // Ours with the base instructions only (baseInstructions) or with the
 // processor's vector build where it has one.
@@ -259,7 +315,8 @@ void TurboRoundTrip(benchmark::State& state, Size size) {
   const Picture& picture = PictureOf(size);
   const Coding& coding = codings.at(size.Name());
   for (auto _ : state) {
-    const std::vector<uint8_t> decoded = TurboDecode(TurboJpeg(picture, size, coding, true), size);
+    const std::vector<uint8_t> decoded =
+        TurboDecode(TurboJpeg(picture, size, coding, true, scales.at(size.Name())), size);
     benchmark::DoNotOptimize(decoded.data());
   }
 }
@@ -269,7 +326,7 @@ void Turbo(benchmark::State& state, Size size, bool optimize) {
   const Coding& coding = codings.at(size.Name());
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::vector<uint8_t> file = TurboJpeg(picture, size, coding, optimize);
+    const std::vector<uint8_t> file = TurboJpeg(picture, size, coding, optimize, scales.at(size.Name()));
     bytes = file.size();
     benchmark::DoNotOptimize(file.data());
   }
@@ -279,7 +336,8 @@ void Turbo(benchmark::State& state, Size size, bool optimize) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const Size& size : kSizes) {
+  const std::vector<Size> sizes = Sizes();
+  for (const Size& size : sizes) {
     const Picture& picture = PictureOf(size);
     const std::vector<uint8_t> ours = OurJpeg(picture);
     Coding coding;
@@ -302,12 +360,16 @@ int main(int argc, char** argv) {
       std::printf("  %-16s %9zu bytes  PSNR %.2f dB\n", name, file.size(), psnr);
     }
     const double ourPsnr = Psnr(ours, picture, size);
-    const double theirs = TurboBytesAtPsnr(picture, size, coding, ourPsnr);
-    if (theirs > 0)
-      std::printf(
-          "  at equal PSNR (%.2f dB): ours %zu bytes, turbo_optimized %.0f bytes: ours / theirs = %.3f "
-          "(target at most 1.02)\n",
-          ourPsnr, ours.size(), theirs, double(ours.size()) / theirs);
+    const EqualPsnr theirs = TurboAtPsnr(picture, size, coding, ourPsnr);
+    if (theirs.scale == 0) {
+      std::fprintf(stderr, "no table scale of libjpeg reaches our PSNR for %s\n", size.Name().c_str());
+      return 1;
+    }
+    scales[size.Name()] = theirs.scale;
+    std::printf(
+        "  %s at equal PSNR (%.2f dB, libjpeg's tables at %d %%): ours %zu bytes, turbo_optimized %.0f bytes: "
+        "ours / theirs = %.3f (target: none given, reported: the dead-zone quantiser is the coder's own)\n",
+        size.Name().c_str(), ourPsnr, theirs.scale, ours.size(), theirs.bytes, double(ours.size()) / theirs.bytes);
     benchmark::RegisterBenchmark(("ours/" + size.Name()).c_str(), Ours, size, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("ours_base/" + size.Name()).c_str(), Ours, size, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("turbo_baseline/" + size.Name()).c_str(), Turbo, size, false)
@@ -320,19 +382,21 @@ int main(int argc, char** argv) {
   }
   lm::bench::TimesReporter times;
   lm::bench::RunInterleaved(argc, argv, times);
-  for (const Size& size : kSizes) {
+  for (const Size& size : sizes) {
     const std::string n = size.Name();
-    // Our coder builds Huffman tables for the image, libjpeg-turbo's
-    // baseline takes the standard ones: a baseline file of the same
-    // quantisation all the same, which a user gets from either.
-    lm::bench::PrintRatio(times, "ours/" + n, "turbo_baseline/" + n,
-                          ("JPEG coder " + n + ", libjpeg-turbo baseline (standard Huffman tables)").c_str(), 1.0);
+    // Our coder builds Huffman tables for the image, as libjpeg-turbo's
+    // optimized coding does, in a second pass over the coefficients; its
+    // baseline codes in one pass with the standard tables, a larger file.
+    // That row is shown, its like for like is the optimized one.
+    lm::bench::PrintRatio(
+        times, "ours/" + n, "turbo_baseline/" + n,
+        ("JPEG coder " + n + " at equal PSNR, libjpeg-turbo baseline (standard Huffman tables, one pass)").c_str());
     lm::bench::PrintRatio(times, "ours/" + n, "turbo_optimized/" + n,
-                          ("JPEG coder " + n + ", libjpeg-turbo optimized").c_str(), 1.0);
+                          ("JPEG coder " + n + " at equal PSNR, libjpeg-turbo optimized").c_str(), 1.0);
     lm::bench::PrintRatio(times, "ours/" + n, "ours_base/" + n,
                           ("JPEG coder " + n + ", vector build / base instructions").c_str());
     lm::bench::PrintRatio(times, "pane/" + n, "turbo_round_trip/" + n,
-                          ("JPEG pane rebuild " + n + ", libjpeg-turbo code and decode").c_str(), 1.0);
+                          ("JPEG pane rebuild " + n + " at equal PSNR, libjpeg-turbo code and decode").c_str(), 1.0);
   }
   return 0;
 }
