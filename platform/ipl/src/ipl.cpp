@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "byte_dot_passes.h"
 #include "column_pass.h"
 
 namespace lm::ipl {
@@ -133,6 +134,10 @@ void iplConvolveSep2D(const IplImage* src, IplImage* dst, const IplConvKernel* x
   const int32_t firstRow = sy - yKernel->anchorY, rowCount = height + rows - 1;
   const int32_t firstColumn = sx - xKernel->anchorX, sampleCount = width + cols - 1;
   uint8_t* out0 = dst->imageData + intptr_t(dy) * dst->widthStep + dx;
+  const ByteSource source{src->imageData, src->widthStep, src->width, src->height, firstRow, firstColumn};
+  if (BytePasses(source, out0, dst->widthStep, width, height, {xKernel->values, cols, xKernel->nShiftR},
+                 {yKernel->values, rows, yKernel->nShiftR}))
+    return;
   if (FastSeparable(src, out0, dst->widthStep, firstRow, firstColumn, width, height, xKernel, yKernel)) return;
   std::vector<uint8_t> rowResults(size_t(rowCount) * size_t(width));
   std::vector<uint8_t> samples(size_t(std::max(sampleCount, rowCount)));

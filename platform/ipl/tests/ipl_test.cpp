@@ -57,10 +57,12 @@ TEST(IplTest, SeparablePassesShiftSaturateAndReplicateEdges) {
   iplDeallocate(dst, IPL_IMAGE_HEADER);
 }
 
-// Kernels of every shape the passes meet: long symmetric ones (folded and
-// multiplied in 16 bits), even and asymmetric ones, negative and zero taps,
-// taps beyond 16 bits (summed the plain way), outputs wider and narrower
-// than a block of 16, and reaches far past the image's edges.
+// Kernels of every shape the passes meet: long symmetric ones with taps of
+// a byte (byte dot products) and beyond (folded and multiplied in 16 bits),
+// even and asymmetric ones, negative and zero taps, a whole group of four
+// zero taps between others, taps beyond 16 bits (summed the plain way),
+// outputs wider and narrower than a block of 16 or 32, and reaches far past
+// the image's edges.
 TEST(IplTest, EveryKernelShapeGivesTheDirectSum) {
   struct Case {
     const char* name;
@@ -71,8 +73,18 @@ TEST(IplTest, EveryKernelShapeGivesTheDirectSum) {
   };
   std::vector<int32_t> gaussian(163);
   for (int32_t k = 0; k < 163; ++k) gaussian[size_t(k)] = 81 - std::abs(k - 81);
+  std::vector<int32_t> wideTaps(gaussian);
+  for (int32_t& tap : wideTaps) tap *= 3;
   const std::vector<Case> cases = {
       {"long symmetric", gaussian, gaussian, 13, 45, 38, {0, 3, 2, 37, 33}},
+      {"long symmetric, taps beyond a byte", wideTaps, wideTaps, 15, 70, 40, {0, 5, 1, 61, 38}},
+      {"a group of zero taps, wide rows",
+       {9, 0, 0, 0, 0, 0, 0, 0, -3, 127},
+       {-128, 3, 0, 0, 0, 0, 0, 0, 0, 1, 1},
+       1,
+       101,
+       15,
+       {0, 4, 2, 97, 13}},
       {"even and asymmetric", {1, 3, 3, 1}, {-5, 20, 7, -1, 11}, 4, 40, 21, {0, 0, 0, 40, 21}},
       {"zero taps and one tap", {2, 0, 0, 0, 2}, {1}, 2, 19, 17, {0, 1, 1, 17, 16}},
       {"taps beyond 16 bits", {40000, 1, -39000}, {33000, -33000, 33000}, 15, 23, 9, {0, 2, 0, 20, 9}},
