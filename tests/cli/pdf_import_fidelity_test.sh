@@ -13,7 +13,7 @@
 # on stderr each; text filled with a shading is drawn in its middle colour;
 # a transparency group is laid on at its opacity, and shapes and text under
 # soft masks (the page's own and its annotations') are composed into
-# pictures, the text keeping its characters; `render` draws a PDF straight as it draws its document;
+# pictures, the text keeping its characters, as invisible text does; `render` draws a PDF straight as it draws its document;
 # text in fonts the file embeds is drawn with their own glyphs in the run
 # that imports it, while the document file and the exports keep the faces
 # that stand in.
@@ -151,6 +151,11 @@ check soft-mask-annotations-composed 0 '^PDF warning: shapes under soft masks ar
 # 1 % of the page off.
 check soft-mask-text 0 '^soft-mask-text.pdf: 1 pages, 0 off .*; text 22/22 characters' -- "$python" \
   "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 1 --off 1 "$work/soft-mask-text.pdf"
+# The invisible words a scanner sets over its scan keep their characters in
+# a group that draws nothing, ended by the word shown among them, which is
+# drawn, as is the box after them.
+check invisible-text 0 '^invisible-text.pdf: 1 pages, 0 off .*; text 23/23 characters' -- "$python" \
+  "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 0.1 --off 0.05 "$work/invisible-text.pdf"
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.
 check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straight.png"

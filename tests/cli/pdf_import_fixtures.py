@@ -10,7 +10,7 @@ transparency group at half opacity with a justified line and minus signs
 (groups.pdf), shapes under luminosity and alpha soft masks (soft-masks.pdf, and
 blended: soft-mask-blended.pdf; in annotations' appearances:
 soft-mask-annotations.pdf), words under them and one at a constant alpha
-(soft-mask-text.pdf), text in subsets of a
+(soft-mask-text.pdf), a scan's invisible words (invisible-text.pdf), text in subsets of a
 TrueType and a CFF font that cairo embeds (embedded-fonts.pdf), and the
 minus, math and arrows that code page 1252 lacks, set by cairo in an embedded
 face, named in a standard text font's differences and in the Symbol font's
@@ -422,6 +422,22 @@ def soft_mask_text():
     return pdf(objects)
 
 
+def invisible_text():
+    # A scanned page as scanners leave it: the scan (an image), the words
+    # recognised on it set invisibly (render mode 3) in two text objects, a
+    # word among them shown, and a box drawn after them.
+    scan = bytes((x * 40 + y * 20) % 256 for y in range(6) for x in range(6))
+    content = (b"q 400 0 0 120 0 0 cm /S Do Q"
+               b" BT /F 20 Tf 3 Tr 20 80 Td (Scanned) Tj ET"
+               b" BT /F 20 Tf 3 Tr 20 40 Td (words,) Tj 0 Tr 0 0 0.6 rg (shown) Tj 3 Tr ( again) Tj ET"
+               b" 0.8 0 0 rg 300 20 60 60 re f")
+    objects = page(content, b"<< /XObject << /S 5 0 R >> /Font << /F 6 0 R >> >>", b"0 0 400 120")
+    objects += [stream(b"/Type /XObject /Subtype /Image /Width 6 /Height 6 /BitsPerComponent 8"
+                       b" /ColorSpace /DeviceGray", scan),
+                b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    return pdf(objects)
+
+
 def device_grid():
     # A frame on half pixels, rules thinner than a pixel, a box at fractions
     # of a pixel, and a picture of 32 x 32 pixels drawn from fractions of a
@@ -521,6 +537,7 @@ def main():
     (folder.parent / "soft-mask-blended.pdf").write_bytes(soft_mask_blended())
     (folder.parent / "soft-mask-annotations.pdf").write_bytes(soft_mask_annotations())
     (folder.parent / "soft-mask-text.pdf").write_bytes(soft_mask_text())
+    (folder.parent / "invisible-text.pdf").write_bytes(invisible_text())
     (folder.parent / "device-grid.pdf").write_bytes(device_grid())
     embedded_fonts(folder.parent / "embedded-fonts.pdf")
     math(folder.parent / "math.pdf")

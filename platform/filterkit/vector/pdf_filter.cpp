@@ -118,6 +118,7 @@ class RecordDevice : public OutputDev {
   }
   void endPage() override {
     if (spans_.PageEnded()) LayOnSpan();
+    EndKept();
     open_ = false;
     out_.EndPicture();
   }
@@ -290,13 +291,18 @@ class RecordDevice : public OutputDev {
     // out.
     const bool patterned = (state->getRender() & 4) != 0 && state->getFillColorSpace()->getMode() == csPattern;
     const int render = patterned ? 0 : state->getRender() & 3;
-    // Text under a soft mask is drawn in the span's picture, and keeps its
-    // characters here, in a group that draws nothing.
+    // Text under a soft mask is drawn in the span's picture; it keeps its
+    // characters here, as invisible text does (render mode 3 or 7, as
+    // scanners set the words they recognise), in a group that draws nothing.
     const bool pictured = Pictured();
-    if ((!pictured && !Drawing()) || render == 3 || !state->getFont()) return;
+    if ((!pictured && !Draws()) || !state->getFont()) return;
+    const bool kept = pictured || render == 3;
     Faults().maskedText = Faults().maskedText || pictured;
     if (patterned) patternText_ = true;
-    NoteBlendMode(state);
+    if (!kept) {
+      EndKept();
+      NoteBlendMode(state);
+    }
     Point at{}, next{};
     state->transform(x - originX, y - originY, &at.x, &at.y);
     state->transform(x - originX + dx, y - originY + dy, &next.x, &next.y);
@@ -309,7 +315,7 @@ class RecordDevice : public OutputDev {
         state->getFillRGB(&rgb);
       return patterned ? PatternColour(state->getFillPattern()) : ToRgb(rgb);
     };
-    const uint8_t opacity = pictured ? 255 : OpacityOf(render == 1 ? StrokeAlpha(state) : FillAlpha(state));
+    const uint8_t opacity = kept ? 255 : OpacityOf(render == 1 ? StrokeAlpha(state) : FillAlpha(state));
     // A glyph of an embedded program the host can load is text drawn with
     // that program's outline, except where a run in a script's face holds
     // it (a space between its words). Other glyphs' characters go in the
@@ -347,8 +353,8 @@ class RecordDevice : public OutputDev {
     }
     if (!face) {
       FlushText();
-      // The picture holds the look of a glyph without characters.
-      if (pictured) return;
+      // A glyph without characters that is not seen here is left out.
+      if (kept) return;
       std::optional<GlyphContours> glyph = glyphs_.Outline(*state->getFont(), xref_, code);
       // A font that is not embedded is drawn in an installed face, as its
       // substitute is: the one that stands in for its text where it has
@@ -388,7 +394,7 @@ class RecordDevice : public OutputDev {
       text_.size = size;
       text_.colour = colour();
       text_.opacity = opacity;
-      text_.kept = pictured;
+      text_.kept = kept;
       double m11, m12, m21, m22;
       state->getFontTransMat(&m11, &m12, &m21, &m22);
       const double base = std::hypot(m11, m12), up = std::hypot(m21, m22);
@@ -476,8 +482,14 @@ class RecordDevice : public OutputDev {
   };
 
   // Whether what comes is drawn here: not a mask's own drawing, nor what a
-  // picture holds (the span a clear ended laid on first).
+  // picture holds (the span a clear ended laid on first). What is drawn
+  // ends the group of kept characters.
   bool Drawing() {
+    const bool drawing = Draws();
+    if (drawing) EndKept();
+    return drawing;
+  }
+  bool Draws() {
     if (spans_.Closed()) LayOnSpan();
     return open_ && maskDepth_ == 0 && !spanPictured_;
   }
@@ -487,14 +499,19 @@ class RecordDevice : public OutputDev {
     return open_ && maskDepth_ == 0 && spanPictured_;
   }
 
+  // The group of the characters kept unseen since it began (the text of a
+  // span under a soft mask, invisible text), seen through an opacity of 0.
+  void EndKept() {
+    if (!keptGroup_) return;
+    out_.Opacity(0);
+    out_.EndGroup();
+    keptGroup_ = false;
+  }
+
   // The span that closed, as the picture of what it drew, over the group of
-  // its text's characters, which is seen through an opacity of 0.
+  // its text's characters.
   void LayOnSpan() {
-    if (keptGroup_) {
-      out_.Opacity(0);
-      out_.EndGroup();
-      keptGroup_ = false;
-    }
+    EndKept();
     const size_t span = span_++;
     if (!spanPictured_) return;
     spanPictured_ = false;
@@ -522,7 +539,7 @@ class RecordDevice : public OutputDev {
     double size = 0;
     Rgb colour{0, 0, 0};
     uint8_t opacity = 255;
-    bool kept = false;  // its look is in a span's picture: it goes in the span's group of kept characters
+    bool kept = false;  // not seen here: it goes in the group of kept characters
   };
 
   void Fill(GfxState* state, bool evenOdd) {
@@ -756,7 +773,7 @@ class RecordDevice : public OutputDev {
   std::optional<std::vector<std::optional<MaskedPicture>>> pictures_;  // those spans composed
   size_t span_ = 0;                                                    // the span open or next
   bool spanPictured_ = false;  // the open span's drawing is left out for its picture
-  bool keptGroup_ = false;     // the group of the open span's text is open
+  bool keptGroup_ = false;     // the group of kept characters is open
   double spanOpacity_ = 1;
   int16_t spanBlend_ = lm::kPaintBlendNormal;
   TextRun text_;
