@@ -39,6 +39,29 @@ ObjectRef MakeClipGroup(ObjectRef path, ObjectRef target) {
   return group;
 }
 
+// Where an object draws: a text object's bounds are its frame, which holds
+// only its first baseline's top, so its laid-out lines are taken, widened
+// by half a line for glyphs that reach past their advances (an italic's
+// overhang); a group's members are taken each.
+FixedRect DrawnBounds(ObjectRef object) {
+  HostProcs& host = Host();
+  FixedRect bounds{};
+  const int32_t kind = host.GetObjectKind(object);
+  if (kind == kObjectText && host.GetTextObjectBounds(object, &bounds) == 0) {
+    const Fixed reach = (bounds.bottom - bounds.top) / 2;
+    return {bounds.top - reach, bounds.left - reach, bounds.bottom + reach, bounds.right + reach};
+  }
+  host.GetObjectBoundsRect(&bounds, object);
+  if (kind != kObjectGroup) return bounds;
+  const int32_t count = host.CountMemberObjects(object);
+  for (int32_t i = 0; i < count; ++i) {
+    const FixedRect member = DrawnBounds(host.GetMemberObject(object, i));
+    bounds = {std::min(bounds.top, member.top), std::min(bounds.left, member.left),
+              std::max(bounds.bottom, member.bottom), std::max(bounds.right, member.right)};
+  }
+  return bounds;
+}
+
 }  // namespace
 
 CPicture::CPicture(SegmentMap* segments) : segmentMap(segments) { colourTable[0] = RgbColor(255, 255, 255); }
@@ -252,8 +275,7 @@ void CPicture::FillEvenOdd(ObjectRef object) {
 void CPicture::SeeThrough(const obj::CObjBase& builder) {
   ObjectAttributeSuite* attributes = Suites().objectAttribute;
   if (opacity == 255 || attributes == nullptr || builder.object == -1) return;
-  FixedRect bounds{};
-  builder.GetBounds(&bounds);
+  const FixedRect bounds = DrawnBounds(builder.object);
   const double pen = std::max(lineBundles[0].width, edgeBundles[0].width) * std::fabs(mapping[0]);
   const Fixed margin = TruncToFixed(std::min(pen, 1000.0) + 2.0);
   FixedRect box{bounds.top - margin, bounds.left - margin, bounds.bottom + margin, bounds.right + margin};

@@ -11,8 +11,9 @@
 # in the file's blend modes; a damaged cross-reference
 # table and an operator with the wrong operands are drawn past with one line
 # on stderr each; text filled with a shading is drawn in its middle colour;
-# a transparency group is laid on at its opacity, and shapes under soft
-# masks are composed into pictures; `render` draws a PDF straight as it draws its document;
+# a transparency group is laid on at its opacity, and shapes and text under
+# soft masks (the page's own and its annotations') are composed into
+# pictures, the text keeping its characters, as invisible text does; `render` draws a PDF straight as it draws its document;
 # text in fonts the file embeds is drawn with their own glyphs in the run
 # that imports it, while the document file and the exports keep the faces
 # that stand in.
@@ -121,17 +122,40 @@ check group-opacity-and-spacing 0 '^groups.pdf: 1 pages, 0 off .*; text 30/30 ch
 # pixel where it was composed), as pictures said once;
 # the masks' own drawing is no part of the page, and the shapes outside them
 # (the ground, the square after the mask is reset, the group's square) stay
-# shapes; a word under a mask keeps its characters, drawn unmasked.
+# shapes; a word under a mask is drawn in its picture, over its characters.
 check soft-masks-within-poppler 0 '^soft-masks.pdf: 1 pages, 0 off .*; text 4/4 characters' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 1 --off 0.5 "$work/soft-masks.pdf"
 check soft-masks-named 0 '^PDF warning: shapes under soft masks are kept as pictures$
-^PDF warning: text under soft masks is kept as text, drawn unmasked$' \
+^PDF warning: text under soft masks is drawn in the pictures, its characters kept as text that draws nothing$' \
   -- run convert "$work/soft-masks.pdf" "$work/soft-masks.json"
 # A masked drawing's picture is blended with what lies below in its mode.
 check soft-mask-blended 0 '^soft-mask-blended.pdf: 1 pages, 0 off' -- "$python" "$root/tools/pdf-fidelity" \
   --lumaro "$lumaro" --modules "$modules" --mean 1 --off 0.5 "$work/soft-mask-blended.pdf"
-check soft-masks-pictures 0 '^9 55 55 9 99 99 55 55 2$' -- "$python" -c 'import json, sys
-print(*(o["kind"] for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]))' "$work/soft-masks.json"
+objects_of() {
+  "$python" -c 'import json, sys
+print(*(o["kind"] for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]))' "$1"
+}
+check soft-masks-pictures 0 '^9 55 55 9 99 99 55 55 2 55$' -- objects_of "$work/soft-masks.json"
+# Annotations drawn through soft masks in their appearances (one the state
+# of two, one a form within the appearance) are composed as the page's own
+# drawing is; hidden ones, and ones not to be viewed, are not drawn.
+check soft-mask-annotations 0 '^soft-mask-annotations.pdf: 1 pages, 0 off' -- "$python" "$root/tools/pdf-fidelity" \
+  --lumaro "$lumaro" --modules "$modules" --mean 1 --off 0.5 "$work/soft-mask-annotations.pdf"
+check soft-mask-annotations-composed 0 '^PDF warning: shapes under soft masks are kept as pictures$' \
+  -- run convert "$work/soft-mask-annotations.pdf" "$work/soft-mask-annotations.json"
+# Words under a luminosity and an alpha mask are drawn in the masks'
+# pictures, each over a group of its characters seen through an opacity of
+# 0, which every character pdftotext reads is kept in; a word at a constant
+# alpha is seen through it whole (its glyphs below its first line's top as
+# well). The glyph edges the pictures compose at 4 times 72 dpi count up to
+# 1 % of the page off.
+check soft-mask-text 0 '^soft-mask-text.pdf: 1 pages, 0 off .*; text 22/22 characters' -- "$python" \
+  "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 1 --off 1 "$work/soft-mask-text.pdf"
+# The invisible words a scanner sets over its scan keep their characters in
+# a group that draws nothing, ended by the word shown among them, which is
+# drawn, as is the box after them.
+check invisible-text 0 '^invisible-text.pdf: 1 pages, 0 off .*; text 23/23 characters' -- "$python" \
+  "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 0.1 --off 0.05 "$work/invisible-text.pdf"
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.
 check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straight.png"

@@ -8,7 +8,9 @@ Greek in an embedded font and in a standard one (drawn as glyph outlines), and
 text of other scripts with and without ToUnicode maps (scripts.pdf), a
 transparency group at half opacity with a justified line and minus signs
 (groups.pdf), shapes under luminosity and alpha soft masks (soft-masks.pdf, and
-blended: soft-mask-blended.pdf), text in subsets of a
+blended: soft-mask-blended.pdf; in annotations' appearances:
+soft-mask-annotations.pdf), words under them and one at a constant alpha
+(soft-mask-text.pdf), a scan's invisible words (invisible-text.pdf), text in subsets of a
 TrueType and a CFF font that cairo embeds (embedded-fonts.pdf), and the
 minus, math and arrows that code page 1252 lacks, set by cairo in an embedded
 face, named in a standard text font's differences and in the Symbol font's
@@ -357,6 +359,85 @@ def soft_mask_blended():
     return pdf(objects)
 
 
+def soft_mask_annotations():
+    # Annotations whose appearances draw through soft masks, as poppler
+    # draws them on the page: a red box under a luminosity mask of a
+    # gradient, in an appearance of its own state among two; a form inside
+    # another appearance drawing a green drop under an alpha mask; a hidden
+    # annotation and one not to be viewed, whose masked boxes are not drawn.
+    content = b"0.2 0.3 0.9 rg 0 0 400 200 re f"
+    objects = page(content, b"<< >>", b"0 0 400 200")
+    objects[2] = objects[2][:-3] + b" /Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>"
+    gradient = (b"<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 160 0] /Extend [true true]"
+                b" /Function << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >>")
+    objects += [
+        b"<< /Type /Annot /Subtype /Square /Rect [20 20 180 180] /F 4 /AS /On /AP << /N << /Off 9 0 R /On 10 0 R >> >> >>",
+        b"<< /Type /Annot /Subtype /Stamp /Rect [200 20 380 180] /F 4 /AP << /N 11 0 R >> >>",
+        b"<< /Type /Annot /Subtype /Stamp /Rect [20 20 380 180] /F 6 /AP << /N 10 0 R >> >>",
+        b"<< /Type /Annot /Subtype /Stamp /Rect [20 20 380 180] /F 36 /AP << /N 10 0 R >> >>",
+        stream(b"/Type /XObject /Subtype /Form /BBox [0 0 160 160]", b"0 0 0 rg 0 0 160 160 re f"),
+        stream(b"/Type /XObject /Subtype /Form /BBox [0 0 160 160] /Resources << /ExtGState << /L 12 0 R >> >>",
+               b"q /L gs 1 0 0 rg 10 10 140 140 re f Q"),
+        stream(b"/Type /XObject /Subtype /Form /BBox [0 0 180 160] /Resources << /XObject << /D 14 0 R >> >>",
+               b"1 1 0 rg 0 0 180 20 re f /D Do"),
+        b"<< /Type /ExtGState /SMask << /S /Luminosity /G 13 0 R >> >>",
+        stream(b"/Type /XObject /Subtype /Form /BBox [0 0 160 160]"
+               b" /Group << /S /Transparency /CS /DeviceGray >> /Resources << /Shading << /S 17 0 R >> >>",
+               b"/S sh"),
+        stream(b"/Type /XObject /Subtype /Form /BBox [0 0 180 160] /Resources << /ExtGState << /A 15 0 R >> >>",
+               b"q /A gs 0 0.7 0 rg 20 30 140 120 re f Q"),
+        b"<< /Type /ExtGState /SMask << /S /Alpha /G 16 0 R >> >>",
+        stream(b"/Type /XObject /Subtype /Form /BBox [0 0 180 160] /Group << /S /Transparency >>",
+               b"0 0 0 rg 90 150 m 150 150 170 90 90 30 c 10 90 30 150 90 150 c f"),
+        gradient,
+    ]
+    return pdf(objects)
+
+
+def soft_mask_text():
+    # A word under a luminosity mask of a gradient, fading out along it,
+    # beside a word under an alpha mask of a box that shows half of it, over
+    # a ground of two colours; words outside the masks stay as they are, one
+    # of them at a constant alpha.
+    content = (b"1 1 0.8 rg 0 0 400 120 re f 0.8 1 1 rg 0 60 400 60 re f"
+               b" q /L gs BT /F 40 Tf 0 0 0.5 rg 20 70 Td (Masked) Tj ET Q"
+               b" q /A gs BT /F 40 Tf 0.7 0 0 rg 20 15 Td (Halved) Tj ET Q"
+               b" BT /F 20 Tf 0 0 0 rg 250 20 Td (Plain) Tj ET"
+               b" q /C gs BT /F 40 Tf 0 0.3 0 rg 230 70 Td (Faint) Tj ET Q")
+    objects = page(content, b"<< /ExtGState << /L 5 0 R /A 7 0 R /C 11 0 R >> /Font << /F 9 0 R >> >>",
+                   b"0 0 400 120")
+    objects += [
+        b"<< /Type /ExtGState /SMask << /S /Luminosity /G 6 0 R >> >>",
+        stream(b"/Type /XObject /Subtype /Form /BBox [0 0 400 120]"
+               b" /Group << /S /Transparency /CS /DeviceGray >> /Resources << /Shading << /S 10 0 R >> >>",
+               b"/S sh"),
+        b"<< /Type /ExtGState /SMask << /S /Alpha /G 8 0 R >> >>",
+        stream(b"/Type /XObject /Subtype /Form /BBox [0 0 400 120] /Group << /S /Transparency >>",
+               b"0 0 0 rg 0 0 100 60 re f"),
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>",
+        b"<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [20 0 200 0] /Extend [true true]"
+        b" /Function << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >>",
+        b"<< /Type /ExtGState /ca 0.3 >>",
+    ]
+    return pdf(objects)
+
+
+def invisible_text():
+    # A scanned page as scanners leave it: the scan (an image), the words
+    # recognised on it set invisibly (render mode 3) in two text objects, a
+    # word among them shown, and a box drawn after them.
+    scan = bytes((x * 40 + y * 20) % 256 for y in range(6) for x in range(6))
+    content = (b"q 400 0 0 120 0 0 cm /S Do Q"
+               b" BT /F 20 Tf 3 Tr 20 80 Td (Scanned) Tj ET"
+               b" BT /F 20 Tf 3 Tr 20 40 Td (words,) Tj 0 Tr 0 0 0.6 rg (shown) Tj 3 Tr ( again) Tj ET"
+               b" 0.8 0 0 rg 300 20 60 60 re f")
+    objects = page(content, b"<< /XObject << /S 5 0 R >> /Font << /F 6 0 R >> >>", b"0 0 400 120")
+    objects += [stream(b"/Type /XObject /Subtype /Image /Width 6 /Height 6 /BitsPerComponent 8"
+                       b" /ColorSpace /DeviceGray", scan),
+                b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    return pdf(objects)
+
+
 def device_grid():
     # A frame on half pixels, rules thinner than a pixel, a box at fractions
     # of a pixel, and a picture of 32 x 32 pixels drawn from fractions of a
@@ -454,6 +535,9 @@ def main():
     (folder.parent / "groups.pdf").write_bytes(groups())
     (folder.parent / "soft-masks.pdf").write_bytes(soft_masks())
     (folder.parent / "soft-mask-blended.pdf").write_bytes(soft_mask_blended())
+    (folder.parent / "soft-mask-annotations.pdf").write_bytes(soft_mask_annotations())
+    (folder.parent / "soft-mask-text.pdf").write_bytes(soft_mask_text())
+    (folder.parent / "invisible-text.pdf").write_bytes(invisible_text())
     (folder.parent / "device-grid.pdf").write_bytes(device_grid())
     embedded_fonts(folder.parent / "embedded-fonts.pdf")
     math(folder.parent / "math.pdf")

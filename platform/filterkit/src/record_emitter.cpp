@@ -280,6 +280,12 @@ void RecordEmitter::Image(const CellImage& image, const CellFrame& frame,
   Send(end.Take());
 }
 
+void RecordEmitter::BeginGroup(Point a, Point b) {
+  RecordWriter record(kBeginGroup);
+  record.payload().Zeros(8);
+  Send(record.At(a).At(b).Take());
+}
+void RecordEmitter::EndGroup() { Empty(kEndGroup); }
 void RecordEmitter::BeginFigure() { Empty(kBeginFigure); }
 void RecordEmitter::NewRegion() { Empty(kNewRegion); }
 void RecordEmitter::EndFigure() { Empty(kEndFigure); }

@@ -134,6 +134,10 @@ class RecordEmitter {
              const std::function<int32_t(uint32_t rowsDone)>& bandDone = {});
 
   // Brackets.
+  // The objects drawn up to EndGroup as one group, lying in the rectangle
+  // of corners `a` and `b`; the group takes the opacity set at its end.
+  void BeginGroup(Point a, Point b);
+  void EndGroup();
   void BeginFigure();
   void NewRegion();
   // One outline of a figure or region (a Bezier chain or the corners of a

@@ -47,7 +47,11 @@ void ReportFaults(bool rebuilt) {
     std::fprintf(stderr, "PDF warning: blend mode %s of shapes and text drawn as Normal\n", modes.c_str());
   }
   if (Faults().maskPictures) std::fputs("PDF warning: shapes under soft masks are kept as pictures\n", stderr);
-  if (Faults().maskedText) std::fputs("PDF warning: text under soft masks is kept as text, drawn unmasked\n", stderr);
+  if (Faults().maskedText)
+    std::fputs(
+        "PDF warning: text under soft masks is drawn in the pictures, its characters kept as text that draws "
+        "nothing\n",
+        stderr);
   if (Faults().softMasks)
     std::fputs("PDF warning: soft masks of shapes and text are not composed; drawn unmasked\n", stderr);
   if (Faults().kinds.size() > kFaultKindsShown)

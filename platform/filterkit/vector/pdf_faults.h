@@ -23,7 +23,7 @@ struct ReadFaults {
   std::vector<std::string> blendModes;
   bool softMasks = false;     // a soft mask of shapes was met and drawn unmasked
   bool maskPictures = false;  // shapes under a soft mask were composed into a picture
-  bool maskedText = false;    // text under a soft mask was met: drawn unmasked
+  bool maskedText = false;    // text under a soft mask was composed: its characters kept, drawing nothing
 };
 
 // The current read's record.

@@ -110,6 +110,7 @@ class RecordDevice : public OutputDev {
     spans_.Reset();
     span_ = 0;
     spanPictured_ = false;
+    keptGroup_ = false;
     actualDepth_ = 0;
     open_ = true;
     out_.BeginPicture(page, "Page " + std::to_string(page), width_, height_, 25.4 / 72);
@@ -117,6 +118,7 @@ class RecordDevice : public OutputDev {
   }
   void endPage() override {
     if (spans_.PageEnded()) LayOnSpan();
+    EndKept();
     open_ = false;
     out_.EndPicture();
   }
@@ -138,14 +140,10 @@ class RecordDevice : public OutputDev {
     if (patternDepth_ != 0 && clips_.size() < patternDepth_) patternDepth_ = 0;
   }
 
-  // A Type 3 glyph's procedure draws text: under a soft mask, it is drawn
-  // here as the other text is.
+  // A Type 3 glyph under a soft mask is drawn in the span's picture: its
+  // procedure is not run here.
   bool beginType3Char(GfxState*, double, double, double, double, CharCode, const Unicode*, int) override {
-    ++type3Depth_;
-    return false;
-  }
-  void endType3Char(GfxState*) override {
-    if (type3Depth_ != 0) --type3Depth_;
+    return Pictured();
   }
 
   // What follows text set in a pattern's colour, up to the restore of the
@@ -293,13 +291,18 @@ class RecordDevice : public OutputDev {
     // out.
     const bool patterned = (state->getRender() & 4) != 0 && state->getFillColorSpace()->getMode() == csPattern;
     const int render = patterned ? 0 : state->getRender() & 3;
-    // Text under a soft mask keeps its characters: it is left out of the
-    // span's picture and drawn here, unmasked.
-    const bool drawing = Drawing(), underMask = !drawing && open_ && maskDepth_ == 0 && spanPictured_;
-    if ((!drawing && !underMask) || render == 3 || !state->getFont()) return;
-    Faults().maskedText = Faults().maskedText || underMask;
+    // Text under a soft mask is drawn in the span's picture; it keeps its
+    // characters here, as invisible text does (render mode 3 or 7, as
+    // scanners set the words they recognise), in a group that draws nothing.
+    const bool pictured = Pictured();
+    if ((!pictured && !Draws()) || !state->getFont()) return;
+    const bool kept = pictured || render == 3;
+    Faults().maskedText = Faults().maskedText || pictured;
     if (patterned) patternText_ = true;
-    NoteBlendMode(state);
+    if (!kept) {
+      EndKept();
+      NoteBlendMode(state);
+    }
     Point at{}, next{};
     state->transform(x - originX, y - originY, &at.x, &at.y);
     state->transform(x - originX + dx, y - originY + dy, &next.x, &next.y);
@@ -312,7 +315,7 @@ class RecordDevice : public OutputDev {
         state->getFillRGB(&rgb);
       return patterned ? PatternColour(state->getFillPattern()) : ToRgb(rgb);
     };
-    const uint8_t opacity = OpacityOf(render == 1 ? StrokeAlpha(state) : FillAlpha(state));
+    const uint8_t opacity = kept ? 255 : OpacityOf(render == 1 ? StrokeAlpha(state) : FillAlpha(state));
     // A glyph of an embedded program the host can load is text drawn with
     // that program's outline, except where a run in a script's face holds
     // it (a space between its words). Other glyphs' characters go in the
@@ -350,6 +353,8 @@ class RecordDevice : public OutputDev {
     }
     if (!face) {
       FlushText();
+      // A glyph without characters that is not seen here is left out.
+      if (kept) return;
       std::optional<GlyphContours> glyph = glyphs_.Outline(*state->getFont(), xref_, code);
       // A font that is not embedded is drawn in an installed face, as its
       // substitute is: the one that stands in for its text where it has
@@ -389,6 +394,7 @@ class RecordDevice : public OutputDev {
       text_.size = size;
       text_.colour = colour();
       text_.opacity = opacity;
+      text_.kept = kept;
       double m11, m12, m21, m22;
       state->getFontTransMat(&m11, &m12, &m21, &m22);
       const double base = std::hypot(m11, m12), up = std::hypot(m21, m22);
@@ -476,14 +482,36 @@ class RecordDevice : public OutputDev {
   };
 
   // Whether what comes is drawn here: not a mask's own drawing, nor what a
-  // picture holds (the span a clear ended laid on first).
+  // picture holds (the span a clear ended laid on first). What is drawn
+  // ends the group of kept characters.
   bool Drawing() {
+    const bool drawing = Draws();
+    if (drawing) EndKept();
+    return drawing;
+  }
+  bool Draws() {
     if (spans_.Closed()) LayOnSpan();
-    return open_ && maskDepth_ == 0 && (!spanPictured_ || type3Depth_ != 0);
+    return open_ && maskDepth_ == 0 && !spanPictured_;
+  }
+  // Whether what comes is drawn in the open span's picture.
+  bool Pictured() {
+    if (spans_.Closed()) LayOnSpan();
+    return open_ && maskDepth_ == 0 && spanPictured_;
   }
 
-  // The span that closed, as the picture of what it drew.
+  // The group of the characters kept unseen since it began (the text of a
+  // span under a soft mask, invisible text), seen through an opacity of 0.
+  void EndKept() {
+    if (!keptGroup_) return;
+    out_.Opacity(0);
+    out_.EndGroup();
+    keptGroup_ = false;
+  }
+
+  // The span that closed, as the picture of what it drew, over the group of
+  // its text's characters.
   void LayOnSpan() {
+    EndKept();
     const size_t span = span_++;
     if (!spanPictured_) return;
     spanPictured_ = false;
@@ -511,6 +539,7 @@ class RecordDevice : public OutputDev {
     double size = 0;
     Rgb colour{0, 0, 0};
     uint8_t opacity = 255;
+    bool kept = false;  // not seen here: it goes in the group of kept characters
   };
 
   void Fill(GfxState* state, bool evenOdd) {
@@ -714,6 +743,10 @@ class RecordDevice : public OutputDev {
     // right-to-left words go in in reading order (the host shows them
     // turned back, in the same place).
     text_.bytes = platform::TurnRightToLeft(text_.face.codePage, text_.bytes);
+    if (text_.kept && !keptGroup_) {
+      out_.BeginGroup({0, 0}, {width_, height_});
+      keptGroup_ = true;
+    }
     out_.FontName(text_.face.Name());
     out_.CharacterHeight(text_.size);
     out_.CharacterSpacing(SpacingToWidths());
@@ -740,9 +773,9 @@ class RecordDevice : public OutputDev {
   std::optional<std::vector<std::optional<MaskedPicture>>> pictures_;  // those spans composed
   size_t span_ = 0;                                                    // the span open or next
   bool spanPictured_ = false;  // the open span's drawing is left out for its picture
+  bool keptGroup_ = false;     // the group of kept characters is open
   double spanOpacity_ = 1;
   int16_t spanBlend_ = lm::kPaintBlendNormal;
-  int type3Depth_ = 0;  // nonzero: a Type 3 glyph's procedure is being drawn
   TextRun text_;
   std::vector<Unicode> actual_;  // the text of the open span that names it
   int actualDepth_ = 0;

@@ -1,5 +1,6 @@
 #include "pdf_soft_masks.h"
 
+#include <Annot.h>
 #include <GfxState.h>
 #include <PDFDoc.h>
 #include <Page.h>
@@ -74,6 +75,17 @@ constexpr double kShort = 1.0 / 256;  // points: how far short of its clear poin
 // once each.
 class SoftMaskScan {
  public:
+  // An object with resources of its own: a form (an annotation's
+  // appearance among them), a pattern or a Type 3 font.
+  bool InObject(const Object& object, int depth) {
+    const Dict* dict = object.isStream() ? object.streamGetDict() : object.isDict() ? object.getDict() : nullptr;
+    if (dict == nullptr) return false;
+    // A shading pattern carries a graphics state of its own.
+    if (SetsMask(dict->lookup("ExtGState"))) return true;
+    const Object resources = dict->lookup("Resources");
+    return resources.isDict() && InResources(resources.getDict(), depth + 1);
+  }
+
   bool InResources(const Dict* resources, int depth) {
     if (resources == nullptr || depth > kMostResourceDepth) return false;
     const Object states = resources->lookup("ExtGState");
@@ -95,15 +107,6 @@ class SoftMaskScan {
 
  private:
   static bool SetsMask(const Object& state) { return state.isDict() && state.dictLookup("SMask").isDict(); }
-
-  bool InObject(const Object& object, int depth) {
-    const Dict* dict = object.isStream() ? object.streamGetDict() : object.isDict() ? object.getDict() : nullptr;
-    if (dict == nullptr) return false;
-    // A shading pattern carries a graphics state of its own.
-    if (SetsMask(dict->lookup("ExtGState"))) return true;
-    const Object resources = dict->lookup("Resources");
-    return resources.isDict() && InResources(resources.getDict(), depth + 1);
-  }
 
   std::set<Ref> seen_;
 };
@@ -201,13 +204,13 @@ class Composer final : public SplashOutputDev {
 
   void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                 CharCode code, int bytes, const Unicode* u, int length) override {
-    if (Text(state)) SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, bytes, u, length);
+    if (Masked(state)) SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, bytes, u, length);
   }
   // A Type 3 glyph that is not drawn is taken as drawn: its procedure is
   // not run.
   bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
                       int length) override {
-    return !Text(state) || SplashOutputDev::beginType3Char(state, x, y, dx, dy, code, u, length);
+    return !Masked(state) || SplashOutputDev::beginType3Char(state, x, y, dx, dy, code, u, length);
   }
 
   // An image outside a mask is read past (an inline one's data sits in the
@@ -320,9 +323,6 @@ class Composer final : public SplashOutputDev {
     Paints(state);
     return true;
   }
-  // Text is drawn only in a mask's own group: the text a mask shapes keeps
-  // its characters, drawn unmasked by the record device.
-  bool Text(GfxState* state) { return Masked(state) && spans_.InMaskGroup(); }
   // The span may paint within the clip.
   void Paints(GfxState* state) {
     double x0, y0, x1, y1;
@@ -355,7 +355,20 @@ class MaskCounter final : public OutputDev {
 
 bool HasSoftMasks(PDFDoc& document, int page) {
   Page* p = document.getPage(page);
-  return p != nullptr && SoftMaskScan().InResources(p->getResourceDict(), 0);
+  if (p == nullptr) return false;
+  SoftMaskScan scan;
+  if (scan.InResources(p->getResourceDict(), 0)) return true;
+  // The annotations drawn on the page, each in the appearance of its state:
+  // a hidden one, or one not to be viewed, is not drawn on screen.
+  Annots* annotations = p->getAnnots();
+  if (annotations == nullptr) return false;
+  for (Annot* annotation : annotations->getAnnots()) {
+    if ((annotation->getFlags() & (Annot::flagHidden | Annot::flagNoView)) != 0) continue;
+    Object appearance = annotation->getAppearance();
+    if (appearance.isRef()) appearance = appearance.fetch(document.getXRef());
+    if (scan.InObject(appearance, 0)) return true;
+  }
+  return false;
 }
 
 std::vector<std::optional<MaskedPicture>> ComposeSoftMasks(PDFDoc& document, int page, double scale,

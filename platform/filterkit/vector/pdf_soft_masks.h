@@ -54,8 +54,6 @@ class MaskSpans {
     Settle();
     return maskGroups_ != 0 || underGroups_ != 0 || masked_.back();
   }
-  // A mask's own group is being drawn.
-  bool InMaskGroup() const { return maskGroups_ != 0; }
   // True once, when the open span's drawing is no longer masked.
   bool Closed();
   // The page ends: true when a span was open. All is reset for the next.
@@ -81,8 +79,9 @@ struct MaskedPicture {
   double left = 0, bottom = 0, right = 0, top = 0;
 };
 
-// Whether the page's resources (its forms', patterns' and Type 3 fonts' too)
-// hold a graphics state with a soft mask.
+// Whether the page's resources (its forms', patterns' and Type 3 fonts' too),
+// or the appearances of the annotations drawn on it, hold a graphics state
+// with a soft mask.
 bool HasSoftMasks(PDFDoc& document, int page);
 
 // The picture of each span of the page, composed at up to `scale` times 72

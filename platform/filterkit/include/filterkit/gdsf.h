@@ -93,6 +93,11 @@ inline constexpr int32_t kGeneralizedDrawingPrimitive = 0x40a;
 inline constexpr int32_t kColourTable = 0x522;  // +0 u32 first index, +4 red, green, blue byte triples
 inline constexpr int32_t kBeginFigure = 0x08;
 inline constexpr int32_t kEndFigure = 0x09;
+// +8 two points: the rectangle the group's objects lie in. The objects
+// drawn up to kEndGroup become one group, which takes the opacity current
+// at its end.
+inline constexpr int32_t kBeginGroup = 0xfc;
+inline constexpr int32_t kEndGroup = 0xfb;
 inline constexpr int32_t kBeginProtectionRegion = 0x0d;  // +0 the region's id
 inline constexpr int32_t kEndProtectionRegion = 0x0e;
 inline constexpr int32_t kNewRegion = 0x30a;
