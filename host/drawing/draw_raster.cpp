@@ -509,8 +509,20 @@ cairo_operator_t BlendOperator(int32_t mode) {
 
 void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>& rgba, int32_t columns, int32_t rows,
                               Fixed v, Fixed h, double scale, bool smooth) {
+  if (columns <= 0 || rows <= 0 || rgba.size() < static_cast<size_t>(columns) * rows * 4) return;
+  PaintImageRows(state, rgba.data(), static_cast<size_t>(columns) * 4, columns, rows, v, h, scale, smooth);
+}
+
+void RasterTarget::PaintRepeatedRow(const DrawState& state, const std::vector<uint8_t>& row, int32_t columns,
+                                    int32_t rows, Fixed v, Fixed h) {
+  if (columns <= 0 || rows <= 0 || row.size() < static_cast<size_t>(columns) * 4) return;
+  PaintImageRows(state, row.data(), 0, columns, rows, v, h, 1.0, false);
+}
+
+void RasterTarget::PaintImageRows(const DrawState& state, const uint8_t* rgba, size_t rowBytes, int32_t columns,
+                                  int32_t rows, Fixed v, Fixed h, double scale, bool smooth) {
   Make();
-  if (columns <= 0 || rows <= 0 || rgba.size() < static_cast<size_t>(columns) * rows * 4 || clipPending_) return;
+  if (clipPending_) return;
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
@@ -521,9 +533,14 @@ void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>
   const int stride = cairo_image_surface_get_stride(image);
   for (int32_t y = 0; y < rows; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    if (rowBytes == 0 && y > 0) {  // the first row's pixels, made once
+      std::memcpy(row, data, static_cast<size_t>(columns) * 4);
+      continue;
+    }
+    const uint8_t* source = rgba + static_cast<size_t>(y) * rowBytes;
     for (int32_t x = 0; x < columns; ++x) {
       uint8_t p[4];
-      std::memcpy(p, &rgba[(static_cast<size_t>(y) * columns + x) * 4], 4);
+      std::memcpy(p, source + static_cast<size_t>(x) * 4, 4);
       if (plate_ >= 0) p[0] = p[1] = p[2] = PlateGrey({p[0], p[1], p[2]}, plate_);
       const uint32_t a = p[3];
       auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };

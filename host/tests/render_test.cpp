@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -254,6 +256,64 @@ TEST_F(RenderTest, ARepeatedRowReachesAHookedDrawPixmapAsTheWholeMap) {
   EXPECT_EQ(std::tie(seen.top, seen.left, seen.bottom, seen.right, seen.rowBytes),
             std::tie(map.top, map.left, map.bottom, map.right, map.rowBytes));
   EXPECT_EQ(maps[0], (std::vector<uint8_t>{7, 80, 250, 7, 80, 250, 7, 80, 250, 7, 80, 250}));
+}
+
+// One row drawn over a map's height paints the raster's pixels exactly as
+// the whole map of that row does: at one pixel a point, larger, smaller,
+// turned, fitted to the device's pixels and on a plate.
+TEST_F(RenderTest, ARepeatedRowPaintsThePixelsOfTheWholeMap) {
+  struct Case {
+    const char* name;
+    double dpi;
+    bool turned, fitted;
+    int32_t plate;
+  };
+  const Case cases[] = {{"one pixel a point", 72, false, false, -1},
+                        {"larger", 216, false, false, -1},
+                        {"smaller", 37, false, false, -1},
+                        {"turned", 150, true, false, -1},
+                        {"fitted", 150, false, true, -1},
+                        {"on a plate", 72, false, false, 1}};
+  constexpr int32_t kColumns = 41, kRows = 23;
+  std::vector<uint8_t> row(kColumns), table(768);
+  for (int32_t x = 0; x < kColumns; ++x) row[size_t(x)] = uint8_t(x * 6 + 3);
+  for (int i = 0; i < 256; ++i)
+    table[size_t(i)] = uint8_t(i), table[256 + size_t(i)] = uint8_t(255 - i), table[512 + size_t(i)] = uint8_t(i / 2);
+  std::vector<uint8_t> whole;
+  for (int32_t y = 0; y < kRows; ++y) whole.insert(whole.end(), row.begin(), row.end());
+  const lm::PixelMapRecord rowMap{1, 0, 0, kRows, kColumns, lm::kModeIndexed, kColumns, 1, 1, row.data(), {}};
+  lm::PixelMapRecord wholeMap = rowMap;
+  wholeMap.baseAddr = whole.data();
+  lm::DrawPortProcs& port = drawing().port();
+  ASSERT_NE(port.DrawPixmapRows, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.turned) {
+      const double a = 0.35, cs = std::cos(a), sn = std::sin(a);
+      drawing().state().objectMatrix = lm::Matrix{{cs, sn, 0, -sn, cs, 0, 30, 2, 1}};
+      drawing().state().transformed = true;
+    }
+    const auto paint = [&](bool repeated) {
+      auto raster = std::make_unique<lm::host::RasterTarget>(FixedRect{0, 0, RenderF(60), RenderF(100)}, c.dpi);
+      raster->SetDeviceFitting(c.fitted);
+      if (c.plate >= 0) raster->SetPlate(c.plate);
+      drawing().SetRaster(raster.get());
+      const int32_t drawn = repeated ? port.DrawPixmapRows(&rowMap, 7, 11, table.data(), lm::kModeIndexed)
+                                     : port.DrawPixmap(&wholeMap, 0, 7, 11, table.data(), nullptr, lm::kModeIndexed);
+      drawing().SetRaster(nullptr);
+      EXPECT_EQ(drawn, 0);
+      return raster;
+    };
+    const auto byRows = paint(true), byMap = paint(false);
+    drawing().state().transformed = false;
+    EXPECT_EQ(byRows->RgbPlane(), byMap->RgbPlane());
+    EXPECT_EQ(byRows->MaskPlane(), byMap->MaskPlane());
+    // The map was painted: its first column's colour shows at its top left.
+    const int32_t x = int32_t(std::lround(11.5 * c.dpi / 72)), y = int32_t(std::lround(7.5 * c.dpi / 72));
+    if (!c.turned) {
+      EXPECT_EQ(byRows->Mask(x, y), 255);
+    }
+  }
 }
 
 // An object far larger than any picture should be is drawn at a lower
