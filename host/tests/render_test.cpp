@@ -259,26 +259,34 @@ TEST_F(RenderTest, ARepeatedRowReachesAHookedDrawPixmapAsTheWholeMap) {
 }
 
 // One row drawn over a map's height paints the raster's pixels exactly as
-// the whole map of that row does: at one pixel a point, larger, smaller,
-// turned, fitted to the device's pixels and on a plate.
+// the whole map of that row does: at one pixel a point (where the row is
+// repeated down without an image of the rows), on a band of the picture,
+// half a pixel across, larger, smaller, turned, fitted to the device's
+// pixels and on a plate.
 TEST_F(RenderTest, ARepeatedRowPaintsThePixelsOfTheWholeMap) {
   struct Case {
     const char* name;
     double dpi;
-    bool turned, fitted;
-    int32_t plate;
+    lm::Matrix object;
+    bool fitted = false;
+    int32_t plate = -1, firstRow = -1;
   };
-  const Case cases[] = {{"one pixel a point", 72, false, false, -1},
-                        {"larger", 216, false, false, -1},
-                        {"smaller", 37, false, false, -1},
-                        {"turned", 150, true, false, -1},
-                        {"fitted", 150, false, true, -1},
-                        {"on a plate", 72, false, false, 1}};
+  const double turn = 0.35;
+  const lm::Matrix none = lm::kIdentityMatrix, across{{1, 0, 0, 0, 1, 0, 0.5, 0, 1}},
+                   turned{{std::cos(turn), std::sin(turn), 0, -std::sin(turn), std::cos(turn), 0, 30, 2, 1}};
+  const Case cases[] = {{"one pixel a point", 72, none},
+                        {"a band", 72, none, false, -1, 9},
+                        {"half a pixel across", 72, across},
+                        {"larger", 216, none},
+                        {"smaller", 37, none},
+                        {"turned", 150, turned},
+                        {"fitted", 150, none, true},
+                        {"on a plate", 72, none, false, 1}};
   constexpr int32_t kColumns = 41, kRows = 23;
   std::vector<uint8_t> row(kColumns), table(768);
   for (int32_t x = 0; x < kColumns; ++x) row[size_t(x)] = uint8_t(x * 6 + 3);
-  for (int i = 0; i < 256; ++i)
-    table[size_t(i)] = uint8_t(i), table[256 + size_t(i)] = uint8_t(255 - i), table[512 + size_t(i)] = uint8_t(i / 2);
+  for (size_t i = 0; i < 256; ++i)
+    table[i] = uint8_t(i), table[256 + i] = uint8_t(255 - i), table[512 + i] = uint8_t(i / 2);
   std::vector<uint8_t> whole;
   for (int32_t y = 0; y < kRows; ++y) whole.insert(whole.end(), row.begin(), row.end());
   const lm::PixelMapRecord rowMap{1, 0, 0, kRows, kColumns, lm::kModeIndexed, kColumns, 1, 1, row.data(), {}};
@@ -286,15 +294,14 @@ TEST_F(RenderTest, ARepeatedRowPaintsThePixelsOfTheWholeMap) {
   wholeMap.baseAddr = whole.data();
   lm::DrawPortProcs& port = drawing().port();
   ASSERT_NE(port.DrawPixmapRows, nullptr);
+  const FixedRect area{0, 0, RenderF(60), RenderF(100)};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.turned) {
-      const double a = 0.35, cs = std::cos(a), sn = std::sin(a);
-      drawing().state().objectMatrix = lm::Matrix{{cs, sn, 0, -sn, cs, 0, 30, 2, 1}};
-      drawing().state().transformed = true;
-    }
+    drawing().state().objectMatrix = c.object;
+    drawing().state().transformed = true;
     const auto paint = [&](bool repeated) {
-      auto raster = std::make_unique<lm::host::RasterTarget>(FixedRect{0, 0, RenderF(60), RenderF(100)}, c.dpi);
+      auto raster = c.firstRow >= 0 ? std::make_unique<lm::host::RasterTarget>(area, c.dpi, c.firstRow, 20)
+                                    : std::make_unique<lm::host::RasterTarget>(area, c.dpi);
       raster->SetDeviceFitting(c.fitted);
       if (c.plate >= 0) raster->SetPlate(c.plate);
       drawing().SetRaster(raster.get());
@@ -308,11 +315,9 @@ TEST_F(RenderTest, ARepeatedRowPaintsThePixelsOfTheWholeMap) {
     drawing().state().transformed = false;
     EXPECT_EQ(byRows->RgbPlane(), byMap->RgbPlane());
     EXPECT_EQ(byRows->MaskPlane(), byMap->MaskPlane());
-    // The map was painted: its first column's colour shows at its top left.
-    const int32_t x = int32_t(std::lround(11.5 * c.dpi / 72)), y = int32_t(std::lround(7.5 * c.dpi / 72));
-    if (!c.turned) {
-      EXPECT_EQ(byRows->Mask(x, y), 255);
-    }
+    // Something of the map was painted.
+    const std::vector<uint8_t> mask = byRows->MaskPlane();
+    EXPECT_TRUE(std::any_of(mask.begin(), mask.end(), [](uint8_t m) { return m == 255; }));
   }
 }
 
