@@ -508,8 +508,9 @@ cairo_operator_t BlendOperator(int32_t mode) {
 // An ARGB image of `rows` rows `rowBytes` apart in `rgba` (0: its first
 // row for all), premultiplied and made grey for a plate; null when it cannot
 // be made.
-cairo_surface_t* ImageSurface(const uint8_t* rgba, size_t rowBytes, int32_t columns, int32_t rows, int32_t plate) {
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
+cairo_surface_t* ImageSurface(const uint8_t* rgba, size_t rowBytes, int32_t columns, int32_t rows, int32_t plate,
+                              cairo_format_t format = CAIRO_FORMAT_ARGB32) {
+  cairo_surface_t* image = cairo_image_surface_create(format, columns, rows);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
     return nullptr;
@@ -535,6 +536,14 @@ cairo_surface_t* ImageSurface(const uint8_t* rgba, size_t rowBytes, int32_t colu
   }
   cairo_surface_mark_dirty(image);
   return image;
+}
+
+// Whether every pixel of an RGBA row is opaque.
+bool OpaqueRow(const uint8_t* rgba, int32_t columns) {
+  for (int32_t x = 0; x < columns; ++x) {
+    if (rgba[size_t(x) * 4 + 3] != 255) return false;
+  }
+  return true;
 }
 
 // Whether `toDevice` lays each pixel of an image on one whole device pixel:
@@ -586,7 +595,10 @@ void RasterTarget::PaintImageRows(const DrawState& state, const uint8_t* rgba, s
   // pixel: the row alone, repeated down, gives every pixel the image of the
   // rows would, without making that image. A vector surface keeps the image.
   const bool oneRow = rowBytes == 0 && !vector_ && !fitted && OnWholePixels(toDevice);
-  cairo_surface_t* image = ImageSurface(rgba, rowBytes, columns, oneRow ? 1 : rows, plate_);
+  // An opaque row is given as one, so that cairo copies it rather than blending it.
+  const bool opaque = oneRow && OpaqueRow(rgba, columns);
+  cairo_surface_t* image = ImageSurface(rgba, rowBytes, columns, oneRow ? 1 : rows, plate_,
+                                        opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32);
   if (image == nullptr) {
     cairo_restore(cr_);
     return;
