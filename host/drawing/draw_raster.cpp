@@ -505,9 +505,9 @@ cairo_operator_t BlendOperator(int32_t mode) {
   }
 }
 
-// An ARGB image of `rows` rows `rowBytes` apart in `rgba` (0: its first
-// row for all), premultiplied and made grey for a plate; null when it cannot
-// be made.
+// The image of `rows` rows `rowBytes` apart in `rgba` (0: its first row for
+// all), premultiplied and made grey for a plate, in `format` (RGB24 only for
+// opaque pixels); null when it cannot be made.
 cairo_surface_t* ImageSurface(const uint8_t* rgba, size_t rowBytes, int32_t columns, int32_t rows, int32_t plate,
                               cairo_format_t format = CAIRO_FORMAT_ARGB32) {
   cairo_surface_t* image = cairo_image_surface_create(format, columns, rows);
