@@ -3,7 +3,8 @@
 // the same size ten levels deep) loaded and saved through the host, beside
 // simdjson's and nlohmann's own parse of the same text. Loading and saving
 // are linear when the half-size document takes half the time and depth
-// costs nothing.
+// costs nothing. The two sizes' loads alternate load by load, so that each
+// quotient compares loads made at like moments of the machine.
 #include <unistd.h>
 
 #include <cstdio>
@@ -106,10 +107,31 @@ class ProcessorTimes : public lm::bench::TimesReporter {
   std::map<std::string, double> cpu_;
 };
 
+// Pairs of alternated loads of the two sizes, a load each (0.2-0.5 s).
+constexpr int kLinearPairs = 15;
+
+// The 50 MB load against the 25 MB one, each once at a time in alternated
+// pairs, each load's document closed untimed before the next. False when a
+// load failed.
+bool AlternateSizes() {
+  lm::DocumentRef loaded = lm::kNoRef;
+  const auto load = [&loaded](int which) { loaded = lm::host::LoadDocumentText(TheHost(), Text(which)); };
+  bool ok = true;
+  const lm::bench::Alternated times = lm::bench::Alternate(
+      kLinearPairs, 0, [&](int) { load(0); }, [&](int) { load(1); },
+      [&] {
+        ok = loaded != lm::kNoRef && ok;
+        TheHost().documents().CloseDocument(loaded);
+        loaded = lm::kNoRef;
+      });
+  lm::bench::PrintAlternated("load: 50 MB against 25 MB (linear: 2)", times, "25 MB", 2.2);
+  return ok;
+}
+
 // 0: 50 MB at 1,000 levels, 1: 25 MB at 1,000 levels, 2: 50 MB at 10 levels.
 BENCHMARK(BM_Simdjson)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Nlohmann)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Load)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
@@ -123,12 +145,12 @@ int main(int argc, char** argv) {
   lm::bench::RunInterleaved(argc, argv, times);
   lm::bench::PrintRatio(times, "BM_Load/0", "BM_Nlohmann/0", "load of 50 MB against nlohmann's parse", 1.5);
   lm::bench::PrintRatio(times, "BM_Load/0", "BM_Simdjson/0", "load of 50 MB against simdjson's parse");
-  lm::bench::PrintRatio(times, "BM_Load/0", "BM_Load/1", "load: 50 MB against 25 MB (linear: 2)", 2.2);
   lm::bench::PrintRatio(times, "BM_Save/0", "BM_Save/1", "save: 50 MB against 25 MB (linear: 2)");
-  times.PrintRatio("BM_Load/0", "BM_Load/1", "load: 50 MB against 25 MB (linear: 2)");
   times.PrintRatio("BM_Save/0", "BM_Save/1", "save: 50 MB against 25 MB (linear: 2)");
   lm::bench::PrintRatio(times, "BM_Load/0", "BM_Load/2", "load: 1,000 levels against 10 (linear: 1)", 1.5);
   lm::bench::PrintRatio(times, "BM_Save/0", "BM_Save/2", "save: 1,000 levels against 10 (linear: 1)");
+  const bool loaded = AlternateSizes();
   fs::remove_all(fs::temp_directory_path() / ("document_file_bench_" + std::to_string(::getpid())));
-  return 0;
+  if (!loaded) std::fprintf(stderr, "a load failed\n");
+  return loaded ? 0 : 1;
 }

@@ -505,32 +505,72 @@ cairo_operator_t BlendOperator(int32_t mode) {
   }
 }
 
-}  // namespace
-
-void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>& rgba, int32_t columns, int32_t rows,
-                              Fixed v, Fixed h, double scale, bool smooth) {
-  Make();
-  if (columns <= 0 || rows <= 0 || rgba.size() < static_cast<size_t>(columns) * rows * 4 || clipPending_) return;
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
+// The image of `rows` rows `rowBytes` apart in `rgba` (0: its first row for
+// all), premultiplied and made grey for a plate, in `format` (RGB24 only for
+// opaque pixels); null when it cannot be made.
+cairo_surface_t* ImageSurface(const uint8_t* rgba, size_t rowBytes, int32_t columns, int32_t rows, int32_t plate,
+                              cairo_format_t format = CAIRO_FORMAT_ARGB32) {
+  cairo_surface_t* image = cairo_image_surface_create(format, columns, rows);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
-    return;
+    return nullptr;
   }
   cairo_surface_flush(image);
   uint8_t* data = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
   for (int32_t y = 0; y < rows; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    if (rowBytes == 0 && y > 0) {  // the first row's pixels, made once
+      std::memcpy(row, data, static_cast<size_t>(columns) * 4);
+      continue;
+    }
+    const uint8_t* source = rgba + static_cast<size_t>(y) * rowBytes;
     for (int32_t x = 0; x < columns; ++x) {
       uint8_t p[4];
-      std::memcpy(p, &rgba[(static_cast<size_t>(y) * columns + x) * 4], 4);
-      if (plate_ >= 0) p[0] = p[1] = p[2] = PlateGrey({p[0], p[1], p[2]}, plate_);
+      std::memcpy(p, source + static_cast<size_t>(x) * 4, 4);
+      if (plate >= 0) p[0] = p[1] = p[2] = PlateGrey({p[0], p[1], p[2]}, plate);
       const uint32_t a = p[3];
       auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
       row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
     }
   }
   cairo_surface_mark_dirty(image);
+  return image;
+}
+
+// Whether every pixel of an RGBA row is opaque.
+bool OpaqueRow(const uint8_t* rgba, int32_t columns) {
+  for (int32_t x = 0; x < columns; ++x) {
+    if (rgba[size_t(x) * 4 + 3] != 255) return false;
+  }
+  return true;
+}
+
+// Whether `toDevice` lays each pixel of an image on one whole device pixel:
+// no turn, no scale, a shift of whole pixels.
+bool OnWholePixels(const cairo_matrix_t& toDevice) {
+  return toDevice.xx == 1 && toDevice.yy == 1 && toDevice.xy == 0 && toDevice.yx == 0 &&
+         toDevice.x0 == std::floor(toDevice.x0) && toDevice.y0 == std::floor(toDevice.y0);
+}
+
+}  // namespace
+
+void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>& rgba, int32_t columns, int32_t rows,
+                              Fixed v, Fixed h, double scale, bool smooth) {
+  if (columns <= 0 || rows <= 0 || rgba.size() < static_cast<size_t>(columns) * rows * 4) return;
+  PaintImageRows(state, rgba.data(), static_cast<size_t>(columns) * 4, columns, rows, v, h, scale, smooth);
+}
+
+void RasterTarget::PaintRepeatedRow(const DrawState& state, const std::vector<uint8_t>& row, int32_t columns,
+                                    int32_t rows, Fixed v, Fixed h) {
+  if (columns <= 0 || rows <= 0 || row.size() < static_cast<size_t>(columns) * 4) return;
+  PaintImageRows(state, row.data(), 0, columns, rows, v, h, 1.0, false);
+}
+
+void RasterTarget::PaintImageRows(const DrawState& state, const uint8_t* rgba, size_t rowBytes, int32_t columns,
+                                  int32_t rows, Fixed v, Fixed h, double scale, bool smooth) {
+  Make();
+  if (clipPending_) return;
   SetDeviceMatrix();
   cairo_save(cr_);
   auto concat = [this](const Matrix& m) {
@@ -551,6 +591,18 @@ void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>
   const bool smaller = std::hypot(toDevice.xx, toDevice.yx) < 0.99 || std::hypot(toDevice.xy, toDevice.yy) < 0.99;
   std::optional<FittedImage> fitted =
       deviceFitting_ && !vector_ ? FitImageToPixels(toDevice, columns, rows, smooth) : std::nullopt;
+  // One row over the image's height, each of its pixels on one whole device
+  // pixel: the row alone, repeated down, gives every pixel the image of the
+  // rows would, without making that image. A vector surface keeps the image.
+  const bool oneRow = rowBytes == 0 && !vector_ && !fitted && OnWholePixels(toDevice);
+  // An opaque row is given as one, so that cairo copies it rather than blending it.
+  const bool opaque = oneRow && OpaqueRow(rgba, columns);
+  cairo_surface_t* image = ImageSurface(rgba, rowBytes, columns, oneRow ? 1 : rows, plate_,
+                                        opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32);
+  if (image == nullptr) {
+    cairo_restore(cr_);
+    return;
+  }
   // Not interpolated, the image is first made of the device's pixels, each
   // averaging a whole block of the image's or repeating one of them; a
   // sampled one interpolated is stretched to them first.
@@ -585,6 +637,7 @@ void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>
   }
   if (!(inBlocks && fitted->sampled)) cairo_set_source_surface(cr_, image, 0, 0);
   cairo_pattern_t* source = cairo_get_source(cr_);
+  if (oneRow) cairo_pattern_set_extend(source, CAIRO_EXTEND_REPEAT);
   if (inBlocks) {
     cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
   } else if (fitted && fitted->smaller) {

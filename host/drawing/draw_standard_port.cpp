@@ -485,7 +485,7 @@ int32_t DrawPixmap(const PixelMapRecord* image, int32_t, int32_t v, int32_t h, c
 // The one row drawn over the image's height. A hook on DrawPixmap (a
 // capture, a module's mask copy) and PostScript output take the whole map,
 // as they would have been handed it; the raster takes the row's pixels
-// repeated without the repeats' indices.
+// once, made into the image's rows as it lays them.
 int32_t DrawPixmapRows(const PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* table, int16_t mode) {
   if (image == nullptr || image->baseAddr == nullptr) return -1;
   const int32_t rows = image->bottom - image->top;
@@ -501,11 +501,10 @@ int32_t DrawPixmapRows(const PixelMapRecord* image, int32_t v, int32_t h, const 
   }
   RasterTarget* raster = CurrentDrawing().raster();
   if (raster == nullptr) return 0;
-  PixelMapRecord repeated = *image;
-  repeated.rowBytes = 0;  // row y of the map is its row 0
-  const std::vector<uint8_t> rgba = PixelMapToRgba(repeated, table, nullptr);
-  raster->PaintImage(S(), rgba, image->right - image->left, rows, static_cast<Fixed>(v) << 16,
-                     static_cast<Fixed>(h) << 16, 1.0);
+  PixelMapRecord row = *image;
+  row.bottom = row.top + 1;
+  raster->PaintRepeatedRow(S(), PixelMapToRgba(row, table, nullptr), image->right - image->left, rows,
+                           static_cast<Fixed>(v) << 16, static_cast<Fixed>(h) << 16);
   return 0;
 }
 

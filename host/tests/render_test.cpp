@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -254,6 +256,69 @@ TEST_F(RenderTest, ARepeatedRowReachesAHookedDrawPixmapAsTheWholeMap) {
   EXPECT_EQ(std::tie(seen.top, seen.left, seen.bottom, seen.right, seen.rowBytes),
             std::tie(map.top, map.left, map.bottom, map.right, map.rowBytes));
   EXPECT_EQ(maps[0], (std::vector<uint8_t>{7, 80, 250, 7, 80, 250, 7, 80, 250, 7, 80, 250}));
+}
+
+// One row drawn over a map's height paints the raster's pixels exactly as
+// the whole map of that row does: at one pixel a point (where the row is
+// repeated down without an image of the rows), on a band of the picture,
+// half a pixel across, larger, smaller, turned, fitted to the device's
+// pixels and on a plate.
+TEST_F(RenderTest, ARepeatedRowPaintsThePixelsOfTheWholeMap) {
+  struct Case {
+    const char* name;
+    double dpi;
+    lm::Matrix object;
+    bool fitted = false;
+    int32_t plate = -1, firstRow = -1;
+  };
+  const double turn = 0.35;
+  const lm::Matrix none = lm::kIdentityMatrix, across{{1, 0, 0, 0, 1, 0, 0.5, 0, 1}},
+                   turned{{std::cos(turn), std::sin(turn), 0, -std::sin(turn), std::cos(turn), 0, 30, 2, 1}};
+  const Case cases[] = {{"one pixel a point", 72, none},
+                        {"a band", 72, none, false, -1, 9},
+                        {"half a pixel across", 72, across},
+                        {"larger", 216, none},
+                        {"smaller", 37, none},
+                        {"turned", 150, turned},
+                        {"fitted", 150, none, true},
+                        {"on a plate", 72, none, false, 1}};
+  constexpr int32_t kColumns = 41, kRows = 23;
+  std::vector<uint8_t> row(kColumns), table(768);
+  for (int32_t x = 0; x < kColumns; ++x) row[size_t(x)] = uint8_t(x * 6 + 3);
+  for (size_t i = 0; i < 256; ++i)
+    table[i] = uint8_t(i), table[256 + i] = uint8_t(255 - i), table[512 + i] = uint8_t(i / 2);
+  std::vector<uint8_t> whole;
+  for (int32_t y = 0; y < kRows; ++y) whole.insert(whole.end(), row.begin(), row.end());
+  const lm::PixelMapRecord rowMap{1, 0, 0, kRows, kColumns, lm::kModeIndexed, kColumns, 1, 1, row.data(), {}};
+  lm::PixelMapRecord wholeMap = rowMap;
+  wholeMap.baseAddr = whole.data();
+  lm::DrawPortProcs& port = drawing().port();
+  ASSERT_NE(port.DrawPixmapRows, nullptr);
+  const FixedRect area{0, 0, RenderF(60), RenderF(100)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drawing().state().objectMatrix = c.object;
+    drawing().state().transformed = true;
+    const auto paint = [&](bool repeated) {
+      auto raster = c.firstRow >= 0 ? std::make_unique<lm::host::RasterTarget>(area, c.dpi, c.firstRow, 20)
+                                    : std::make_unique<lm::host::RasterTarget>(area, c.dpi);
+      raster->SetDeviceFitting(c.fitted);
+      if (c.plate >= 0) raster->SetPlate(c.plate);
+      drawing().SetRaster(raster.get());
+      const int32_t drawn = repeated ? port.DrawPixmapRows(&rowMap, 7, 11, table.data(), lm::kModeIndexed)
+                                     : port.DrawPixmap(&wholeMap, 0, 7, 11, table.data(), nullptr, lm::kModeIndexed);
+      drawing().SetRaster(nullptr);
+      EXPECT_EQ(drawn, 0);
+      return raster;
+    };
+    const auto byRows = paint(true), byMap = paint(false);
+    drawing().state().transformed = false;
+    EXPECT_EQ(byRows->RgbPlane(), byMap->RgbPlane());
+    EXPECT_EQ(byRows->MaskPlane(), byMap->MaskPlane());
+    // Something of the map was painted.
+    const std::vector<uint8_t> mask = byRows->MaskPlane();
+    EXPECT_TRUE(std::any_of(mask.begin(), mask.end(), [](uint8_t m) { return m == 255; }));
+  }
 }
 
 // An object far larger than any picture should be is drawn at a lower

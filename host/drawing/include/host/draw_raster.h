@@ -85,6 +85,10 @@ class RasterTarget {
   // resampled bilinearly when `smooth`, else to the nearest pixel.
   void PaintImage(const DrawState& state, const std::vector<uint8_t>& rgba, int32_t columns, int32_t rows, Fixed v,
                   Fixed h, double scale, bool smooth = false);
+  // The same for an image whose every row is `row` (columns x 4 bytes), one
+  // pixel per point: its pixels are those of the image made of the rows.
+  void PaintRepeatedRow(const DrawState& state, const std::vector<uint8_t>& row, int32_t columns, int32_t rows, Fixed v,
+                        Fixed h);
   // Clip brackets: Save answers a depth for Restore; paths painted with the
   // clip flag collect a clip that EndClip applies.
   int32_t Save();
@@ -191,6 +195,9 @@ class RasterTarget {
   // the whole pixels it covers (ImageSpan); none for others, left as they lie.
   std::optional<FittedImage> FitImageToPixels(const cairo_matrix_t& toDevice, int32_t columns, int32_t rows,
                                               bool smooth);
+  // PaintImage of rows `rowBytes` apart in `rgba` (0: one row for all).
+  void PaintImageRows(const DrawState& state, const uint8_t* rgba, size_t rowBytes, int32_t columns, int32_t rows,
+                      Fixed v, Fixed h, double scale, bool smooth);
   // The path set, painted with the exclusive-or pen (inverting).
   void PaintInverted(const DrawState& state, int32_t flags);
   // The pen's width, joins, caps and dash for a stroke.
