@@ -180,10 +180,10 @@ check tex-embedded-straight 0 'total: 1 files, 1 pages, 0 failing; characters mi
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --straight "$tex"
 check tex-embedded-saved 0 'total: 1 files, 1 pages, 0 failing; characters missing 0 of 2948, extra .\?. 0' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 8 --off 5 "$tex"
-# TeX's families stand in by look, weight and slant; a name that only starts
-# like one of them is taken by its look.
+# TeX's families (in their own and in T1 encoding) stand in by look, weight
+# and slant; a name that only starts like one of them is taken by its look.
 run convert "$work/tex-fonts.pdf" "$work/tex-fonts.json"
-check tex-stand-ins 0 '^"CMR10","Nimbus Roman",0 "CMBX12","Nimbus Roman",1 "CMSL10","Nimbus Roman",2 "CMMI10","Nimbus Roman",2 "CMSY10","Nimbus Roman",0 "CMTT10","Nimbus Mono PS",0 "CMSLTT10","Nimbus Mono PS",2 "CMSS10","Nimbus Sans",0 "CMSSBX10","Nimbus Sans",1 "CMSSPECIAL","Nimbus Roman",0 $' \
+check tex-stand-ins 0 '^"CMR10","Nimbus Roman",0 "CMBX12","Nimbus Roman",1 "CMSL10","Nimbus Roman",2 "CMMI10","Nimbus Roman",2 "CMSY10","Nimbus Roman",0 "CMTT10","Nimbus Mono PS",0 "CMSLTT10","Nimbus Mono PS",2 "CMSS10","Nimbus Sans",0 "CMSSBX10","Nimbus Sans",1 "SFRM1000","Nimbus Roman",0 "SFTT1200","Nimbus Mono PS",0 "SFSX1000","Nimbus Sans",1 "CMSSPECIAL","Nimbus Roman",0 $' \
   -- runs_of "$work/tex-fonts.json" style
 # The minus, math and arrows that code page 1252 lacks come in as runs of
 # their own in the Symbol face, in its encoding, where the file sets them

@@ -68,7 +68,7 @@ def fonts():
 
 
 TEX_FONTS = [b"CMR10", b"CMBX12", b"CMSL10", b"CMMI10", b"CMSY10", b"CMTT10", b"CMSLTT10", b"CMSS10", b"CMSSBX10",
-             b"CMSSPECIAL"]
+             b"SFRM1000", b"SFTT1200", b"SFSX1000", b"CMSSPECIAL"]
 
 
 def tex_fonts():

@@ -219,11 +219,11 @@ constexpr Family kFamilies[] = {
 };
 
 // TeX's own families, named with their design size (cmr10, cmbx12,
-// cmsltt10): each stands in by the base-35 face of its look, weight and
-// slant. The math italic and the symbols are set in the roman face, whose
-// italic draws the math letters; what the symbols show that code page 1252
-// lacks goes to the Symbol face as any font's. Longest names first where
-// one starts another.
+// cmsltt10, and their T1-encoded forms: sfrm1000, sftt1200): each stands
+// in by the base-35 face of its look, weight and slant. The math italic and
+// the symbols are set in the roman face, whose italic draws the math
+// letters; what the symbols show that code page 1252 lacks goes to the
+// Symbol face as any font's.
 struct TeXFamily {
   const char* key;
   const char* face;
@@ -239,7 +239,11 @@ constexpr TeXFamily kTeXFamilies[] = {
     {"cmsl", "Nimbus Roman", false, true},     {"cmmib", "Nimbus Roman", true, true},
     {"cmmi", "Nimbus Roman", false, true},     {"cmcsc", "Nimbus Roman", false, false},
     {"cmsy", "Nimbus Roman", false, false},    {"cmex", "Nimbus Roman", false, false},
-    {"cmr", "Nimbus Roman", false, false},
+    {"cmr", "Nimbus Roman", false, false},     {"sfrm", "Nimbus Roman", false, false},
+    {"sfbx", "Nimbus Roman", true, false},     {"sfti", "Nimbus Roman", false, true},
+    {"sfsl", "Nimbus Roman", false, true},     {"sftt", "Nimbus Mono PS", false, false},
+    {"sfss", "Nimbus Sans", false, false},     {"sfsx", "Nimbus Sans", true, false},
+    {"sfsi", "Nimbus Sans", false, true},
 };
 
 // The TeX family of a font name's key: its name then its design size.
