@@ -16,7 +16,7 @@
 # pictures, the text keeping its characters, as invisible text does; `render` draws a PDF straight as it draws its document;
 # text in fonts the file embeds is drawn with their own glyphs in the run
 # that imports it, while the document file and the exports keep the faces
-# that stand in.
+# that stand in (a TeX page in Computer Modern: the roman face).
 # usage: pdf_import_fidelity_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -68,18 +68,21 @@ check greek-text 0 '^glyphs.pdf: 1 pages, 0 off .*; text 13/13 characters, 0 ext
 check scripts-text 0 '^scripts.pdf: 1 pages, 0 off .*; text 54/54 characters, 0 extra' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/scripts.pdf"
 run convert "$work/scripts.pdf" "$work/scripts.json"
-# Each text object's characters and the fonts of its styles.
+# Each text object's characters and the fonts of its styles (with their
+# styles' bits when asked: runs_of FILE style).
 runs_of() {
   "$python" -c 'import json, sys
 def walk(o):
     if isinstance(o, dict):
         c = o.get("content")
         if isinstance(c, dict) and "chars" in c:
-            print(json.dumps(c["chars"], ensure_ascii=False) + "," + ",".join(json.dumps(s["font"]) for s in c["styles"]), end=" ")
+            print(json.dumps(c["chars"], ensure_ascii=False) + "," + ",".join(
+                json.dumps(s["font"]) + ("," + str(s["style"]) if style else "") for s in c["styles"]), end=" ")
         for v in o.values(): walk(v)
     elif isinstance(o, list):
         for v in o: walk(v)
-walk(json.load(open(sys.argv[1], encoding="utf-8")))' "$1"
+style = len(sys.argv) > 2
+walk(json.load(open(sys.argv[1], encoding="utf-8")))' "$@"
 }
 check scripts-in-their-fonts 0 \
   'Αλφα ώ ΩμΔ","Nimbus Sans Greek".*Łódź šť","Nimbus Roman CE".*Привет","Nimbus Sans CYR".*Ğışİ","Nimbus Roman TUR".*שלום","DejaVu Sans Hebrew".*"لام","DejaVu Sans Arabic" "س","DejaVu Sans Arabic"' \
@@ -191,6 +194,21 @@ use_modules Import docpress
 check embedded-fonts-export 0 'DejaVuSerif +TrueType .* yes yes .*NimbusSans-Regular +Type 1 .* yes yes ' -- bash -c \
   "'$lumaro' --quiet --modules '$modules' convert '$work/embedded-fonts.pdf' '$work/embedded-out.pdf' && pdffonts '$work/embedded-out.pdf' | tr '\n' ' '"
 check embedded-fonts-export-text 0 'Quoth “fine”: 42 Wavy Type' -- bash -c "pdftotext '$work/embedded-out.pdf' - | tr -s '\n' ' '"
+# A page TeX set in a Computer Modern subset, which carries no serif flag:
+# drawn with the subset's own glyphs in the run that imports it, as poppler
+# draws it, each glyph as wide as that of the roman face that stands in
+# for it, which draws it from the document file (its shapes, not its
+# places, keep that a mean of 8 off).
+tex=$here/data/pdf/tex-computer-modern.pdf
+check tex-embedded-straight 0 'total: 1 files, 1 pages, 0 failing; characters missing 0 of 2948, extra .\?. 0' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --straight "$tex"
+check tex-embedded-saved 0 'total: 1 files, 1 pages, 0 failing; characters missing 0 of 2948, extra .\?. 0' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 8 --off 5 "$tex"
+# TeX's families (in their own and in T1 encoding) stand in by look, weight
+# and slant; a name that only starts like one of them is taken by its look.
+run convert "$work/tex-fonts.pdf" "$work/tex-fonts.json"
+check tex-stand-ins 0 '^"CMR10","Nimbus Roman",0 "CMBX12","Nimbus Roman",1 "CMSL10","Nimbus Roman",2 "CMMI10","Nimbus Roman",2 "CMSY10","Nimbus Roman",0 "CMTT10","Nimbus Mono PS",0 "CMSLTT10","Nimbus Mono PS",2 "CMSS10","Nimbus Sans",0 "CMSSBX10","Nimbus Sans",1 "SFRM1000","Nimbus Roman",0 "SFTT1200","Nimbus Mono PS",0 "SFSX1000","Nimbus Sans",1 "CMSSPECIAL","Nimbus Roman",0 $' \
+  -- runs_of "$work/tex-fonts.json" style
 # The minus, math and arrows that code page 1252 lacks come in as runs of
 # their own in the Symbol face, in its encoding, where the file sets them
 # (in an embedded face, a text font or the Symbol font, whose letters are

@@ -14,7 +14,8 @@ soft-mask-annotations.pdf), words under them and one at a constant alpha
 TrueType and a CFF font that cairo embeds (embedded-fonts.pdf), and the
 minus, math and arrows that code page 1252 lacks, set by cairo in an embedded
 face, named in a standard text font's differences and in the Symbol font's
-own encoding (math.pdf, symbols.pdf).
+own encoding (math.pdf, symbols.pdf), and text in TeX's families named
+with their design sizes and not embedded (tex-fonts.pdf).
 
 usage: pdf_import_fixtures.py FOLDER
 """
@@ -65,6 +66,24 @@ def fonts():
     for name in FONTS:
         objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /" + name + b" /Encoding /WinAnsiEncoding >>")
     objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>")
+    return pdf(objects)
+
+
+TEX_FONTS = [b"CMR10", b"CMBX12", b"CMSL10", b"CMMI10", b"CMSY10", b"CMTT10", b"CMSLTT10", b"CMSS10", b"CMSSBX10",
+             b"SFRM1000", b"SFTT1200", b"SFSX1000", b"CMSSPECIAL"]
+
+
+def tex_fonts():
+    # One line in each font; the last name starts as a TeX family's but has
+    # no design size, so its look decides its stand-in.
+    resources = b"<< /Font << " + b" ".join(b"/F%d %d 0 R" % (i, 5 + i) for i in range(len(TEX_FONTS))) + b" >> >>"
+    lines = [b"BT"]
+    for i, name in enumerate(TEX_FONTS):
+        lines.append(b"/F%d 15 Tf 1 0 0 1 40 %d Tm (%s) Tj" % (i, 740 - 30 * i, name))
+    lines.append(b"ET")
+    objects = page(b"\n".join(lines), resources)
+    for name in TEX_FONTS:
+        objects.append(b"<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+" + name + b" >>")
     return pdf(objects)
 
 
@@ -542,6 +561,7 @@ def main():
     embedded_fonts(folder.parent / "embedded-fonts.pdf")
     math(folder.parent / "math.pdf")
     (folder.parent / "symbols.pdf").write_bytes(symbols())
+    (folder.parent / "tex-fonts.pdf").write_bytes(tex_fonts())
 
 
 if __name__ == "__main__":

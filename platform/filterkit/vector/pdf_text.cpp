@@ -218,6 +218,45 @@ constexpr Family kFamilies[] = {
     {"dejavuserif", "DejaVu Serif"},
 };
 
+// TeX's own families, named with their design size (cmr10, cmbx12,
+// cmsltt10, and their T1-encoded forms: sfrm1000, sftt1200): each stands
+// in by the base-35 face of its look, weight and slant. The math italic and
+// the symbols are set in the roman face, whose italic draws the math
+// letters; what the symbols show that code page 1252 lacks goes to the
+// Symbol face as any font's.
+struct TeXFamily {
+  const char* key;
+  const char* face;
+  bool bold, italic;
+};
+constexpr TeXFamily kTeXFamilies[] = {
+    {"cmsltt", "Nimbus Mono PS", false, true}, {"cmitt", "Nimbus Mono PS", false, true},
+    {"cmtt", "Nimbus Mono PS", false, false},  {"cmssbx", "Nimbus Sans", true, false},
+    {"cmssi", "Nimbus Sans", false, true},     {"cmss", "Nimbus Sans", false, false},
+    {"cmbxti", "Nimbus Roman", true, true},    {"cmbxsl", "Nimbus Roman", true, true},
+    {"cmbx", "Nimbus Roman", true, false},     {"cmbsy", "Nimbus Roman", true, false},
+    {"cmb", "Nimbus Roman", true, false},      {"cmti", "Nimbus Roman", false, true},
+    {"cmsl", "Nimbus Roman", false, true},     {"cmmib", "Nimbus Roman", true, true},
+    {"cmmi", "Nimbus Roman", false, true},     {"cmcsc", "Nimbus Roman", false, false},
+    {"cmsy", "Nimbus Roman", false, false},    {"cmex", "Nimbus Roman", false, false},
+    {"cmr", "Nimbus Roman", false, false},     {"sfrm", "Nimbus Roman", false, false},
+    {"sfbx", "Nimbus Roman", true, false},     {"sfti", "Nimbus Roman", false, true},
+    {"sfsl", "Nimbus Roman", false, true},     {"sftt", "Nimbus Mono PS", false, false},
+    {"sfss", "Nimbus Sans", false, false},     {"sfsx", "Nimbus Sans", true, false},
+    {"sfsi", "Nimbus Sans", false, true},
+};
+
+// The TeX family of a font name's key: its name then its design size.
+const TeXFamily* TeXFamilyOf(std::string_view key) {
+  for (const TeXFamily& family : kTeXFamilies) {
+    const std::string_view name = family.key;
+    if (key.size() > name.size() && key.substr(0, name.size()) == name &&
+        std::isdigit(static_cast<unsigned char>(key[name.size()])))
+      return &family;
+  }
+  return nullptr;
+}
+
 bool Has(std::string_view key, std::string_view part) { return key.find(part) != std::string_view::npos; }
 
 constexpr const char* kSymbolFamily = "Standard Symbols PS";
@@ -237,6 +276,7 @@ HostFace HostFaceOf(const GfxFont& font) {
   if (name.size() > 7 && name[6] == '+') name.erase(0, 7);  // the subset tag
   if (name.empty() && font.getFamily() != nullptr) name = font.getFamily()->toStr();
   const std::string key = Key(name);
+  if (const TeXFamily* tex = TeXFamilyOf(key)) return {tex->face, tex->bold, tex->italic};
   const char* face = nullptr;
   for (const Family& family : kFamilies) {
     if (key.rfind(family.key, 0) == 0) {
