@@ -35,6 +35,7 @@
 #include "pdf_options_dialog.h"
 #include "pdf_state_queries.h"
 #include "pdf_text.h"
+#include "pdf_unicode_font.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/fonts_types.h"
 #include "sdk/services/file_system_service.h"
@@ -644,6 +645,11 @@ int32_t PdfFilter::WriteRun(const PdfTextRun& run, std::string_view text, int32_
   const uint32_t resource = fonts_.Select(key, output_settings_.embedSubsets, output_settings_.ascii, *pageNode_);
   if (resource == 0) ok = 0;
   ok = ok && text_.SetFont(resource, run.size);
+  // A font of UTF-8 text shows the codes of its characters' glyphs.
+  PdfUnicodeFont* unicode = resource != 0 ? fonts_.UnicodeFont(resource) : nullptr;
+  const std::string codes = unicode != nullptr ? unicode->Encode(text) : std::string();
+  if (unicode != nullptr) text = codes;
+  text_.SetBlankCode(unicode != nullptr ? unicode->Encode(" ") : " ");
   const bool outline = (run.style & kRunOutline) != 0, shadow = (run.style & kRunShadow) != 0;
   const int32_t render = outline ? (shadow ? 2 : 1) : (bold || penOn) ? (fillOn ? 2 : 1) : (fillOn ? 0 : 3);
   double x = run.x, y = run.y;
