@@ -221,15 +221,25 @@ std::string PdfUnicodeFont::Encode(std::string_view utf8) {
   return codes;
 }
 
+// Each run of consecutive codes as its first code and the list of widths,
+// a line each.
 bool PdfUnicodeFont::WriteWidths() {
-  std::vector<CidWidthEntry> widths;
-  widths.reserve(codes_.size());
-  for (const auto& [code, shown] : codes_)
-    widths.push_back({code, uint16_t(std::lround(face_->Advance(shown.glyph) * scale_))});
-  if (widths.empty()) return true;
-  const int32_t missing = int32_t(std::lround(face_->Advance(0) * scale_));
-  std::unique_ptr<PdfArray> w = BuildCidWidthArray(widths.data(), widths.size(), missing);
-  return w != nullptr && cidFont_->Set(kKeyW, std::move(w));
+  auto w = std::make_unique<PdfArray>();
+  std::unique_ptr<PdfArray> list;
+  int32_t next = -1;
+  bool ok = true;
+  auto flush = [&] { ok = ok && (list == nullptr || (w->Add(std::move(list)) && w->AddName(kNameEmpty))); };
+  for (const auto& [code, shown] : codes_) {
+    if (int32_t(code) != next) {
+      flush();
+      list = std::make_unique<PdfArray>();
+      ok = ok && w->AddInteger(code) != nullptr;
+    }
+    ok = ok && list->AddInteger(int32_t(std::lround(face_->Advance(shown.glyph) * scale_))) != nullptr;
+    next = int32_t(code) + 1;
+  }
+  flush();
+  return ok && cidFont_->Set(kKeyW, std::move(w));
 }
 
 // Each code's character in a CMap of bfchar lines, a hundred to a block.
