@@ -649,7 +649,7 @@ int32_t PdfFilter::WriteRun(const PdfTextRun& run, std::string_view text, int32_
   PdfUnicodeFont* unicode = resource != 0 ? fonts_.UnicodeFont(resource) : nullptr;
   const std::string codes = unicode != nullptr ? unicode->Encode(text) : std::string();
   if (unicode != nullptr) text = codes;
-  text_.SetBlankCode(unicode != nullptr ? unicode->Encode(" ") : " ");
+  text_.SetBlankCode(unicode != nullptr ? unicode->BlankCode() : std::string(" "));
   const bool outline = (run.style & kRunOutline) != 0, shadow = (run.style & kRunShadow) != 0;
   const int32_t render = outline ? (shadow ? 2 : 1) : (bold || penOn) ? (fillOn ? 2 : 1) : (fillOn ? 0 : 3);
   double x = run.x, y = run.y;

@@ -41,6 +41,11 @@ class PdfUnicodeFont {
   // The two-byte codes of `utf8`, each character's glyph noted for the
   // embedding.
   std::string Encode(std::string_view utf8);
+  // The code of a blank, found once.
+  const std::string& BlankCode() {
+    if (blank_.empty()) blank_ = Encode(" ");
+    return blank_;
+  }
   // Embeds the used glyphs, writes the widths and the ToUnicode map and tags
   // a subset's names; false when something could not be written.
   bool Finish(PdfOutput& out);
@@ -67,6 +72,7 @@ class PdfUnicodeFont {
   uint32_t nextMissing_ = 0;            // a CFF face's code for the next character it lacks
   std::map<uint16_t, Code> codes_;      // by code (the CID)
   std::map<char32_t, uint16_t> known_;  // the code of each character met
+  std::string blank_;
   PdfDictionary* font_ = nullptr;
   PdfDictionary* cidFont_ = nullptr;
   PdfDictionary* descriptor_ = nullptr;
