@@ -13,7 +13,7 @@ import json
 import sys
 
 LINES = (
-    ("DejaVu Sans Unicode", "Sans A\u27e8x\u27e9 \u2218 \u2308y\u2309 \u230az\u230b \u2206 \u2610"),
+    ("DejaVu Sans Unicode", "Sans A\u27e8x\u27e9 \u2218 \u2308y\u2309 \u230az\u230b \u2206 \u2610 \U0001d400"),
     ("Nimbus Roman Unicode", "Roman B\u27e8u\u27e9 \u2219 \u2212 \u2206 \u2010"),
 )
 ASCII = ("Sans (A) x + y = {z}", "Roman [B] u * v / w")

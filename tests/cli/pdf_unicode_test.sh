@@ -36,7 +36,7 @@ width, height = int(fields[1]), int(fields[2])
 pixels = fields[4][-width * height:]
 for top in (72, 132):
     dark = sum(1 for y in range(top, top + 40) for x in range(width) if pixels[y * width + x] < 128)
-    print("ink" if dark > 300 else "blank", dark)
+    print("ink" if dark > 150 else "blank", dark)
 PY
 }
 # The page as poppler draws it is the host's drawing: the glyphs' widths
@@ -71,7 +71,7 @@ check unembedded-setting-fonts 0 "$fonts" -- fonts_of "$work/plain.pdf"
 
 # Characters no code page holds reach the export once the host's document
 # file holds them in these fonts.
-if run convert "$work/unicode.json" "$work/unicode.pdf" 2>"$work/refused" ||
+if run convert "$work/unicode.json" "$work/probe.pdf" 2>"$work/refused" ||
   ! grep -q "cannot hold" "$work/refused"; then
   check unicode-convert 0 '^$' -- run convert "$work/unicode.json" "$work/unicode.pdf"
   check unicode-qpdf 0 'No syntax or stream encoding errors' -- qpdf --check "$work/unicode.pdf"

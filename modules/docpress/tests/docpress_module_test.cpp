@@ -147,7 +147,7 @@ TEST_F(DocpressTest, TextInUnicodeFontsComesBackCharacterForCharacter) {
     if (RunCommand(std::string("command -v ") + tool, &status), status != 0) GTEST_SKIP() << tool << " is missing";
   }
   const std::pair<const char*, std::string> lines[] = {
-      {"DejaVu Sans Unicode", "Sans A\u27E8x\u27E9 \u2218 \u2308y\u2309 \u2206"},
+      {"DejaVu Sans Unicode", "Sans A\u27E8x\u27E9 \u2218 \u2308y\u2309 \u2206 \U0001D400"},
       {"Nimbus Roman Unicode", "Roman B\u27E8u\u27E9 \u2219 \u2206 \u2010"},
   };
   std::ifstream in(std::filesystem::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
