@@ -207,4 +207,38 @@ TEST_F(DocpressTest, TextInUnicodeFontsComesBackCharacterForCharacter) {
   EXPECT_EQ(ink, "True\nTrue\n");
 }
 
+// A form field in a font of UTF-8 text: its value is its characters (in
+// UTF-16), not its bytes read in the system's code page.
+TEST_F(DocpressTest, AFieldInAUnicodeFontKeepsItsCharacters) {
+  int status = 0;
+  if (RunCommand("command -v qpdf", &status), status != 0) GTEST_SKIP() << "qpdf is not installed";
+  std::ifstream in(std::filesystem::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json page = doc["pages"][2];
+  for (nlohmann::json& object : page["layers"][0]["objects"]) {
+    if (object.value("name", "") != "title") continue;
+    object["content"]["chars"] = "", object["content"]["flags"] = 0x8000;
+    object["content"]["styles"][0]["font"] = "DejaVu Sans Unicode";
+  }
+  doc["pages"] = nlohmann::json::array({page});
+  lm::host::LoadDocumentText(modules.host(), doc.dump());
+  lm::host::Host& host = modules.host();
+  lm::ObjectRef title = 0;
+  for (const auto& [ref, object] : host.documents().objects())
+    if (object->kind() == lm::kObjectText && object->extras().name == "title") title = ref;
+  ASSERT_EQ(host.procs().SetEditObject(title), 0);
+  const std::string typed = "x\u27E8y\u27E9 \u2206";
+  host.procs().InsertText(typed.data(), int32_t(typed.size()), &host.globals().hostContext->activeText);
+  host.procs().EndTextEdit();
+  const std::string path = (folder.path() / "field.pdf").string();
+  const lm::host::FileOperationResult result = files().ExportFile(path, files().LookUp(lm::kFileTypeExport, "pdf"));
+  ASSERT_EQ(result.status, 0) << result.refusal;
+  const std::string value = RunCommand("qpdf --json --json-key=acroform '" + path +
+                                           "' | /usr/bin/python3 -c 'import json, sys\n"
+                                           "print(json.load(sys.stdin)[\"acroform\"][\"fields\"][0][\"value\"])'",
+                                       &status);
+  ASSERT_EQ(status, 0) << value;
+  EXPECT_EQ(value, "u:" + typed + "\n");  // qpdf marks a UTF-16 string "u:"
+}
+
 }  // namespace
