@@ -26,6 +26,7 @@ namespace {
 constexpr uint32_t kKeyBaseFont = 9, kKeyFontName = 54, kKeySubtype = 108, kKeyDescriptor = 51;
 constexpr uint32_t kKeyDescendantFonts = 170, kKeyW = 1112, kKeyFontFile2 = 153;
 constexpr uint32_t kNameIdentityH = 158;
+constexpr char kStandInFamily[] = "DejaVu Sans";
 
 // The family of a font name that ends in the UTF-8 script, else empty.
 std::string_view UnicodeFamily(std::string_view name) {
@@ -160,8 +161,15 @@ bool PdfUnicodeFont::IsUnicodeFont(int16_t number) { return !UnicodeFamily(HostF
 std::unique_ptr<PdfUnicodeFont> PdfUnicodeFont::Create(int16_t number, uint32_t style, PdfResource& resources,
                                                        uint32_t* name, bool ascii) {
   const std::string fontName = HostFontName(number);
-  std::shared_ptr<platform::FontFace> face =
-      EmbeddableFace(UnicodeFamily(fontName), (style & 1) != 0, (style & 2) != 0);
+  const bool bold = (style & 1) != 0, italic = (style & 2) != 0;
+  std::shared_ptr<platform::FontFace> face = EmbeddableFace(UnicodeFamily(fontName), bold, italic);
+  if (face == nullptr) {
+    // The characters stay what they are in the host's first family.
+    face = EmbeddableFace(kStandInFamily, bold, italic);
+    if (face != nullptr)
+      std::fprintf(stderr, "lumaro: pdf: font %s has no face that can be embedded; its text is in %s\n",
+                   fontName.c_str(), kStandInFamily);
+  }
   if (face == nullptr || face->UnitsPerEm() <= 0) return nullptr;
   auto font = std::unique_ptr<PdfUnicodeFont>(new PdfUnicodeFont);
   font->face_ = face;

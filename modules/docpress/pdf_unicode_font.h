@@ -33,8 +33,9 @@ class PdfUnicodeFont {
   // The font of `number` (a host font) shows UTF-8 text.
   static bool IsUnicodeFont(int16_t number);
   // The font of the face of `number` in `style` (1 bold, 2 italic) in the
-  // /Font resources `resources`, named *name; null when the family has no
-  // face a CID font can embed (an sfnt with TrueType or CFF outlines).
+  // /Font resources `resources`, named *name. A family without a face a CID
+  // font can embed (an sfnt with TrueType or CFF outlines) is stood in for by
+  // DejaVu Sans, said on stderr; null when neither can be had.
   static std::unique_ptr<PdfUnicodeFont> Create(int16_t number, uint32_t style, PdfResource& resources, uint32_t* name,
                                                 bool ascii);
 
