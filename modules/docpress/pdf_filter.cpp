@@ -35,6 +35,8 @@
 #include "pdf_options_dialog.h"
 #include "pdf_state_queries.h"
 #include "pdf_text.h"
+#include "pdf_unicode_font.h"
+#include "platform/codepage.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/fonts_types.h"
 #include "sdk/services/file_system_service.h"
@@ -543,6 +545,7 @@ class PdfFilter : public ExFilter {
     bool textSeen = false;
     double fontSize = 0;
     std::string appearance;
+    uint32_t codePage = 0;  // of its characters; 0 the system's
   } field_;
   uint32_t fieldResource_ = 0;
 };
@@ -644,6 +647,11 @@ int32_t PdfFilter::WriteRun(const PdfTextRun& run, std::string_view text, int32_
   const uint32_t resource = fonts_.Select(key, output_settings_.embedSubsets, output_settings_.ascii, *pageNode_);
   if (resource == 0) ok = 0;
   ok = ok && text_.SetFont(resource, run.size);
+  // A font of UTF-8 text shows the codes of its characters' glyphs.
+  PdfUnicodeFont* unicode = resource != 0 ? fonts_.UnicodeFont(resource) : nullptr;
+  const std::string codes = unicode != nullptr ? unicode->Encode(text) : std::string();
+  if (unicode != nullptr) text = codes;
+  text_.SetBlankCode(unicode != nullptr ? unicode->BlankCode() : std::string(" "));
   const bool outline = (run.style & kRunOutline) != 0, shadow = (run.style & kRunShadow) != 0;
   const int32_t render = outline ? (shadow ? 2 : 1) : (bold || penOn) ? (fillOn ? 2 : 1) : (fillOn ? 0 : 3);
   double x = run.x, y = run.y;
@@ -772,6 +780,7 @@ bool PdfFilter::CollectFieldAppearance(const PdfTextRun& run, const ColorRecord&
                            ? channel(24) + " " + channel(16) + " " + channel(8) + " " + channel(0) + " k"
                            : channel(0) + " g";
   field_.fontSize = size;
+  field_.codePage = PdfUnicodeFont::IsUnicodeFont(run.font) ? platform::CP_UTF8 : 0;
   field_.appearance = "/" + std::string(name) + " " + PdfFormatReal(size) + " Tf " + colour;
   return true;
 }
@@ -812,8 +821,8 @@ void PdfFilter::EndFormField() {
   // The form's appearance serves every field that would repeat it.
   const std::string& shared = rootOutput_->catalog().formAppearance();
   const char* own = !shared.empty() && shared != field_.appearance ? field_.appearance.c_str() : nullptr;
-  const uint32_t number =
-      pageNode_->AddTextField(name, own, layout.value.c_str(), layout.rect, layout.flags, layout.quadding);
+  const uint32_t number = pageNode_->AddTextField(name, own, layout.value.c_str(), field_.codePage, layout.rect,
+                                                  layout.flags, layout.quadding);
   if (number != 0) rootOutput_->catalog().AddFormField(number, field_.appearance.c_str());
 }
 

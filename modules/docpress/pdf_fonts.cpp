@@ -13,6 +13,7 @@
 #include "pdf/pdf_object.h"
 #include "pdf/pdf_page.h"
 #include "pdf/pdf_stream.h"
+#include "pdf_unicode_font.h"
 #include "platform/gdi.h"
 #include "sdk/procs/fonts_types.h"
 #include "sdk/services/file_system_service.h"
@@ -199,6 +200,8 @@ uint32_t PdfFontList::Select(uint32_t key, bool embed, bool ascii, PdfPageNode& 
     return page.AddFontResource(entry.resource, entry.font) ? entry.resource : 0;
   }
   PdfPageNode* root = page.parent() != nullptr ? page.parent() : &page;
+  if ((key & kFontKeyFormField) == 0 && PdfUnicodeFont::IsUnicodeFont(int16_t(key & 0xFFFF)))
+    return SelectUnicode(key, ascii, *root, page);
   PdfFontRecord record;
   if (!Describe(key, embed, record) || root->resources() == nullptr) return 0;
   PdfFontEntry entry;
@@ -224,6 +227,35 @@ uint32_t PdfFontList::Select(uint32_t key, bool embed, bool ascii, PdfPageNode& 
   if (entry.fontFile == nullptr) DeleteTempFile(entry.tempFile);
   entries_.push_back(std::move(entry));
   return page.AddFontResource(name, font) ? name : 0;
+}
+
+// Text in UTF-8 always embeds its face: its codes are the face's own.
+uint32_t PdfFontList::SelectUnicode(uint32_t key, bool ascii, PdfPageNode& root, PdfPageNode& page) {
+  if (root.resources() == nullptr) return 0;
+  uint32_t name = 0;
+  std::shared_ptr<PdfUnicodeFont> font =
+      PdfUnicodeFont::Create(int16_t(key & 0xFFFF), (key >> 16) & 3, *root.resources(), &name, ascii);
+  if (font == nullptr || name == 0) {
+    uint8_t family[256] = {};
+    Host().GetFontName(int16_t(key & 0xFFFF), family);
+    std::fprintf(stderr, "lumaro: pdf: font %.*s has no face that can be embedded for its text\n", int(family[0]),
+                 reinterpret_cast<const char*>(family + 1));
+    return 0;
+  }
+  PdfFontEntry entry;
+  entry.key = key;
+  entry.kind = kFontType0;
+  entry.resource = name;
+  entry.font = font->font();
+  entry.unicode = std::move(font);
+  entries_.push_back(std::move(entry));
+  return page.AddFontResource(name, entries_.back().font) ? name : 0;
+}
+
+PdfUnicodeFont* PdfFontList::UnicodeFont(uint32_t resource) const {
+  for (const PdfFontEntry& entry : entries_)
+    if (entry.resource == resource) return entry.unicode.get();
+  return nullptr;
 }
 
 void PdfFontList::MarkUsedCodes(uint32_t resource, std::string_view text, bool formField) {
@@ -266,6 +298,7 @@ bool PdfFontList::EmbedEntry(PdfFontEntry& entry, PdfOutput& out) {
 bool PdfFontList::EmbedAll(PdfOutput& out) {
   bool ok = true;
   for (PdfFontEntry& entry : entries_) {
+    if (entry.unicode != nullptr) ok = entry.unicode->Finish(out) && ok;
     if (entry.fontFile != nullptr && !entry.tempFile.empty()) ok = EmbedEntry(entry, out) && ok;
     DeleteTempFile(entry.tempFile);
   }

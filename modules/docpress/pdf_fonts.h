@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ class PdfDictionary;
 class PdfOutput;
 class PdfPageNode;
 class PdfStream;
+class PdfUnicodeFont;
 struct PdfFontRecord;
 
 // Bit 31 of a font key: the font of a text form field.
@@ -32,6 +34,7 @@ struct PdfFontEntry {
   std::string name;               // BaseFont (the subset tag goes in front at the end)
   PdfDictionary* font = nullptr;  // the font dictionary and its descriptor, renamed with the tag
   PdfDictionary* descriptor = nullptr;
+  std::shared_ptr<PdfUnicodeFont> unicode;  // the font of UTF-8 text, which keeps its own codes
 };
 
 class PdfFontList {
@@ -47,6 +50,8 @@ class PdfFontList {
   uint32_t Select(uint32_t key, bool embed, bool ascii, PdfPageNode& page);
   // Records the codes of `text` shown with `resource` when its program waits.
   void MarkUsedCodes(uint32_t resource, std::string_view text, bool formField);
+  // The font of UTF-8 text behind `resource`; null for any other font.
+  PdfUnicodeFont* UnicodeFont(uint32_t resource) const;
   // Embeds every waiting font program, tags subset names, removes the
   // temporary files; false when a font could not be written.
   bool EmbedAll(PdfOutput& out);
@@ -58,6 +63,7 @@ class PdfFontList {
  private:
   bool Describe(uint32_t key, bool embed, PdfFontRecord& record);
   bool EmbedEntry(PdfFontEntry& entry, PdfOutput& out);
+  uint32_t SelectUnicode(uint32_t key, bool ascii, PdfPageNode& root, PdfPageNode& page);
 
   std::vector<PdfFontEntry> entries_;
 };

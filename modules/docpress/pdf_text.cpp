@@ -149,7 +149,9 @@ int32_t PdfTextWriter::PlaceRun(double x, double y, double width) {
     const double space = blank + charSpacing_;
     if (space > 0) {
       const double m = std::floor((gap - wordSpacing_) / space + 0.5);
-      if (m == 1 && std::fabs(gap - wordSpacing_ - m * space) < 0.7) return ShowText(" ");
+      // Word spacing applies to the single byte 32 alone.
+      const bool spaced = blank_ == " " || wordSpacing_ == 0;
+      if (m == 1 && spaced && std::fabs(gap - wordSpacing_ - m * space) < 0.7) return ShowText(blank_);
     }
     if (blank > 0 && gap > 2.1 * blank) return moveFromLineStart();
   }
@@ -187,7 +189,9 @@ int32_t PdfTextWriter::AddTextOffset(double dx) {
   auto array = std::make_unique<PdfArray>();
   if (LastIs(last, kOpTj)) {
     PdfString* s = LastString(last);
-    if (s == nullptr || array->AddString(s->text().c_str()) == nullptr) return 0;
+    PdfString* copy = s != nullptr ? array->AddString("") : nullptr;
+    if (copy == nullptr) return 0;
+    copy->SetBytes(s->text());
   }
   if (array->AddInteger(offset) == nullptr) return 0;
   PdfOperandValues v;
@@ -197,6 +201,7 @@ int32_t PdfTextWriter::AddTextOffset(double dx) {
   return content_.Write(kOpTJ, &v);
 }
 
+// The text's bytes go in as they are: a font of two-byte codes has NUL bytes.
 int32_t PdfTextWriter::ShowText(std::string_view text) {
   if (mark_) mark_(fontResource_, text);
   const std::string owned(text);
@@ -204,22 +209,35 @@ int32_t PdfTextWriter::ShowText(std::string_view text) {
   if (LastIs(last, kOpTj) || LastIs(last, kOpQuote) || LastIs(last, kOpDoubleQuote)) {
     PdfString* s = LastString(last);
     if (s == nullptr) return 0;
-    s->AppendText(owned.c_str());
+    s->AppendBytes(text);
     return 1;
   }
   PdfOperandValues v;
-  v.text = owned.c_str();
+  v.text = "";
   if (LastIs(last, kOpTJ)) {
     auto* array = static_cast<PdfArray*>(last->Operand(0));
     PdfObject* end = array->At(array->size() - 1);
     if (end != nullptr && end->GetType() == PdfKind::kString) {
-      static_cast<PdfString*>(end)->AppendText(owned.c_str());
+      static_cast<PdfString*>(end)->AppendBytes(text);
       return 1;
     }
-    return array->AddString(owned.c_str()) != nullptr ? 1 : 0;
+    PdfString* added = array->AddString("");
+    if (added == nullptr) return 0;
+    added->SetBytes(owned);
+    return 1;
   }
-  if (LastIs(last, kOpTStar)) return last->SetOperation(kOpQuote, &v) ? 1 : 0;
-  return content_.Write(kOpTj, &v);
+  PdfOperation* shown = nullptr;
+  if (LastIs(last, kOpTStar)) {
+    if (!last->SetOperation(kOpQuote, &v)) return 0;
+    shown = last;
+  } else {
+    if (content_.Write(kOpTj, &v) == 0) return 0;
+    shown = content_.last();
+  }
+  PdfString* s = shown != nullptr ? LastString(shown) : nullptr;
+  if (s == nullptr) return 0;
+  s->SetBytes(owned);
+  return 1;
 }
 
 uint32_t PdfShadowColor(uint32_t v, int32_t* model) {

@@ -56,6 +56,9 @@ class PdfTextWriter {
   void SetSpaceWidth(std::function<double()> width) { spaceWidth_ = std::move(width); }
   // Told of every text shown with the resource of the current font.
   void SetUsedCodes(std::function<void(uint32_t resource, std::string_view text)> mark) { mark_ = std::move(mark); }
+  // The code of a blank in the current font: " " in a single-byte font, the
+  // two bytes of its glyph in a font of two-byte codes.
+  void SetBlankCode(std::string code) { blank_ = std::move(code); }
 
   void ResetTextState();
   // Right after an ET the text object before goes on: the ET is taken back,
@@ -85,6 +88,7 @@ class PdfTextWriter {
   bool optimize_ = false;
   bool inside_ = false;
   std::function<double()> spaceWidth_;
+  std::string blank_ = " ";
   std::function<void(uint32_t, std::string_view)> mark_;
   float wordSpacing_ = 0, charSpacing_ = 0, leading_ = 0, scaling_ = 0;
   float matrix_[6] = {};

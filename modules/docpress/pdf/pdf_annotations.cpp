@@ -50,24 +50,26 @@ bool PdfPageNode::AddLinkAnnot(const PdfPageBounds& rect, const char* target, bo
 namespace {
 
 // Printable ASCII, CR and LF stay 8-bit; any other byte makes the text
-// UTF-16 (from the system's code page), or 8-bit when that cannot be had.
-std::unique_ptr<PdfString> FieldValue(const char* value) {
+// UTF-16 (from its code page), or 8-bit when that cannot be had.
+std::unique_ptr<PdfString> FieldValue(const char* value, uint32_t codePage) {
   bool plain = true;
-  for (const char* c = value; *c != '\0'; ++c) {
+  size_t length = 0;
+  for (const char* c = value; *c != '\0'; ++c, ++length) {
     const auto byte = static_cast<unsigned char>(*c);
     plain = plain && ((byte >= 32 && byte <= 127) || byte == '\r' || byte == '\n');
   }
   if (!plain) {
-    char16_t wide[257];
-    const int32_t n = exportkit::MultiByteToWide(exportkit::GetAnsiCodePage(), value, wide, 257);
-    if (n > 0) return std::make_unique<PdfString>(std::u16string(wide, size_t(n - 1)));
+    std::u16string wide(length + 1, u'\0');
+    const int32_t n = exportkit::MultiByteToWide(codePage != 0 ? codePage : exportkit::GetAnsiCodePage(), value,
+                                                 wide.data(), int32_t(wide.size()));
+    if (n > 0) return std::make_unique<PdfString>(wide.substr(0, size_t(n - 1)));
   }
   return std::make_unique<PdfString>(value);
 }
 
 }  // namespace
 
-uint32_t PdfPageNode::AddTextField(const char* name, const char* appearance, const char* value,
+uint32_t PdfPageNode::AddTextField(const char* name, const char* appearance, const char* value, uint32_t codePage,
                                    const PdfPageBounds& rect, int32_t flags, int32_t quadding) {
   PdfArray* annotations = Annotations();
   if (annotations == nullptr || resources_ == nullptr) return 0;
@@ -83,7 +85,7 @@ uint32_t PdfPageNode::AddTextField(const char* name, const char* appearance, con
             widget->SetLong(PdfNameToId("F"), 4);
   if (ok && flags != 0) widget->SetLong(PdfNameToId("Ff"), flags);
   if (ok && quadding != 0) widget->SetLong(PdfNameToId("Q"), quadding);
-  if (ok && value != nullptr && *value != '\0') widget->Set(PdfNameToId("V"), FieldValue(value));
+  if (ok && value != nullptr && *value != '\0') widget->Set(PdfNameToId("V"), FieldValue(value, codePage));
   ok = ok && widget->SetReference(PdfNameToId("P"), this) && widget->SetReference(kNameDr, resources_);
   if (ok && appearance != nullptr && *appearance != '\0') ok = widget->SetString(kNameDa, appearance);
   auto area = std::make_unique<PdfArray>();

@@ -81,14 +81,17 @@ bool SetWidths(PdfDictionary& font, PdfFontRecord& f) {
 
 bool SetCidMetrics(PdfDictionary& font, PdfFontRecord& f) {
   if (!font.SetLong(kKeyDw, f.missingWidth)) return false;
-  if (auto w = BuildCidWidthArray(f.cidWidths.data(), f.cidWidths.size(), f.missingWidth)) {
+  // An identity font's widths come with its glyphs, when its program goes in.
+  if (auto w =
+          f.identityOrdering ? nullptr : BuildCidWidthArray(f.cidWidths.data(), f.cidWidths.size(), f.missingWidth)) {
     if (!font.Set(kKeyW, std::move(w))) return false;
   }
   f.cidWidths.clear();
   f.cidWidths.shrink_to_fit();
   auto info = std::make_unique<PdfDictionary>();
-  if (!info->SetString(kKeyRegistry, "Adobe") || !info->SetString(kKeyOrdering, "Japan1") ||
-      !info->SetLong(kKeySupplement, 2) || !font.Set(kKeyCidSystemInfo, std::move(info)))
+  if (!info->SetString(kKeyRegistry, "Adobe") ||
+      !info->SetString(kKeyOrdering, f.identityOrdering ? "Identity" : "Japan1") ||
+      !info->SetLong(kKeySupplement, f.identityOrdering ? 0 : 2) || !font.Set(kKeyCidSystemInfo, std::move(info)))
     return false;
   if (f.w2First == 0) return true;
   auto w2 = std::make_unique<PdfArray>();
@@ -141,7 +144,7 @@ PdfDictionary* MakeDescriptor(PdfDictionary& font, const PdfFontRecord& f, uint3
 
 uint32_t FontFileKey(uint32_t kind) {
   if (kind == kFontType1 || kind == kFontMMType1) return kKeyFontFile;
-  return kind == kFontTrueType ? kKeyFontFile2 : kKeyFontFile3;
+  return kind == kFontTrueType || kind == kFontCidType2 ? kKeyFontFile2 : kKeyFontFile3;
 }
 
 }  // namespace
@@ -202,7 +205,7 @@ PdfDictionary* PdfResource::CreateFont(PdfFontRecord& f, uint32_t* name, PdfStre
     f.kind = f.descendantKind;
     auto* descendants = SetOwned(*font, kKeyDescendantFonts, std::make_unique<PdfArray>());
     uint32_t descendantName = 0;
-    PdfDictionary* descendant = descendants != nullptr ? CreateFont(f, &descendantName, nullptr, ascii) : nullptr;
+    PdfDictionary* descendant = descendants != nullptr ? CreateFont(f, &descendantName, fontFile, ascii) : nullptr;
     if (descendant == nullptr || !descendants->Add(std::make_unique<PdfReference>(descendant))) return nullptr;
     return font;
   }

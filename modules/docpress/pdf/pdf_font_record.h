@@ -68,6 +68,9 @@ struct PdfFontRecord {
   uint8_t charset = 0;
   uint32_t descendantKind = 0;
   uint32_t flags = 0;
+  // A CID font whose CIDs stand for the glyphs of its own program (the
+  // Identity ordering), not for a registered character collection's.
+  bool identityOrdering = false;
 
   bool hasFontFile() const { return !fontFile.empty() || !fontFilePath.empty(); }
 };

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -135,6 +136,8 @@ class PdfString : public PdfObject {
     wide_ = false;
   }
   void AppendText(const char* text);
+  // Any bytes, NUL included.
+  void AppendBytes(std::string_view bytes);
   void SetWideText(const std::u16string& text);
   bool wide() const { return wide_; }
   const std::string& text() const { return text_; }

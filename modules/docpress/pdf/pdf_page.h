@@ -76,9 +76,10 @@ class PdfPageNode : public PdfDictionary {
   // A text field's widget over `rect` (16.16, PDF page coordinates): named
   // `name`, or "Tf-NN" after the page's annotations when it has none; the
   // appearance and the value only when not empty, the flags and the
-  // quadding only when not 0. The widget's object number, 0 on failure.
-  uint32_t AddTextField(const char* name, const char* appearance, const char* value, const PdfPageBounds& rect,
-                        int32_t flags, int32_t quadding);
+  // quadding only when not 0; `codePage` is the value's (0 the system's).
+  // The widget's object number, 0 on failure.
+  uint32_t AddTextField(const char* name, const char* appearance, const char* value, uint32_t codePage,
+                        const PdfPageBounds& rect, int32_t flags, int32_t quadding);
   // The page's /Annots array, made and set on first use; null when it cannot be.
   PdfArray* Annotations();
   uint32_t kidCount() const { return kidCount_; }

@@ -42,6 +42,14 @@ void PdfString::AppendText(const char* text) {
   if (text != nullptr) text_ += text;
 }
 
+void PdfString::AppendBytes(std::string_view bytes) {
+  if (wide_) {
+    SetBytes(std::string(bytes));
+    return;
+  }
+  text_ += bytes;
+}
+
 void PdfString::SetWideText(const std::u16string& text) {
   text_.clear();
   wideText_ = text;

@@ -16,7 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "host/document_file.h"
+#include "host/documents.h"
 #include "host/files.h"
+#include "host/host.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
@@ -134,6 +136,109 @@ TEST_F(DocpressTest, AnEmptyFieldLeavesTheDocumentAsItWas) {
                                         &status);
   ASSERT_EQ(status, 0) << fields;
   EXPECT_EQ(fields, "1 title None u:/HeBo 24 Tf 0.15686 0.31373 0.78431 rg\n");
+}
+
+// Text in the fonts of UTF-8 text, typed into the host's text objects: the
+// export's Type 0 fonts embed each family's face, and poppler reads every
+// character back and draws each line.
+TEST_F(DocpressTest, TextInUnicodeFontsComesBackCharacterForCharacter) {
+  for (const char* tool : {"qpdf", "pdffonts", "pdftotext", "pdftoppm"}) {
+    int status = 0;
+    if (RunCommand(std::string("command -v ") + tool, &status), status != 0) GTEST_SKIP() << tool << " is missing";
+  }
+  const std::pair<const char*, std::string> lines[] = {
+      {"DejaVu Sans Unicode", "Sans A\u27E8x\u27E9 \u2218 \u2308y\u2309 \u2206 \U0001D400"},
+      {"Nimbus Roman Unicode", "Roman B\u27E8u\u27E9 \u2219 \u2206 \u2010"},
+  };
+  std::ifstream in(std::filesystem::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json page = doc["pages"][2];
+  nlohmann::json title;
+  for (const nlohmann::json& object : page["layers"][0]["objects"])
+    if (object.value("name", "") == "title") title = object;
+  page["layers"][0]["objects"] = nlohmann::json::array();
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    nlohmann::json object = title;
+    object["name"] = "line" + std::to_string(i);
+    object["content"]["chars"] = "";
+    object["content"]["styles"][0]["font"] = lines[i].first;
+    object["content"]["styles"][0]["style"] = 0;
+    const double top = 72.0 + 60 * double(i);
+    object["bounds"] = object["frame"] = {top, 72.0, top + 40, 540.0};
+    page["layers"][0]["objects"].push_back(object);
+  }
+  doc["pages"] = nlohmann::json::array({page});
+  lm::host::LoadDocumentText(modules.host(), doc.dump());
+  lm::host::Host& host = modules.host();
+  std::vector<lm::ObjectRef> texts(std::size(lines), 0);
+  for (const auto& [ref, object] : host.documents().objects())
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (object->kind() == lm::kObjectText && object->extras().name == "line" + std::to_string(i)) texts[i] = ref;
+  ASSERT_EQ(std::count(texts.begin(), texts.end(), lm::ObjectRef(0)), 0);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_EQ(host.procs().SetEditObject(texts[i]), 0);
+    host.procs().InsertText(lines[i].second.data(), int32_t(lines[i].second.size()),
+                            &host.globals().hostContext->activeText);
+    host.procs().EndTextEdit();
+  }
+  const std::string path = (folder.path() / "unicode.pdf").string();
+  const lm::host::FileOperationResult result = files().ExportFile(path, files().LookUp(lm::kFileTypeExport, "pdf"));
+  ASSERT_EQ(result.status, 0) << result.refusal;
+  int status = 0;
+  const std::string check = RunCommand("qpdf --check '" + path + "'", &status);
+  EXPECT_EQ(status, 0) << check;
+  const std::string fonts = RunCommand(
+      "pdffonts '" + path + "' | awk 'NR > 2 { print $1, $(NF - 5), $(NF - 4) }' | sed 's/^[A-Z]\\{6\\}+/TAG+/' | sort",
+      &status);
+  EXPECT_EQ(fonts, "NimbusRoman-Regular-Identity-H Identity-H yes\nTAG+DejaVuSans Identity-H yes\n");
+  const std::string text = RunCommand("pdftotext -q '" + path + "' - | grep -v '^\\s*$' | tr -d '\\f'", &status);
+  EXPECT_EQ(text, lines[0].second + "\n" + lines[1].second + "\n");
+  // Each line's band holds ink.
+  const std::string ink =
+      RunCommand("pdftoppm -r 72 -gray '" + path +
+                     "' | /usr/bin/python3 -c 'import sys\n"
+                     "d = sys.stdin.buffer.read()\n"
+                     "w, h = [int(v) for v in d.split()[1:3]]\n"
+                     "p = d[len(d) - w * h:]\n"
+                     "for top in (72, 132):\n"
+                     "    n = sum(1 for y in range(top, top + 40) for x in range(w) if p[y * w + x] < 128)\n"
+                     "    print(n > 300)'",
+                 &status);
+  EXPECT_EQ(ink, "True\nTrue\n");
+}
+
+// A form field in a font of UTF-8 text: its value is its characters (in
+// UTF-16), not its bytes read in the system's code page.
+TEST_F(DocpressTest, AFieldInAUnicodeFontKeepsItsCharacters) {
+  int status = 0;
+  if (RunCommand("command -v qpdf", &status), status != 0) GTEST_SKIP() << "qpdf is not installed";
+  std::ifstream in(std::filesystem::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json page = doc["pages"][2];
+  for (nlohmann::json& object : page["layers"][0]["objects"]) {
+    if (object.value("name", "") != "title") continue;
+    object["content"]["chars"] = "", object["content"]["flags"] = 0x8000;
+    object["content"]["styles"][0]["font"] = "DejaVu Sans Unicode";
+  }
+  doc["pages"] = nlohmann::json::array({page});
+  lm::host::LoadDocumentText(modules.host(), doc.dump());
+  lm::host::Host& host = modules.host();
+  lm::ObjectRef title = 0;
+  for (const auto& [ref, object] : host.documents().objects())
+    if (object->kind() == lm::kObjectText && object->extras().name == "title") title = ref;
+  ASSERT_EQ(host.procs().SetEditObject(title), 0);
+  const std::string typed = "x\u27E8y\u27E9 \u2206";
+  host.procs().InsertText(typed.data(), int32_t(typed.size()), &host.globals().hostContext->activeText);
+  host.procs().EndTextEdit();
+  const std::string path = (folder.path() / "field.pdf").string();
+  const lm::host::FileOperationResult result = files().ExportFile(path, files().LookUp(lm::kFileTypeExport, "pdf"));
+  ASSERT_EQ(result.status, 0) << result.refusal;
+  const std::string value = RunCommand("qpdf --json --json-key=acroform '" + path +
+                                           "' | /usr/bin/python3 -c 'import json, sys\n"
+                                           "print(json.load(sys.stdin)[\"acroform\"][\"fields\"][0][\"value\"])'",
+                                       &status);
+  ASSERT_EQ(status, 0) << value;
+  EXPECT_EQ(value, "u:" + typed + "\n");  // qpdf marks a UTF-16 string "u:"
 }
 
 }  // namespace

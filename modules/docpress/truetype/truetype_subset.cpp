@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "pdf/pdf_font_record.h"
 #include "pdf/pdf_object.h"
@@ -221,6 +222,55 @@ void WriteDirectoryAndChecksum(SfntOutput& out) {
   StoreBE32(p + head->offset + 8, 0xB1B0AFBAu - TableChecksum(p, out.bytes.size()));
 }
 
+// The subset of `glyphs` (and the glyphs they reach) of the current font;
+// `cmap` writes its character map, told how many glyphs the subset has.
+void BuildGlyphSubset(PdfFontRecord& record, const uint16_t* glyphs, size_t count,
+                      const std::function<bool(SfntOutput&, uint32_t)>& cmap) {
+  TrueTypeFontContext& font = CurrentTrueTypeFont();
+  TrueTypeReader& reader = *font.reader;
+  const uint16_t numGlyphs = font.maxp.numGlyphs;
+  const bool sourceLong = font.head.indexToLocFormat != 0;
+  GlyphClosure closure(reader, numGlyphs, sourceLong);
+  uint32_t glyphCount = 0;
+  if (!closure.LoadLoca() || !closure.MarkUsedGlyphs(glyphs, count, &glyphCount)) return;
+  const uint32_t glyfLength = closure.SubsetGlyfLength();
+  if (glyfLength == 0) return;
+  // Short offsets hold at most 65535 halves.
+  const bool longLoca = sourceLong || glyfLength + numGlyphs > 0x1FFFE;
+
+  constexpr uint32_t kOptional[] = {TrueTypeTag("PCLT"), TrueTypeTag("prep"), TrueTypeTag("cvt "),
+                                    TrueTypeTag("fpgm"), TrueTypeTag("vhea"), TrueTypeTag("vmtx")};
+  // head, hhea, maxp, OS/2, post, name, cmap, hmtx, loca and glyf, and the
+  // optional tables the font has: the directory's room is known before.
+  size_t tableCount = 10;
+  for (uint32_t tag : kOptional) tableCount += reader.TableLength(tag) != 0 ? 1 : 0;
+  SfntOutput out;
+  out.bytes.reserve(12 + tableCount * 16 + glyfLength + 65536);
+  out.bytes.assign(12 + tableCount * 16, 0);
+  bool ok = out.CopyTable(reader, kHead) && out.CopyTable(reader, TrueTypeTag("hhea")) &&
+            out.CopyTable(reader, TrueTypeTag("maxp")) && out.CopyTable(reader, TrueTypeTag("OS/2")) &&
+            RebuildPost(reader, closure.marked(), out) && RebuildName(reader, record.baseFont, out);
+  ok = ok && cmap(out, glyphCount);
+  ok = ok && out.CopyTable(reader, TrueTypeTag("hmtx"));
+  for (uint32_t tag : kOptional) {
+    if (ok && reader.TableLength(tag) != 0) ok = out.CopyTable(reader, tag);
+  }
+  ok = ok && WriteLocaGlyf(reader, closure, numGlyphs, longLoca, out);
+  if (!ok) return;
+  BlankUnusedMetrics(out, TrueTypeTag("hmtx"), TrueTypeTag("hhea"), closure.marked(), numGlyphs);
+  BlankUnusedMetrics(out, TrueTypeTag("vmtx"), TrueTypeTag("vhea"), closure.marked(), numGlyphs);
+  if (longLoca != sourceLong) {
+    SfntOutput::Entry* head = out.Find(kHead);
+    StoreBE16(out.bytes.data() + head->offset + 50, 1);
+    StoreBE32(out.bytes.data() + head->offset + 8, 0);
+    head->checksum = TableChecksum(out.bytes.data() + head->offset, head->length);
+  }
+  if (out.entries.size() != tableCount) return;
+  WriteDirectoryAndChecksum(out);
+  record.length1 = uint32_t(out.bytes.size());
+  record.fontFile = std::move(out.bytes);
+}
+
 }  // namespace
 
 uint32_t TableChecksum(const uint8_t* data, size_t length) {
@@ -246,57 +296,26 @@ void BuildTrueTypeSubset(PdfFontRecord& record, const UsedCodeSet* used) {
   record.fontFile.clear();
   record.length1 = 0;
   TrueTypeFontContext& font = CurrentTrueTypeFont();
-  if (font.reader == nullptr) return;
+  if (font.reader == nullptr || font.maxp.numGlyphs == 0) return;
   TrueTypeReader& reader = *font.reader;
-  const uint16_t numGlyphs = font.maxp.numGlyphs;
-  if (numGlyphs == 0) return;
   uint8_t codes[257];
   size_t count = CodesFromSet(used, codes);
   uint16_t glyphs[520] = {};
   if (count == 0 || !MapUsedCodes(reader, record.charset, codes, &count, glyphs)) return;
-  const bool sourceLong = font.head.indexToLocFormat != 0;
-  GlyphClosure closure(reader, numGlyphs, sourceLong);
-  uint32_t glyphCount = 0;
-  if (!closure.LoadLoca() || !closure.MarkUsedGlyphs(glyphs, count, &glyphCount)) return;
-  const uint32_t glyfLength = closure.SubsetGlyfLength();
-  if (glyfLength == 0) return;
-  // Short offsets hold at most 65535 halves.
-  const bool longLoca = sourceLong || glyfLength + numGlyphs > 0x1FFFE;
+  BuildGlyphSubset(record, glyphs, count, [&](SfntOutput& out, uint32_t glyphCount) {
+    return count < glyphCount ? out.CopyTable(reader, TrueTypeTag("cmap"))
+                              : RebuildCmap(reader, codes, glyphs, count, out);
+  });
+}
 
-  constexpr uint32_t kOptional[] = {TrueTypeTag("PCLT"), TrueTypeTag("prep"), TrueTypeTag("cvt "),
-                                    TrueTypeTag("fpgm"), TrueTypeTag("vhea"), TrueTypeTag("vmtx")};
-  // head, hhea, maxp, OS/2, post, name, cmap, hmtx, loca and glyf, and the
-  // optional tables the font has: the directory's room is known before.
-  size_t tableCount = 10;
-  for (uint32_t tag : kOptional) tableCount += reader.TableLength(tag) != 0 ? 1 : 0;
-  SfntOutput out;
-  out.bytes.reserve(12 + tableCount * 16 + glyfLength + 65536);
-  out.bytes.assign(12 + tableCount * 16, 0);
-  bool ok = out.CopyTable(reader, kHead) && out.CopyTable(reader, TrueTypeTag("hhea")) &&
-            out.CopyTable(reader, TrueTypeTag("maxp")) && out.CopyTable(reader, TrueTypeTag("OS/2")) &&
-            RebuildPost(reader, closure.marked(), out) && RebuildName(reader, record.baseFont, out);
-  if (ok) {
-    ok = count < glyphCount ? out.CopyTable(reader, TrueTypeTag("cmap"))
-                            : RebuildCmap(reader, codes, glyphs, count, out);
-  }
-  ok = ok && out.CopyTable(reader, TrueTypeTag("hmtx"));
-  for (uint32_t tag : kOptional) {
-    if (ok && reader.TableLength(tag) != 0) ok = out.CopyTable(reader, tag);
-  }
-  ok = ok && WriteLocaGlyf(reader, closure, numGlyphs, longLoca, out);
-  if (!ok) return;
-  BlankUnusedMetrics(out, TrueTypeTag("hmtx"), TrueTypeTag("hhea"), closure.marked(), numGlyphs);
-  BlankUnusedMetrics(out, TrueTypeTag("vmtx"), TrueTypeTag("vhea"), closure.marked(), numGlyphs);
-  if (longLoca != sourceLong) {
-    SfntOutput::Entry* head = out.Find(kHead);
-    StoreBE16(out.bytes.data() + head->offset + 50, 1);
-    StoreBE32(out.bytes.data() + head->offset + 8, 0);
-    head->checksum = TableChecksum(out.bytes.data() + head->offset, head->length);
-  }
-  if (out.entries.size() != tableCount) return;
-  WriteDirectoryAndChecksum(out);
-  record.length1 = uint32_t(out.bytes.size());
-  record.fontFile = std::move(out.bytes);
+void BuildTrueTypeGlyphSubset(PdfFontRecord& record, const std::vector<uint16_t>& glyphs) {
+  record.fontFile.clear();
+  record.length1 = 0;
+  TrueTypeFontContext& font = CurrentTrueTypeFont();
+  if (font.reader == nullptr || font.maxp.numGlyphs == 0 || glyphs.empty()) return;
+  TrueTypeReader& reader = *font.reader;
+  BuildGlyphSubset(record, glyphs.data(), glyphs.size(),
+                   [&](SfntOutput& out, uint32_t) { return out.CopyTable(reader, TrueTypeTag("cmap")); });
 }
 
 void PdfUnembedFontFile(PdfStream* stream, const char* fontName, PdfOutput& out) {
@@ -315,15 +334,18 @@ void PdfUnembedFontFile(PdfStream* stream, const char* fontName, PdfOutput& out)
   std::fprintf(stderr, "lumaro: pdf: font %s is written without its subset\n", fontName);
 }
 
-bool EmbedTrueTypeSubset(FileSpec file, PdfStream* stream, const UsedCodeSet& used, uint8_t charset,
-                         const char* fontName, PdfOutput& out) {
+namespace {
+
+// Opens `file`, lets `build` make the subset and writes it as `stream`'s data.
+bool EmbedSubset(FileSpec file, PdfStream* stream, uint8_t charset, const char* fontName, PdfOutput& out,
+                 const std::function<void(PdfFontRecord&)>& build) {
   TrueTypeReader reader;
   const bool opened = reader.OpenFile(file) && BeginTrueTypeSubset(reader);
   PdfFontRecord record;
   record.kind = kFontTrueType;
   record.charset = charset;
   std::snprintf(record.baseFont, sizeof record.baseFont, "%s", fontName);
-  if (opened) BuildTrueTypeSubset(record, &used);
+  if (opened) build(record);
   CurrentTrueTypeFont().Clear(nullptr, nullptr);
   reader.Reset();
   if (stream == nullptr) return opened;
@@ -333,6 +355,20 @@ bool EmbedTrueTypeSubset(FileSpec file, PdfStream* stream, const UsedCodeSet& us
   }
   if (!stream->SetLong(kSubsetLength1Key, int32_t(record.length1))) return false;
   return stream->AppendData(record.fontFile.data(), record.fontFile.size(), false) && stream->Write(out);
+}
+
+}  // namespace
+
+bool EmbedTrueTypeSubset(FileSpec file, PdfStream* stream, const UsedCodeSet& used, uint8_t charset,
+                         const char* fontName, PdfOutput& out) {
+  return EmbedSubset(file, stream, charset, fontName, out,
+                     [&used](PdfFontRecord& record) { BuildTrueTypeSubset(record, &used); });
+}
+
+bool EmbedTrueTypeGlyphs(FileSpec file, PdfStream* stream, const std::vector<uint16_t>& glyphs, const char* fontName,
+                         PdfOutput& out) {
+  return EmbedSubset(file, stream, 0, fontName, out,
+                     [&glyphs](PdfFontRecord& record) { BuildTrueTypeGlyphSubset(record, glyphs); });
 }
 
 }  // namespace lm::docpress

@@ -32,11 +32,17 @@ bool BeginTrueTypeSubset(TrueTypeReader& reader);
 // On success the record's fontFile holds the new font and length1 its
 // length; otherwise both are empty. A null set uses every code.
 void BuildTrueTypeSubset(PdfFontRecord& record, const UsedCodeSet* used);
+// The same for a font shown by glyph ids: `glyphs` and what they reach, the
+// character map copied whole.
+void BuildTrueTypeGlyphSubset(PdfFontRecord& record, const std::vector<uint16_t>& glyphs);
 // Builds the subset of the font file `file` and writes it as `stream`'s data
 // into `out`. When no subset comes of it the font is written unembedded (see
 // PdfUnembedFontFile). False when the font could not be read or written.
 bool EmbedTrueTypeSubset(FileSpec file, PdfStream* stream, const UsedCodeSet& used, uint8_t charset,
                          const char* fontName, PdfOutput& out);
+// EmbedTrueTypeSubset for the glyphs of a font shown by glyph ids.
+bool EmbedTrueTypeGlyphs(FileSpec file, PdfStream* stream, const std::vector<uint16_t>& glyphs, const char* fontName,
+                         PdfOutput& out);
 // Takes a font file stream that will get no data out of the document: the
 // descriptor that refers to it loses the entry, and the stream's object and
 // its length's become free entries, so no empty object is written.
