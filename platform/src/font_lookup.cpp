@@ -11,6 +11,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "codepage_internal.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "text_case.h"
@@ -220,10 +221,14 @@ bool FamilyDrawsCodePage(std::string_view family, UINT codePage) {
   // UTF-8 holds every character: each installed family has a face for it,
   // which draws the characters it has.
   if (codePage == CP_UTF8) return at->second = true;
-  char bytes[64];
-  for (int i = 0; i < 64; ++i) bytes[i] = char(0xC0 + i);
   char16_t wide[64];
-  if (MultiByteToWideChar(codePage, 0, bytes, 64, wide, 64) != 64) return false;
+  if (const std::array<char16_t, 64>* letters = UpperQuarterLetters(codePage)) {
+    std::ranges::copy(*letters, wide);
+  } else {
+    char bytes[64];
+    for (int i = 0; i < 64; ++i) bytes[i] = char(0xC0 + i);
+    if (MultiByteToWideChar(codePage, 0, bytes, 64, wide, 64) != 64) return false;
+  }
   // Unassigned bytes, Hebrew points, Arabic marks and the tatweel, and the
   // marks of direction are not asked for; of the others nine in ten, as
   // a face may lack a letter or two of another language of the script.

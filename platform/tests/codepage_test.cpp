@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
+#include "codepage_internal.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -33,6 +35,24 @@ TEST(CodePageTest, KnownByteSequencesConvertBothWays) {
         WideCharToMultiByte(c.codePage, 0, c.wide.data(), int(c.wide.size()), bytes, 16, nullptr, nullptr);
     EXPECT_EQ(std::string(bytes, size_t(count)), c.bytes) << c.codePage;
   }
+}
+
+// The letters known without a converter are the converter's, for each
+// single-byte code page of the font list's scripts; other code pages are
+// left to the converter.
+TEST(CodePageTest, TheUpperQuarterLettersOfTheScriptsAreTheConvertersOwn) {
+  char bytes[64];
+  for (int i = 0; i < 64; ++i) bytes[i] = char(0xC0 + i);
+  for (const FontScript& script : FontScripts()) {
+    if (script.codePage == CP_UTF8) continue;
+    const std::array<char16_t, 64>* known = UpperQuarterLetters(script.codePage);
+    ASSERT_NE(known, nullptr) << script.codePage;
+    char16_t wide[64] = {};
+    ASSERT_EQ(MultiByteToWideChar(script.codePage, 0, bytes, 64, wide, 64), 64) << script.codePage;
+    EXPECT_EQ(std::u16string(known->begin(), known->end()), std::u16string(wide, 64)) << script.codePage;
+  }
+  for (const UINT other : {0u, 874u, 932u, 1252u, 1258u, CP_UTF8})
+    EXPECT_EQ(UpperQuarterLetters(other), nullptr) << other;
 }
 
 TEST(CodePageTest, TheSymbolEncodingHoldsEachSymbolAtOneByte) {
