@@ -90,10 +90,8 @@ void ColumnRuns(const Fonts& fonts, const std::string& chars, const std::vector<
   for (int32_t i = column.start; i < column.visibleEnd;) {
     const TextStyle& s = styles[size_t(std::min<int32_t>(i, int32_t(styles.size()) - 1))];
     const FontEntry* font = fonts.Find(s.font);
-    const int32_t bytes = font != nullptr && font->doubleByte && i + 1 < column.visibleEnd &&
-                                  platform::IsDBCSLeadByteEx(932, uint8_t(chars[size_t(i)]))
-                              ? 2
-                              : 1;
+    const int32_t bytes = text::CharLength(text::RunCodePage(font),
+                                           std::string_view(chars).substr(0, size_t(column.visibleEnd)), size_t(i));
     const int32_t next = i + bytes;
     if (chars[size_t(i)] == '\t' || chars[size_t(i)] == ' ') {
       i = next;

@@ -14,6 +14,7 @@
 #include "host/text_layout.h"
 #include "host/tools.h"
 #include "host/undo.h"
+#include "platform/codepage.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/text_tool_messages.h"
 
@@ -127,9 +128,10 @@ bool Text::BackspaceIntoPreviousFrame() {
     KeepStoryForUndo(host_, self, kNoObject);
     TextContent& content = previous.editExtras().text;
     const int32_t oldLength = int32_t(content.chars.size());
-    const bool trail = host_.globals().doubleByteText != 0 && oldLength >= 2 &&
-                       text::ByteTypeInContent(content, oldLength - 1, host_.fonts()) == text::kByteTrail;
-    const int32_t from = oldLength - (trail ? 2 : 1);
+    const int32_t from =
+        oldLength > 0
+            ? text::CharAround(content, oldLength - 1, host_.fonts(), host_.globals().doubleByteText != 0).start
+            : 0;
     text::Erase(content, from, oldLength);
     // The frame in edit keeps its place; the flow pulls the text back
     // across the frames before it, which lost the characters.
@@ -218,6 +220,20 @@ std::string Text::UserType(std::string_view typed) {
   return "";
 }
 
+std::string Text::UserTypeUtf8(std::string_view utf8) {
+  if (edit_.record == nullptr) return kNothingInEdit;
+  FlushTyped(*edit_.record);
+  TextContent content;
+  TextStyle typing{};
+  if (!Load(*edit_.record, content, &typing)) return kNothingInEdit;
+  const TextRecord& r = *edit_.record;
+  const TextStyle style = r.selStart < r.selEnd ? text::StyleAt(content, r.selStart) : typing;
+  if (text::RunCodePage(host_.fonts().Find(style.font)) == platform::CP_UTF8) return UserType(utf8);
+  std::string chars;
+  if (!HostCharsFromUtf8(utf8, chars)) return "the text's font cannot hold what is typed";
+  return UserType(chars);
+}
+
 void Text::TellFlowOfUserEdit() {
   // A text that sizes itself to its characters never overflows its frame.
   if (edit_.record == nullptr || edit_.record->autoWidth != 0) return;
@@ -268,12 +284,14 @@ std::string Text::UserKey(TextKey key, char character, uint32_t modifiers) {
   if (!Load(record, content)) return kNothingInEdit;
   const int32_t length = int32_t(content.chars.size());
   const bool doubleByte = host_.globals().doubleByteText != 0;
-  auto byteType = [&](int32_t at) {
-    return doubleByte ? text::ByteTypeInContent(content, at, host_.fonts()) : text::kByteSingle;
+  // One character back or on: over all the bytes of a UTF-8 or double-byte
+  // character.
+  auto back = [&](int32_t at) {
+    return at > 0 ? text::CharAround(content, at - 1, host_.fonts(), doubleByte).start : 0;
   };
-  // One character back or on: two bytes over a double-byte character.
-  auto back = [&](int32_t at) { return std::max(0, at - (at >= 2 && byteType(at - 1) == text::kByteTrail ? 2 : 1)); };
-  auto on = [&](int32_t at) { return std::min(length, at + (byteType(at) == text::kByteLead ? 2 : 1)); };
+  auto on = [&](int32_t at) {
+    return at < length ? text::CharAround(content, at, host_.fonts(), doubleByte).end : length;
+  };
 
   if (key == TextKey::kEscape) {
     EndEdit();
