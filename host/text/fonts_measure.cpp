@@ -68,7 +68,7 @@ std::vector<ShapedGlyph> Fonts::Shape(int16_t number, int16_t style, double size
   if (codePage == platform::CP_UTF8) {
     for (size_t i = 0; i < text.size();) {
       int32_t length = 0;
-      const char32_t c = text::Utf8CharAt(text, i, length);
+      const char32_t c = platform::Utf8CharAt(text, i, length);
       const uint32_t glyph = c == text::kStrayByte && length == 1 ? 0 : face->GlyphIndex(c);
       add(c, glyph, face->Advance(glyph));
       i += size_t(length);

@@ -31,23 +31,7 @@ constexpr std::array<uint16_t, 32> kHigh = {
 
 uint32_t CodePointOf(uint8_t byte) { return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte; }
 
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
+using platform::AppendUtf8;
 
 }  // namespace
 
@@ -109,7 +93,7 @@ std::string CharsToUtf8(std::string_view chars, platform::UINT codePage, std::ve
     std::string out;
     for (size_t i = 0; i < chars.size();) {
       int32_t length = 0;
-      AppendUtf8(out, text::Utf8CharAt(chars, i, length));
+      AppendUtf8(out, platform::Utf8CharAt(chars, i, length));
       points.push_back(1);
       points.insert(points.end(), size_t(length - 1), 0);
       i += size_t(length);

@@ -197,6 +197,38 @@ check symbols-pdf 0 '^a ?− ?b ?≤ ?c ?→ ?d № ?5 ?fit x ?− ?y ?≤ ?z ?�
   "'$lumaro' --quiet --modules '$modules' convert '$work/math.json' '$work/math-out.pdf' && \
    '$lumaro' --quiet --modules '$modules' convert '$work/symbols.json' '$work/symbols-out.pdf' && \
    pdftotext '$work/math-out.pdf' - | tr -s '\n\f' ' ' && pdftotext '$work/symbols-out.pdf' - | tr -s '\n\f' ' '"
+# Characters of mathematics that no code page holds as themselves (angle
+# brackets, ring and bullet operators, the hyphen, ceilings and floors, the
+# set minus, the ballot box, the increment) come in as UTF-8 text in the
+# Unicode face of their font's family, every one pdftotext finds, within
+# poppler's picture; the document draws them through `render` as poppler does,
+# and its SVG writes them as they are.
+use_modules Import
+check no-code-page-within-poppler 0 '^no-code-page.pdf: 1 pages, 0 off .*; text 22/22 characters, 0 extra' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/no-code-page.pdf"
+run convert "$work/no-code-page.pdf" "$work/no-code-page.json"
+check no-code-page-runs 0 \
+  '^"⟨","DejaVu Sans Unicode" "x","DejaVu Sans" "⟩","DejaVu Sans Unicode" " f","DejaVu Sans" "∘","DejaVu Sans Unicode" "g a","DejaVu Sans" "∙","DejaVu Sans Unicode" "b ","DejaVu Sans" "‐","DejaVu Sans Unicode" "⌈","DejaVu Sans Unicode" "y","DejaVu Sans" "⌉","DejaVu Sans Unicode" "⌊","DejaVu Serif Unicode" "z","DejaVu Serif" "⌋","DejaVu Serif Unicode" " A","DejaVu Serif" "∖","DejaVu Sans Unicode" "B ","DejaVu Serif" "☐","DejaVu Sans Unicode" "∆","DejaVu Serif Unicode" "t","DejaVu Serif" $' \
+  -- runs_of "$work/no-code-page.json"
+pdftoppm -r 72 -png -singlefile "$work/no-code-page.pdf" "$work/no-code-page-poppler"
+run render "$work/no-code-page.json" "$work/no-code-page.png"
+check no-code-page-render 0 '^within$' -- "$python" -c 'import sys, numpy
+from PIL import Image
+ours, theirs = (numpy.asarray(Image.open(p).convert("L"), dtype=float) for p in sys.argv[1:])
+off = abs(ours - theirs)
+print("within" if off.mean() <= 6 and (off > 64).mean() <= 0.025 else "off %.2f %.4f" % (off.mean(), (off > 64).mean()))' \
+  "$work/no-code-page.png" "$work/no-code-page-poppler.png"
+use_modules Import vectorweb
+run convert "$work/no-code-page.json" "$work/no-code-page.svg"
+check no-code-page-svg 0 '>⟨</text>.*>∘</text>.*>∙</text>.*>‐</text>.*>⌈</text>.*>⌋</text>.*>∖</text>.*>☐</text>.*>∆</text>' \
+  -- bash -c "tr -d '\n' <'$work/no-code-page.svg'"
+check no-code-page-svg-draws 0 '^within$' -- bash -c "rsvg-convert -w 300 -h 90 -b white '$work/no-code-page.svg' \
+  -o '$work/no-code-page-svg.png' && '$python' -c 'import sys, numpy
+from PIL import Image
+ours, theirs = (numpy.asarray(Image.open(p).convert(\"L\"), dtype=float) for p in sys.argv[1:])
+off = abs(ours - theirs)
+print(\"within\" if off.mean() <= 6 and (off > 64).mean() <= 0.025 else \"off %.2f\" % off.mean())' \
+  '$work/no-code-page-svg.png' '$work/no-code-page-poppler.png'"
 # As users run it, with every module loaded: the same pictures and characters.
 use_all_modules
 check all-modules-within-poppler 0 '^total: 4 files, 4 pages, 0 failing; characters missing 0 of [1-9][0-9]*, extra .\?. 0' \

@@ -423,11 +423,9 @@ uint32_t RunCodePage(const FontEntry* font);
 // for any other byte (a stray or cut UTF-8 byte is a character of its own);
 // 0 past the run.
 int32_t CharLength(uint32_t codePage, std::string_view run, size_t at);
-// What a stray byte of UTF-8 text stands for (it is drawn as the face's
-// missing glyph).
+// What a stray byte of UTF-8 text stands for (platform::Utf8CharAt); it is
+// drawn as the face's missing glyph.
 inline constexpr char32_t kStrayByte = 0xFFFD;
-// The character at `at` of UTF-8 text and its length in bytes.
-char32_t Utf8CharAt(std::string_view run, size_t at, int32_t& length);
 // The bytes [start, end) of the whole character that holds byte `offset`:
 // one byte in single-byte runs, and in 932 runs unless `doubleByte`.
 struct CharSpan {
