@@ -229,6 +229,18 @@ ours, theirs = (numpy.asarray(Image.open(p).convert(\"L\"), dtype=float) for p i
 off = abs(ours - theirs)
 print(\"within\" if off.mean() <= 6 and (off > 64).mean() <= 0.025 else \"off %.2f\" % off.mean())' \
   '$work/no-code-page-svg.png' '$work/no-code-page-poppler.png'"
+# The other text exports write them as characters too: DXF as the \U+XXXX
+# escapes of its code page, which ezdxf reads back; HTML in UTF-8, never as
+# the bytes of the run taken for 1252's.
+use_modules Import cadbridge
+run convert "$work/no-code-page.json" "$work/no-code-page.dxf"
+check no-code-page-dxf 0 '^⟨x⟩f∘ga∙b‐⌈y⌉⌊z⌋A∖B☐∆t$' -- "$python" -c 'import sys, ezdxf
+from ezdxf.lldxf.encoding import decode_dxf_unicode
+texts = [decode_dxf_unicode(e.dxf.text) for e in ezdxf.readfile(sys.argv[1]).modelspace() if e.dxftype() == "TEXT"]
+print("".join(texts).replace(" ", ""))' "$work/no-code-page.dxf"
+use_modules Import webpage rasterport
+run convert "$work/no-code-page.json" "$work/no-code-page.html"
+check no-code-page-html 0 '^>‐< >☐< $' -- bash -c "grep -o '>[^<>]*[^ -~<>][^<>]*<' '$work/no-code-page/no-code-page.html' | tr '\n' ' '"
 # As users run it, with every module loaded: the same pictures and characters.
 use_all_modules
 check all-modules-within-poppler 0 '^total: 4 files, 4 pages, 0 failing; characters missing 0 of [1-9][0-9]*, extra .\?. 0' \
