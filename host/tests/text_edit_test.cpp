@@ -320,6 +320,15 @@ TEST_F(TextEditTest, TheKeysTakeWholeCharactersOfAUtf8Run) {
   procs().SetTextStyle(lm::kSelectFont, &face, 0, edited());
   procs().EndTextEdit();
 
+  // A module's mark on part of a character (the speller's, say) does not
+  // split it: the bracket's middle byte is in a run of its own.
+  lm::host::TextContent& content = host().documents().FindObject(object)->editExtras().text;
+  TextStyle marked = content.styles[size_t(content.runs[0].style)];
+  marked.flags |= lm::kRunMisspelled;
+  content.styles.push_back(marked);
+  const int16_t plainStyle = content.runs[0].style;
+  content.runs = {{0, plainStyle, 0}, {4, int16_t(content.styles.size() - 1), 0}, {5, plainStyle, 0}};
+
   // The byte types modules read: a character's later bytes are its trail.
   ASSERT_EQ(procs().SetEditObject(object), 0);
   const int32_t types[] = {0, 1, 2, 1, 2, 2, 0, 1, 2, 2, 2, 0};
@@ -345,6 +354,8 @@ TEST_F(TextEditTest, TheKeysTakeWholeCharactersOfAUtf8Run) {
     std::string chars;
     int32_t start, end;
   } const steps[] = {
+      {"a caret inside the bracket goes before it", [&] { return text.UserEdit(object, 4, -1); }, chars, 3, 3},
+      {"a range inside characters takes them whole", [&] { return text.UserEdit(object, 2, 9); }, chars, 1, 11},
       {"a caret at the end", [&] { return text.UserEdit(object, int32_t(chars.size()), -1); }, chars, 12, 12},
       {"left over 'b', then the four bytes",
        [&] { return text.UserKey(Key::kLeft, 0, 0) + text.UserKey(Key::kLeft, 0, 0); }, chars, 7, 7},

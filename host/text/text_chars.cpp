@@ -26,11 +26,20 @@ CharSpan CharAround(const TextContent& content, int32_t offset, const Fonts& fon
   const int32_t run = RunAt(content, offset);
   const uint32_t codePage = RunCodePage(fonts.Find(StyleAt(content, offset).font));
   if (codePage != platform::CP_UTF8 && (codePage != 932 || !doubleByte)) return {offset, offset + 1};
+  // A character lies within the runs of its font's code page: a style set
+  // on part of it (a misspelled word's mark) does not split it.
   size_t start = 0, end = content.chars.size();
   if (!content.runs.empty()) {
-    start = std::min(size_t(content.runs[size_t(run)].first), end);
-    if (size_t(run) + 1 < content.runs.size())
-      end = std::clamp(size_t(content.runs[size_t(run) + 1].first), start, end);
+    const auto codePageOfRun = [&](size_t r) {
+      const int16_t style = content.runs[r].style;
+      if (style < 0 || size_t(style) >= content.styles.size()) return uint32_t(1252);
+      return RunCodePage(fonts.Find(content.styles[size_t(style)].font));
+    };
+    size_t first = size_t(run), last = size_t(run);
+    while (first > 0 && codePageOfRun(first - 1) == codePage) --first;
+    while (last + 1 < content.runs.size() && codePageOfRun(last + 1) == codePage) ++last;
+    start = std::min(size_t(content.runs[first].first), end);
+    if (last + 1 < content.runs.size()) end = std::clamp(size_t(content.runs[last + 1].first), start, end);
   }
   const std::string_view chars = std::string_view(content.chars).substr(start, end - start);
   // A UTF-8 character starts at a byte that is not a continuation byte, at

@@ -199,24 +199,38 @@ void Save(Host& host, const DrawingObject& object, json& content) {
   }
   // The file counts characters where the text counts bytes: they differ
   // only where a UTF-8 run holds a character of more bytes than one.
+  // Runs of one code page are read together: a style a module set on part
+  // of a UTF-8 character (a misspelled word's mark) does not split it.
   std::string utf8;
   std::vector<int32_t> starts;  // of each byte: 1 where a character starts
-  for (size_t r = 0; r < text.runs.size(); ++r) {
+  const auto codePageOf = [&](size_t r) { return StoredCodePage(host, text.styles[size_t(text.runs[r].style)].font); };
+  for (size_t r = 0; r < text.runs.size();) {
+    const platform::UINT codePage = codePageOf(r);
+    size_t next = r + 1;
+    while (next < text.runs.size() && codePageOf(next) == codePage) ++next;
     const size_t first = std::min(size_t(text.runs[r].first), text.chars.size());
     const size_t end =
-        r + 1 < text.runs.size() ? std::min(size_t(text.runs[r + 1].first), text.chars.size()) : text.chars.size();
-    if (end <= first) continue;
-    const int16_t font = text.styles[size_t(text.runs[r].style)].font;
-    utf8 += CharsToUtf8(std::string_view(text.chars).substr(first, end - first), StoredCodePage(host, font), starts);
+        next < text.runs.size() ? std::min(size_t(text.runs[next].first), text.chars.size()) : text.chars.size();
+    if (end > first) utf8 += CharsToUtf8(std::string_view(text.chars).substr(first, end - first), codePage, starts);
+    r = next;
   }
   std::vector<int32_t> pointOf(text.chars.size() + 1, 0);
   for (size_t i = 0; i < starts.size() && i < text.chars.size(); ++i) pointOf[i + 1] = pointOf[i] + starts[i];
+  // A place inside a character is that character's.
   const auto point = [&](int32_t byte) {
-    return pointOf[size_t(std::clamp<int32_t>(byte, 0, int32_t(text.chars.size())))];
+    const size_t at = size_t(std::clamp<int32_t>(byte, 0, int32_t(text.chars.size())));
+    return pointOf[at] - (at < starts.size() && starts[at] == 0 ? 1 : 0);
   };
   json runs = json::array();
-  for (const TextRun& run : text.runs)
-    runs.push_back({{"first", point(run.first)}, {"style", number[size_t(run.style)]}});
+  for (const TextRun& run : text.runs) {
+    const json entry{{"first", point(run.first)}, {"style", number[size_t(run.style)]}};
+    // Of runs that start in one character, the last one's style is the character's.
+    if (!runs.empty() && runs.back()["first"] == entry["first"]) {
+      runs.back() = entry;
+    } else {
+      runs.push_back(entry);
+    }
+  }
 
   std::vector<ParagraphFormat> formats;
   std::vector<RulerBytes> rulers;

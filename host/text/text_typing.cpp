@@ -182,6 +182,27 @@ std::string Text::UserEdit(ObjectRef object, int32_t start, int32_t end) {
            std::to_string(length) + " characters";
   }
   if (end == -1) end = start;  // a caret
+  // A place inside a character of several bytes takes the whole character:
+  // a caret goes before it, a selection's ends out past it.
+  TextContent content;
+  if (Load(record, content)) {
+    const bool doubleByte = host_.globals().doubleByteText != 0;
+    const auto before = [&](int32_t at) {
+      return at < length ? text::CharAround(content, at, host_.fonts(), doubleByte).start : at;
+    };
+    const auto after = [&](int32_t at) {
+      if (at <= 0 || at >= length) return at;
+      const text::CharSpan c = text::CharAround(content, at, host_.fonts(), doubleByte);
+      return c.start < at ? c.end : at;
+    };
+    if (start == end) {
+      start = end = before(start);
+    } else if (start < end) {
+      start = before(start), end = after(end);
+    } else {
+      start = after(start), end = before(end);
+    }
+  }
   edit_.anchor = start;
   const std::string selected = SelectForUser(std::min(start, end), std::max(start, end));
   // What shows the selection's type (palettes, rulers) reads it again.

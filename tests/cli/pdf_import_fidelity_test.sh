@@ -246,6 +246,14 @@ use_all_modules
 check all-modules-within-poppler 0 '^total: 4 files, 4 pages, 0 failing; characters missing 0 of [1-9][0-9]*, extra .\?. 0' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/soft-masks.pdf" \
   "$work/device-grid.pdf" "$work/math.pdf" "$work/symbols.pdf"
+# Typing into the imported angle bracket's run, with the speller marking
+# words as they are typed: a caret asked for inside the bracket goes before
+# it, what is typed goes in as UTF-8, and the keys take whole characters.
+cat >"$work/type-unicode.json" <<'EOF'
+[{"edit": "/pages/0/layers/0/objects/0", "range": [1, -1]}, {"type": "∘⌈"}, {"key": "Left"}, {"key": "Backspace"}]
+EOF
+run play "$work/no-code-page.json" "$work/type-unicode.json" "$work/typed-unicode.json"
+check typed-into-unicode-run 0 '^"⌈⟨","DejaVu Sans Unicode" "x","DejaVu Sans" ' -- runs_of "$work/typed-unicode.json"
 use_modules Import
 printf '%%PDF-1.4\n\x01\x02 garbage' >"$work/garbage.pdf"
 check garbage-refused 1 'PDF refused: ' -- run convert "$work/garbage.pdf" "$work/garbage.json"
