@@ -46,9 +46,14 @@ void LineRuns(const Fonts& fonts, const std::string& chars, const std::vector<Te
            !IsPictureChar(chars, styleOf(j), j) && !std::binary_search(line.moved.begin(), line.moved.end(), j)) {
       ++j;
     }
+    // A look that changes inside a UTF-8 character (a misspelled word's
+    // mark on part of it) changes after it: its bytes are drawn together.
+    const FontEntry* font = fonts.Find(s.font);
+    if (text::RunCodePage(font) == platform::CP_UTF8) {
+      while (j < line.visibleEnd && (uint8_t(chars[size_t(j)]) & 0xC0) == 0x80) ++j;
+    }
     TextRun run;
     // Right-to-left words show from right to left in their run's place.
-    const FontEntry* font = fonts.Find(s.font);
     run.text =
         platform::TurnRightToLeft(font != nullptr ? font->codePage : 1252, chars.substr(size_t(i), size_t(j - i)));
     run.font = s.font;
@@ -90,10 +95,8 @@ void ColumnRuns(const Fonts& fonts, const std::string& chars, const std::vector<
   for (int32_t i = column.start; i < column.visibleEnd;) {
     const TextStyle& s = styles[size_t(std::min<int32_t>(i, int32_t(styles.size()) - 1))];
     const FontEntry* font = fonts.Find(s.font);
-    const int32_t bytes = font != nullptr && font->doubleByte && i + 1 < column.visibleEnd &&
-                                  platform::IsDBCSLeadByteEx(932, uint8_t(chars[size_t(i)]))
-                              ? 2
-                              : 1;
+    const int32_t bytes = text::CharLength(text::RunCodePage(font),
+                                           std::string_view(chars).substr(0, size_t(column.visibleEnd)), size_t(i));
     const int32_t next = i + bytes;
     if (chars[size_t(i)] == '\t' || chars[size_t(i)] == ' ') {
       i = next;

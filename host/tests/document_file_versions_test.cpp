@@ -18,7 +18,9 @@
 #include "host/documents.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
+#include "host/fonts.h"
 #include "host/host.h"
+#include "host/text.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
 #include "sdk/host_globals.h"
@@ -318,6 +320,53 @@ TEST_F(DocumentFileVersionsTest, TheDeviceGridIsKeptFromVersionFifteenOn) {
     EXPECT_FALSE(white(fitted->Rgb(x, y))) << x << "," << y;
   }
   EXPECT_EQ(RefusedAsVersion(15, 14), "/document/deviceGrid");
+}
+
+// From version 16 a run in a family's Unicode face holds UTF-8: the file's
+// characters go in as their bytes, its runs and paragraphs count characters
+// and start at the bytes of theirs, and saving gives the same text back (a
+// stray byte of such a run is written as U+FFFD).
+TEST_F(DocumentFileVersionsTest, Utf8RunsAreKeptFromVersionSixteenOn) {
+  const lm::DocumentRef document = lm::host::LoadDocumentFile(host(), kData / "document-v16.json");
+  const lm::host::Page& page = *docs().FindPage(docs().current()->pages[0]);
+  lm::host::DrawingObject& object = *docs().FindObject(docs().FindLayer(page.layers[0])->objects.back());
+  const lm::host::TextContent& text = object.extras().text;
+  const std::string second =
+      "\xE2\x9F\xA8"
+      "a\xE2\x88\x98"
+      "b\xE2\x9F\xA9\r\xF0\x9D\x93\x90";
+  const std::string third = "\xE2\x88\x86 = \xE2\x8C\x88y\xE2\x8C\x89";
+  EXPECT_EQ(text.chars, "x " + second + third);
+  // A run of each paragraph: the second paragraph starts a run of its own.
+  ASSERT_EQ(text.runs.size(), 4u);
+  EXPECT_EQ(text.runs[1].first, 2);
+  EXPECT_EQ(text.runs[2].first, int32_t(2 + second.size() - 4));
+  EXPECT_EQ(text.runs[3].first, int32_t(2 + second.size()));
+  EXPECT_EQ(host().fonts().Find(text.styles[size_t(text.runs[3].style)].font)->name, "DejaVu Serif Unicode");
+  const int32_t secondParagraph = int32_t(2 + second.size() - 4);
+  EXPECT_EQ(lm::host::text::ParagraphStart(text, secondParagraph), secondParagraph);
+  EXPECT_EQ(lm::host::text::FormatOf(text, lm::host::text::FormatIndexAt(text, secondParagraph)).alignment, 1);
+
+  const json file = json::parse(lm::testing::ReadText(kData / "document-v16.json"));
+  const auto contentOf = [](const json& document) {
+    return document["pages"][0]["layers"][0]["objects"].back()["content"];
+  };
+  const json saved = json::parse(lm::host::SaveDocumentText(host(), docs().currentRef()));
+  EXPECT_EQ(saved["version"], 16);
+  EXPECT_EQ(contentOf(saved)["chars"], contentOf(file)["chars"]);
+  EXPECT_EQ(contentOf(saved)["paragraphs"], contentOf(file)["paragraphs"]);
+  std::vector<int> firsts;
+  const json runs = contentOf(saved)["runs"];
+  for (const json& run : runs) firsts.push_back(run["first"]);
+  EXPECT_EQ(firsts, (std::vector<int>{0, 2, 8, 9}));
+  // What was saved is read back as the same text.
+  const std::string again = lm::host::SaveDocumentText(host(), lm::host::LoadDocumentText(host(), saved.dump()));
+  EXPECT_EQ(contentOf(json::parse(again)), contentOf(saved));
+  object.editExtras().text.chars.replace(2, 3, "\xFF\xFF\xFF");  // three stray bytes for the bracket
+  const json stray = json::parse(lm::host::SaveDocumentText(host(), document));
+  EXPECT_EQ(contentOf(stray)["chars"].get<std::string>().substr(0, 12),
+            "x \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+            "a");
 }
 
 // Written before the document had a dash table: strokes of type 2

@@ -355,3 +355,43 @@ TEST_F(DrawTextTest, DrawingStateSavesNest) {
 }
 
 }  // namespace
+
+// A run in a family's Unicode face draws each UTF-8 character's glyph from
+// the face's Unicode map (a stray byte: the missing glyph), and tracking
+// moves whole characters, each its own run.
+TEST_F(DrawTextTest, Utf8TextDrawsTheGlyphsOfItsCharactersAndTracksWholeCharacters) {
+  const lm::host::FontEntry* unicode = fonts().FindByName("DejaVu Sans Unicode");
+  ASSERT_NE(unicode, nullptr);
+  const std::string chars = "\xE2\x9F\xA8\xE2\x88\x98\xFF\xC3\xA9\xE2\x88\x86";  // ⟨ ∘ stray é ∆
+  const char32_t want[] = {0x27E8, 0x2218, 0, 0xE9, 0x2206};
+  const std::shared_ptr<platform::FontFace> face = fonts().FaceOf(unicode->number, 0);
+  ASSERT_NE(face, nullptr);
+  const std::vector<lm::host::ShapedGlyph> glyphs = fonts().Shape(unicode->number, 0, 12, chars);
+  ASSERT_EQ(glyphs.size(), std::size(want));
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const uint32_t glyph = want[i] != 0 ? face->GlyphIndex(want[i]) : 0;
+    if (want[i] != 0) {
+      EXPECT_NE(glyph, 0u) << "the face draws U+" << std::hex << uint32_t(want[i]);
+    }
+    EXPECT_EQ(glyphs[i].glyph, glyph) << i;
+  }
+  auto object = TextObject(chars, {DrawTextF(0), DrawTextF(0), DrawTextF(100), DrawTextF(400)}, 0, unicode->number);
+  for (lm::TextStyle& s : object.editExtras().text.styles) s.kerning = DoubleToFixed(2);
+  const std::vector<lm::host::TextRun> runs = lm::host::LayOutTextObject(fonts(), object);
+  const char* const texts[] = {"\xE2\x9F\xA8", "\xE2\x88\x98", "\xFF", "\xC3\xA9", "\xE2\x88\x86"};
+  ASSERT_EQ(runs.size(), std::size(texts));
+  double pen = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].text, texts[i]) << i;
+    EXPECT_NEAR(FixedToDouble(runs[i].pen.h), pen, 0.01) << i;
+    pen += Width(runs[i]) + 2;
+  }
+  // The outline drawn for a character is its glyph's.
+  lm::host::GlyphOutlines out;
+  ASSERT_TRUE(lm::host::OutlineTextRun(fonts(), runs[1], out));
+  const platform::GlyphPath ring = fonts().GlyphOutline(unicode->number, 0, 12, face->GlyphIndex(0x2218));
+  const auto moves =
+      std::count_if(ring.begin(), ring.end(), [](const platform::OutlineSegment& g) { return g.kind == g.kMove; });
+  EXPECT_GT(moves, 0);
+  EXPECT_EQ(out.counts.size(), size_t(moves)) << "the ring operator's contours";
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/documents.h"
+#include "host/fonts.h"
 #include "host/host.h"
 #include "host/text.h"
 #include "host/undo.h"
@@ -299,3 +300,106 @@ TEST_F(TextEditTest, TypingTakesTheStyleAtTheNewCaret) {
 }
 
 }  // namespace
+
+// A run in a family's Unicode face holds UTF-8: the keys move over, delete
+// and select whole characters of one to four bytes, a stray byte is one
+// character, and what is typed goes in as UTF-8 bytes.
+TEST_F(TextEditTest, TheKeysTakeWholeCharactersOfAUtf8Run) {
+  // "a", e acute (2 bytes), a left angle bracket (3), a stray byte, a face (4), "b".
+  const std::string chars =
+      "a\xC3\xA9\xE2\x9F\xA8\xFF\xF0\x9F\x98\x80"
+      "b";
+  const lm::host::FontEntry* unicode = host().fonts().FindByName("DejaVu Sans Unicode");
+  ASSERT_NE(unicode, nullptr);
+  ASSERT_EQ(unicode->codePage, 65001u);
+  const lm::ObjectRef object = TextObject(chars);
+  ASSERT_EQ(procs().SetEditObject(object), 0);
+  procs().SetTextSelection(0, int32_t(chars.size()), edited());
+  TextStyle face{};
+  face.font = unicode->number;
+  procs().SetTextStyle(lm::kSelectFont, &face, 0, edited());
+  procs().EndTextEdit();
+
+  // A module's mark on part of a character (the speller's, say) does not
+  // split it: the bracket's middle byte is in a run of its own.
+  lm::host::TextContent& content = host().documents().FindObject(object)->editExtras().text;
+  TextStyle marked = content.styles[size_t(content.runs[0].style)];
+  marked.flags |= lm::kRunMisspelled;
+  content.styles.push_back(marked);
+  const int16_t plainStyle = content.runs[0].style;
+  content.runs = {{0, plainStyle, 0}, {4, int16_t(content.styles.size() - 1), 0}, {5, plainStyle, 0}};
+
+  // The byte types modules read: a character's later bytes are its trail.
+  ASSERT_EQ(procs().SetEditObject(object), 0);
+  const int32_t types[] = {0, 1, 2, 1, 2, 2, 0, 1, 2, 2, 2, 0};
+  for (int32_t i = 0; i < int32_t(chars.size()); ++i) EXPECT_EQ(procs().GetByteTypeInText(edited(), i), types[i]) << i;
+  // A selection inside a character widens to take it whole.
+  struct Widen {
+    int32_t start, end, wantStart, wantEnd;
+  } const widened[] = {{2, 2, 1, 1}, {4, 5, 3, 6}, {8, 10, 7, 11}, {6, 7, 6, 7}, {2, 9, 1, 11}};
+  for (const Widen& c : widened) {
+    (*edited())->selStart = c.start;
+    (*edited())->selEnd = c.end;
+    procs().UpdateDoubleByteCaret(edited());
+    EXPECT_EQ((*edited())->selStart, c.wantStart) << c.start << "-" << c.end;
+    EXPECT_EQ((*edited())->selEnd, c.wantEnd) << c.start << "-" << c.end;
+  }
+  procs().EndTextEdit();
+
+  lm::host::Text& text = host().text();
+  using Key = lm::host::TextKey;
+  struct Step {
+    const char* what;
+    std::function<std::string()> act;
+    std::string chars;
+    int32_t start, end;
+  } const steps[] = {
+      {"a caret inside the bracket goes before it", [&] { return text.UserEdit(object, 4, -1); }, chars, 3, 3},
+      {"a range inside characters takes them whole", [&] { return text.UserEdit(object, 2, 9); }, chars, 1, 11},
+      {"a caret at the end", [&] { return text.UserEdit(object, int32_t(chars.size()), -1); }, chars, 12, 12},
+      {"left over 'b', then the four bytes",
+       [&] { return text.UserKey(Key::kLeft, 0, 0) + text.UserKey(Key::kLeft, 0, 0); }, chars, 7, 7},
+      {"left over the stray byte alone", [&] { return text.UserKey(Key::kLeft, 0, 0); }, chars, 6, 6},
+      {"shift-left selects the three bytes", [&] { return text.UserKey(Key::kLeft, 0, lm::kModifierShift); }, chars, 3,
+       6},
+      {"right collapses to the end", [&] { return text.UserKey(Key::kRight, 0, 0); }, chars, 6, 6},
+      {"delete takes the stray byte", [&] { return text.UserKey(Key::kDelete, 0, 0); },
+       "a\xC3\xA9\xE2\x9F\xA8\xF0\x9F\x98\x80"
+       "b",
+       6, 6},
+      {"delete takes the four bytes", [&] { return text.UserKey(Key::kDelete, 0, 0); },
+       "a\xC3\xA9\xE2\x9F\xA8"
+       "b",
+       6, 6},
+      {"backspace takes the three bytes", [&] { return text.UserKey(Key::kBackspace, 0, 0); },
+       "a\xC3\xA9"
+       "b",
+       3, 3},
+      {"typing goes in as UTF-8", [&] { return text.UserTypeUtf8("\xE2\x88\x98\xE2\x8C\x88"); },
+       "a\xC3\xA9\xE2\x88\x98\xE2\x8C\x88"
+       "b",
+       9, 9},
+      {"backspace twice takes two whole characters",
+       [&] { return text.UserKey(Key::kBackspace, 0, 0) + text.UserKey(Key::kBackspace, 0, 0); },
+       "a\xC3\xA9"
+       "b",
+       3, 3},
+      {"backspace takes the two bytes", [&] { return text.UserKey(Key::kBackspace, 0, 0); }, "ab", 1, 1},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(step.act(), "") << step.what;
+    EXPECT_EQ(EditedChars(), step.chars) << step.what;
+    EXPECT_EQ((*edited())->selStart, step.start) << step.what;
+    EXPECT_EQ((*edited())->selEnd, step.end) << step.what;
+  }
+  EXPECT_EQ(text.UserKey(Key::kEscape, 0, 0), "");
+
+  // In a font of the host's characters what is typed is in 1252, and a
+  // character 1252 lacks is refused.
+  const lm::ObjectRef plain = TextObject("x");
+  ASSERT_EQ(text.UserEdit(plain, 1, -1), "");
+  EXPECT_EQ(text.UserTypeUtf8("\xC3\xA9"), "");
+  EXPECT_EQ(EditedChars(), "x\xE9");
+  EXPECT_EQ(text.UserTypeUtf8("\xE2\x88\x98"), "the text's font cannot hold what is typed");
+  EXPECT_EQ(EditedChars(), "x\xE9");
+}

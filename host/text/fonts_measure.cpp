@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/fonts.h"
+#include "host/text.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 
@@ -59,6 +60,18 @@ std::vector<ShapedGlyph> Fonts::Shape(int16_t number, int16_t style, double size
       const uint32_t code = platform::SymbolCodePoint(*face, uint8_t(c));
       const uint32_t glyph = face->GlyphIndex(code);
       add(code, glyph, face->Advance(glyph));
+    }
+    return out;
+  }
+  // A UTF-8 run's characters are read here, one for each character the
+  // layout counts (text::CharLength), a stray byte as the missing glyph.
+  if (codePage == platform::CP_UTF8) {
+    for (size_t i = 0; i < text.size();) {
+      int32_t length = 0;
+      const char32_t c = platform::Utf8CharAt(text, i, length);
+      const uint32_t glyph = c == text::kStrayByte && length == 1 ? 0 : face->GlyphIndex(c);
+      add(c, glyph, face->Advance(glyph));
+      i += size_t(length);
     }
     return out;
   }

@@ -31,18 +31,7 @@ constexpr std::array<uint16_t, 32> kHigh = {
 
 uint32_t CodePointOf(uint8_t byte) { return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte; }
 
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
+using platform::AppendUtf8;
 
 }  // namespace
 
@@ -96,7 +85,22 @@ platform::UINT StoredCodePage(Host& host, int16_t font) {
   return entry != nullptr && !entry->doubleByte ? entry->codePage : 1252;
 }
 
-std::string CharsToUtf8(std::string_view chars, platform::UINT codePage) {
+// A run's characters in UTF-8, and in `points` how many characters of the
+// file's text each of its bytes starts (a UTF-8 run's character is one
+// however many bytes it takes; a stray byte of it is written as U+FFFD).
+std::string CharsToUtf8(std::string_view chars, platform::UINT codePage, std::vector<int32_t>& points) {
+  if (codePage == platform::CP_UTF8) {
+    std::string out;
+    for (size_t i = 0; i < chars.size();) {
+      int32_t length = 0;
+      AppendUtf8(out, platform::Utf8CharAt(chars, i, length));
+      points.push_back(1);
+      points.insert(points.end(), size_t(length - 1), 0);
+      i += size_t(length);
+    }
+    return out;
+  }
+  points.insert(points.end(), chars.size(), 1);
   if (codePage == 1252 || chars.empty()) return HostCharsToUtf8(chars);
   std::u16string wide(chars.size(), u'\0');
   const int n =
@@ -106,50 +110,69 @@ std::string CharsToUtf8(std::string_view chars, platform::UINT codePage) {
   return out;
 }
 
-// The code points of UTF-8 text of up to three bytes a character; false for
-// any other.
-bool CodePointsOf(std::string_view text, std::u16string& points) {
+// The code points of UTF-8 text; false for text that is not UTF-8.
+bool CodePointsOf(std::string_view text, std::u32string& points) {
   points.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const uint8_t lead = uint8_t(text[i]);
     const size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
-    if (extra == 3) return false;
-    uint32_t point = extra == 0 ? lead : lead & (extra == 1 ? 0x1F : 0x0F);
+    if (extra == 3 && (lead & 0xF8) != 0xF0) return false;
+    uint32_t point = extra == 0 ? lead : lead & (extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07);
     for (size_t k = 1; k <= extra; ++k) {
       if (i + k >= text.size() || (uint8_t(text[i + k]) & 0xC0) != 0x80) return false;
       point = (point << 6) | (uint8_t(text[i + k]) & 0x3F);
     }
-    points.push_back(char16_t(point));
+    if (point > 0x10FFFF) return false;
+    points.push_back(point);
     i += extra + 1;
   }
   return true;
 }
 
-// Characters as the code page holds them, one byte each; false when it
-// lacks one.
-bool CharsOfPoints(std::u16string_view points, platform::UINT codePage, std::string& chars) {
+// Characters as the code page holds them (one byte each, one to four in
+// UTF-8), with where each starts in `starts`; false, with nothing added,
+// when it lacks one.
+bool CharsOfPoints(std::u32string_view points, platform::UINT codePage, std::string& chars,
+                   std::vector<int32_t>& starts) {
   if (points.empty()) return true;
+  const size_t before = chars.size();
+  const size_t startsBefore = starts.size();
+  if (codePage == platform::CP_UTF8) {
+    for (const char32_t c : points) {
+      starts.push_back(int32_t(chars.size()));
+      AppendUtf8(chars, c);
+    }
+    return true;
+  }
+  for (size_t k = 0; k < points.size(); ++k) starts.push_back(int32_t(before + k));
+  const auto fail = [&] {
+    chars.resize(before);
+    starts.resize(startsBefore);
+    return false;
+  };
+  if (std::any_of(points.begin(), points.end(), [](char32_t c) { return c > 0xFFFF; })) return fail();
+  const std::u16string wide(points.begin(), points.end());
   if (codePage == 1252) {
     // Plain ASCII is the same byte in the host's characters; only the
     // others take the way through UTF-8.
     chars.reserve(chars.size() + points.size());
     std::string utf8;
-    for (const char16_t c : points) {
+    for (const char16_t c : wide) {
       if (c < 0x80) {
         chars += char(c);
         continue;
       }
       utf8.clear();
       AppendUtf8(utf8, c);
-      if (!HostCharsFromUtf8(utf8, chars)) return false;
+      if (!HostCharsFromUtf8(utf8, chars)) return fail();
     }
     return true;
   }
   std::string bytes(points.size(), '\0');
   platform::BOOL defaulted = 0;
-  const int n = platform::WideCharToMultiByte(codePage, 0, points.data(), int(points.size()), bytes.data(),
+  const int n = platform::WideCharToMultiByte(codePage, 0, wide.data(), int(wide.size()), bytes.data(),
                                               int(bytes.size()), nullptr, &defaulted);
-  if (defaulted != 0 || n != int(points.size())) return false;
+  if (defaulted != 0 || n != int(points.size())) return fail();
   chars += bytes;
   return true;
 }
@@ -174,15 +197,47 @@ void Save(Host& host, const DrawingObject& object, json& content) {
     number[i] = int32_t(styles.size());
     styles.push_back(textjson::StyleJson(host, text.styles[i]));
   }
+  // The file counts characters where the text counts bytes: they differ
+  // only where a UTF-8 run holds a character of more bytes than one.
+  // Runs of one code page are read together: a style a module set on part
+  // of a UTF-8 character (a misspelled word's mark) does not split it.
+  std::string utf8;
+  std::vector<int32_t> starts;  // of each byte: 1 where a character starts
+  const auto codePageOf = [&](size_t r) { return StoredCodePage(host, text.styles[size_t(text.runs[r].style)].font); };
+  for (size_t r = 0; r < text.runs.size();) {
+    const platform::UINT codePage = codePageOf(r);
+    size_t next = r + 1;
+    while (next < text.runs.size() && codePageOf(next) == codePage) ++next;
+    const size_t first = std::min(size_t(text.runs[r].first), text.chars.size());
+    const size_t end =
+        next < text.runs.size() ? std::min(size_t(text.runs[next].first), text.chars.size()) : text.chars.size();
+    if (end > first) utf8 += CharsToUtf8(std::string_view(text.chars).substr(first, end - first), codePage, starts);
+    r = next;
+  }
+  std::vector<int32_t> pointOf(text.chars.size() + 1, 0);
+  for (size_t i = 0; i < starts.size() && i < text.chars.size(); ++i) pointOf[i + 1] = pointOf[i] + starts[i];
+  // A place inside a character is that character's.
+  const auto point = [&](int32_t byte) {
+    const size_t at = size_t(std::clamp<int32_t>(byte, 0, int32_t(text.chars.size())));
+    return pointOf[at] - (at < starts.size() && starts[at] == 0 ? 1 : 0);
+  };
   json runs = json::array();
-  for (const TextRun& run : text.runs) runs.push_back({{"first", run.first}, {"style", number[size_t(run.style)]}});
+  for (const TextRun& run : text.runs) {
+    const json entry{{"first", point(run.first)}, {"style", number[size_t(run.style)]}};
+    // Of runs that start in one character, the last one's style is the character's.
+    if (!runs.empty() && runs.back()["first"] == entry["first"]) {
+      runs.back() = entry;
+    } else {
+      runs.push_back(entry);
+    }
+  }
 
   std::vector<ParagraphFormat> formats;
   std::vector<RulerBytes> rulers;
   json paragraphs = json::array();
   for (const text::Span& span : text::ParagraphsOf(text, 0, int32_t(text.chars.size()))) {
     const ParagraphFormat format = text::FormatOf(text, text::FormatIndexAt(text, span.from));
-    paragraphs.push_back({{"first", span.from}, {"format", Number(formats, format, text::SameFormat)}});
+    paragraphs.push_back({{"first", point(span.from)}, {"format", Number(formats, format, text::SameFormat)}});
   }
   json formatList = json::array();
   for (const ParagraphFormat& format : formats) {
@@ -191,15 +246,6 @@ void Save(Host& host, const DrawingObject& object, json& content) {
       entry["ruler"] = Number(rulers, text.rulers[format.rulerIndex - 1], std::equal_to<RulerBytes>());
     }
     formatList.push_back(std::move(entry));
-  }
-  std::string utf8;
-  for (size_t r = 0; r < text.runs.size(); ++r) {
-    const size_t first = std::min(size_t(text.runs[r].first), text.chars.size());
-    const size_t end =
-        r + 1 < text.runs.size() ? std::min(size_t(text.runs[r + 1].first), text.chars.size()) : text.chars.size();
-    if (end <= first) continue;
-    const int16_t font = text.styles[size_t(text.runs[r].style)].font;
-    utf8 += CharsToUtf8(std::string_view(text.chars).substr(first, end - first), StoredCodePage(host, font));
   }
   content =
       json{{"chars", utf8}, {"styles", styles}, {"runs", runs}, {"formats", formatList}, {"paragraphs", paragraphs}};
@@ -242,7 +288,7 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   Document* document = host.documents().FindDocument(object.document);
   if (document == nullptr) return Fail(error, "", "the object has no document");
   if (!content.contains("chars") || !content["chars"].is_string()) return Fail(error, "/chars", "not a string");
-  std::u16string points;
+  std::u32string points;
   if (!CodePointsOf(content["chars"].get_ref<const std::string&>(), points)) {
     return Fail(error, "/chars", "a character the host's text cannot hold");
   }
@@ -293,12 +339,14 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   // Each run's characters in its font's code page; files of the versions
   // before the fonts of the scripts kept every run in 1252, which is what
   // a run its font's code page cannot hold is read as.
+  std::vector<int32_t> starts;  // the byte each character starts at
   for (int32_t at = 0; at < length;) {
     int32_t end = at + 1;
     while (end < length && perChar[size_t(end)].font == perChar[size_t(at)].font) ++end;
     const platform::UINT codePage = StoredCodePage(host, perChar[size_t(at)].font);
-    const std::u16string_view run = std::u16string_view(points).substr(size_t(at), size_t(end - at));
-    if (!CharsOfPoints(run, codePage, chars) && (codePage == 1252 || !CharsOfPoints(run, 1252, chars))) {
+    const std::u32string_view run = std::u32string_view(points).substr(size_t(at), size_t(end - at));
+    if (!CharsOfPoints(run, codePage, chars, starts) &&
+        (codePage == 1252 || !CharsOfPoints(run, 1252, chars, starts))) {
       return Fail(error, "/chars", "a character the host's text cannot hold in its run's font");
     }
     at = end;
@@ -355,7 +403,8 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
         !textjson::ReadInt(paragraphs[p], "format", format, error, where)) {
       return false;
     }
-    const bool atStart = first == 0 || (first > 0 && first < length && text.chars[size_t(first - 1)] == '\r');
+    const bool atStart =
+        first == 0 || (first > 0 && first < length && text.chars[size_t(starts[size_t(first)] - 1)] == '\r');
     if (!atStart || first <= previous || (length > 0 && first >= length)) {
       return Fail(error, where + "/first", "not the start of a paragraph after the one before");
     }
@@ -382,6 +431,15 @@ bool LoadContent(Host& host, const json& content, DrawingObject& object, textjso
   if (content.contains("frameShape") &&
       !textjson::ReadFrameShape(content["frameShape"], frameInfo, error, "/frameShape")) {
     return false;
+  }
+  // Each byte of a character of several bytes takes its style.
+  if (text.chars.size() != perChar.size()) {
+    std::vector<TextStyle> perByte(text.chars.size());
+    for (size_t k = 0; k < perChar.size(); ++k) {
+      const size_t next = k + 1 < starts.size() ? size_t(starts[k + 1]) : text.chars.size();
+      std::fill(perByte.begin() + starts[k], perByte.begin() + std::ptrdiff_t(next), perChar[k]);
+    }
+    perChar = std::move(perByte);
   }
   // Characters of a paragraph follow its first; Rebuild spreads the format.
   text::Rebuild(text, std::move(perChar), empty);

@@ -29,15 +29,6 @@ int32_t ByteType(std::string_view chars, int32_t offset, bool whole) {
   return kByteSingle;
 }
 
-int32_t ByteTypeInContent(const TextContent& content, int32_t offset, const Fonts& fonts) {
-  if (offset < 0 || size_t(offset) >= content.chars.size()) return kByteSingle;
-  const int32_t run = RunAt(content, offset);
-  const FontEntry* font = fonts.Find(StyleAt(content, offset).font);
-  if (font == nullptr || !font->doubleByte) return kByteSingle;
-  const int32_t start = content.runs.empty() ? 0 : content.runs[size_t(run)].first;
-  return ByteType(std::string_view(content.chars).substr(size_t(start)), offset - start, true);
-}
-
 }  // namespace text
 
 namespace {

@@ -30,13 +30,14 @@ void UpdateDoubleByteCaret(TextRecord** handle) {
   TextContent content;
   if (record == nullptr || !T().Load(*record, content)) return;
   const Fonts& fonts = CurrentHost().fonts();
-  const auto onTrail = [&](int32_t at) { return text::ByteTypeInContent(content, at, fonts) == text::kByteTrail; };
+  const int32_t length = int32_t(content.chars.size());
+  const auto around = [&](int32_t at) { return text::CharAround(content, at, fonts, true); };
   const bool caret = record->selStart == record->selEnd;
-  if (onTrail(record->selStart)) --record->selStart;
+  if (record->selStart > 0 && record->selStart < length) record->selStart = around(record->selStart).start;
   if (caret) {
     record->selEnd = record->selStart;
-  } else if (onTrail(record->selEnd)) {
-    record->selEnd = std::min(record->selEnd + 1, record->length);
+  } else if (record->selEnd > 0 && record->selEnd < length && around(record->selEnd).start < record->selEnd) {
+    record->selEnd = std::min(around(record->selEnd).end, record->length);
   }
 }
 

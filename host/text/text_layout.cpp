@@ -103,8 +103,8 @@ class Breaker {
   }
 
   // The natural advance of every character, tracking included: one shaping
-  // call per run of one face. A double-byte character's advance is on its
-  // lead byte.
+  // call per run of one face. A character of more bytes than one (double-byte
+  // or UTF-8) has its advance on its first byte.
   void Measure() {
     advance_.assign(chars_.size(), 0);
     plain_.assign(chars_.size(), 0);
@@ -115,12 +115,15 @@ class Breaker {
       if (IsReturn(chars_[i]) || chars_[i] == '\t') j = i + 1;
       const TextStyle& s = styles_[i];
       const FontEntry* font = fonts_.Find(s.font);
-      const bool doubleByte = font != nullptr && font->doubleByte;
+      const uint32_t codePage = text::RunCodePage(font);
+      const std::string_view run = std::string_view(chars_).substr(i, j - i);
       const double tracking = FixedToDouble(s.kerning);
       std::vector<size_t> units;  // the first byte of each character
-      for (size_t k = i; k < j; ++k) {
+      for (size_t k = i; k < j;) {
         units.push_back(k);
-        if (doubleByte && k + 1 < j && platform::IsDBCSLeadByteEx(932, uint8_t(chars_[k]))) trail_[++k] = true;
+        const size_t length = size_t(text::CharLength(codePage, run, k - i));
+        for (size_t t = 1; t < length; ++t) trail_[k + t] = true;
+        k += length;
       }
       if (!IsReturn(chars_[i]) && chars_[i] != '\t') {
         const std::vector<ShapedGlyph> glyphs =
@@ -299,7 +302,7 @@ class Breaker {
         lastBreak = i + 1;
         continue;
       }
-      // A double-byte character's trail bytes add nothing: the caret is
+      // A character's later bytes (double-byte or UTF-8) add nothing: the caret is
       // already past the whole character.
       if (trail_[size_t(i)]) continue;
       if (walk.x > width + 1e-6 && i > from) {
@@ -452,11 +455,12 @@ class Breaker {
       Justify(line, visible, spare, format);
     }
     for (double& c : line.carets) c += left + shift;
-    // A double-byte character is one: its trail byte never starts a run, and
+    // A character of several bytes is one: its later bytes never start a run, and
     // the next character is placed after its lead byte's advance.
     for (int32_t i = from + 1; i < visible; ++i) {
       if (trail_[size_t(i)]) continue;
-      const int32_t before = i - 1 > from && trail_[size_t(i - 1)] ? i - 2 : i - 1;
+      int32_t before = i - 1;
+      while (before > from && trail_[size_t(before)]) --before;
       const double placed = line.carets[size_t(i - from)] - line.carets[size_t(before - from)];
       if (std::abs(placed - plain_[size_t(before)]) > 1e-4) line.moved.push_back(i);
     }

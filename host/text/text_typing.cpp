@@ -14,6 +14,7 @@
 #include "host/text_layout.h"
 #include "host/tools.h"
 #include "host/undo.h"
+#include "platform/codepage.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/text_tool_messages.h"
 
@@ -127,9 +128,10 @@ bool Text::BackspaceIntoPreviousFrame() {
     KeepStoryForUndo(host_, self, kNoObject);
     TextContent& content = previous.editExtras().text;
     const int32_t oldLength = int32_t(content.chars.size());
-    const bool trail = host_.globals().doubleByteText != 0 && oldLength >= 2 &&
-                       text::ByteTypeInContent(content, oldLength - 1, host_.fonts()) == text::kByteTrail;
-    const int32_t from = oldLength - (trail ? 2 : 1);
+    const int32_t from =
+        oldLength > 0
+            ? text::CharAround(content, oldLength - 1, host_.fonts(), host_.globals().doubleByteText != 0).start
+            : 0;
     text::Erase(content, from, oldLength);
     // The frame in edit keeps its place; the flow pulls the text back
     // across the frames before it, which lost the characters.
@@ -180,6 +182,27 @@ std::string Text::UserEdit(ObjectRef object, int32_t start, int32_t end) {
            std::to_string(length) + " characters";
   }
   if (end == -1) end = start;  // a caret
+  // A place inside a character of several bytes takes the whole character:
+  // a caret goes before it, a selection's ends out past it.
+  TextContent content;
+  if (Load(record, content)) {
+    const bool doubleByte = host_.globals().doubleByteText != 0;
+    const auto before = [&](int32_t at) {
+      return at < length ? text::CharAround(content, at, host_.fonts(), doubleByte).start : at;
+    };
+    const auto after = [&](int32_t at) {
+      if (at <= 0 || at >= length) return at;
+      const text::CharSpan c = text::CharAround(content, at, host_.fonts(), doubleByte);
+      return c.start < at ? c.end : at;
+    };
+    if (start == end) {
+      start = end = before(start);
+    } else if (start < end) {
+      start = before(start), end = after(end);
+    } else {
+      start = after(start), end = before(end);
+    }
+  }
   edit_.anchor = start;
   const std::string selected = SelectForUser(std::min(start, end), std::max(start, end));
   // What shows the selection's type (palettes, rulers) reads it again.
@@ -216,6 +239,20 @@ std::string Text::UserType(std::string_view typed) {
   if (edit_.record != nullptr) edit_.anchor = edit_.record->selStart;
   TellFlowOfUserEdit();
   return "";
+}
+
+std::string Text::UserTypeUtf8(std::string_view utf8) {
+  if (edit_.record == nullptr) return kNothingInEdit;
+  FlushTyped(*edit_.record);
+  TextContent content;
+  TextStyle typing{};
+  if (!Load(*edit_.record, content, &typing)) return kNothingInEdit;
+  const TextRecord& r = *edit_.record;
+  const TextStyle style = r.selStart < r.selEnd ? text::StyleAt(content, r.selStart) : typing;
+  if (text::RunCodePage(host_.fonts().Find(style.font)) == platform::CP_UTF8) return UserType(utf8);
+  std::string chars;
+  if (!HostCharsFromUtf8(utf8, chars)) return "the text's font cannot hold what is typed";
+  return UserType(chars);
 }
 
 void Text::TellFlowOfUserEdit() {
@@ -268,12 +305,14 @@ std::string Text::UserKey(TextKey key, char character, uint32_t modifiers) {
   if (!Load(record, content)) return kNothingInEdit;
   const int32_t length = int32_t(content.chars.size());
   const bool doubleByte = host_.globals().doubleByteText != 0;
-  auto byteType = [&](int32_t at) {
-    return doubleByte ? text::ByteTypeInContent(content, at, host_.fonts()) : text::kByteSingle;
+  // One character back or on: over all the bytes of a UTF-8 or double-byte
+  // character.
+  auto back = [&](int32_t at) {
+    return at > 0 ? text::CharAround(content, at - 1, host_.fonts(), doubleByte).start : 0;
   };
-  // One character back or on: two bytes over a double-byte character.
-  auto back = [&](int32_t at) { return std::max(0, at - (at >= 2 && byteType(at - 1) == text::kByteTrail ? 2 : 1)); };
-  auto on = [&](int32_t at) { return std::min(length, at + (byteType(at) == text::kByteLead ? 2 : 1)); };
+  auto on = [&](int32_t at) {
+    return at < length ? text::CharAround(content, at, host_.fonts(), doubleByte).end : length;
+  };
 
   if (key == TextKey::kEscape) {
     EndEdit();

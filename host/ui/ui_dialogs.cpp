@@ -717,6 +717,11 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
       }
       return;
     case Kind::kTypeText:
+      if (action.text.empty() && !action.typed.empty()) {
+        NoteMissing("typing \"" + action.typed + "\", which the host's characters cannot hold, into item " +
+                    std::to_string(item->id) + " of dialog " + std::to_string(window.id));
+        return;
+      }
       if (item->kind == DialogItemKind::kPopup || item->kind == DialogItemKind::kTab) {
         // A popup or a row of tabs takes no typing: the text names the entry
         // (the tab) the user picks.

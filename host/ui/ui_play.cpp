@@ -172,6 +172,8 @@ std::string Ui::Play(const UserAction& action) {
       if (action.objects.size() != 1) return "one text object is edited at a time";
       return text.UserEdit(action.objects[0], action.start, action.end);
     case Kind::kTypeText: {
+      if (hooks_.empty() && !action.typed.empty()) return text.UserTypeUtf8(action.typed);
+      if (action.text.empty()) return "what is typed must be text the host's characters can hold";
       // An installed tool-event hook (a module editing text of its own)
       // takes what is typed key by key; what it leaves goes to the text.
       size_t taken = 0;

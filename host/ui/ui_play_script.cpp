@@ -509,8 +509,11 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     }
   } else if (name == "type") {
     action.kind = Kind::kTypeText;
-    action.text = read.HostText(value, "what is typed");
-    if (action.text.empty()) read.Fail("nothing to type");
+    if (!value.is_string() || value.get_ref<const std::string&>().empty()) read.Fail("nothing to type");
+    action.typed = value.get<std::string>();
+    // A dialog's items and the modules' keys take the host's characters; a
+    // text takes what its font holds, which is checked as it is typed.
+    if (!HostCharsFromUtf8(action.typed, action.text)) action.text.clear();
   } else if (name == "key") {
     action.kind = Kind::kPressKey;
     action.modifiers = read.Modifiers(entry);

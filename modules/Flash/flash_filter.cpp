@@ -19,6 +19,7 @@
 #include "flash_messages.h"
 #include "flash_options_dialog.h"
 #include "flash_view.h"
+#include "platform/codepage.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/color_rgb.h"
 #include "sdk/dimension_records.h"
@@ -340,10 +341,22 @@ int32_t FlashFilter::DrawTextAsCharacters(HostTextProc host, void* context, cons
     width = port.MeasureText(text, length);
   } else {
     // One glyph a character, each where the characters before it end; a
-    // space only moves the next one on.
-    for (int32_t i = 0; i < length; ++i) {
-      if (text[i] != ' ') record(text + i, 1, uint8_t(text[i]), width);
-      width += port.MeasureText(text + i, 1);
+    // space only moves the next one on. A character of several bytes (of a
+    // family's Unicode face, whose text is UTF-8) is a glyph of its own, as
+    // a double-byte run is.
+    const platform::FontScript* script = platform::ScriptOfFontName(key.name);
+    const bool utf8 = script != nullptr && script->codePage == platform::CP_UTF8;
+    const std::string_view all(text, size_t(length));
+    for (int32_t i = 0; i < length;) {
+      const int32_t bytes = utf8 ? std::max(1, platform::Utf8Length(all, size_t(i))) : 1;
+      if (bytes > 1) {
+        if (const uint16_t code = fonts_.WholeRunCode(all.substr(size_t(i), size_t(bytes))); code != 0)
+          record(text + i, bytes, code, width);
+      } else if (text[i] != ' ') {
+        record(text + i, 1, uint8_t(text[i]), width);
+      }
+      width += port.MeasureText(text + i, bytes);
+      i += bytes;
     }
   }
   if (dimensionPlaced) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "dxf_export_groups.h"
@@ -10,6 +12,7 @@
 #include "dxf_export_tables.h"
 #include "dxf_geometry.h"
 #include "dxf_state.h"
+#include "platform/codepage.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/drawing_types.h"
 #include "sdk/procs/fonts_types.h"
@@ -32,6 +35,39 @@ std::string FontNameOf(int16_t font) {
   uint8_t name[256] = {};
   Host().GetFontName(font, name);
   return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+// The file's text is in code page 1252: a run in another script's face
+// (its own single-byte code page) or in a family's Unicode face (UTF-8) has
+// its characters past ASCII written as the \\U+XXXX escapes readers turn
+// back into them; a character past U+FFFF, which they cannot name, as "?",
+// and a stray byte as U+FFFD.
+std::string CharactersOf(std::string_view text, std::string_view font) {
+  const platform::FontScript* script = platform::ScriptOfFontName(font);
+  if (script == nullptr) return std::string(text);
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    int length = 1;
+    char32_t c = static_cast<unsigned char>(text[i]);
+    if (script->codePage == platform::CP_UTF8) {
+      c = platform::Utf8CharAt(text, i, length);
+    } else if (c >= 0x80) {
+      platform::WCHAR wide = 0xFFFD;
+      platform::MultiByteToWideChar(script->codePage, 0, text.data() + i, 1, &wide, 1);
+      c = wide;
+    }
+    char escape[12] = {char(c), 0};
+    if (c > 0xFFFF) {
+      escape[0] = '?';
+    } else if (c >= 0x80) {
+      std::snprintf(escape, sizeof escape, "\\U+%04X", unsigned(c));
+    }
+    // A value is cut at the limit between characters, never inside an escape.
+    if (out.size() + std::strlen(escape) > kTextRunLimit) break;
+    out += escape;
+    i += size_t(length);
+  }
+  return out;
 }
 
 }  // namespace
@@ -74,7 +110,8 @@ int32_t HookDrawTextRun(void*, int16_t h, int16_t v, const char* text, int32_t l
   Host().GetFontMetrics(&metrics);
   place.height = IntToFixed(metrics.ascent);
   s.penLocation.h += width;
-  WriteText(std::string_view(text, kept), place, FontNameOf(s.font));
+  const std::string font = FontNameOf(s.font);
+  WriteText(CharactersOf(std::string_view(text, kept), font), place, font);
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "htmlkit/css_style.h"
 #include "htmlkit/markup_ids.h"
 #include "htmlkit/table_layout.h"
+#include "platform/codepage.h"
 #include "sdk/color_rgb.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
@@ -241,8 +242,9 @@ std::vector<size_t> LineBreaksIn(const lm::TextObjectInfo& info, const std::stri
 }
 
 // A piece of one line: its leading blanks kept (the browser would collapse
-// them), the rest converted from the host's ANSI code page to the file's UTF-8.
-int32_t WriteLineText(MarkupNode& root, std::string characters, bool* lineStarted) {
+// them), the rest converted from its font's code page (the host's ANSI code
+// page for a symbol face's) to the file's UTF-8.
+int32_t WriteLineText(MarkupNode& root, std::string characters, uint32_t codePage, bool* lineStarted) {
   int32_t ok = 1;
   if (!*lineStarted) {
     size_t blanks = 0;
@@ -251,7 +253,7 @@ int32_t WriteLineText(MarkupNode& root, std::string characters, bool* lineStarte
     characters.erase(0, blanks);
     *lineStarted = !characters.empty();
   }
-  const char* escaped = characters.empty() ? "" : EscapeUtf8(characters.c_str(), GetAnsiCodePage(), nullptr);
+  const char* escaped = characters.empty() ? "" : EscapeUtf8(characters.c_str(), codePage, nullptr);
   if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
   return ok;
 }
@@ -526,12 +528,14 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLin
       if (!ok || from >= to) continue;
       const int32_t opened = OpenRunElements(root, paragraph, run.style, family, links);
       ok = opened >= 0;
+      uint32_t codePage = FontCodePage(int16_t(run.style[kStyleFont]));
+      if (codePage == platform::CP_SYMBOL || codePage == platform::CP_DINGBATS) codePage = GetAnsiCodePage();
       // The run's characters line by line, each host line ending where the
       // document's does.
       for (size_t at = from; ok && at < to;) {
         const auto next = std::upper_bound(breaks.begin(), breaks.end(), at);
         const size_t end = next != breaks.end() && *next < to ? *next : to;
-        ok = WriteLineText(root, text.substr(at, end - at), &lineStarted);
+        ok = WriteLineText(root, text.substr(at, end - at), codePage, &lineStarted);
         if (ok && std::binary_search(breaks.begin(), breaks.end(), end)) {
           // A broken word keeps its hyphen where the document's line ends.
           if (std::binary_search(hyphenated.begin(), hyphenated.end(), end)) ok = root.AddText("-", 0);

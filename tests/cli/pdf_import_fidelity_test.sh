@@ -239,11 +239,63 @@ check symbols-pdf 0 '^a ?− ?b ?≤ ?c ?→ ?d № ?5 ?fit x ?− ?y ?≤ ?z ?�
   "'$lumaro' --quiet --modules '$modules' convert '$work/math.json' '$work/math-out.pdf' && \
    '$lumaro' --quiet --modules '$modules' convert '$work/symbols.json' '$work/symbols-out.pdf' && \
    pdftotext '$work/math-out.pdf' - | tr -s '\n\f' ' ' && pdftotext '$work/symbols-out.pdf' - | tr -s '\n\f' ' '"
+# Characters of mathematics that no code page holds as themselves (angle
+# brackets, ring and bullet operators, the hyphen, ceilings and floors, the
+# set minus, the ballot box, the increment) come in as UTF-8 text in the
+# Unicode face of their font's family, every one pdftotext finds, within
+# poppler's picture; the document draws them through `render` as poppler does,
+# and its SVG writes them as they are.
+use_modules Import
+check no-code-page-within-poppler 0 '^no-code-page.pdf: 1 pages, 0 off .*; text 22/22 characters, 0 extra' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/no-code-page.pdf"
+run convert "$work/no-code-page.pdf" "$work/no-code-page.json"
+check no-code-page-runs 0 \
+  '^"⟨","DejaVu Sans Unicode" "x","DejaVu Sans" "⟩","DejaVu Sans Unicode" " f","DejaVu Sans" "∘","DejaVu Sans Unicode" "g a","DejaVu Sans" "∙","DejaVu Sans Unicode" "b ","DejaVu Sans" "‐","DejaVu Sans Unicode" "⌈","DejaVu Sans Unicode" "y","DejaVu Sans" "⌉","DejaVu Sans Unicode" "⌊","DejaVu Serif Unicode" "z","DejaVu Serif" "⌋","DejaVu Serif Unicode" " A","DejaVu Serif" "∖","DejaVu Sans Unicode" "B ","DejaVu Serif" "☐","DejaVu Sans Unicode" "∆","DejaVu Serif Unicode" "t","DejaVu Serif" $' \
+  -- runs_of "$work/no-code-page.json"
+pdftoppm -r 72 -png -singlefile "$work/no-code-page.pdf" "$work/no-code-page-poppler"
+run render "$work/no-code-page.json" "$work/no-code-page.png"
+check no-code-page-render 0 '^within$' -- "$python" -c 'import sys, numpy
+from PIL import Image
+ours, theirs = (numpy.asarray(Image.open(p).convert("L"), dtype=float) for p in sys.argv[1:])
+off = abs(ours - theirs)
+print("within" if off.mean() <= 6 and (off > 64).mean() <= 0.025 else "off %.2f %.4f" % (off.mean(), (off > 64).mean()))' \
+  "$work/no-code-page.png" "$work/no-code-page-poppler.png"
+use_modules Import vectorweb
+run convert "$work/no-code-page.json" "$work/no-code-page.svg"
+check no-code-page-svg 0 '>⟨</text>.*>∘</text>.*>∙</text>.*>‐</text>.*>⌈</text>.*>⌋</text>.*>∖</text>.*>☐</text>.*>∆</text>' \
+  -- bash -c "tr -d '\n' <'$work/no-code-page.svg'"
+check no-code-page-svg-draws 0 '^within$' -- bash -c "rsvg-convert -w 300 -h 90 -b white '$work/no-code-page.svg' \
+  -o '$work/no-code-page-svg.png' && '$python' -c 'import sys, numpy
+from PIL import Image
+ours, theirs = (numpy.asarray(Image.open(p).convert(\"L\"), dtype=float) for p in sys.argv[1:])
+off = abs(ours - theirs)
+print(\"within\" if off.mean() <= 6 and (off > 64).mean() <= 0.025 else \"off %.2f\" % off.mean())' \
+  '$work/no-code-page-svg.png' '$work/no-code-page-poppler.png'"
+# The other text exports write them as characters too: DXF as the \U+XXXX
+# escapes of its code page, which ezdxf reads back; HTML in UTF-8, never as
+# the bytes of the run taken for 1252's.
+use_modules Import cadbridge
+run convert "$work/no-code-page.json" "$work/no-code-page.dxf"
+check no-code-page-dxf 0 '^⟨x⟩f∘ga∙b‐⌈y⌉⌊z⌋A∖B☐∆t$' -- "$python" -c 'import sys, ezdxf
+from ezdxf.lldxf.encoding import decode_dxf_unicode
+texts = [decode_dxf_unicode(e.dxf.text) for e in ezdxf.readfile(sys.argv[1]).modelspace() if e.dxftype() == "TEXT"]
+print("".join(texts).replace(" ", ""))' "$work/no-code-page.dxf"
+use_modules Import webpage rasterport
+run convert "$work/no-code-page.json" "$work/no-code-page.html"
+check no-code-page-html 0 '^>‐< >☐< $' -- bash -c "grep -o '>[^<>]*[^ -~<>][^<>]*<' '$work/no-code-page/no-code-page.html' | tr '\n' ' '"
 # As users run it, with every module loaded: the same pictures and characters.
 use_all_modules
 check all-modules-within-poppler 0 '^total: 4 files, 4 pages, 0 failing; characters missing 0 of [1-9][0-9]*, extra .\?. 0' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/soft-masks.pdf" \
   "$work/device-grid.pdf" "$work/math.pdf" "$work/symbols.pdf"
+# Typing into the imported angle bracket's run, with the speller marking
+# words as they are typed: a caret asked for inside the bracket goes before
+# it, what is typed goes in as UTF-8, and the keys take whole characters.
+cat >"$work/type-unicode.json" <<'EOF'
+[{"edit": "/pages/0/layers/0/objects/0", "range": [1, -1]}, {"type": "∘⌈"}, {"key": "Left"}, {"key": "Backspace"}]
+EOF
+run play "$work/no-code-page.json" "$work/type-unicode.json" "$work/typed-unicode.json"
+check typed-into-unicode-run 0 '^"⌈⟨","DejaVu Sans Unicode" "x","DejaVu Sans" ' -- runs_of "$work/typed-unicode.json"
 use_modules Import
 printf '%%PDF-1.4\n\x01\x02 garbage' >"$work/garbage.pdf"
 check garbage-refused 1 'PDF refused: ' -- run convert "$work/garbage.pdf" "$work/garbage.json"

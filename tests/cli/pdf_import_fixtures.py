@@ -14,8 +14,9 @@ soft-mask-annotations.pdf), words under them and one at a constant alpha
 TrueType and a CFF font that cairo embeds (embedded-fonts.pdf), and the
 minus, math and arrows that code page 1252 lacks, set by cairo in an embedded
 face, named in a standard text font's differences and in the Symbol font's
-own encoding (math.pdf, symbols.pdf), and text in TeX's families named
-with their design sizes and not embedded (tex-fonts.pdf).
+own encoding (math.pdf, symbols.pdf), the characters of mathematics that no
+code page holds (no-code-page.pdf), and text in TeX's families named with
+their design sizes and not embedded (tex-fonts.pdf).
 
 usage: pdf_import_fixtures.py FOLDER
 """
@@ -493,21 +494,35 @@ def embedded_fonts(path):
     surface.finish()
 
 
+def cairo_lines(path, lines):
+    """A page of 300 by 90 points whose lines cairo sets at 20 points in
+    embedded subsets of their faces: (face, baseline, text) each."""
+    import cairo
+    surface = cairo.PDFSurface(str(path), 300, 90)
+    c = cairo.Context(surface)
+    c.set_font_size(20)
+    for face, baseline, text in lines:
+        c.select_font_face(face)
+        c.move_to(20, baseline)
+        c.show_text(text)
+    surface.finish()
+
+
 def math(path):
     """The minus, less-or-equal and arrow among letters, as cairo sets them in
     an embedded subset of DejaVu Sans, and below them the characters that
     the numero sign, which only Cyrillic's code page holds, and the ligature
     fi, which none does."""
-    import cairo
-    surface = cairo.PDFSurface(str(path), 300, 90)
-    c = cairo.Context(surface)
-    c.select_font_face("DejaVu Sans")
-    c.set_font_size(20)
-    c.move_to(20, 38)
-    c.show_text("a \u2212 b \u2264 c \u2192 d")
-    c.move_to(20, 72)
-    c.show_text("\u2116 5 \ufb01t")
-    surface.finish()
+    cairo_lines(path, [("DejaVu Sans", 38, "a \u2212 b \u2264 c \u2192 d"), ("DejaVu Sans", 72, "\u2116 5 \ufb01t")])
+
+
+def no_code_page(path):
+    """Characters of TeX mathematics that no code page and no symbol face
+    holds as themselves (angle brackets, the ring and bullet operators, the
+    hyphen, the ceiling and floor, the set minus, the ballot box and the
+    increment), in DejaVu Sans and, below, DejaVu Serif."""
+    cairo_lines(path, [("DejaVu Sans", 38, "\u27e8x\u27e9 f\u2218g a\u2219b \u2010 \u2308y\u2309"),
+                       ("DejaVu Serif", 72, "\u230az\u230b A\u2216B \u2610 \u2206t")])
 
 
 def symbols():
@@ -560,6 +575,7 @@ def main():
     (folder.parent / "device-grid.pdf").write_bytes(device_grid())
     embedded_fonts(folder.parent / "embedded-fonts.pdf")
     math(folder.parent / "math.pdf")
+    no_code_page(folder.parent / "no-code-page.pdf")
     (folder.parent / "symbols.pdf").write_bytes(symbols())
     (folder.parent / "tex-fonts.pdf").write_bytes(tex_fonts())
 

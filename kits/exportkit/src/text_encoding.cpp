@@ -211,10 +211,17 @@ char* Utf8Of(const char* text, uint32_t codePage, char* buffer, size_t size, boo
   std::vector<char16_t> wide;
   if (!ToWide(text, codePage, wide)) return nullptr;
   std::string out;
-  for (char16_t c : wide) {
+  for (size_t i = 0; i < wide.size(); ++i) {
+    const char16_t c = wide[i];
     if (c == 0) break;
     if (references && (c == u'<' || c == u'&' || c == u'"' || c == u'>')) {
       out += NamedReference(c);
+      continue;
+    }
+    // A character past U+FFFF (of UTF-8 text) is one of four bytes, not its
+    // two surrogate halves.
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+      platform::AppendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(wide[++i]) - 0xDC00));
       continue;
     }
     uint8_t b[3];

@@ -320,9 +320,10 @@ class RecordDevice : public OutputDev {
     // that program's outline, except where a run in a script's face holds
     // it (a space between its words). Other glyphs' characters go in the
     // run's code page where it holds them, else in the first that does, set
-    // in a face that draws it; a glyph whose characters no code page holds,
-    // or that has none, is drawn as its embedded font's outline, where the
-    // font has one. The Symbol face's runs hold only what needs it (the
+    // in a face that draws it; a glyph whose characters no code page holds
+    // goes as UTF-8 in the Unicode face of its family, or of DejaVu Sans,
+    // where that has them; one that none has, or that has no characters, is
+    // drawn as its embedded font's outline, where the font has one. The Symbol face's runs hold only what needs it (the
     // minus, math, arrows), and a symbol font's text is set in it where it
     // holds that text, never as letters of code page 1252 in its face.
     std::optional<std::string> characters;
@@ -338,7 +339,13 @@ class RecordDevice : public OutputDev {
           (text_.face.codePage == 1252 || FaceDraws(text_.face, u, uLen)))
         face = text_.face;
     };
-    if (runGoesOn && text_.face.codePage != 1252) goOn();
+    // A run in a Unicode face goes on only with what no code page holds.
+    const bool inNoCodePage = uLen > 0 && NoCodePageHolds(u, uLen, OwnEncodingOf(standIn));
+    if (runGoesOn && text_.face.codePage != 1252 && (text_.face.codePage != platform::CP_UTF8 || inNoCodePage)) goOn();
+    // What no code page holds as itself is set as UTF-8 in a Unicode face
+    // that has it, before any stand-in.
+    if (!face && inNoCodePage && (face = UnicodeFaceFor(standIn, u, uLen)))
+      characters = CharactersIn(platform::CP_UTF8, u, uLen);
     if (!face && takes1252 && !IsSymbolic(standIn) &&
         (face = glyphs_.DocumentFace(*state->getFont(), xref_, code, u, uLen, standIn)))
       characters = CharactersIn(1252, u, uLen);
@@ -690,10 +697,14 @@ class RecordDevice : public OutputDev {
         (text_.next.x - text_.anchor.x) * text_.base.x + (text_.next.y - text_.anchor.y) * text_.base.y;
     const double host = HostAdvance(text_.face, text_.bytes, text_.size);
     if (host <= 0 || text_.size <= 0 || length <= 0) return 0;
-    // A double-byte code page sets most characters in two bytes.
+    // A double-byte code page sets most characters in two bytes, UTF-8 in
+    // one to four.
     const int characters =
         text_.face.codePage == 932
             ? platform::MultiByteToWideChar(932, 0, text_.bytes.data(), int(text_.bytes.size()), nullptr, 0)
+        : text_.face.codePage == platform::CP_UTF8
+            ? int(std::count_if(text_.bytes.begin(), text_.bytes.end(),
+                                [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }))
             : int(text_.bytes.size());
     const double spacing = (length - host) / (double(std::max(characters, 1)) * text_.size);
     // Less than a hundredth of a point a character is the same length.

@@ -124,6 +124,15 @@ std::optional<std::string> CharactersIn(uint32_t codePage, const Unicode* u, int
     }
     return bytes;
   }
+  if (codePage == platform::CP_UTF8) {
+    for (int k = 0; k < length; ++k) {
+      const Unicode c = u[k] == '\t' ? ' ' : u[k];
+      if (c < 0x20) continue;
+      if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return std::nullopt;
+      platform::AppendUtf8(bytes, c);
+    }
+    return bytes;
+  }
   std::u16string wide;
   for (int k = 0; k < length; ++k) {
     const Unicode c = u[k];
@@ -163,6 +172,20 @@ uint32_t CodePageOf(const Unicode* u, int length, uint32_t first) {
   if (AppendHostCharacters(bytes, u, length)) return 1252;
   if (CharactersIn(932, u, length)) return 932;
   return CharactersIn(platform::CP_DINGBATS, u, length) ? platform::CP_DINGBATS : 0;
+}
+
+bool NoCodePageHolds(const Unicode* u, int length, uint32_t first) {
+  const uint32_t codePage = CodePageOf(u, length, first);
+  if (codePage == 0) return true;
+  // A stand-in shows another character of the same meaning; so does the
+  // Symbol face's letter for a sign of the same shape (its Delta for the
+  // increment), unless the text is the Symbol font's own (its omega, which
+  // readers take for the ohm sign).
+  if (codePage == 1252) return !OwnIn1252(u, length) && std::any_of(u, u + length, StandInByteOf);
+  if (codePage != platform::CP_SYMBOL || first == platform::CP_SYMBOL) return false;
+  return std::any_of(u, u + length, [](Unicode c) {
+    return c >= 0x20 && platform::SymbolCharacterOf(platform::SymbolByteOf(c)) != c;
+  });
 }
 
 namespace {
@@ -311,6 +334,20 @@ std::string HostFace::Name() const {
   return name + " " + (bold ? "Bold" : "") + (italic ? "Italic" : "");
 }
 
+std::optional<HostFace> UnicodeFaceFor(const HostFace& face, const Unicode* u, int length) {
+  if (length <= 0 || std::any_of(u, u + length, [](Unicode c) { return c >= 0xE000 && c < 0xF900; })) return {};
+  HostFace out = face;
+  out.codePage = platform::CP_UTF8;
+  out.document.clear();
+  // A symbol face's family sets its own bytes, not Unicode text.
+  if (IsSymbolic(face) || OwnEncodingOf(face) != 0) out.family = "Nimbus Roman";
+  if (!CharactersIn(platform::CP_UTF8, u, length)) return {};
+  if (FaceDraws(out, u, length)) return out;
+  out.family = "DejaVu Sans";
+  if (FaceDraws(out, u, length)) return out;
+  return {};
+}
+
 std::optional<HostFace> FaceForCodePage(const HostFace& face, uint32_t codePage) {
   HostFace out = face;
   out.codePage = codePage;
@@ -386,6 +423,12 @@ double HostAdvance(const HostFace& face, const std::string& bytes, double size) 
     }
   } else if (OwnEncoding(face.codePage)) {
     for (const char c : bytes) units += f->Advance(f->GlyphIndex(0xF000u + static_cast<unsigned char>(c)));
+  } else if (face.codePage == platform::CP_UTF8) {
+    for (size_t i = 0; i < bytes.size();) {
+      int length = 0;
+      units += f->Advance(f->GlyphIndex(platform::Utf8CharAt(bytes, i, length)));
+      i += size_t(length);
+    }
   } else if (!bytes.empty()) {
     std::u16string wide(bytes.size(), u'\0');
     const int n =

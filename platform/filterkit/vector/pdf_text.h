@@ -45,6 +45,13 @@ bool OwnIn1252(const Unicode* u, int length);
 // (the own encoding of the symbol face that stands in for a symbol font).
 uint32_t CodePageOf(const Unicode* u, int length, uint32_t first = 0);
 
+// Whether no code page holds the characters as themselves: none holds them,
+// or 1252 and the Symbol face only as another character of the same meaning
+// (the hyphen as the hyphen-minus, the increment as the Symbol face's
+// Delta, where `first` is not the Symbol face's own encoding). `first` as
+// for CodePageOf.
+bool NoCodePageHolds(const Unicode* u, int length, uint32_t first = 0);
+
 // The face a PDF font is drawn with: the standard 14 and their usual
 // stand-ins as the metric-compatible faces of the base 35 installed with the
 // system, any other by its look (fixed pitch, serif or sans), each with its
@@ -73,6 +80,12 @@ uint32_t OwnEncodingOf(const HostFace& face);
 // (IPAGothic for 932, the Symbol face for its own); none when no such
 // family is installed.
 std::optional<HostFace> FaceForCodePage(const HostFace& face, uint32_t codePage);
+
+// `face` for characters no code page holds, set as UTF-8 in a family's
+// Unicode face: its own family's where that draws them, else DejaVu Sans's;
+// none where neither does, or for a private-use character (a font's own
+// glyph, which only its outline shows).
+std::optional<HostFace> UnicodeFaceFor(const HostFace& face, const Unicode* u, int length);
 
 // Whether the installed face that sets `face` has a glyph for each of the
 // characters (blanks aside).

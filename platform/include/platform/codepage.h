@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/system_types.h"
@@ -39,6 +40,15 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLen
 // *usedDefault.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceLength, LPSTR bytes, int byteSize,
                         LPCSTR defaultChar, BOOL* usedDefault);
+
+// UTF-8 (CP_UTF8) one character at a time. The length of the well-formed
+// character at `at` (1 to 4 bytes; no overlong form, surrogate or value past
+// U+10FFFF), 0 for a byte that starts none.
+int Utf8Length(std::string_view text, size_t at);
+// The character at `at` and its length; U+FFFD and 1 for a byte that starts
+// none, 0 and 0 past the end.
+char32_t Utf8CharAt(std::string_view text, size_t at, int& length);
+void AppendUtf8(std::string& out, char32_t c);
 
 // The symbol faces' own byte encoding (the host's Symbol face sets its text
 // in it): the character a byte stands for, 0 for one it leaves unassigned;

@@ -53,8 +53,13 @@ namespace lm::host::docfile {
 // Version 15 keeps whether the document is drawn on the device grid as the
 // PDF's own readers draw it ("deviceGrid" of "document", set by the PDF
 // import); an older file's document is drawn where its shapes lie.
+// Version 16 keeps text in a family's Unicode face ("DejaVu Sans Unicode"),
+// whose characters no code page holds: its characters are those of "chars",
+// and the "first" of runs and paragraphs counts characters where such a
+// character takes several bytes in the host; an older file has no such text
+// and is read as before.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 15;
+inline constexpr int kFormatVersion = 16;
 inline constexpr int kCarriedSectionsVersion = 10;
 inline constexpr int kPenOffsetVersion = 11;
 inline constexpr int kPropertiesVersion = 12;

@@ -44,6 +44,7 @@ namespace lm::host {
 class Host;
 class Messages;
 class Fonts;
+struct FontEntry;
 
 // Font numbers <-> names for text that leaves the document (the document
 // file, scraps). Unknown numbers give ""; unknown names give 0.
@@ -196,6 +197,10 @@ class Text {
   // hears that the object the user opened was edited (TM_OBJECT_EDITED).
   void EndUserEdit();
   std::string UserType(std::string_view text);
+  // Types UTF-8 text as the characters of the font it goes in: its bytes in
+  // a family's Unicode face, the host's characters (1252) in any other;
+  // fails for a character that font's text cannot hold.
+  std::string UserTypeUtf8(std::string_view utf8);
   std::string UserKey(TextKey key, char character, uint32_t modifiers);
   std::string SelectForUser(int32_t start, int32_t end);
   // Backspace at the start of a linked frame: the last character of the
@@ -405,8 +410,29 @@ inline constexpr int32_t kByteLead = 1;
 inline constexpr int32_t kByteTrail = 2;
 // `whole`: `chars` is the whole text, not only its bytes up to `offset`.
 int32_t ByteType(std::string_view chars, int32_t offset, bool whole);
-// The same where the run's font is double-byte; single elsewhere.
+// The same where the run's font is double-byte or UTF-8 (a UTF-8
+// character's later bytes are its trail); single elsewhere.
 int32_t ByteTypeInContent(const TextContent& content, int32_t offset, const Fonts& fonts);
+
+// Characters of more than one byte (text_chars.cpp). The code page a font's
+// runs are in: 932 for a double-byte font, CP_UTF8 for a family's Unicode
+// face, 1252 for no font.
+uint32_t RunCodePage(const FontEntry* font);
+// How many bytes the character at `at` of a run in `codePage` takes: 2 for a
+// 932 lead byte with a byte after it, 1 to 4 for UTF-8 by its lead byte, 1
+// for any other byte (a stray or cut UTF-8 byte is a character of its own);
+// 0 past the run.
+int32_t CharLength(uint32_t codePage, std::string_view run, size_t at);
+// What a stray byte of UTF-8 text stands for (platform::Utf8CharAt); it is
+// drawn as the face's missing glyph.
+inline constexpr char32_t kStrayByte = 0xFFFD;
+// The bytes [start, end) of the whole character that holds byte `offset`:
+// one byte in single-byte runs, and in 932 runs unless `doubleByte`.
+struct CharSpan {
+  int32_t start;
+  int32_t end;
+};
+CharSpan CharAround(const TextContent& content, int32_t offset, const Fonts& fonts, bool doubleByte);
 
 // Style sheets and defaults (text_style_sheets.cpp, text_defaults.cpp).
 // The id of an entry whose based-on chain comes back round, or 0.

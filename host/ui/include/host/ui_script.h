@@ -144,6 +144,9 @@ struct UserAction {
   Kind kind;
   int32_t item = 0;
   std::string text;
+  // kTypeText from a script: what is typed as it was written (UTF-8), for a
+  // text whose font holds characters `text` (the host's) cannot.
+  std::string typed;
   double value = 0.0;
   int32_t menu = 0;
   uint16_t key = 0;
