@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "exportkit/errors.h"
+#include "exportkit/even_opacity.h"
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
 #include "exportkit/image_cache.h"
@@ -598,10 +600,21 @@ int32_t CSvgFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word
   if (record.kind == lm::kObjectText) {
     // The view has the host draw it as a picture.
     if (TextNeedsImage(record.object, &pageRect_) != 0) return 0;
+    // Text seen through a transparency object is set in a group of its
+    // opacity where that is even (characters kept unseen are in the file
+    // at 0); else the host draws it through its mask.
+    const std::optional<double> opacity = lm::exportkit::EvenOpacityOf(record.object);
+    if (!opacity) return 0;
+    const bool seeThrough = *opacity < 1;
+    if (seeThrough &&
+        (root_->AddChild(kNameG, kMarkupOpen, 1) == 0 ||
+         root_->AddAttribute(lm::exportkit::kMarkupStyle, ("opacity: " + FormatReal(*opacity) + ";").c_str(), 0) == 0))
+      return 0;
     const lm::ObjectRef object = record.object;
     const int32_t written = text_.Write(
         object, *root_, pageRect_, [this, object](uint32_t key) { return TextRunsForObject(object, key); },
         dynamic_cast<const SvgDocFile*>(output()));
+    if (seeThrough) root_->AddChild(kNameG, kMarkupClose, 1);
     if (written == 0) objectFailed_ = true;
     return written != -1 ? 1 : 0;
   }

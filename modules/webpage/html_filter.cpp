@@ -8,6 +8,7 @@
 
 #include "exportkit/document_properties.h"
 #include "exportkit/errors.h"
+#include "exportkit/even_opacity.h"
 #include "exportkit/filter_file.h"
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
@@ -290,10 +291,13 @@ const char* CHtmFilt::DocumentTitle() {
 
 bool CHtmFilt::TextAsText(const PageObject& item) const {
   // Positioned boxes show text turned or beyond the page at its place, so
-  // the second rule draws none of it there.
+  // the second rule draws none of it there. Text seen through a
+  // transparency object is drawn in the page's picture, through it, as the
+  // host draws it: markup text would show it opaque.
   const int32_t rendering = options_.iTextRendering();
   return item.kind == kObjectText &&
-         !TextNeedsImage(item.object, rendering == 2 && !options_.IsTableLayout() ? 0 : rendering, &pageArea_);
+         !TextNeedsImage(item.object, rendering == 2 && !options_.IsTableLayout() ? 0 : rendering, &pageArea_) &&
+         exportkit::EvenOpacityOf(item.object) == 1.0;
 }
 
 RunLinkOf CHtmFilt::RunLinksOf(lm::ObjectRef object, const HtmlDocFile& file) {

@@ -289,6 +289,30 @@ check html-slices-twins-names 0 '^1 made-up$
 ^1 made-up$
 ^1 named$' -- twin_sources "$htmldir/twins/twins-Page_1.htm" "$htmldir/twins/twins-Page_2.htm"
 
+# The title seen through a transparency object is drawn in the page's
+# picture through it, as the host draws it, not set as opaque markup text.
+py - "$sample" "$work/seen-through.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+def walk(o):
+    if isinstance(o, dict):
+        if o.get("kind") == 2 and o.get("content", {}).get("chars") == "Lumaro sample drawing":
+            t, l, b, r = o["frame"]
+            o["transparencyObject"] = {"kind": 4, "fill": 0, "frame": [t - 9, l - 9, b + 9, r + 9],
+                                       "bounds": [t - 9, l - 9, b + 9, r + 9]}
+        for v in o.values(): walk(v)
+    elif isinstance(o, list):
+        for v in o: walk(v)
+walk(doc)
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+for how in plain seen-through; do
+  from=$sample
+  [ "$how" = plain ] || from=$work/seen-through.json
+  run convert "$from" "$htmldir/$how.htm" --set iExportMode=2 --set iTextRendering=2
+done
+check html-seen-through-drawn 0 '^1 0$' -- bash -c "echo \$(grep -c 'Lumaro sample drawing' \
+  '$htmldir/plain/plain-Text.htm' '$htmldir/seen-through/seen-through-Text.htm' | cut -d: -f2)"
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-html 0 '^$' -- run convert "$sample" "$htmldir/all.htm" --set bSeparatePages=0 --set iFileFormat=2

@@ -13,7 +13,8 @@
 # on stderr each; text filled with a shading is drawn in its middle colour;
 # a transparency group is laid on at its opacity, and shapes and text under
 # soft masks (the page's own and its annotations') are composed into
-# pictures, the text keeping its characters, as invisible text does; `render` draws a PDF straight as it draws its document;
+# pictures, the text keeping its characters, as invisible text and a
+# Type 3 font's glyphs do; `render` draws a PDF straight as it draws its document;
 # text in fonts the file embeds is drawn with their own glyphs in the run
 # that imports it, while the document file and the exports keep the faces
 # that stand in (a TeX page in Computer Modern: the roman face).
@@ -159,6 +160,31 @@ check soft-mask-text 0 '^soft-mask-text.pdf: 1 pages, 0 off .*; text 22/22 chara
 # drawn, as is the box after them.
 check invisible-text 0 '^invisible-text.pdf: 1 pages, 0 off .*; text 23/23 characters' -- "$python" \
   "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 0.1 --off 0.05 "$work/invisible-text.pdf"
+# A Type 3 font's glyphs are drawn by their procedures; their characters
+# (named by the font's differences) are kept unseen, a page's in one group,
+# glyphs set a string each in the run they follow on.
+check type3-text 0 '^type3-text.pdf: 1 pages, 0 off .*; text 15/15 characters' -- "$python" \
+  "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 0.1 --off 0.05 "$work/type3-text.pdf"
+run convert "$work/type3-text.pdf" "$work/type3-text.json"
+check type3-runs 0 '^"Hi","Nimbus Roman" "Hi there!","Nimbus Roman" "there","Nimbus Roman" $' \
+  -- runs_of "$work/type3-text.json"
+# In SVG, text seen through an even opacity (0 for words kept unseen, each
+# alone in its group, and the file's constant alpha) is drawn as the host
+# draws it, its characters still text.
+use_modules Import vectorweb
+run convert "$work/unseen-words.pdf" "$work/unseen-words.json"
+run convert "$work/unseen-words.json" "$work/unseen-words.svg"
+run render "$work/unseen-words.json" "$work/unseen-words.png"
+check unseen-words-svg-text 0 '>Hidden</text>.*>unseen</text>.*>Faint</text>.*>Shown</text>' \
+  -- tr -d '\n' <"$work/unseen-words.svg"
+check unseen-words-svg-drawn 0 '^$' -- bash -c "rsvg-convert -d 72 -p 72 -o '$work/unseen-words-svg.png' \
+  '$work/unseen-words.svg' && '$python' -c 'import numpy, sys
+from PIL import Image
+a, b = (numpy.asarray(Image.open(f).convert(\"RGB\"), numpy.int16) for f in sys.argv[1:])
+d = numpy.abs(a - b).max(axis=2)
+if d.mean() > 1 or (d > 64).mean() > 0.005: print(\"mean\", d.mean(), \"off\", (d > 64).mean())
+' '$work/unseen-words.png' '$work/unseen-words-svg.png'"
+use_modules Import
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.
 check render-straight 0 '^$' -- run render "$work/pdfs/masks.pdf" "$work/straight.png"

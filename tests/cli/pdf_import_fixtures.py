@@ -10,7 +10,9 @@ transparency group at half opacity with a justified line and minus signs
 (groups.pdf), shapes under luminosity and alpha soft masks (soft-masks.pdf, and
 blended: soft-mask-blended.pdf; in annotations' appearances:
 soft-mask-annotations.pdf), words under them and one at a constant alpha
-(soft-mask-text.pdf), a scan's invisible words (invisible-text.pdf), text in subsets of a
+(soft-mask-text.pdf), a scan's invisible words (invisible-text.pdf), words
+invisible each alone and one at a constant alpha (unseen-words.pdf), a Type 3
+font's glyphs named by its differences (type3-text.pdf), text in subsets of a
 TrueType and a CFF font that cairo embeds (embedded-fonts.pdf), and the
 minus, math and arrows that code page 1252 lacks, set by cairo in an embedded
 face, named in a standard text font's differences and in the Symbol font's
@@ -458,6 +460,45 @@ def invisible_text():
     return pdf(objects)
 
 
+def unseen_words():
+    # Words set invisibly, each alone between shapes (so each is a group of
+    # its own), a word at a constant alpha and one shown, as exports meet
+    # them.
+    content = (b"BT /F 20 Tf 3 Tr 20 80 Td (Hidden) Tj ET 0.2 0.4 0.8 rg 200 80 40 20 re f"
+               b" BT /F 20 Tf 3 Tr 20 50 Td (unseen) Tj ET 0.8 0 0 rg 260 80 40 20 re f"
+               b" q BT /F 20 Tf 0 Tr /A gs 0 0 0.6 rg 20 20 Td (Faint) Tj ET Q BT /F 20 Tf 200 20 Td (Shown) Tj ET")
+    objects = page(content, b"<< /Font << /F 5 0 R >> /ExtGState << /A 6 0 R >> >>", b"0 0 320 120")
+    objects += [b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", b"<< /Type /ExtGState /ca 0.3 >>"]
+    return pdf(objects)
+
+
+def type3_text():
+    # A Type 3 font as plotting libraries write it: glyph procedures that
+    # fill their shapes, characters named by /Differences, no ToUnicode;
+    # one glyph a string at a time at the places the file gives, a whole
+    # string, and a turned one.
+    names = [b"H", b"i", b"space", b"t", b"h", b"e", b"r", b"exclam"]
+    procs = []
+    for n, name in enumerate(names):
+        width = 300 if name in (b"i", b"exclam", b"space") else 600
+        shape = b"" if name == b"space" else b"%d 0 %d %d re f" % (50, width - 100, 200 + 60 * n)
+        procs.append(b"%d 0 d0 %s" % (width, shape))
+    widths = b"[" + b" ".join(b"%d" % (300 if name in (b"i", b"exclam", b"space") else 600) for name in names) + b"]"
+    content = (b"BT /T 24 Tf 20 120 Td (\001) Tj 14.4 0 Td (\002) Tj ET"
+               b" BT /T 18 Tf 20 70 Td (\001\002\003\004\005\006\007\006\010) Tj ET"
+               b" BT /T 14 Tf 0 1 -1 0 300 20 Tm (\004\005\006\007\006) Tj ET")
+    objects = page(content, b"<< /Font << /T 5 0 R >> >>", b"0 0 320 160")
+    count = len(objects)
+    charprocs = b"<< " + b" ".join(b"/%s %d 0 R" % (name, count + 3 + n) for n, name in enumerate(names)) + b" >>"
+    objects += [b"<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 800] /FontMatrix [0.001 0 0 0.001 0 0]"
+                b" /CharProcs %d 0 R /Encoding %d 0 R /FirstChar 1 /LastChar 8 /Widths " % (count + 2, count + 3 + len(names))
+                + widths + b" /Resources << >> >>"]
+    objects += [charprocs]
+    objects += [stream(b"", proc) for proc in procs]
+    objects += [b"<< /Type /Encoding /Differences [1 " + b" ".join(b"/" + name for name in names) + b"] >>"]
+    return pdf(objects)
+
+
 def device_grid():
     # A frame on half pixels, rules thinner than a pixel, a box at fractions
     # of a pixel, and a picture of 32 x 32 pixels drawn from fractions of a
@@ -572,6 +613,8 @@ def main():
     (folder.parent / "soft-mask-annotations.pdf").write_bytes(soft_mask_annotations())
     (folder.parent / "soft-mask-text.pdf").write_bytes(soft_mask_text())
     (folder.parent / "invisible-text.pdf").write_bytes(invisible_text())
+    (folder.parent / "unseen-words.pdf").write_bytes(unseen_words())
+    (folder.parent / "type3-text.pdf").write_bytes(type3_text())
     (folder.parent / "device-grid.pdf").write_bytes(device_grid())
     embedded_fonts(folder.parent / "embedded-fonts.pdf")
     math(folder.parent / "math.pdf")

@@ -28,6 +28,7 @@
 #include "pdf_shading.h"
 #include "pdf_soft_masks.h"
 #include "pdf_text.h"
+#include "pdf_type3.h"
 #include "platform/codepage.h"
 #include "platform/text_direction.h"
 #include "sdk/services/paint_suites.h"
@@ -111,6 +112,7 @@ class RecordDevice : public OutputDev {
     span_ = 0;
     spanPictured_ = false;
     keptGroup_ = false;
+    type3Runs_.clear();
     actualDepth_ = 0;
     open_ = true;
     out_.BeginPicture(page, "Page " + std::to_string(page), width_, height_, 25.4 / 72);
@@ -118,6 +120,14 @@ class RecordDevice : public OutputDev {
   }
   void endPage() override {
     if (spans_.PageEnded()) LayOnSpan();
+    EndKept();
+    // The page's Type 3 characters, in one group of kept characters.
+    for (const TextRun& run : type3Runs_) {
+      text_ = run;
+      text_.later = false;
+      FlushText();
+    }
+    type3Runs_.clear();
     EndKept();
     open_ = false;
     out_.EndPicture();
@@ -140,9 +150,25 @@ class RecordDevice : public OutputDev {
     if (patternDepth_ != 0 && clips_.size() < patternDepth_) patternDepth_ = 0;
   }
 
-  // A Type 3 glyph under a soft mask is drawn in the span's picture: its
-  // procedure is not run here.
-  bool beginType3Char(GfxState*, double, double, double, double, CharCode, const Unicode*, int) override {
+  // A Type 3 glyph is drawn by its procedure, or under a soft mask in the
+  // span's picture (its procedure is not run here); its characters are kept
+  // unseen, set as any glyph's are in the text state before the glyph's own
+  // space, and go in at the page's end, so that the page's glyphs cost one
+  // group of kept characters.
+  bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
+                      int uLen) override {
+    if (const std::optional<Type3TextState> text = TextStateOfType3Glyph(*state, x, y, dx, dy)) {
+      double glyph[6];
+      std::copy_n(state->getCTM(), 6, glyph);
+      const double size = state->getFontSize();
+      state->setCTM(text->ctm[0], text->ctm[1], text->ctm[2], text->ctm[3], text->ctm[4], text->ctm[5]);
+      state->setFont(state->getFont(), text->fontSize);
+      type3_ = true;
+      drawChar(state, x, y, text->dx, text->dy, 0, 0, code, 1, u, uLen);
+      type3_ = false;
+      state->setFont(state->getFont(), size);
+      state->setCTM(glyph[0], glyph[1], glyph[2], glyph[3], glyph[4], glyph[5]);
+    }
     return Pictured();
   }
 
@@ -296,7 +322,7 @@ class RecordDevice : public OutputDev {
     // scanners set the words they recognise), in a group that draws nothing.
     const bool pictured = Pictured();
     if ((!pictured && !Draws()) || !state->getFont()) return;
-    const bool kept = pictured || render == 3;
+    const bool kept = pictured || render == 3 || type3_;
     Faults().maskedText = Faults().maskedText || pictured;
     if (patterned) patternText_ = true;
     if (!kept) {
@@ -402,6 +428,7 @@ class RecordDevice : public OutputDev {
       text_.colour = colour();
       text_.opacity = opacity;
       text_.kept = kept;
+      text_.later = type3_;
       double m11, m12, m21, m22;
       state->getFontTransMat(&m11, &m12, &m21, &m22);
       const double base = std::hypot(m11, m12), up = std::hypot(m21, m22);
@@ -546,7 +573,8 @@ class RecordDevice : public OutputDev {
     double size = 0;
     Rgb colour{0, 0, 0};
     uint8_t opacity = 255;
-    bool kept = false;  // not seen here: it goes in the group of kept characters
+    bool kept = false;   // not seen here: it goes in the group of kept characters
+    bool later = false;  // a Type 3 font's: it goes in at the page's end
   };
 
   void Fill(GfxState* state, bool evenOdd) {
@@ -745,6 +773,10 @@ class RecordDevice : public OutputDev {
 
   void FlushText() {
     if (text_.bytes.empty()) return;
+    if (text_.later) {
+      KeepForPageEnd();
+      return;
+    }
     // A space that stood alone draws nothing and holds no text of its own.
     if (text_.bytes.find_first_not_of(' ') == std::string::npos) {
       text_.bytes.clear();
@@ -768,6 +800,22 @@ class RecordDevice : public OutputDev {
     text_.bytes.clear();
   }
 
+  // A Type 3 run waits for the page's end. Glyphs set a string each (as
+  // plotting libraries set them, spaces too) join the run they follow on
+  // in the same face, so that a word stays one.
+  void KeepForPageEnd() {
+    TextRun* last = type3Runs_.empty() ? nullptr : &type3Runs_.back();
+    if (last != nullptr && last->face == text_.face && last->size == text_.size && last->up.x == text_.up.x &&
+        last->up.y == text_.up.y && last->base.x == text_.base.x && last->base.y == text_.base.y &&
+        std::hypot(text_.anchor.x - last->next.x, text_.anchor.y - last->next.y) <= 0.25 * std::max(text_.size, 1.0)) {
+      last->bytes += text_.bytes;
+      last->next = text_.next;
+    } else {
+      type3Runs_.push_back(text_);
+    }
+    text_.bytes.clear();
+  }
+
   RecordEmitter& out_;
   XRef* xref_ = nullptr;
   GlyphOutlines glyphs_;
@@ -783,8 +831,10 @@ class RecordDevice : public OutputDev {
   MaskSpans spans_;                          // the page's spans of drawing under soft masks
   std::optional<std::vector<std::optional<MaskedPicture>>> pictures_;  // those spans composed
   size_t span_ = 0;                                                    // the span open or next
-  bool spanPictured_ = false;  // the open span's drawing is left out for its picture
-  bool keptGroup_ = false;     // the group of kept characters is open
+  bool spanPictured_ = false;       // the open span's drawing is left out for its picture
+  bool keptGroup_ = false;          // the group of kept characters is open
+  bool type3_ = false;              // the glyph is a Type 3 font's
+  std::vector<TextRun> type3Runs_;  // the page's Type 3 characters so far
   double spanOpacity_ = 1;
   int16_t spanBlend_ = lm::kPaintBlendNormal;
   TextRun text_;
