@@ -30,7 +30,7 @@ n = struct.unpack_from("<i", data, 32)[0]
 greys = [struct.unpack_from("<H", data, 848 + 60 * i + 4 + 12)[0] for i in range(n)]
 print(d["version"], t["kind"], *t["frame"], ink["type"], version, kind, flags & 0x200, *greys)' "$1"
 }
-check stored 0 '^15 4 100.0 100.0 200.0 300.0 ObFl 223 2 512 0 65535$' -- mask "$work/out.json"
+check stored 0 '^16 4 100.0 100.0 200.0 300.0 ObFl 223 2 512 0 65535$' -- mask "$work/out.json"
 # convert keeps the transparency object and its ink as they are.
 check convert-out 0 '^$' -- run convert "$work/out.json" "$work/again.json"
 check kept 0 '^same$' -- /usr/bin/python3 -c 'import json, sys

@@ -82,7 +82,7 @@ layer = {"name": "Layer 1", "visible": True, "printable": True, "locked": False,
          "hasColor": False, "whiteFill": False, "protected": False, "restricted": False, "special": False,
          "shared": False, "notEditable": False, "notExportable": False, "objects": objects}
 document = {
-    "format": "lumaro-document", "version": 15,
+    "format": "lumaro-document", "version": 16,
     "document": {"kind": "illustration", "layout": "sheets", "units": "points", "pageSize": [612.0, 792.0],
                  "facingPages": 0, "margins": [0.0, 0.0, 0.0, 0.0], "animation": 0,
                  "color": color(65535, 65535, 65535), "currentPage": 0, "currentLayer": 0,
