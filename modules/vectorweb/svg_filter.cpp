@@ -203,7 +203,12 @@ int32_t CSvgFilt::DrawImage(const lm::PixelMapRecord* image, int32_t v, int32_t 
     objectFailed_ = true;
     return 0;
   }
-  const int32_t written = WriteImage(*root_, place, transform, href, sliced ? slice.title : "", nullptr, areas, file);
+  // Pixels scaled more one way than the other: a page box of a picture's
+  // own proportions a pixel or more off them.
+  const double placeWidth = place.right - place.left, placeHeight = place.bottom - place.top;
+  const bool stretched = transform.empty() && w > 0 && std::abs(placeHeight - placeWidth * ht / w) >= 1;
+  const int32_t written =
+      WriteImage(*root_, place, transform, href, sliced ? slice.title : "", nullptr, areas, file, stretched);
   if (masked == 2) root_->AddChild(kNameG, kMarkupClose, 1);
   return written;
 }

@@ -92,7 +92,7 @@ int32_t WriteImageMap(MarkupNode& node, double x, double y, const std::vector<Sv
 
 int32_t WriteImage(MarkupNode& node, const lm::Rect32& place, const std::string& transform, const std::string& href,
                    const std::string& title, const SvgRollover* rollover, const std::vector<SvgMapArea>& areas,
-                   const SvgDocFile* file) {
+                   const SvgDocFile* file, bool stretched) {
   const int32_t width = place.right - place.left, height = place.bottom - place.top;
   const bool whole = areas.size() == 1 && AreaCoversImage(areas.front(), width, height);
   // A picture that swaps under the pointer takes no link of its own.
@@ -104,6 +104,7 @@ int32_t WriteImage(MarkupNode& node, const lm::Rect32& place, const std::string&
                AddIntAttribute(node, kNameX, place.left, "px") && AddIntAttribute(node, kNameY, place.top, "px") &&
                AddIntAttribute(node, kNameWidth, width, "px") && AddIntAttribute(node, kNameHeight, height, "px") &&
                (transform.empty() || node.AddAttribute(kNameTransform, transform.c_str(), 0)) &&
+               (!stretched || node.AddAttribute(kNamePreserveAspectRatio, "none", 0)) &&
                node.AddAttribute(kNameXlinkHref, href.c_str(), 0);
   if (ok && rollover != nullptr) ok = WriteRolloverEvents(node, *rollover);
   if (ok && !title.empty())

@@ -42,11 +42,13 @@ int32_t WriteRolloverEvents(lm::exportkit::MarkupNode& node, const SvgRollover& 
 // The picture `href` at `place` (whole pixels; `transform` its placement
 // when not empty), with its title and rollover events when given; a single
 // area over the whole picture becomes a link around it (none for a
-// rollover), several areas an image map. `file` places page links.
+// rollover), several areas an image map. `file` places page links. A
+// `stretched` picture fills `place` in both directions, as its pixels are
+// scaled unevenly, where a reader would otherwise keep its proportions.
 // 1 ok; 0 when the markup refused the picture.
 int32_t WriteImage(lm::exportkit::MarkupNode& node, const lm::Rect32& place, const std::string& transform,
                    const std::string& href, const std::string& title, const SvgRollover* rollover,
-                   const std::vector<SvgMapArea>& areas, const SvgDocFile* file);
+                   const std::vector<SvgMapArea>& areas, const SvgDocFile* file, bool stretched = false);
 
 // The areas as an "a" per run of equal links, each holding its polygons,
 // inside a transparent group moved to (x, y). 1 ok.

@@ -63,6 +63,7 @@ enum SvgName : uint32_t {
   kNameMask = 1258,
   kNameMaskUnits = 1259,
   kNameViewBox = 1260,
+  kNamePreserveAspectRatio = 1261,
 };
 
 inline constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";

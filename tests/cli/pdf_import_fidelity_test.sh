@@ -184,6 +184,20 @@ a, b = (numpy.asarray(Image.open(f).convert(\"RGB\"), numpy.int16) for f in sys.
 d = numpy.abs(a - b).max(axis=2)
 if d.mean() > 1 or (d > 64).mean() > 0.005: print(\"mean\", d.mean(), \"off\", (d > 64).mean())
 ' '$work/unseen-words.png' '$work/unseen-words-svg.png'"
+# A scan's few pixels stretched over the page fill it in SVG as on the page,
+# not kept square in its middle (a mean of 110 levels off; the readers'
+# smoothing of the enlarged pixels leaves about 12).
+use_modules Import vectorweb rasterport
+run convert "$work/invisible-text.pdf" "$work/scan.json"
+run convert "$work/scan.json" "$work/scan.svg"
+run render "$work/scan.json" "$work/scan.png"
+check stretched-scan-svg 0 '^$' -- bash -c "rsvg-convert -w 400 -h 120 -o '$work/scan-svg.png' '$work/scan.svg' && \
+  '$python' -c 'import numpy, sys
+from PIL import Image
+a, b = (numpy.asarray(Image.open(f).convert(\"RGB\"), numpy.int16) for f in sys.argv[1:])
+d = numpy.abs(a - b).max(axis=2)
+if d.mean() > 25: print(\"mean\", d.mean())
+' '$work/scan.png' '$work/scan-svg.png'"
 use_modules Import
 # Rendered straight from the PDF, the page is the one drawn through the
 # document file.

@@ -239,6 +239,7 @@ MarkupName gNames[] = {
     {1258, "mask"},
     {1259, "maskUnits"},
     {1260, "viewBox"},
+    {1261, "preserveAspectRatio"},
     {1278, "externalResourcesRequired"},
 };
 bool gNamesSorted = false;
