@@ -53,14 +53,18 @@ namespace lm::host::docfile {
 // Version 15 keeps whether the document is drawn on the device grid as the
 // PDF's own readers draw it ("deviceGrid" of "document", set by the PDF
 // import); an older file's document is drawn where its shapes lie.
+// Version 16 keeps the font programs a document brought ("faces", such as
+// an imported PDF's embedded fonts), and its text runs name them by their
+// family; an older file has none, its runs naming the faces' stand-ins.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 15;
+inline constexpr int kFormatVersion = 16;
 inline constexpr int kCarriedSectionsVersion = 10;
 inline constexpr int kPenOffsetVersion = 11;
 inline constexpr int kPropertiesVersion = 12;
 inline constexpr int kBaseBoundsVersion = 13;
 inline constexpr int kReadingOrderVersion = 14;
 inline constexpr int kDeviceGridVersion = 15;
+inline constexpr int kDocumentFacesVersion = 16;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);
