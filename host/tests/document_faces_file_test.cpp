@@ -136,6 +136,27 @@ TEST_F(DocumentFacesFileTest, AFaceTheTextUsesIsKeptOnceAndDrawsAgain) {
   EXPECT_EQ(RunFonts(), (std::vector<std::string>{other, other, "DejaVu Sans"}));
 }
 
+// A picture's body carries the faces its text names, and brings them into a
+// run where no face has their family yet.
+TEST_F(DocumentFacesFileTest, APictureBodyCarriesItsFaces) {
+  const platform::DocumentFace face = Face("Nimbus Roman Carried Face");
+  ASSERT_TRUE(platform::AddDocumentFace(face));
+  const std::string body = lm::host::FlattenObjectText(host(), TextIn(face.family));
+  json flat = json::parse(body);
+  ASSERT_TRUE(flat.contains("faces"));
+  ASSERT_EQ(flat["faces"].size(), 1u);
+  EXPECT_EQ(flat["faces"][0]["family"], face.family);
+  const std::string other = "Nimbus Roman Carried Again";
+  std::string text = flat.dump();
+  for (size_t at = 0; (at = text.find(face.family, at)) != std::string::npos;)
+    text.replace(at, face.family.size(), other);
+  const ObjectRef made = lm::host::UnflattenObjectText(host(), text);
+  ASSERT_NE(made, lm::kNoObject);
+  ASSERT_TRUE(platform::DocumentFaceOf(other));
+  const lm::host::TextContent& content = docs().FindObject(made)->extras().text;
+  EXPECT_EQ(host().fonts().Find(content.styles[size_t(content.runs[0].style)].font)->name, other);
+}
+
 // Text in no document face leaves the file without the section.
 TEST_F(DocumentFacesFileTest, ADocumentWithoutFacesKeepsNone) {
   ASSERT_TRUE(platform::AddDocumentFace(Face("Nimbus Roman Unused Face")));
