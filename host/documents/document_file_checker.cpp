@@ -92,6 +92,9 @@ void Checker::CheckHead(const json& root, DocumentPlan& plan) {
       }
     }
   }
+  if (version < kDocumentFacesVersion && root.contains("faces")) {
+    Fail("/faces", "files before version " + std::to_string(kDocumentFacesVersion) + " have no faces");
+  }
   if (version < kPropertiesVersion && root.contains("properties")) {
     Fail("/properties", "files before version " + std::to_string(kPropertiesVersion) + " have no properties");
   }
@@ -151,6 +154,9 @@ ObjectPlan Checker::CheckFlattened(const json& root, DocumentPlan& paint) {
     if (version_ < kCarriedSectionsVersion && root.contains(name)) {
       Fail("/" + name, "pictures before version " + std::to_string(kCarriedSectionsVersion) + " carry no " + name);
     }
+  }
+  if (version_ < kDocumentFacesVersion && root.contains("faces")) {
+    Fail("/faces", "pictures before version " + std::to_string(kDocumentFacesVersion) + " carry no faces");
   }
   PaintTables(root, paint);
   ObjectPlan object;

@@ -423,8 +423,9 @@ TEST_F(FontsTest, InterfaceFontsAreDejaVuSansAtNineAndEightPoints) {
 }
 
 // A font a document brought joins the list when the import names it: its
-// text is drawn and measured with the document's face, while what leaves the
-// document (a saved name, an export's font file) takes its stand-in.
+// text is drawn and measured with the document's face, and saved under its
+// family (the document file keeps its program), while an export's font file
+// takes its stand-in.
 TEST_F(FontsTest, AFontADocumentBroughtDrawsWithItsFaceAndLeavesAsItsStandIn) {
   const std::optional<platform::FaceLocation> mono = platform::LocateFace("DejaVu Sans Mono", false, false);
   ASSERT_TRUE(mono);
@@ -455,7 +456,7 @@ TEST_F(FontsTest, AFontADocumentBroughtDrawsWithItsFaceAndLeavesAsItsStandIn) {
   EXPECT_EQ(procs_.IsFontAvailable(number), 0);
   EXPECT_EQ(procs_.PickSubstituteFont(number), lm::host::kFontDejaVuSerif);
   EXPECT_EQ(procs_.GetFontTechnology(number), lm::kFontTechnologyTrueType);
-  EXPECT_EQ(lm::host::FontNameOfNumber(number), "DejaVu Serif");
+  EXPECT_EQ(lm::host::FontNameOfNumber(number), "DejaVu Serif Host Test");
   EXPECT_EQ(Number("DejaVu Serif Not Brought"), 0);
 }
 

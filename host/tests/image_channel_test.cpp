@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/image_channel.h"
 #include "sdk/sdk.h"
 #include "sdk/services/channel_service.h"
 

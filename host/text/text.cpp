@@ -117,6 +117,8 @@ Text::Text(Host& host) : host_(host), typing_(kTypingBufferSize, '\0') {
   textprocs::InstallTextCommandProcs(host);
   textprocs::PublishTextRevealSuite(host);
   RegisterTextContentCodec();
+  // The faces first: the text section's styles name them.
+  RegisterDocumentFacesCodec();
   RegisterDocumentTextCodec();
   host.globals().typingBuffer = typing_.data();
   host.globals().typingCount = 0;

@@ -10,10 +10,9 @@ namespace lm::host {
 
 std::string FontNameOfNumber(int16_t font) {
   const Fonts& fonts = CurrentHost().fonts();
+  // A font a document brought is named by its own family: the document
+  // file keeps its program ("faces"), which draws the text again.
   const FontEntry* entry = fonts.Find(font);
-  // A font a document brought is not stored with the text: its stand-in's
-  // name is, which draws it when the text comes back.
-  if (entry != nullptr && entry->documentFace) entry = fonts.Find(fonts.Installed(font));
   return entry != nullptr ? entry->name : std::string();
 }
 

@@ -229,7 +229,9 @@ bool ReadStyle(Host& host, Document& document, const json& value, TextStyle& sty
   if (value.contains("font")) {
     const json& font = value["font"];
     if (font.is_string()) {
-      style.font = FontNumberOfName(font.get<std::string>());
+      const auto standIn = document.text.faceStandIns.find(font.get<std::string>());
+      style.font =
+          FontNumberOfName(standIn != document.text.faceStandIns.end() ? standIn->second : font.get<std::string>());
       if (style.font == 0) return Fail(error, where + "/font", "unknown font \"" + font.get<std::string>() + "\"");
     } else if (!ReadInt(value, "font", style.font, error, where)) {
       return false;

@@ -624,6 +624,14 @@ std::optional<FaceLocation> DocumentFaceOf(std::string_view family) {
   return std::nullopt;
 }
 
+const DocumentFace* RegisteredDocumentFace(std::string_view family) {
+  DocumentFaces& registry = TheDocumentFaces();
+  const std::lock_guard lock(registry.mutex);
+  for (const RegisteredFace& r : registry.faces)
+    if (SameFamily(r.face.family, family)) return &r.face;
+  return nullptr;
+}
+
 std::optional<std::string> DocumentFaceStandIn(std::string_view family) {
   DocumentFaces& registry = TheDocumentFaces();
   const std::lock_guard lock(registry.mutex);

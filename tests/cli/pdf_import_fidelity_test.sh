@@ -16,8 +16,9 @@
 # pictures, the text keeping its characters, as invisible text and a
 # Type 3 font's glyphs do; `render` draws a PDF straight as it draws its document;
 # text in fonts the file embeds is drawn with their own glyphs in the run
-# that imports it, while the document file and the exports keep the faces
-# that stand in (a TeX page in Computer Modern: the roman face).
+# that imports it and, the document file keeping their programs, again when
+# the document is opened, while the exports take the faces that stand in
+# (a TeX page in Computer Modern: the roman face).
 # usage: pdf_import_fidelity_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -223,27 +224,45 @@ check device-grid-export 0 '^0$' -- bash -c "'$lumaro' --quiet --modules '$modul
   '$work/grid-render.png' && '$lumaro' --quiet --modules '$modules' convert '$work/grid-again.json' '$work/grid-export.png' \
   && compare -metric AE '$work/grid-render.png' '$work/grid-export.png' null: 2>&1"
 use_modules Import
-# The embedded subsets draw the text as poppler does (the stand-in of the
-# CFF font, a sans face, is a mean of 11 off); the document keeps the names of
-# the stand-ins, and a PDF export in the same run embeds those.
+# The embedded subsets draw the text as poppler does, straight and through
+# the document file (their stand-in, for the CFF font a sans face, is a
+# mean of 11 off); the document keeps each program once, its runs name
+# them, and a document saved again keeps them as they were; a PDF export,
+# in the run that imports or from the document, embeds the stand-ins.
 check embedded-fonts-straight 0 'total: 1 files, 1 pages, 0 failing; characters missing 0 of 22' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --straight "$work/embedded-fonts.pdf"
+check embedded-fonts-saved 0 'total: 1 files, 1 pages, 0 failing; characters missing 0 of 22' \
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 6 --off 2.5 "$work/embedded-fonts.pdf"
 run convert "$work/embedded-fonts.pdf" "$work/embedded-fonts.json"
-check embedded-fonts-saved-as-stand-ins 0 '"DejaVuSerif".*"NimbusSans"' -- bash -c "tr -d '\n ' <'$work/embedded-fonts.json'"
+run convert "$work/embedded-fonts.json" "$work/embedded-again.json"
+check embedded-fonts-kept 0 "^\['DejaVu Serif', 'Nimbus Sans'\] True True$" -- "$python" -c '
+import json, sys
+first, again = (json.load(open(f, encoding="utf-8")) for f in sys.argv[1:])
+fonts = set()
+def walk(v):
+    if isinstance(v, dict):
+        if isinstance(v.get("font"), str) and "size" in v: fonts.add(v["font"])
+        for w in v.values(): walk(w)
+    elif isinstance(v, list):
+        for w in v: walk(w)
+walk(first["pages"])
+faces = first["faces"]
+print(sorted(f["standIn"] for f in faces), fonts == {f["family"] for f in faces},
+      json.dumps(faces) == json.dumps(again["faces"]))' "$work/embedded-fonts.json" "$work/embedded-again.json"
 use_modules Import docpress
 check embedded-fonts-export 0 'DejaVuSerif +TrueType .* yes yes .*NimbusSans-Regular +Type 1 .* yes yes ' -- bash -c \
   "'$lumaro' --quiet --modules '$modules' convert '$work/embedded-fonts.pdf' '$work/embedded-out.pdf' && pdffonts '$work/embedded-out.pdf' | tr '\n' ' '"
+check embedded-fonts-export-saved 0 'DejaVuSerif +TrueType .* yes yes .*NimbusSans-Regular +Type 1 .* yes yes ' -- bash -c \
+  "'$lumaro' --quiet --modules '$modules' convert '$work/embedded-fonts.json' '$work/embedded-saved.pdf' && pdffonts '$work/embedded-saved.pdf' | tr '\n' ' '"
 check embedded-fonts-export-text 0 'Quoth “fine”: 42 Wavy Type' -- bash -c "pdftotext '$work/embedded-out.pdf' - | tr -s '\n' ' '"
 # A page TeX set in a Computer Modern subset, which carries no serif flag:
-# drawn with the subset's own glyphs in the run that imports it, as poppler
-# draws it, each glyph as wide as that of the roman face that stands in
-# for it, which draws it from the document file (its shapes, not its
-# places, keep that a mean of 8 off).
+# drawn with the subset's own glyphs, as poppler draws it, in the run that
+# imports it and from the document file, which keeps the subsets.
 tex=$here/data/pdf/tex-computer-modern.pdf
 check tex-embedded-straight 0 'total: 1 files, 1 pages, 0 failing; characters missing 0 of 2948, extra .\?. 0' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --straight "$tex"
 check tex-embedded-saved 0 'total: 1 files, 1 pages, 0 failing; characters missing 0 of 2948, extra .\?. 0' \
-  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 8 --off 5 "$tex"
+  -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" --mean 6 --off 2.5 "$tex"
 # TeX's families (in their own and in T1 encoding) stand in by look, weight
 # and slant; a name that only starts like one of them is taken by its look.
 run convert "$work/tex-fonts.pdf" "$work/tex-fonts.json"
@@ -258,14 +277,15 @@ check tex-stand-ins 0 '^"CMR10","Nimbus Roman",0 "CMBX12","Nimbus Roman",1 "CMSL
 # the Symbol font's omega; the Dingbats font's symbols in the Dingbats face,
 # in its own encoding; a browser's Arabic word, whose glyphs map to
 # presentation forms, as the letters its spans name. They read back as
-# those characters from the document file, its SVG and its PDF.
+# those characters from the document file (the math text's runs in the
+# subset it embeds), its SVG and its PDF.
 use_modules Import
 check symbols-within-poppler 0 '^total: 2 files, 2 pages, 0 failing; characters missing 0 of 41, extra .\?. 0' \
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/math.pdf" "$work/symbols.pdf"
 run convert "$work/math.pdf" "$work/math.json"
 run convert "$work/symbols.pdf" "$work/symbols.json"
 check math-symbol-runs 0 \
-  '^"a ","DejaVu Sans" "-","Standard Symbols PS" " b ","DejaVu Sans" "£","Standard Symbols PS" " c ","DejaVu Sans" "®","Standard Symbols PS" " d","DejaVu Sans" "№","DejaVu Sans CYR" " 5 ","DejaVu Sans" "fi","DejaVu Sans" "t","DejaVu Sans" $' \
+  '^"a ","DejaVu Sans [A-Z]{6}DejaVuSans" "-","Standard Symbols PS" " b ","DejaVu Sans [A-Z]{6}DejaVuSans" "£","Standard Symbols PS" " c ","DejaVu Sans [A-Z]{6}DejaVuSans" "®","Standard Symbols PS" " d","DejaVu Sans [A-Z]{6}DejaVuSans" "№","DejaVu Sans CYR" " 5 ","DejaVu Sans [A-Z]{6}DejaVuSans" "fi","DejaVu Sans" "t","DejaVu Sans [A-Z]{6}DejaVuSans" $' \
   -- runs_of "$work/math.json"
 check symbol-font-runs 0 '^"x ","Nimbus Roman" "-","Standard Symbols PS" " y ","Nimbus Roman" "£","Standard Symbols PS" " z ","Nimbus Roman" "®","Standard Symbols PS" " w × 2 ± 1","Nimbus Roman" "a-b £ ¥ Þ p W","Standard Symbols PS" "م","DejaVu Sans Arabic" "ا","DejaVu Sans Arabic" "ل","DejaVu Sans Arabic" "س","DejaVu Sans Arabic" "34H¬Ô","D050000L" $' \
   -- runs_of "$work/symbols.json"

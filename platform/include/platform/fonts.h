@@ -79,6 +79,10 @@ std::optional<FaceLocation> DocumentFaceOf(std::string_view family);
 // The installed family that stands in for the document face of `family`;
 // none when no document face has that family.
 std::optional<std::string> DocumentFaceStandIn(std::string_view family);
+// The document face of `family` as it was registered (its program and
+// maps), for a document file that keeps it; null when no document face has
+// that family. Registered faces stay for the run, so the pointer does too.
+const DocumentFace* RegisteredDocumentFace(std::string_view family);
 
 // A path of a glyph outline: y up, origin on the baseline at the pen.
 struct OutlinePoint {

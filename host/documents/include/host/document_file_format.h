@@ -56,8 +56,10 @@ namespace lm::host::docfile {
 // Version 16 keeps text in a family's Unicode face ("DejaVu Sans Unicode"),
 // whose characters no code page holds: its characters are those of "chars",
 // and the "first" of runs and paragraphs counts characters where such a
-// character takes several bytes in the host; an older file has no such text
-// and is read as before.
+// character takes several bytes in the host. It also keeps the font programs
+// a document brought ("faces", such as an imported PDF's embedded fonts), its
+// text runs naming them by their family. An older file has neither, its runs
+// naming the faces' stand-ins, and is read as before.
 inline constexpr const char* kFormatName = "lumaro-document";
 inline constexpr int kFormatVersion = 16;
 inline constexpr int kCarriedSectionsVersion = 10;
@@ -66,6 +68,7 @@ inline constexpr int kPropertiesVersion = 12;
 inline constexpr int kBaseBoundsVersion = 13;
 inline constexpr int kReadingOrderVersion = 14;
 inline constexpr int kDeviceGridVersion = 15;
+inline constexpr int kDocumentFacesVersion = 16;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

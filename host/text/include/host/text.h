@@ -448,6 +448,8 @@ void HoldDefaultInks(DocumentText& defaults);
 // document file's section of a document's text state (text_document_codec.cpp).
 void RegisterTextContentCodec();
 void RegisterDocumentTextCodec();
+// The document file's "faces": the font programs its text is drawn with.
+void RegisterDocumentFacesCodec();
 // The host's characters (code page 1252) of UTF-8 text; false when it holds a
 // character they cannot hold.
 bool HostCharsFromUtf8(std::string_view utf8, std::string& chars);

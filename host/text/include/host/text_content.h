@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,10 @@ struct DocumentText {
   TextRefHolds defaultHolds;  // the inks the defaults name
   StyleSheet<CharacterStyleEntry> characterStyles;
   StyleSheet<ParagraphStyleEntry> paragraphStyles;
+  // Faces the document's file brought that cannot be drawn here (their
+  // program unreadable, their family another face's): family -> the
+  // installed family its text is drawn in instead.
+  std::map<std::string, std::string> faceStandIns;
 };
 
 }  // namespace lm::host
