@@ -310,7 +310,7 @@ check no-code-page-within-poppler 0 '^no-code-page.pdf: 1 pages, 0 off .*; text 
   -- "$python" "$root/tools/pdf-fidelity" --lumaro "$lumaro" --modules "$modules" "$work/no-code-page.pdf"
 run convert "$work/no-code-page.pdf" "$work/no-code-page.json"
 check no-code-page-runs 0 \
-  '^"⟨","DejaVu Sans Unicode" "x","DejaVu Sans" "⟩","DejaVu Sans Unicode" " f","DejaVu Sans" "∘","DejaVu Sans Unicode" "g a","DejaVu Sans" "∙","DejaVu Sans Unicode" "b ","DejaVu Sans" "‐","DejaVu Sans Unicode" "⌈","DejaVu Sans Unicode" "y","DejaVu Sans" "⌉","DejaVu Sans Unicode" "⌊","DejaVu Serif Unicode" "z","DejaVu Serif" "⌋","DejaVu Serif Unicode" " A","DejaVu Serif" "∖","DejaVu Sans Unicode" "B ","DejaVu Serif" "☐","DejaVu Sans Unicode" "∆","DejaVu Serif Unicode" "t","DejaVu Serif" $' \
+  '^"⟨","DejaVu Sans Unicode" "x","DejaVu Sans [A-Z]{6}DejaVuSans" "⟩","DejaVu Sans Unicode" " f","DejaVu Sans [A-Z]{6}DejaVuSans" "∘","DejaVu Sans Unicode" "g a","DejaVu Sans [A-Z]{6}DejaVuSans" "∙","DejaVu Sans Unicode" "b ","DejaVu Sans [A-Z]{6}DejaVuSans" "‐","DejaVu Sans Unicode" "⌈","DejaVu Sans Unicode" "y","DejaVu Sans [A-Z]{6}DejaVuSans" "⌉","DejaVu Sans Unicode" "⌊","DejaVu Serif Unicode" "z","DejaVu Serif [A-Z]{6}DejaVuSerif" "⌋","DejaVu Serif Unicode" " A","DejaVu Serif [A-Z]{6}DejaVuSerif" "∖","DejaVu Sans Unicode" "B ","DejaVu Serif [A-Z]{6}DejaVuSerif" "☐","DejaVu Sans Unicode" "∆","DejaVu Serif Unicode" "t","DejaVu Serif [A-Z]{6}DejaVuSerif" $' \
   -- runs_of "$work/no-code-page.json"
 pdftoppm -r 72 -png -singlefile "$work/no-code-page.pdf" "$work/no-code-page-poppler"
 run render "$work/no-code-page.json" "$work/no-code-page.png"
@@ -355,7 +355,7 @@ cat >"$work/type-unicode.json" <<'EOF'
 [{"edit": "/pages/0/layers/0/objects/0", "range": [1, -1]}, {"type": "∘⌈"}, {"key": "Left"}, {"key": "Backspace"}]
 EOF
 run play "$work/no-code-page.json" "$work/type-unicode.json" "$work/typed-unicode.json"
-check typed-into-unicode-run 0 '^"⌈⟨","DejaVu Sans Unicode" "x","DejaVu Sans" ' -- runs_of "$work/typed-unicode.json"
+check typed-into-unicode-run 0 '^"⌈⟨","DejaVu Sans Unicode" "x","DejaVu Sans [A-Z]{6}DejaVuSans" ' -- runs_of "$work/typed-unicode.json"
 use_modules Import
 printf '%%PDF-1.4\n\x01\x02 garbage' >"$work/garbage.pdf"
 check garbage-refused 1 'PDF refused: ' -- run convert "$work/garbage.pdf" "$work/garbage.json"

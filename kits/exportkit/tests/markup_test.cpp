@@ -164,9 +164,11 @@ TEST(MarkupTest, NameTableLooksUpEveryIdOnce) {
   for (uint32_t id = 1024; id <= 2125; ++id) named += std::string(FindMarkupName(id)) != "???";
   // + the xlink namespace declaration, "defs" and "use" of reused glyphs, and
   // "xml:space" and "preserve" of SVG text, and "mask" and "maskUnits" of
-  // objects drawn through a transparency, and the viewBox of SVG page files
-  EXPECT_EQ(named, 78 + 53 + 77 + 1 + 1 + 2 + 2 + 2 + 1);
+  // objects drawn through a transparency, the viewBox of SVG page files and
+  // the preserveAspectRatio of pictures stretched over their place
+  EXPECT_EQ(named, 78 + 53 + 77 + 1 + 1 + 2 + 2 + 2 + 1 + 1);
   EXPECT_STREQ(FindMarkupName(1260), "viewBox");
+  EXPECT_STREQ(FindMarkupName(1261), "preserveAspectRatio");
   EXPECT_STREQ(FindMarkupName(1258), "mask");
   EXPECT_STREQ(FindMarkupName(1259), "maskUnits");
   EXPECT_STREQ(FindMarkupName(1256), "xml:space");
