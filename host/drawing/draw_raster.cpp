@@ -589,8 +589,11 @@ void RasterTarget::PaintImageRows(const DrawState& state, const uint8_t* rgba, s
   cairo_matrix_t toDevice;
   cairo_get_matrix(cr_, &toDevice);
   const bool smaller = std::hypot(toDevice.xx, toDevice.yx) < 0.99 || std::hypot(toDevice.xy, toDevice.yy) < 0.99;
-  std::optional<FittedImage> fitted =
+  // Copied out of the optional: the optimiser could not see its members set.
+  const std::optional<FittedImage> found =
       deviceFitting_ && !vector_ ? FitImageToPixels(toDevice, columns, rows, smooth) : std::nullopt;
+  const bool fitted = found.has_value();
+  const FittedImage fit = found.value_or(FittedImage{});
   // One row over the image's height, each of its pixels on one whole device
   // pixel: the row alone, repeated down, gives every pixel the image of the
   // rows would, without making that image. A vector surface keeps the image.
@@ -608,21 +611,19 @@ void RasterTarget::PaintImageRows(const DrawState& state, const uint8_t* rgba, s
   // sampled one interpolated is stretched to them first.
   constexpr int64_t kMostBlockPixels = int64_t(1) << 24;
   bool inBlocks = false;
-  if (fitted && (!fitted->interpolated || fitted->sampled) &&
-      int64_t(fitted->acrossColumns) * fitted->acrossRows <= kMostBlockPixels) {
-    cairo_surface_t* blocks = fitted->interpolated
-                                  ? InterpolatedImage(image, columns, rows, fitted->acrossColumns, fitted->acrossRows,
-                                                      fitted->shiftH, fitted->shiftV)
-                                  : BlockImage(image, columns, rows, fitted->acrossColumns, fitted->acrossRows);
+  if (fitted && (!fit.interpolated || fit.sampled) && int64_t(fit.acrossColumns) * fit.acrossRows <= kMostBlockPixels) {
+    cairo_surface_t* blocks = fit.interpolated ? InterpolatedImage(image, columns, rows, fit.acrossColumns,
+                                                                   fit.acrossRows, fit.shiftH, fit.shiftV)
+                                               : BlockImage(image, columns, rows, fit.acrossColumns, fit.acrossRows);
     if (blocks != nullptr) {
-      const double perBlockH = double(columns) / fitted->acrossColumns, perBlockV = double(rows) / fitted->acrossRows;
+      const double perBlockH = double(columns) / fit.acrossColumns, perBlockV = double(rows) / fit.acrossRows;
       cairo_scale(cr_, perBlockH, perBlockV);
       cairo_surface_destroy(image);
       image = blocks;
-      columns = fitted->acrossColumns;
-      rows = fitted->acrossRows;
+      columns = fit.acrossColumns;
+      rows = fit.acrossRows;
       inBlocks = true;
-      if (fitted->sampled) {
+      if (fit.sampled) {
         // Each device pixel of the box takes the block under its centre
         // where the image lies, the nearest one at the box's edges.
         cairo_matrix_t box;
@@ -635,19 +636,19 @@ void RasterTarget::PaintImageRows(const DrawState& state, const uint8_t* rgba, s
       }
     }
   }
-  if (!(inBlocks && fitted->sampled)) cairo_set_source_surface(cr_, image, 0, 0);
+  if (!(inBlocks && fit.sampled)) cairo_set_source_surface(cr_, image, 0, 0);
   cairo_pattern_t* source = cairo_get_source(cr_);
   if (oneRow) cairo_pattern_set_extend(source, CAIRO_EXTEND_REPEAT);
   if (inBlocks) {
     cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
-  } else if (fitted && fitted->smaller) {
+  } else if (fitted && fit.smaller) {
     cairo_pattern_set_filter(source, CAIRO_FILTER_GOOD);
   } else if (fitted) {
     cairo_matrix_t shift;
-    cairo_matrix_init_translate(&shift, fitted->shiftH, fitted->shiftV);
+    cairo_matrix_init_translate(&shift, fit.shiftH, fit.shiftV);
     cairo_pattern_set_matrix(source, &shift);
     cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(source, fitted->interpolated ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_filter(source, fit.interpolated ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
   } else {
     cairo_pattern_set_filter(source, smaller  ? CAIRO_FILTER_GOOD
                                      : smooth ? CAIRO_FILTER_BILINEAR
