@@ -213,16 +213,10 @@ uint16_t PdfUnicodeFont::CodeOf(char32_t character) {
 
 std::string PdfUnicodeFont::Encode(std::string_view utf8) {
   std::string codes;
-  if (utf8.empty()) return codes;
-  std::u16string wide(utf8.size(), u'\0');
-  const int units =
-      platform::MultiByteToWideChar(platform::CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), int(wide.size()));
-  codes.reserve(size_t(std::max(units, 0)) * 2);
-  for (int i = 0; i < units; ++i) {
-    char32_t c = wide[size_t(i)];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units && wide[size_t(i) + 1] >= 0xDC00 && wide[size_t(i) + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (wide[size_t(++i)] - 0xDC00);
-    const uint16_t code = CodeOf(c);
+  codes.reserve(utf8.size() * 2);
+  int length = 0;
+  for (size_t at = 0; at < utf8.size(); at += size_t(length)) {
+    const uint16_t code = CodeOf(platform::Utf8CharAt(utf8, at, length));
     codes += char(code >> 8);
     codes += char(code & 0xFF);
   }
