@@ -93,8 +93,12 @@ Host::Host(HostOptions options)
   RegisterHeaderTool(*tools_);
   RegisterImportCheckTool(*tools_);
   ui_->SetDefaultToolProc(ArrowToolProc());
-  // What a tool that quits had tied to objects goes with it.
-  tools_->SetQuitHook([this](uint32_t code) { documents_->ReleaseOwner(code); });
+  // What a tool that quits had tied to objects, and the suites it published,
+  // go with it.
+  tools_->SetQuitHook([this](uint32_t code) {
+    documents_->ReleaseOwner(code);
+    broker_->OwnerUnloading(code);
+  });
   tools_->SetStartHook([this] {
     keyedBlocks_->ReadPreferenceStreams();
     ui_->ListHostCommands();

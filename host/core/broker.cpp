@@ -193,8 +193,14 @@ int32_t Broker::HeldBy(uint32_t toolCode) const {
   return count;
 }
 
+void Broker::OwnerUnloading(uint32_t toolCode) {
+  for (const auto& suite : suites_) {
+    if (suite->ownerLoaded && suite->owner == toolCode) suite->ownerUnloaded = true;
+  }
+}
+
 bool Broker::OwnerGone(const PublishedSuite& suite) const {
-  return suite.ownerLoaded && host_.tools().Find(suite.owner) < 0;
+  return suite.ownerLoaded && (suite.ownerUnloaded || host_.tools().Find(suite.owner) < 0);
 }
 
 uint32_t Broker::CurrentOwner() const { return host_.tools().callerCode(); }

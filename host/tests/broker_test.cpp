@@ -1,6 +1,8 @@
 // The suite broker: publication, acquisition and release with per-tool
 // counts, withdrawal to the placeholder and back, and the host's suites.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstring>
 #include <memory>
@@ -297,15 +299,27 @@ TEST_F(BrokerModuleTest, WhatAToolHoldsIsReleasedByTheEndOfTmQuit) {
 }
 
 TEST_F(BrokerModuleTest, AnUnloadedToolsSuiteIsGoneAndItsNextLoadPublishesAgain) {
+  Dl_info first{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(AcquireProbe()->Add), &first), 0);
   modules_.tools().QuitAll();
   void* table = &modules_;
   EXPECT_EQ(broker().Acquire(probe::kSuiteName, probe::kSuiteVersion, &table), lm::kSuiteNotFound);
   EXPECT_EQ(table, nullptr);
 
+  // The next load goes elsewhere, as it may: the first library's place is
+  // taken. Its suite replaces the gone one, which points at nothing now.
+  void* taken = mmap(first.dli_fbase, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  ASSERT_EQ(taken, first.dli_fbase);
   modules_.Start({"shellprobe"});
   probe::ProbeSuite* suite = AcquireProbe();
   ASSERT_NE(suite, nullptr);
-  EXPECT_EQ(suite->Add(20, 3), 23);
+  Dl_info next{};
+  EXPECT_NE(dladdr(reinterpret_cast<void*>(suite->Add), &next), 0);
+  EXPECT_NE(next.dli_fbase, first.dli_fbase);
+  if (next.dli_fbase != nullptr && next.dli_fbase != first.dli_fbase) {
+    EXPECT_EQ(suite->Add(20, 3), 23);
+  }
+  munmap(taken, 4096);
 }
 
 // A host torn down with tools still running sends TM_QUIT while the tool

@@ -13,6 +13,7 @@
 #include "host/fonts.h"
 #include "host/host.h"
 #include "host/text.h"
+#include "host_testing/test_files.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "sdk/fixed.h"
@@ -282,8 +283,8 @@ TEST_F(FontsTest, FontFilesAndPostScriptNamesByStyle) {
   record.style = 2;  // bold
   // The sample faces are ASCII text with an .afm beside them: the answer is
   // the cache's segmented copy and the metrics made from the .afm.
-  const std::filesystem::path cache = std::filesystem::temp_directory_path() / "lumaro_fonts_type1_cache";
-  std::filesystem::remove_all(cache);
+  const lm::testing::TempFolder scratch;
+  const std::filesystem::path cache = scratch / "type1_cache";
   host_.fonts().SetType1CacheFolder(cache);
   ASSERT_EQ(procs_.GetStyledFontName(&record, &files), 0);
   const std::filesystem::path font = files.fontFile, metrics = files.metricsFile;
@@ -296,14 +297,12 @@ TEST_F(FontsTest, FontFilesAndPostScriptNamesByStyle) {
   EXPECT_EQ(segmented.get(), 0x80);
 
   // A metrics folder with the face's .pfm.
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumaro_fonts_pfm";
+  const std::filesystem::path folder = scratch / "pfm";
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "NimbusSans-Bold.pfm") << "pfm";
   host_.fonts().SetMetricsFolder(folder);
   ASSERT_EQ(procs_.GetStyledFontName(&record, &files), 0);
   EXPECT_EQ(std::filesystem::path(files.metricsFile), folder / "NimbusSans-Bold.pfm");
-  std::filesystem::remove_all(folder);
-  std::filesystem::remove_all(cache);
 
   std::strcpy(record.name, "DejaVu Sans");
   record.style = 1;  // italic: the Oblique face

@@ -671,7 +671,10 @@ TEST_F(UiPlayTest, AChoicePollHandsOverClicksAndKeysAndEndsWithEsc) {
   EXPECT_EQ(message.wParam, p::WPARAM('X'));
   const double before = procs.GetTimeSeconds();
   procs.PollChoiceInput();  // the clock
-  EXPECT_DOUBLE_EQ(procs.GetTimeSeconds() - before, 2.0);
+  // Two seconds on, and whatever real time passed meanwhile.
+  const double passed = procs.GetTimeSeconds() - before;
+  EXPECT_GE(passed, 2.0);
+  EXPECT_LT(passed, 2.5);
   EXPECT_TRUE(none());
   procs.PollChoiceInput();  // nothing more
   ASSERT_TRUE(p::PeekMessageA(&message, nullptr, p::WM_KEYDOWN, p::WM_KEYDOWN, p::PM_REMOVE));

@@ -27,8 +27,10 @@ struct PublishedSuite {
   int32_t version = 0;
   uint32_t owner = kHostOwner;
   // The owner was a loaded tool when it published: its functions live in
-  // that tool's library.
+  // that tool's library, and go with it when the library is closed, even if
+  // a tool of the same code loads again.
   bool ownerLoaded = false;
+  bool ownerUnloaded = false;
   int32_t revision = 0;
   size_t slotCount = 0;
   // What users hold. A module's suite points at `copy`; a host suite at the
@@ -78,6 +80,9 @@ class Broker {
   void WithdrawSuites();
   void RestoreSuites();
   bool withdrawn() const { return withdrawn_; }
+  // The tool of this code is about to close its library: the suites it
+  // published point into code that is going.
+  void OwnerUnloading(uint32_t toolCode);
   // For tests: a hidden suite cannot be acquired (kSuiteNotFound) until it
   // is shown again.
   void SetSuiteHidden(std::string_view name, int32_t version, bool hidden) {
