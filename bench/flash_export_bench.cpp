@@ -4,8 +4,9 @@
 // at the same level, a picture a side at a time in alternation; the median
 // of the pairs' quotients is printed with the spread (target at most 1.0). Text: 20
 // and 40 pages of 3,000 characters recorded in the font table and flushed
-// into a movie (one glyph outline a distinct character); the ratio of the
-// two shows whether the time is linear (target at most 2.2). The peak
+// into a movie (one glyph outline a distinct character), the two sizes in
+// alternation; the median of the pairs' quotients shows whether the time is
+// linear (target at most 2.2). The peak
 // memory of the run is printed at the end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -34,6 +35,8 @@ using namespace lm::flash;
 constexpr int kPictures = 10;
 constexpr int kWidth = 2000, kHeight = 1500;
 constexpr int kCharactersPerPage = 3000;
+// Pairs of alternated runs of 40 and 20 pages (about 70 ms a pair).
+constexpr int kTextPairs = 21;
 
 const std::vector<std::vector<uint8_t>>& Photographs() {
   static const std::vector<std::vector<uint8_t>> pictures = [] {
@@ -86,62 +89,70 @@ void Bitmaps() {
 }
 
 // Pages of text at 12 points: words of the letters a to z, each character
-// where the one before it ends, a line every 80 characters.
-void Text(benchmark::State& state) {
-  const int pages = int(state.range(0));
+// where the one before it ends, a line every 80 characters, flushed into a
+// movie. False when a character was left out.
+bool TextPages(int pages) {
   FontKey key;
   key.fontNumber = 3;
   key.sizeClass = FontSizeClass(12);
   key.wholeSize = 12;
   key.name = "Serif";
-  for (auto _ : state) {
-    FontTable table;
-    ShapeContext shapes;
-    lm::swf::SwfMovie movie;
-    lm::swf::SetCharacterIdCounter(0);
-    uint32_t leftOut = 0;
-    for (int page = 0; page < pages; ++page) {
-      for (int i = 0; i < kCharactersPerPage; ++i) {
-        CharInfo info;
-        info.code = uint16_t('a' + (i * 7 + page) % 26);
-        info.x = 36 + (i % 80) * 6.5;
-        info.y = 50 + (i / 80) * 14.0;
-        info.size = 12;
-        if (table.AddCharacter(key, info, shapes)) {
-          // An outline of a glyph's size: a ring of eight cubic segments.
-          GlyphOutline* outline = table.NewGlyphOutline(info, info.size);
-          std::vector<lm::DoublePoint> points;
-          for (int k = 0; k < 8; ++k) {
-            const double a0 = k * M_PI / 4, a1 = (k + 1) * M_PI / 4;
-            points.push_back({3 + 3 * std::cos(a0), -4 + 4 * std::sin(a0)});
-            points.push_back({3 + 3 * std::cos(a0 + 0.3), -4 + 4 * std::sin(a0 + 0.3)});
-            points.push_back({3 + 3 * std::cos(a1 - 0.3), -4 + 4 * std::sin(a1 - 0.3)});
-            points.push_back({3 + 3 * std::cos(a1), -4 + 4 * std::sin(a1)});
-          }
-          const int32_t counts[] = {int32_t(points.size())};
-          outline->AddPath(true, points.data(), counts, 1);
+  FontTable table;
+  ShapeContext shapes;
+  lm::swf::SwfMovie movie;
+  lm::swf::SetCharacterIdCounter(0);
+  uint32_t leftOut = 0;
+  for (int page = 0; page < pages; ++page) {
+    for (int i = 0; i < kCharactersPerPage; ++i) {
+      CharInfo info;
+      info.code = uint16_t('a' + (i * 7 + page) % 26);
+      info.x = 36 + (i % 80) * 6.5;
+      info.y = 50 + (i / 80) * 14.0;
+      info.size = 12;
+      if (table.AddCharacter(key, info, shapes)) {
+        // An outline of a glyph's size: a ring of eight cubic segments.
+        GlyphOutline* outline = table.NewGlyphOutline(info, info.size);
+        std::vector<lm::DoublePoint> points;
+        for (int k = 0; k < 8; ++k) {
+          const double a0 = k * M_PI / 4, a1 = (k + 1) * M_PI / 4;
+          points.push_back({3 + 3 * std::cos(a0), -4 + 4 * std::sin(a0)});
+          points.push_back({3 + 3 * std::cos(a0 + 0.3), -4 + 4 * std::sin(a0 + 0.3)});
+          points.push_back({3 + 3 * std::cos(a1 - 0.3), -4 + 4 * std::sin(a1 - 0.3)});
+          points.push_back({3 + 3 * std::cos(a1), -4 + 4 * std::sin(a1)});
         }
+        const int32_t counts[] = {int32_t(points.size())};
+        outline->AddPath(true, points.data(), counts, 1);
       }
-      // Each page ends with its text flushed, as the export does.
-      table.Flush(movie, true, &leftOut);
-      ++shapes.nextDepth;
     }
-    lm::swf::SwfBitWriter writer;
-    movie.WriteBody(writer);
-    benchmark::DoNotOptimize(writer.TotalLength());
-    if (leftOut != 0) state.SkipWithError("characters were left out");
+    // Each page ends with its text flushed, as the export does.
+    table.Flush(movie, true, &leftOut);
+    ++shapes.nextDepth;
   }
+  lm::swf::SwfBitWriter writer;
+  movie.WriteBody(writer);
+  benchmark::DoNotOptimize(writer.TotalLength());
+  return leftOut == 0;
+}
+
+// 40 pages against 20, in alternated pairs (a change of the machine's load
+// between two runs of one size each moved their quotient by a few tenths).
+// False when a character was left out.
+bool TextGrowth() {
+  bool whole = true;
+  const lm::bench::Alternated times = lm::bench::Alternate(
+      kTextPairs, 0.1, [&](int) { whole = TextPages(40) && whole; }, [&](int) { whole = TextPages(20) && whole; });
+  lm::bench::PrintAlternated("text: 40 pages / 20 pages", times, "20 pages", 2.2);
+  return whole;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("text", Text)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
-  lm::bench::TimesReporter reporter;
-  lm::bench::RunBenchmarks(&argc, argv, reporter);
+int main() {
   Bitmaps();
-  const double t20 = reporter.Time("text/20"), t40 = reporter.Time("text/40");
-  if (t20 > 0 && t40 > 0) std::printf("text: 40 pages / 20 pages = %.2f (target at most 2.20)\n", t40 / t20);
+  if (!TextGrowth()) {
+    std::fprintf(stderr, "characters were left out\n");
+    return 1;
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("peak memory: %ld MB\n", usage.ru_maxrss / 1024);

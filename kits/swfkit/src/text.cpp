@@ -1,5 +1,7 @@
 #include "swfkit/text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 namespace lm::swf {
@@ -49,9 +51,18 @@ SwfGlyphEntries::~SwfGlyphEntries() { SwfFree(entries_); }
 
 bool SwfGlyphEntries::AddGlyph(uint16_t glyphIndex, uint16_t advance) {
   if (count_ == kMaxEntries) return false;
-  // The record never holds more than the field can count, so it is sized once.
-  if (entries_ == nullptr) entries_ = static_cast<Entry*>(SwfAlloc(kMaxEntries * sizeof(Entry)));
-  if (entries_ == nullptr) return false;
+  // Grown by doubling up to what the field can count: most records hold a
+  // glyph or a few (one a character where each has its own position), and a
+  // movie holds one a character until it is written.
+  if (count_ == capacity_) {
+    const uint32_t capacity = std::min(kMaxEntries, std::max(4u, 2 * capacity_));
+    auto* entries = static_cast<Entry*>(SwfAlloc(capacity * sizeof(Entry)));
+    if (entries == nullptr) return false;
+    if (count_ != 0) std::memcpy(entries, entries_, count_ * sizeof(Entry));
+    SwfFree(entries_);
+    entries_ = entries;
+    capacity_ = capacity;
+  }
   entries_[count_++] = Entry{glyphIndex, advance};
   return true;
 }

@@ -55,6 +55,7 @@ class SwfGlyphEntries : public SwfTextItem {
 
   Entry* entries_ = nullptr;
   uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
 };
 
 // DefineText (11) writes its style colours as RGB, DefineText2 (33) as RGBA.
