@@ -1,9 +1,9 @@
 // The host's anti-aliased polygon coverage (4 sub-pixel bits) against
 // cairo's anti-aliased fill of the same path into an A8 surface: a star of
-// 1,000 vertices across a 2000 x 2000 image, in one run, after checking
-// that both cover the same pixels; the ratio of the times is printed at the
-// end.
-#include <benchmark/benchmark.h>
+// 1,000 vertices across a 2000 x 2000 image, after checking that both cover
+// the same pixels. The two sides alternate repetition by repetition, so that
+// a change of the machine's load falls on both; the median of the pairs'
+// quotients is printed with the spread.
 #include <cairo.h>
 
 #include <algorithm>
@@ -66,21 +66,9 @@ struct CairoSide {
   }
 };
 
-void OurRenderer(benchmark::State& state) {
-  OurSide ours;
-  for (auto _ : state) {
-    ours.Render();
-    benchmark::DoNotOptimize(ours.pixels.data());
-  }
-}
-
-void CairoFill(benchmark::State& state) {
-  CairoSide cairo;
-  for (auto _ : state) {
-    cairo.Render();
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(cairo.surface));
-  }
-}
+// Pairs of alternated repetitions of at least 20 ms a side (a render takes
+// about 10 ms).
+constexpr int kPairs = 41;
 
 // Both sides cover the same star: the same ink to a ten-thousandth, and
 // pixels more than a sixteenth apart under 0.2 % of the image (the two
@@ -106,18 +94,17 @@ bool SameCoverage() {
   return apart * 500 < int64_t(kSize) * kSize && std::fabs(inkOurs - inkCairo) <= 1e-4 * inkCairo;
 }
 
-BENCHMARK(OurRenderer)->Unit(benchmark::kMillisecond);
-BENCHMARK(CairoFill)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   if (!SameCoverage()) {
     std::fprintf(stderr, "the two coverages differ\n");
     return 1;
   }
-  lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
-  lm::bench::PrintRatio(times, "OurRenderer", "CairoFill", "Polygon coverage, cairo A8", 1.0);
+  OurSide ours;
+  CairoSide cairo;
+  const lm::bench::Alternated times = lm::bench::Alternate(
+      kPairs, 0.02, [&](int) { ours.Render(); }, [&](int) { cairo.Render(); });
+  lm::bench::PrintAlternated("Polygon coverage, cairo A8", times, "cairo", 1.0);
   return 0;
 }
