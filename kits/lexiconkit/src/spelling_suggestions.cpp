@@ -15,6 +15,7 @@
 
 #include "lexiconkit/dictionary_engine.h"
 #include "misspelling_rules.h"
+#include "suggestion_letters.h"
 
 namespace lm::lexiconkit {
 namespace {
@@ -51,16 +52,6 @@ uint8_t RowLetter(const char* const* table, uint8_t letter, int i) {
   return SuggestCapital(letter) ? Raise(c) : c;
 }
 
-uint8_t KeyNeighbour(uint8_t letter, int i) { return RowLetter(kKeyNeighbours, letter, i); }
-uint8_t Successor(uint8_t letter, int i) { return RowLetter(kSuccessors, letter, i); }
-
-int SuccessorRank(uint8_t a, uint8_t b) {
-  if (!SuggestLetter(a) || !SuggestLetter(b)) return kNoRank;
-  const char* row = kSuccessors[Lower(a) - 'a'];
-  const char* at = std::strchr(row, Lower(b));
-  return at == nullptr ? kNoRank : int(at - row);
-}
-
 // The misspelling rule from *ruleIndex on whose pattern stands at position
 // i: the rewritten word in out and its length, the index moved past the
 // rule; 0 when no further rule applies there.
@@ -95,6 +86,16 @@ void AppendSuggestion(std::string& out, const uint8_t* word, int16_t length) {
 }
 
 }  // namespace
+
+uint8_t KeyNeighbour(uint8_t letter, int i) { return RowLetter(kKeyNeighbours, letter, i); }
+uint8_t Successor(uint8_t letter, int i) { return RowLetter(kSuccessors, letter, i); }
+
+int SuccessorRank(uint8_t a, uint8_t b) {
+  if (!SuggestLetter(a) || !SuggestLetter(b)) return kNoRank;
+  const char* row = kSuccessors[Lower(a) - 'a'];
+  const char* at = std::strchr(row, Lower(b));
+  return at == nullptr ? kNoRank : int(at - row);
+}
 
 std::string SpellDictionaries::SuggestedForm(bool raiseFirst, bool allCaps) const {
   std::string form(reinterpret_cast<const char*>(word_), size_t(wordLength_));
