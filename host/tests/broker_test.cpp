@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -307,9 +308,11 @@ TEST_F(BrokerModuleTest, AnUnloadedToolsSuiteIsGoneAndItsNextLoadPublishesAgain)
   EXPECT_EQ(table, nullptr);
 
   // The next load goes elsewhere, as it may: the first library's place is
-  // taken. Its suite replaces the gone one, which points at nothing now.
+  // taken (by this page, or by whatever took it since, when the page cannot
+  // be placed there). Its suite replaces the gone one, which points at
+  // nothing now.
   void* taken = mmap(first.dli_fbase, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-  ASSERT_EQ(taken, first.dli_fbase);
+  ASSERT_TRUE(taken == first.dli_fbase || (taken == MAP_FAILED && errno == EEXIST)) << std::strerror(errno);
   modules_.Start({"shellprobe"});
   probe::ProbeSuite* suite = AcquireProbe();
   ASSERT_NE(suite, nullptr);
@@ -319,7 +322,7 @@ TEST_F(BrokerModuleTest, AnUnloadedToolsSuiteIsGoneAndItsNextLoadPublishesAgain)
   if (next.dli_fbase != nullptr && next.dli_fbase != first.dli_fbase) {
     EXPECT_EQ(suite->Add(20, 3), 23);
   }
-  munmap(taken, 4096);
+  if (taken != MAP_FAILED) munmap(taken, 4096);
 }
 
 // A host torn down with tools still running sends TM_QUIT while the tool
