@@ -1,10 +1,11 @@
-// RenderGradientPixels of a directional and an elliptical gradient over a
-// 2000 x 2000 pixel area, its indexed map (the directional one's single row
-// and its repeat) turned into RGB pixels at the port (one word a pixel, as
-// the image surface keeps them), beside cairo painting a linear and a radial
-// gradient of the same two colours into a 2000 x 2000 image surface. The two
-// sides alternate repetition by repetition after a warm-up each; the median
-// of the pairs' quotients (ours / cairo) is printed with the spread.
+// A draw in pixels of a directional and an elliptical gradient over a
+// 2000 x 2000 pixel area (its steps from the ink, then RenderGradientPixels),
+// its indexed map (the directional one's single row and its repeat) turned
+// into RGB pixels at the port (one word a pixel, as the image surface keeps
+// them), beside cairo painting a linear and a radial gradient of the same
+// two colours into a 2000 x 2000 image surface. The two sides alternate
+// repetition by repetition after a warm-up each; the median of the pairs'
+// quotients (ours / cairo) is printed with the spread.
 #include <cairo.h>
 
 #include <cstdio>
@@ -80,7 +81,9 @@ struct Renderer {
 };
 
 // A gradient of `kind` over the 500-point area, ready to render into
-// RgbPixels() as often as asked, in a host of its own.
+// RgbPixels() as often as asked, in a host of its own. The ink is as the
+// module stores it, with its colour table; each render is what a draw of
+// it in pixels does: the steps made from the ink, then the pixels.
 class Gradient {
  public:
   explicit Gradient(int32_t kind) : ink_(lm::gradient::DefaultGradient(2)) {
@@ -90,19 +93,20 @@ class Gradient {
         kind == lm::kGradientDirectional ? lm::FixedPoint{0x8000, 0} : lm::FixedPoint{0x8000, 0x8000};
     ink_.header.endPoint =
         kind == lm::kGradientDirectional ? lm::FixedPoint{0x8000, 0x10000} : lm::FixedPoint{0x8000, 0x8000};
-    ready_ = lm::gradient::BuildGradientSteps(ink_, 256, steps_, false) == 0;
+    ready_ = lm::gradient::StoreGradientColorTable(ink_) == 0;
     fill_.area = {0, 0, 500 << 16, 500 << 16};
   }
   // False when the render fails.
   bool Render() const {
-    const lm::gradient::DrawerArguments arguments{ink_, fill_, {0, 0, 500 << 16, 500 << 16}, steps_, 256, false};
-    return ready_ && lm::gradient::RenderGradientPixels(arguments) == 0;
+    lm::gradient::GradientSteps steps;
+    if (!ready_ || lm::gradient::BuildGradientSteps(ink_, 256, steps, true) != 0) return false;
+    const lm::gradient::DrawerArguments arguments{ink_, fill_, {0, 0, 500 << 16, 500 << 16}, steps, 256, true};
+    return lm::gradient::RenderGradientPixels(arguments) == 0;
   }
 
  private:
   Renderer renderer_;
   lm::GradientInk ink_;
-  lm::gradient::GradientSteps steps_;
   lm::DrawFillRecord fill_{};
   bool ready_ = false;
 };

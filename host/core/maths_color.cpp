@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "color_units.h"
 #include "maths_internal.h"
 
 namespace lm::host {
 namespace {
 
-double Unit(uint16_t c) { return c / 65535.0; }
-uint16_t Component(double unit) { return uint16_t(std::lround(std::clamp(unit, 0.0, 1.0) * 65535.0)); }
-uint16_t HueWord(double turns) { return uint16_t(std::lround(turns * 65536.0) & 0xFFFF); }
+// `turns` is 0..1.
+uint16_t HueWord(double turns) { return uint16_t(RoundedNonNegative(turns * 65536.0) & 0xFFFF); }
 
 // The hue of an RGB colour in turns (0..1) from its largest and smallest part.
 double HueTurns(double r, double g, double b, double max, double min) {
@@ -32,9 +32,12 @@ double HueTurns(double r, double g, double b, double max, double min) {
 RGBColor16 FromHue(uint16_t hue, double chroma, double lift) {
   // The primaries and secondaries are not whole hue words; a hue within one
   // word of them is taken as exact so that they convert back unchanged.
-  double sixths = hue / 65536.0 * 6;
-  if (std::fabs(sixths - std::round(sixths)) < 6 / 65536.0) sixths = std::fmod(std::round(sixths), 6.0);
-  const double x = chroma * (1 - std::fabs(std::fmod(sixths, 2.0) - 1));
+  double sixths = hue / 65536.0 * 6;  // 0 <= sixths < 6
+  const double nearest = double(RoundedNonNegative(sixths));
+  if (std::fabs(sixths - nearest) < 6 / 65536.0) sixths = nearest == 6 ? 0 : nearest;
+  // The distance past the last even sixth: the difference is exact.
+  const double pastEven = sixths - 2 * double(int(sixths / 2));
+  const double x = chroma * (1 - std::fabs(pastEven - 1));
   double r = 0, g = 0, b = 0;
   switch (int(sixths)) {
     case 0: r = chroma, g = x; break;
@@ -44,47 +47,47 @@ RGBColor16 FromHue(uint16_t hue, double chroma, double lift) {
     case 4: r = x, b = chroma; break;
     default: r = chroma, b = x; break;
   }
-  return RGBColor16{Component(r + lift), Component(g + lift), Component(b + lift)};
+  return RGBColor16{ColorComponent(r + lift), ColorComponent(g + lift), ColorComponent(b + lift)};
 }
 
 void HostRGBToHSV(const RGBColor16* rgb, HSVColor16* out) {
-  const double r = Unit(rgb->red), g = Unit(rgb->green), b = Unit(rgb->blue);
+  const double r = ColorUnit(rgb->red), g = ColorUnit(rgb->green), b = ColorUnit(rgb->blue);
   const double max = std::max({r, g, b}), min = std::min({r, g, b});
   out->hue = HueWord(HueTurns(r, g, b, max, min));
-  out->saturation = Component(max > 0 ? (max - min) / max : 0);
-  out->value = Component(max);
+  out->saturation = ColorComponent(max > 0 ? (max - min) / max : 0);
+  out->value = ColorComponent(max);
 }
 
 void HostHSVToRGB(const HSVColor16* hsv, RGBColor16* out) {
-  const double v = Unit(hsv->value), chroma = v * Unit(hsv->saturation);
+  const double v = ColorUnit(hsv->value), chroma = v * ColorUnit(hsv->saturation);
   *out = FromHue(hsv->hue, chroma, v - chroma);
 }
 
 void HostRGBToHLS(const RGBColor16* rgb, HLSColor16* out) {
-  const double r = Unit(rgb->red), g = Unit(rgb->green), b = Unit(rgb->blue);
+  const double r = ColorUnit(rgb->red), g = ColorUnit(rgb->green), b = ColorUnit(rgb->blue);
   const double max = std::max({r, g, b}), min = std::min({r, g, b});
   const double l = (max + min) / 2, d = max - min;
   out->hue = HueWord(HueTurns(r, g, b, max, min));
-  out->saturation = Component(d > 0 ? d / (1 - std::fabs(2 * l - 1)) : 0);
-  out->lightness = Component(l);
+  out->saturation = ColorComponent(d > 0 ? d / (1 - std::fabs(2 * l - 1)) : 0);
+  out->lightness = ColorComponent(l);
 }
 
 void HostHLSToRGB(const HLSColor16* hls, RGBColor16* out) {
-  const double l = Unit(hls->lightness);
-  const double chroma = (1 - std::fabs(2 * l - 1)) * Unit(hls->saturation);
+  const double l = ColorUnit(hls->lightness);
+  const double chroma = (1 - std::fabs(2 * l - 1)) * ColorUnit(hls->saturation);
   *out = FromHue(hls->hue, chroma, l - chroma / 2);
 }
 
 // The simple conversion with all the grey taken into black.
 void HostRGBToCMYK(const RGBColor16* rgb, CMYKColor16* out) {
-  const double r = Unit(rgb->red), g = Unit(rgb->green), b = Unit(rgb->blue);
+  const double r = ColorUnit(rgb->red), g = ColorUnit(rgb->green), b = ColorUnit(rgb->blue);
   const double k = 1 - std::max({r, g, b});
   if (k >= 1) {
     *out = CMYKColor16{0, 0, 0, 65535};
     return;
   }
-  *out = CMYKColor16{Component((1 - r - k) / (1 - k)), Component((1 - g - k) / (1 - k)),
-                     Component((1 - b - k) / (1 - k)), Component(k)};
+  *out = CMYKColor16{ColorComponent((1 - r - k) / (1 - k)), ColorComponent((1 - g - k) / (1 - k)),
+                     ColorComponent((1 - b - k) / (1 - k)), ColorComponent(k)};
 }
 
 }  // namespace

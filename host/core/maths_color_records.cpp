@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "color_units.h"
 #include "host/host.h"
 #include "maths_internal.h"
 #include "sdk/fourcc.h"
@@ -15,9 +16,6 @@ namespace lm::host {
 namespace {
 
 constexpr uint32_t kSpotColor = 0x1000;
-
-double RecordsUnit(uint16_t c) { return c / 65535.0; }
-uint16_t RecordsComponent(double unit) { return uint16_t(std::lround(std::clamp(unit, 0.0, 1.0) * 65535.0)); }
 
 int32_t ModelOf(uint32_t model) {
   switch (model) {
@@ -35,7 +33,7 @@ int32_t ModelOf(uint32_t model) {
 // CIE L*a*b* (L 0..100 over the first component, a and b -128..127 over
 // the others, D65 white) to sRGB.
 void LabToRgb(const uint16_t* c, double rgb[3]) {
-  const double l = RecordsUnit(c[0]) * 100, a = c[1] / 257.0 - 128, b = c[2] / 257.0 - 128;
+  const double l = ColorUnit(c[0]) * 100, a = c[1] / 257.0 - 128, b = c[2] / 257.0 - 128;
   const double fy = (l + 16) / 116, fx = fy + a / 500, fz = fy - b / 200;
   auto finv = [](double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); };
   const double x = 0.95047 * finv(fx), y = finv(fy), z = 1.08883 * finv(fz);
@@ -50,12 +48,12 @@ void LabToRgb(const uint16_t* c, double rgb[3]) {
 void GetColorRGB(const ColorRecord* color, RGBColor16* out) {
   if (color == nullptr || out == nullptr) return;
   const uint16_t* c = color->components;
-  double rgb[3] = {RecordsUnit(c[0]), RecordsUnit(c[1]), RecordsUnit(c[2])};
+  double rgb[3] = {ColorUnit(c[0]), ColorUnit(c[1]), ColorUnit(c[2])};
   switch (ModelOf(color->model)) {
     case kColorModelCMYK:
-      for (int i = 0; i < 3; ++i) rgb[i] = (1 - RecordsUnit(c[i])) * (1 - RecordsUnit(c[3]));
+      for (int i = 0; i < 3; ++i) rgb[i] = (1 - ColorUnit(c[i])) * (1 - ColorUnit(c[3]));
       break;
-    case kColorModelGray: rgb[0] = rgb[1] = rgb[2] = RecordsUnit(c[0]); break;
+    case kColorModelGray: rgb[0] = rgb[1] = rgb[2] = ColorUnit(c[0]); break;
     case kColorModelLab: LabToRgb(c, rgb); break;
     default:
       if (color->model == FourCC("hsl ") || color->model == FourCC("hsvc")) {
@@ -67,13 +65,13 @@ void GetColorRGB(const ColorRecord* color, RGBColor16* out) {
           const HSVColor16 hsv{c[0], c[1], c[2]};
           CurrentHost().procs().HSVToRGB(&hsv, &made);
         }
-        rgb[0] = RecordsUnit(made.red), rgb[1] = RecordsUnit(made.green), rgb[2] = RecordsUnit(made.blue);
+        rgb[0] = ColorUnit(made.red), rgb[1] = ColorUnit(made.green), rgb[2] = ColorUnit(made.blue);
       }
       break;
   }
-  const double t = RecordsUnit(color->tint);
-  *out = RGBColor16{RecordsComponent(1 - t + t * rgb[0]), RecordsComponent(1 - t + t * rgb[1]),
-                    RecordsComponent(1 - t + t * rgb[2])};
+  const double t = ColorUnit(color->tint);
+  *out = RGBColor16{ColorComponent(1 - t + t * rgb[0]), ColorComponent(1 - t + t * rgb[1]),
+                    ColorComponent(1 - t + t * rgb[2])};
 }
 
 void SetColorRGB(const RGBColor16* rgb, ColorRecord* out) {
@@ -89,10 +87,10 @@ void CmykToColorSpec(const CMYKColor16* cmyk, ColorRecord* out) {
 void GetColorCMYK(const ColorRecord* color, CMYKColor16* out) {
   if (color == nullptr || out == nullptr) return;
   if (ModelOf(color->model) == kColorModelCMYK) {
-    const double t = RecordsUnit(color->tint);
+    const double t = ColorUnit(color->tint);
     const uint16_t* c = color->components;
-    *out = CMYKColor16{RecordsComponent(t * RecordsUnit(c[0])), RecordsComponent(t * RecordsUnit(c[1])),
-                       RecordsComponent(t * RecordsUnit(c[2])), RecordsComponent(t * RecordsUnit(c[3]))};
+    *out = CMYKColor16{ColorComponent(t * ColorUnit(c[0])), ColorComponent(t * ColorUnit(c[1])),
+                       ColorComponent(t * ColorUnit(c[2])), ColorComponent(t * ColorUnit(c[3]))};
     return;
   }
   RGBColor16 rgb{};
@@ -104,12 +102,12 @@ void GetColorCMYK(const ColorRecord* color, CMYKColor16* out) {
 uint16_t GetColorGray(const ColorRecord* color) {
   if (color == nullptr) return 0;
   if (color->model == FourCC("gray")) {
-    const double t = RecordsUnit(color->tint);
-    return RecordsComponent(1 - t + t * RecordsUnit(color->components[0]));
+    const double t = ColorUnit(color->tint);
+    return ColorComponent(1 - t + t * ColorUnit(color->components[0]));
   }
   RGBColor16 rgb{};
   GetColorRGB(color, &rgb);
-  return RecordsComponent(0.30 * RecordsUnit(rgb.red) + 0.59 * RecordsUnit(rgb.green) + 0.11 * RecordsUnit(rgb.blue));
+  return ColorComponent(0.30 * ColorUnit(rgb.red) + 0.59 * ColorUnit(rgb.green) + 0.11 * ColorUnit(rgb.blue));
 }
 
 void ConvertColorRecord(uint16_t gray, ColorRecord* out) {

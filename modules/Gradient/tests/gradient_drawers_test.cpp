@@ -169,9 +169,10 @@ TEST_F(Rasterizers, DirectionalRowsColumnsAndDiagonal) {
 }
 
 TEST(DirectionalRamp, RunsGiveEveryPixelTheRulesStep) {
-  // A row written in runs holds, pixel for pixel, the step the ramp's rule
-  // gives that pixel: fractional starts, starts before and past the row,
-  // ramps shorter than their steps, reversed ramps.
+  // A row holds, pixel for pixel, the step the ramp's rule gives that
+  // pixel, whether written in runs (steps of many pixels) or pixel by
+  // pixel: fractional starts, starts before and past the row, ramps shorter
+  // than their steps, reversed ramps.
   struct Case {
     double start, length;
     int32_t n;
@@ -179,10 +180,11 @@ TEST(DirectionalRamp, RunsGiveEveryPixelTheRulesStep) {
     int32_t width;
   };
   const Case cases[] = {
-      {0, 2000, 256, false, 2000},           {-0.37, 1999, 256, false, 2000}, {12.5, 333, 256, true, 400},
-      {-700.25, 2828, 256, false, 900},      {350.9, 40, 256, false, 500},    {3.3, 1000, 7, true, 1200},
-      {-5000, 100, 256, false, 300},         {5000, 100, 256, true, 300},     {0.999999, 1, 256, false, 10},
-      {-1e-9, 4096.0 / 3, 256, false, 1500},
+      {0, 2000, 256, false, 2000},           {-0.37, 1999, 256, false, 2000},   {12.5, 333, 256, true, 400},
+      {-700.25, 2828, 256, false, 900},      {350.9, 40, 256, false, 500},      {3.3, 1000, 7, true, 1200},
+      {-5000, 100, 256, false, 300},         {5000, 100, 256, true, 300},       {0.999999, 1, 256, false, 10},
+      {-1e-9, 4096.0 / 3, 256, false, 1500}, {-0.37, 40000, 256, false, 41000}, {12.5, 5000, 256, true, 5100},
+      {-700.25, 9000.5, 37, false, 8000},
   };
   for (const Case& c : cases) {
     const RampRow ramp{c.start, c.length, c.n, c.reversed ? c.n - 1 : 0};
