@@ -38,14 +38,22 @@ wanted() { grep -qE -- "$only" <<< "$1"; }
 # case LABEL TARGET OURS THEIRS: both commands in alternation.
 failures=0
 case_() {
-  local label=$1 target=$2 ours=$3 theirs=$4 round=0 last=$rounds
+  local label=$1 target=$2 ours=$3 theirs=$4 round=0 last=$rounds peerRetries=2
   wanted "$label" || return 0
   local runs=() order
   while [ "$round" -le "$last" ]; do
     if [ $((round % 2)) = 1 ]; then order=(-n ours "$ours" -n theirs "$theirs"); else order=(-n theirs "$theirs" -n ours "$ours"); fi
     hyperfine --style basic --runs 1 --export-json "$work/t$round.json" "${order[@]}" > "$work/hyperfine.log" 2>&1 || {
-      # The case keeps a row saying so, and the cases after it run.
       cat "$work/hyperfine.log"
+      # A peer that crashes now and then (GEGL's worker threads have, in
+      # libbabl) has its round run again; ours failing is never retried.
+      if [ "$(grep -o 'Benchmark [0-9]*: [a-z]*' "$work/hyperfine.log" | tail -1 | cut -d' ' -f3)" = theirs ] &&
+        [ "$peerRetries" -gt 0 ]; then
+        peerRetries=$((peerRetries - 1))
+        echo "$label: the peer's command failed; its round runs again"
+        continue
+      fi
+      # The case keeps a row saying so, and the cases after it run.
       echo "$label: ours / theirs = not measured (a command failed)"
       failures=$((failures + 1))
       return 0
