@@ -36,9 +36,8 @@ struct RampRow {
     for (int32_t x = 0; x < width;) {
       int32_t end = width, next = step;
       if (step < n - 1) {
-        const double guess = std::clamp<double>(start + double(step + 1) * length / n, x + 1, width);
-        end = int32_t(guess);
-        end += double(end) < guess;  // its ceiling
+        const double guess = std::ceil(start + double(step + 1) * length / n);
+        end = int32_t(std::clamp<double>(guess, x + 1, width));
         while (end > x + 1 && StepAt(end - 1) > step) --end;
         while (end < width && (next = StepAt(end)) <= step) ++end;
       }
